@@ -1,0 +1,50 @@
+#include "core/Range.h"
+
+#include <algorithm>
+
+#include "core/Errors.h"
+
+namespace zd {
+
+Range Range::fromCuts(Cut lower, Cut upper) {
+  if (upper < lower) {
+    throw IllegalArgumentError("Invalid range: " + std::to_string(lower.value) + ".." + std::to_string(upper.value));
+  }
+  return Range(lower, upper);
+}
+
+Range Range::closed(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, true}); }
+Range Range::closedOpen(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, false}); }
+Range Range::openClosed(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, true}); }
+Range Range::open(int lower, int upper) {
+  if (lower == upper) throw IllegalArgumentError("Invalid range: (" + std::to_string(lower) + ".." + std::to_string(upper) + ")");
+  return fromCuts(Cut{lower, true}, Cut{upper, false});
+}
+
+Range Range::intersection(const Range& other) const {
+  Cut lo = std::max(lower_, other.lower_);
+  Cut hi = std::min(upper_, other.upper_);
+  return fromCuts(lo, hi);
+}
+
+Range Range::span(const Range& other) const {
+  return Range(std::min(lower_, other.lower_), std::max(upper_, other.upper_));
+}
+
+Range Range::canonical() const {
+  int lo = lower_.above ? lower_.value + 1 : lower_.value;
+  int hi = upper_.above ? upper_.value + 1 : upper_.value;
+  return Range(Cut{lo, false}, Cut{hi, false});
+}
+
+String Range::toString() const {
+  String s;
+  s += lower_.above ? u'(' : u'[';
+  s += toString16(lower_.value);
+  s += u"..";
+  s += toString16(upper_.value);
+  s += upper_.above ? u']' : u')';
+  return s;
+}
+
+}  // namespace zd
