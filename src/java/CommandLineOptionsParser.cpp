@@ -208,7 +208,8 @@ std::vector<std::string> CommandLineOptionsParser::splitParams(std::string_view 
       ++i;
     } else {
       size_t start = i;
-      while (i < n && text[i] != '"' && text[i] != '\'' && !chars::isRegexSpace(static_cast<unsigned char>(text[i]))) ++i;
+      while (i < n && text[i] != '"' && text[i] != '\'' && !chars::isRegexSpace(static_cast<unsigned char>(text[i])))
+        ++i;
       tokens.emplace_back(text.substr(start, i - start));
     }
   }

@@ -35,7 +35,13 @@ String decodeInputUtf8(std::string_view bytes, const std::string& name, bool fil
 }
 
 String readFileUtf8(const std::string& path) {
-  if (path.find('\0') != std::string::npos) throw InputReadError(path, "file name contains a NUL character", true);
+  if (path.find('\0') != std::string::npos) {
+    // No file can have such a name; the name is shown with "\0" for the NUL,
+    // since messages are C strings.
+    std::string shown;
+    for (char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw InputReadError(shown, "file name contains a NUL character", true);
+  }
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) throw InputReadError(path, std::strerror(errno), true);
   std::string bytes;

@@ -24,7 +24,9 @@ class InputReadError : public UncheckedIOError {
   const std::string& reason() const { return reason_; }
   // The line the driver prints: "Foo.java: could not read file: <reason>",
   // or for standard input "<stdin>: could not read input: <reason>".
-  std::string line() const { return name_ + (file_ ? ": could not read file: " : ": could not read input: ") + reason_; }
+  std::string line() const {
+    return name_ + (file_ ? ": could not read file: " : ": could not read input: ") + reason_;
+  }
 
  private:
   std::string name_;
