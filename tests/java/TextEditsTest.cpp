@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <unordered_set>
 
 #include "core/Errors.h"
@@ -60,8 +61,41 @@ TEST(UtilsTest, ApplyReplacements) {
   // An end past the text means its end; a start past it is an index error.
   EXPECT_EQ(applyAll(u"abc", {Replacement::create(1, 99, u"Z")}), u"aZ");
   EXPECT_THROW(applyAll(u"abc", {Replacement::create(4, 4, u"Z")}), IndexError);
+  EXPECT_THROW(applyAll(u"abc", {Replacement(Range::closedOpen(-1, 0), u"Z")}), IndexError);
   // Overlapping edits apply one after the other, the later start first.
   EXPECT_EQ(applyAll(u"abcdef", {Replacement::create(0, 3, u"X"), Replacement::create(2, 4, u"YY")}), u"XYef");
+}
+
+// Replacements applied one at a time, latest start first, as the result of a
+// list is defined; the fast path must agree with it on every list.
+String applyOneByOne(StringView input, std::vector<Replacement> replacements) {
+  std::stable_sort(replacements.begin(), replacements.end(), [](const Replacement& a, const Replacement& b) {
+    return a.getReplaceRange().lowerEndpoint() > b.getReplaceRange().lowerEndpoint();
+  });
+  String text(input);
+  for (const Replacement& r : replacements) {
+    size_t start = r.getReplaceRange().lowerEndpoint();
+    size_t end = std::min<size_t>(r.getReplaceRange().upperEndpoint(), text.size());
+    text.replace(start, end - start, r.getReplacementString());
+  }
+  return text;
+}
+
+TEST(UtilsTest, ApplyReplacementsAgreesWithOneByOne) {
+  std::mt19937 random(12345);
+  const String input = u"0123456789abcdefghij";
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<Replacement> replacements;
+    int count = static_cast<int>(random() % 5);
+    // Starts stay within the text whatever was applied before, so that only
+    // the order and overlaps vary.
+    for (int i = 0; i < count; ++i) {
+      int start = static_cast<int>(random() % 8);
+      int end = start + static_cast<int>(random() % 4);
+      replacements.push_back(Replacement::create(start, end, String(random() % 3, u'A' + i)));
+    }
+    EXPECT_EQ(Utils::applyReplacements(input, replacements), applyOneByOne(input, replacements)) << round;
+  }
 }
 
 String charRanges(StringView input, std::vector<Range> lines) {
