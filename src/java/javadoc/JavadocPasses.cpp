@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "core/Chars.h"
+#include "java/javadoc/NestingCounter.h"
 
 namespace zd::javadoc {
 namespace {
@@ -84,10 +85,14 @@ void deindentPreCodeBlock(TokenList& output, Cursor& tokens) {
   while (!blockTokens.empty() && blockTokens.back().type() == Type::FORCED_NEWLINE) blockTokens.pop_back();
   if (blockTokens.empty()) return;
 
+  // The closing brace of the code, possibly followed by blanks that would
+  // keep it from being recognized until the next time the comment is
+  // formatted; those blanks are dropped with it.
   bool hadClosingBrace = false;
-  if (blockTokens.back().type() == Type::LITERAL && !blockTokens.back().value().empty() &&
-      blockTokens.back().value().back() == '}') {
-    String value = blockTokens.back().value();
+  String lastValue = blockTokens.back().type() == Type::LITERAL ? blockTokens.back().value() : String();
+  while (!lastValue.empty() && (lastValue.back() == ' ' || lastValue.back() == '\t')) lastValue.pop_back();
+  if (blockTokens.back().type() == Type::LITERAL && !lastValue.empty() && lastValue.back() == '}') {
+    String value = std::move(lastValue);
     blockTokens.pop_back();
     if (value.size() >= 2) {
       value.pop_back();
@@ -128,27 +133,51 @@ TokenList joinAdjacentLiteralsAndAdjacentWhitespace(const TokenList& input) {
   Cursor tokens(input);
   String pendingText;
   bool tagAwaitsArgument = false;
+  // The lexer's inline-tag depth, followed again over its tokens.
+  NestingCounter inlineTagDepth;
+  auto take = [&]() -> const Token& {
+    const Token& token = tokens.next();
+    switch (token.type()) {
+      case Type::INLINE_TAG_OPEN:
+      case Type::SNIPPET_BEGIN:
+        inlineTagDepth.increment();
+        break;
+      case Type::SNIPPET_END:
+        inlineTagDepth.reset();
+        break;
+      case Type::INLINE_TAG_CLOSE:
+        inlineTagDepth.decrementIfPositive();
+        break;
+      case Type::LITERAL:
+        if (token.value() == u"{") inlineTagDepth.incrementIfPositive();
+        if (token.value() == u"}") inlineTagDepth.decrementIfPositive();
+        break;
+      default:
+        break;
+    }
+    return token;
+  };
   auto isTextPiece = [](Type type) {
     return type == Type::LITERAL || type == Type::INLINE_TAG_OPEN || type == Type::INLINE_TAG_CLOSE;
   };
   while (tokens.hasNext()) {
     if (isTextPiece(tokens.peek().type())) {
       if (tokens.peek().type() == Type::INLINE_TAG_OPEN) tagAwaitsArgument = true;
-      pendingText += tokens.next().value();
+      pendingText += take().value();
       continue;
     }
     if (pendingText.empty()) {
-      output.push_back(tokens.next());
+      output.push_back(take());
       continue;
     }
     String skippedWhitespace;
-    while (tokens.nextIs(Type::WHITESPACE)) skippedWhitespace += tokens.next().value();
+    while (tokens.nextIs(Type::WHITESPACE)) skippedWhitespace += take().value();
 
     // An "@" word, and the first argument of an inline tag, stay with the
     // text before them.
     if (tokens.nextIs(Type::LITERAL) && (tokens.peek().value().starts_with(u"@") || tagAwaitsArgument)) {
       pendingText += u' ';
-      pendingText += tokens.next().value();
+      pendingText += take().value();
       tagAwaitsArgument = false;
       continue;
     }
@@ -156,11 +185,15 @@ TokenList joinAdjacentLiteralsAndAdjacentWhitespace(const TokenList& input) {
     if (contains(skippedWhitespace, u'\n') && !hasMultipleNewlines(skippedWhitespace) &&
         isHyphenatedWordEnd(pendingText) && tokens.nextIs(Type::LITERAL) && isWordStart(tokens.peek().value()) &&
         !isSuspendedHyphenConjunction(tokens.peek().value())) {
-      pendingText += tokens.next().value();
+      pendingText += take().value();
       continue;
     }
     output.emplace_back(Type::LITERAL, std::move(pendingText));
     pendingText.clear();
+    // A blank line inside an inline tag is no paragraph break: a paragraph
+    // tag there would become part of the tag's text, and one more would be
+    // added each time the comment is formatted.
+    if (inlineTagDepth.isPositive() && hasMultipleNewlines(skippedWhitespace)) skippedWhitespace.assign(1, u'\n');
     if (!skippedWhitespace.empty()) output.emplace_back(Type::WHITESPACE, std::move(skippedWhitespace));
     tagAwaitsArgument = false;
   }

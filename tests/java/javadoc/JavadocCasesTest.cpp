@@ -28,6 +28,8 @@ struct JavadocCase {
   String expected;
 };
 
+void PrintTo(const JavadocCase& c, std::ostream* out) { *out << c.name; }
+
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
