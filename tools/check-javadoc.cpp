@@ -7,7 +7,9 @@
 // paragraph and item tags the formatter drops or rewrites is lost. Prints
 // counts and the first few offending comments.
 //
-//   check-javadoc [--width N] [--show N] PATH...
+//   check-javadoc [--width N] [--show N] [--dump] PATH...
+//
+// --dump prints every comment with what it became.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -131,6 +133,7 @@ bool marginsKept(StringView out, int column) {
 int main(int argc, char** argv) {
   int width = 120;
   int show = 3;
+  bool dump = false;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -138,6 +141,8 @@ int main(int argc, char** argv) {
       width = std::stoi(argv[++i]);
     } else if (arg == "--show" && i + 1 < argc) {
       show = std::stoi(argv[++i]);
+    } else if (arg == "--dump") {
+      dump = true;
     } else if (fs::is_directory(arg)) {
       for (const auto& entry : fs::recursive_directory_iterator(arg)) {
         if (entry.is_regular_file() && entry.path().extension() == ".java") files.push_back(entry.path());
@@ -174,6 +179,7 @@ int main(int argc, char** argv) {
       try {
         javadoc::JavadocLexer::lex(c.text);
       } catch (const javadoc::JavadocLexer::LexException&) {
+        if (dump) std::cout << "== left unchanged: " << file.string() << ":" << c.line << "\n";
         ++unlexable;
       }
       String out;
@@ -190,6 +196,11 @@ int main(int argc, char** argv) {
         slowestWhere = file.string() + ":" + std::to_string(c.line);
       }
       if (out != c.text) ++changed;
+      if (dump) {
+        std::cout << "== " << file.string() << ":" << c.line << "\n"
+                  << toUtf8(c.text) << "\n-- became\n"
+                  << toUtf8(out) << "\n";
+      }
       if (out.find(u'\n') == String::npos) ++folded;
       if (!marginsKept(out, c.column) && out != c.text) report("margin lost", badMargins, file, c, out);
       if (skeleton(out) != skeleton(c.text)) report("text lost", lostText, file, c, out);

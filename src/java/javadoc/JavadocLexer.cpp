@@ -23,15 +23,13 @@ constexpr StringView kList[] = {u"ul", u"ol", u"dl"};
 constexpr StringView kListItem[] = {u"li", u"dt", u"dd"};
 constexpr StringView kBr[] = {u"br"};
 
-char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c - 'A' + 'a') : c; }
-
 bool nameMatches(StringView text, StringView name) {
   if (text.size() < name.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
     char16_t c = text[i];
     if (name[i] == '#') {
       if (c < '1' || c > '6') return false;
-    } else if (asciiLower(c) != name[i]) {
+    } else if (chars::asciiToLower(c) != name[i]) {
       return false;
     }
   }

@@ -40,12 +40,11 @@ bool isWordStart(StringView text) { return !text.empty() && isWordChar(text[0]);
 
 bool isSuspendedHyphenConjunction(StringView text) { return text == u"and" || text == u"or"; }
 
-char16_t asciiLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c - 'A' + 'a') : c; }
-
 // ^<div(?:[\s/>]|$), without regard to case.
 bool startsWithDiv(StringView text) {
   if (text.size() < 4 || text[0] != '<') return false;
-  if (asciiLower(text[1]) != 'd' || asciiLower(text[2]) != 'i' || asciiLower(text[3]) != 'v') return false;
+  if (chars::asciiToLower(text[1]) != 'd' || chars::asciiToLower(text[2]) != 'i' || chars::asciiToLower(text[3]) != 'v')
+    return false;
   if (text.size() == 4) return true;
   char16_t c = text[4];
   return chars::isRegexSpace(c) || c == '/' || c == '>';
@@ -66,7 +65,7 @@ bool isPreCodeOpening(StringView text) {
 
 // The whole text is <p\s*/?\s*>, without regard to case.
 bool isPlainParagraphTag(StringView text) {
-  if (text.size() < 3 || text[0] != '<' || asciiLower(text[1]) != 'p') return false;
+  if (text.size() < 3 || text[0] != '<' || chars::asciiToLower(text[1]) != 'p') return false;
   size_t i = 2;
   while (i < text.size() && chars::isRegexSpace(text[i])) ++i;
   if (i < text.size() && text[i] == '/') ++i;
