@@ -315,8 +315,6 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
   std::vector<StringView> lines = Newlines::lines(text_);
   setLines(std::vector<String>(lines.begin(), lines.end()));
   toks_ = buildToksOfText(text_);
-  positionToColumnMap_.reserve(toks_.size());
-  for (const Tok& tok : toks_) positionToColumnMap_.emplace(tok.getPosition(), tok.getColumn());
   tokens_ = buildTokens(toks_);
   spans_.reserve(tokens_.size());
   for (const Token& token : tokens_) {
@@ -324,7 +322,6 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
     const Tok& end = token.endTok();
     int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
     spans_.push_back(Span{start.getPosition(), last, &token});
-    positionTokenMap_.putAfterLast(Range::closed(start.getPosition(), last), &token);
   }
   kToToken_.assign(kN_ + 1, nullptr);
   for (const Token& token : tokens_) {
@@ -343,6 +340,37 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
   kN_ = toks.back().getIndex();
   computeRanges(toks);
   return toks;
+}
+
+const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
+  if (!positionTokenMap_) {
+    positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
+    for (const Span& span : spans_) positionTokenMap_->putAfterLast(Range::closed(span.start, span.end), span.token);
+  }
+  return *positionTokenMap_;
+}
+
+const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
+  if (!positionToColumnMap_) {
+    positionToColumnMap_ = std::make_unique<std::unordered_map<int, int>>();
+    positionToColumnMap_->reserve(toks_.size());
+    for (const Tok& tok : toks_) positionToColumnMap_->emplace(tok.getPosition(), tok.getColumn());
+  }
+  return *positionToColumnMap_;
+}
+
+const Token* JavaInput::tokenAt(int position) const {
+  auto it = std::lower_bound(spans_.begin(), spans_.end(), position,
+                             [](const Span& span, int value) { return span.end < value; });
+  if (it == spans_.end() || it->start > position) return nullptr;
+  return it->token;
+}
+
+int JavaInput::columnAt(int position) const {
+  auto it = std::lower_bound(toks_.begin(), toks_.end(), position,
+                             [](const Tok& tok, int value) { return tok.getPosition() < value; });
+  if (it == toks_.end() || it->getPosition() != position) return -1;
+  return it->getColumn();
 }
 
 const Token& JavaInput::getToken(int k) const {
