@@ -1,0 +1,23 @@
+#include "platform/JavaParser.h"
+
+namespace zd::platform {
+
+bool ParseResult::hasErrors() const {
+  for (const Diagnostic& d : diagnostics_) {
+    if (d.getKind() == Diagnostic::Kind::ERROR) return true;
+  }
+  return false;
+}
+
+ParseResult parse(StringView source, const ParseOptions&) {
+  auto arena = std::make_unique<Arena>();
+  auto* unit = arena->make<CompilationUnitTree>();
+  unit->source = arena->copy(source);
+  unit->lineMap = LineMap::build(unit->source, *arena);
+  unit->startPos = 0;
+  unit->endPos = static_cast<int>(source.size());
+  unit->pos = 0;
+  return ParseResult(std::move(arena), unit, {});
+}
+
+}  // namespace zd::platform

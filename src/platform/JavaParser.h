@@ -1,0 +1,53 @@
+// JavaParser: the entry point of the front end stand-in. parse() scans and
+// parses one source text (Java 25, preview features included) into a
+// compilation unit and the diagnostics in report order. It never throws on
+// bad input: syntax errors become diagnostics and the tree is still built,
+// with ERRONEOUS nodes where nothing could be parsed.
+//
+// Recursion follows nesting, never length; nesting deeper than
+// kMaxNestingDepth (parentheses, blocks, nested classes, ...) is reported as
+// an error and the rest of the text is skipped.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/AllTrees.h"
+#include "platform/Arena.h"
+#include "platform/Diagnostic.h"
+
+namespace zd::platform {
+
+struct ParseOptions {
+  // Fold adjacent string-literal operands of one "+" chain into one literal.
+  bool allowStringFolding = false;
+  // Attach documentation comments to their declarations.
+  bool keepDocComments = true;
+};
+
+// The deepest nesting of syntax that parse() accepts.
+inline constexpr int kMaxNestingDepth = 1000;
+
+class ParseResult {
+ public:
+  ParseResult(std::unique_ptr<Arena> arena, CompilationUnitTree* unit, std::vector<Diagnostic> diagnostics)
+      : arena_(std::move(arena)), unit_(unit), diagnostics_(std::move(diagnostics)) {}
+  ParseResult(ParseResult&&) = default;
+  ParseResult& operator=(ParseResult&&) = default;
+
+  CompilationUnitTree* getCompilationUnit() const { return unit_; }
+  // Every diagnostic, in report order.
+  const std::vector<Diagnostic>& getDiagnostics() const { return diagnostics_; }
+  // Whether some diagnostic is an error.
+  bool hasErrors() const;
+  Arena& arena() const { return *arena_; }
+
+ private:
+  std::unique_ptr<Arena> arena_;
+  CompilationUnitTree* unit_;
+  std::vector<Diagnostic> diagnostics_;
+};
+
+ParseResult parse(StringView source, const ParseOptions& options = {});
+
+}  // namespace zd::platform
