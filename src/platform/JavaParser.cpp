@@ -4,7 +4,7 @@ namespace zd::platform {
 
 bool ParseResult::hasErrors() const {
   for (const Diagnostic& d : diagnostics_) {
-    if (d.getKind() == Diagnostic::Kind::ERROR) return true;
+    if (d.kind == Diagnostic::Kind::ERROR) return true;
   }
   return false;
 }
@@ -13,11 +13,12 @@ ParseResult parse(StringView source, const ParseOptions&) {
   auto arena = std::make_unique<Arena>();
   auto* unit = arena->make<CompilationUnitTree>();
   unit->source = arena->copy(source);
-  unit->lineMap = LineMap::build(unit->source, *arena);
   unit->startPos = 0;
   unit->endPos = static_cast<int>(source.size());
   unit->pos = 0;
-  return ParseResult(std::move(arena), unit, {});
+  auto lineMap = std::make_unique<LineMap>(unit->source);
+  unit->lineMap = lineMap.get();
+  return ParseResult(std::move(arena), std::move(lineMap), unit, {});
 }
 
 }  // namespace zd::platform

@@ -14,7 +14,8 @@
 
 #include "platform/AllTrees.h"
 #include "platform/Arena.h"
-#include "platform/Diagnostic.h"
+#include "platform/Diagnostics.h"
+#include "platform/LineMap.h"
 
 namespace zd::platform {
 
@@ -30,8 +31,9 @@ inline constexpr int kMaxNestingDepth = 1000;
 
 class ParseResult {
  public:
-  ParseResult(std::unique_ptr<Arena> arena, CompilationUnitTree* unit, std::vector<Diagnostic> diagnostics)
-      : arena_(std::move(arena)), unit_(unit), diagnostics_(std::move(diagnostics)) {}
+  ParseResult(std::unique_ptr<Arena> arena, std::unique_ptr<LineMap> lineMap, CompilationUnitTree* unit,
+              std::vector<Diagnostic> diagnostics)
+      : arena_(std::move(arena)), lineMap_(std::move(lineMap)), unit_(unit), diagnostics_(std::move(diagnostics)) {}
   ParseResult(ParseResult&&) = default;
   ParseResult& operator=(ParseResult&&) = default;
 
@@ -40,10 +42,19 @@ class ParseResult {
   const std::vector<Diagnostic>& getDiagnostics() const { return diagnostics_; }
   // Whether some diagnostic is an error.
   bool hasErrors() const;
+  const LineMap& getLineMap() const { return *lineMap_; }
+  // The 1-based line of a diagnostic, -1 when it has no position.
+  int getLineNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getLineNumber(d.pos); }
+  // The column of a diagnostic as the front end prints it (tabs expanded to
+  // the next multiple of 8, 1-based), -1 when it has no position.
+  int getColumnNumber(const Diagnostic& d) const {
+    return d.pos < 0 ? -1 : lineMap_->getExpandedColumnNumber(d.pos);
+  }
   Arena& arena() const { return *arena_; }
 
  private:
   std::unique_ptr<Arena> arena_;
+  std::unique_ptr<LineMap> lineMap_;
   CompilationUnitTree* unit_;
   std::vector<Diagnostic> diagnostics_;
 };
