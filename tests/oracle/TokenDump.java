@@ -7,9 +7,6 @@
 //   T KIND pos endPos radix value      a token; value with every character outside printable ASCII (and the backslash) as a backslash, "u" and four hex digits
 //   E pos code message                 a lexical error
 //
-// The scan appends "\n//EOF" to the text, as the formatter's raw-token pass
-// does, so that a last line comment without a line break is recorded; what
-// lies beyond the text is not printed.
 import com.sun.tools.javac.parser.JavaTokenizer;
 import com.sun.tools.javac.parser.Scanner;
 import com.sun.tools.javac.parser.ScannerFactory;
@@ -85,7 +82,39 @@ public class TokenDump {
     out.flush();
   }
 
+  record Scanned(List<String> tokens, List<Integer> tokenPos, List<String> comments, List<Integer> commentEnd,
+      List<String> errors) {}
+
+  // Tokens and errors come from a scan of the text as it stands; comments
+  // from a scan with "\n//EOF" appended, which records a last line comment
+  // that no line break follows. What lies beyond the text is not printed.
   static void dump(String text, PrintStream out) {
+    Scanned plain = scan(text, false);
+    Scanned withEnd = scan(text, true);
+    StringBuilder sb = new StringBuilder();
+    int c = 0;
+    for (int i = 0; i < plain.tokens.size(); i++) {
+      int pos = plain.tokenPos.get(i);
+      while (c < withEnd.comments.size() && (withEnd.commentEnd.get(c) <= pos || i == plain.tokens.size() - 1)) {
+        sb.append(withEnd.comments.get(c++)).append('\n');
+      }
+      sb.append(plain.tokens.get(i)).append('\n');
+    }
+    for (String e : plain.errors) sb.append(e).append('\n');
+    out.print(sb);
+  }
+
+  static boolean hasValue(TokenKind kind) {
+    switch (kind) {
+      case IDENTIFIER: case UNDERSCORE: case INTLITERAL: case LONGLITERAL: case FLOATLITERAL: case DOUBLELITERAL:
+      case CHARLITERAL: case STRINGLITERAL:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  static Scanned scan(String text, boolean appendEnd) {
     commentPositions.clear();
     Context context = new Context();
     Options.instance(context).put("--enable-preview", "true");
@@ -101,11 +130,11 @@ public class TokenDump {
         };
     log.useSource(source);
     ScannerFactory fac = ScannerFactory.instance(context);
-    String buffer = text + "\n//EOF";
+    String buffer = appendEnd ? text + "\n//EOF" : text;
     char[] chars = buffer.toCharArray();
     Scanner scanner = new OpenScanner(fac, new SavingTokenizer(fac, chars, chars.length));
     int end = text.length();
-    StringBuilder sb = new StringBuilder();
+    Scanned result = new Scanned(new ArrayList<>(), new ArrayList<>(), new ArrayList<>(), new ArrayList<>(), new ArrayList<>());
     while (true) {
       scanner.nextToken();
       Token t = scanner.token();
@@ -115,39 +144,35 @@ public class TokenDump {
         for (Comment c : cs) {
           int[] p = commentPositions.get(c);
           if (p == null || p[0] >= end) continue;
-          sb.append("C ").append(c.getStyle()).append(' ').append(p[0]).append(' ').append(p[1]).append(' ')
-              .append(c.isDeprecated() ? 1 : 0).append('\n');
+          result.comments.add("C " + c.getStyle() + " " + p[0] + " " + Math.min(p[1], end) + " " + (c.isDeprecated() ? 1 : 0));
+          result.commentEnd.add(Math.min(p[1], end));
         }
       }
       if (t.kind == TokenKind.EOF) {
-        sb.append("T EOF\n");
+        result.tokens.add("T EOF " + Math.min(t.pos, end));
+        result.tokenPos.add(Math.min(t.pos, end));
         break;
       }
       String value = "";
       int radix = 0;
-      // The token's class tells its kind of value; the others refuse.
-      try {
-        value = t.name().toString();
-      } catch (UnsupportedOperationException e) {
-        try {
+      if (hasValue(t.kind)) {
+        if (t.kind == TokenKind.IDENTIFIER || t.kind == TokenKind.UNDERSCORE) {
+          value = t.name().toString();
+        } else {
           value = t.stringVal();
+        }
+        if (t.kind != TokenKind.CHARLITERAL && t.kind != TokenKind.STRINGLITERAL && t.kind != TokenKind.IDENTIFIER
+            && t.kind != TokenKind.UNDERSCORE) {
           radix = t.radix();
-        } catch (UnsupportedOperationException e2) {
-          try {
-            value = t.stringVal();
-          } catch (UnsupportedOperationException e3) {
-            value = "";
-          }
         }
       }
-      sb.append("T ").append(t.kind.name()).append(' ').append(t.pos).append(' ').append(t.endPos).append(' ')
-          .append(radix).append(' ').append(escape(value)).append('\n');
+      result.tokens.add("T " + t.kind.name() + " " + t.pos + " " + Math.min(t.endPos, end) + " " + radix + " " + escape(value));
+      result.tokenPos.add(t.pos);
     }
     for (Diagnostic<? extends JavaFileObject> d : diagnostics) {
       if (d.getKind() != Diagnostic.Kind.ERROR) continue;
-      sb.append("E ").append(d.getPosition()).append(' ').append(d.getCode()).append(' ')
-          .append(escape(d.getMessage(Locale.ENGLISH))).append('\n');
+      result.errors.add("E " + d.getPosition() + " " + d.getCode() + " " + escape(d.getMessage(Locale.ENGLISH)));
     }
-    out.print(sb);
+    return result;
   }
 }
