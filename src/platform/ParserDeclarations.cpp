@@ -31,7 +31,7 @@ bool isModifierKind(TokenKind k) {
 //   { ImportDeclaration } { ClassMemberDeclaration }   (a compact source file)
 CompilationUnitTree* Parser::parseCompilationUnit() {
   int firstTokenPos = token_.pos;
-  const Comment* firstDoc = scanner_.docComment(scanner_.token());
+  const Comment* firstDoc = currentDoc();
   bool firstDocUsed = false;
   auto* unit = make<CompilationUnitTree>(firstTokenPos);
   size_t defs = mark();
@@ -108,9 +108,10 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       push(empty);
       continue;
     }
-    const Comment* doc = scanner_.docComment(scanner_.token());
-    if (firstDocUsed && doc == firstDoc) doc = nullptr;
-    if (!firstDocUsed && doc == firstDoc) firstDocUsed = true;
+    const Comment* doc = currentDoc();
+    bool isFirstDoc = doc != nullptr && firstDoc != nullptr && doc->pos == firstDoc->pos;
+    if (firstDocUsed && isFirstDoc) doc = nullptr;
+    if (!firstDocUsed && isFirstDoc) firstDocUsed = true;
     if (mods != nullptr) doc = firstDoc;
     // A module declaration.
     if (checkForImports && (isIdent(u"module") || isIdent(u"open")) && !seenTypeDecl) {
@@ -369,7 +370,7 @@ ModifiersTree* Parser::modifiersOpt(ModifiersTree* partial) {
   } else {
     pos = token_.pos;
   }
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   if (doc != nullptr && doc->deprecated) flags |= Flags::DEPRECATED;
   int lastPos;
   (void)lastPos;
@@ -869,7 +870,7 @@ List<Tree> Parser::enumBody(Name enumName) {
 
 // EnumeratorDeclaration: {Annotation} Identifier [Arguments] [ClassBody]
 Tree* Parser::enumeratorDeclaration(Name enumName) {
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   uint64_t flags = Flags::PUBLIC | Flags::STATIC | Flags::FINAL | Flags::ENUM;
   if (doc != nullptr && doc->deprecated) flags |= Flags::DEPRECATED;
   int pos = token_.pos;
@@ -907,7 +908,6 @@ Tree* Parser::enumeratorDeclaration(Name enumName) {
   if (createPos != identPos) create->endPos = prevEndPos_;
   auto* var = make<VariableTree>(pos);
   var->startPos = mods->startPos >= 0 ? mods->startPos : identPos;
-  var->pos = identPos;
   var->mods = mods;
   var->name = n;
   var->vartype = type;
@@ -954,13 +954,11 @@ List<Tree> Parser::classInterfaceOrRecordBody(Name className, bool isInterface, 
 //   Identifier CompactConstructorBody   (records)
 void Parser::classOrInterfaceOrRecordBodyDeclaration(Name className, bool isInterface, bool isRecord) {
   if (token_.kind == TK::SEMI) {
-    int pos = token_.pos;
+    // A stray semicolon among members leaves no node.
     next();
-    auto* empty = make<EmptyStatementTree>(pos);
-    push(finish(empty));
     return;
   }
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   memberDeclaration(modifiersOpt(), doc, className, isInterface, isRecord);
 }
 
@@ -1060,7 +1058,7 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
       static_cast<VariableTree*>(scratch_.back())->endPos = prevEndPos_;
       int p = token_.pos;
       Name n2 = ident();
-      push(variableDeclaratorRest(p, mods, type, n2, isInterface, nullptr, false, false));
+      push(variableDeclaratorRest(p, mods, type, n2, isInterface, doc, false, false));
     }
     accept(TK::SEMI);
     static_cast<VariableTree*>(scratch_.back())->endPos = prevEndPos_;
@@ -1309,8 +1307,7 @@ TypeParameterTree* Parser::typeParameter() {
       push(parseType());
     }
   }
-  auto* tp = make<TypeParameterTree>(namePos);
-  tp->startPos = annos.empty() ? namePos : pos;
+  auto* tp = make<TypeParameterTree>(annos.empty() ? namePos : pos);
   tp->name = n;
   tp->annotations = annos;
   tp->bounds = take<Tree>(bounds);
@@ -1329,7 +1326,8 @@ ModuleTree* Parser::moduleDecl(ModifiersTree* mods, ModuleKind kind, const Comme
   module->moduleType = kind;
   module->qualId = name;
   module->directives = directives;
-  finish(module);
+  // The declaration runs to the end of the text.
+  module->endPos = token_.pos;
   if (token_.kind != TK::EOF_) {
     syntaxError(token_.pos, "compiler.err.expected", u"<EOF> expected");
   }
