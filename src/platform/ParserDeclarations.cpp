@@ -108,6 +108,13 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       push(empty);
       continue;
     }
+    if (checkForImports && mods == nullptr && token_.kind == TK::MONKEYS_AT && peekKind(1) != TK::INTERFACE) {
+      // Annotations of a module declaration or of a type declaration.
+      const Comment* annoDoc = currentDoc();
+      mods = modifiersOpt();
+      if (annoDoc != nullptr) firstDoc = annoDoc;
+      firstDocUsed = false;
+    }
     const Comment* doc = currentDoc();
     bool isFirstDoc = doc != nullptr && firstDoc != nullptr && doc->pos == firstDoc->pos;
     if (firstDocUsed && isFirstDoc) doc = nullptr;
@@ -1169,7 +1176,10 @@ void Parser::formalParameters(size_t into, VariableTree** receiver, bool lambdaP
       push(first);
     }
     while (token_.kind == TK::COMMA) {
-      if ((first->mods->flags & Flags::VARARGS) != 0 && false) break;
+      if ((first->mods->flags & Flags::VARARGS) != 0) {
+        log_.error(first->pos, "compiler.err.varargs.must.be.last", u"varargs parameter must be the last parameter");
+        logged_ = log_.diagnostics().size();
+      }
       next();
       first = formalParameter(lambdaParameters, recordComponents);
       push(first);
@@ -1200,12 +1210,41 @@ VariableTree* Parser::formalParameter(bool lambdaParameter, bool recordComponent
     }
     mods->flags |= Flags::VARARGS;
     int dotsPos = token_.pos;
+    int annosEnd = prevEndPos_;
     next();
+    // The "..." is the innermost dimension: T[]... is an array of T[]...
+    // with the array types ending after the dots.
+    ExpressionTree** slot = &type;
+    while (true) {
+      ExpressionTree* cur = *slot;
+      if (cur->kind == Kind::ARRAY_TYPE) {
+        cur->endPos = prevEndPos_;
+        slot = reinterpret_cast<ExpressionTree**>(&static_cast<ArrayTypeTree*>(cur)->elemtype);
+      } else if (cur->kind == Kind::ANNOTATED_TYPE &&
+                 static_cast<AnnotatedTypeTree*>(cur)->underlyingType->kind == Kind::ARRAY_TYPE) {
+        cur->endPos = prevEndPos_;
+        slot = &static_cast<AnnotatedTypeTree*>(cur)->underlyingType;
+      } else {
+        break;
+      }
+    }
+    ExpressionTree* inner = *slot;
+    if (!varargsAnnos.empty()) inner->endPos = annosEnd;
     auto* arr = make<ArrayTypeTree>(dotsPos);
-    arr->startPos = type->startPos;
-    arr->elemtype = type;
-    type = finish(arr);
-    if (!varargsAnnos.empty()) type = insertAnnotationsToMostInner(type, varargsAnnos, false);
+    arr->startPos = inner->startPos;
+    arr->elemtype = inner;
+    arr->endPos = prevEndPos_;
+    ExpressionTree* dim = arr;
+    if (!varargsAnnos.empty()) {
+      for (AnnotationTree* a : varargsAnnos) a->kind = Kind::TYPE_ANNOTATION;
+      auto* at = make<AnnotatedTypeTree>(varargsAnnos[0]->pos);
+      at->startPos = inner->startPos;
+      at->annotations = varargsAnnos;
+      at->underlyingType = arr;
+      at->endPos = prevEndPos_;
+      dim = at;
+    }
+    *slot = dim;
   } else if (!typeAnnotationsPushedBack_.empty()) {
     // Annotations before a name that is not a receiver are an error.
     AnnotationTree* first = typeAnnotationsPushedBack_[0];

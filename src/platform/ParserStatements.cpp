@@ -97,8 +97,9 @@ void Parser::blockStatement(size_t into) {
       if (isDeclarationStart()) {
         push(classOrRecordOrInterfaceOrEnumDeclarationStatement(mods, doc));
       } else {
+        // Local variables keep no documentation comment.
         ExpressionTree* type = parseType(true);
-        localVariableDeclarations(into, mods, type, doc);
+        localVariableDeclarations(into, mods, type, nullptr);
       }
       return;
     }
@@ -580,8 +581,7 @@ List<Tree> Parser::resources() {
   while (token_.kind == TK::SEMI) {
     // The semicolon belongs to a declared resource.
     next();
-    Tree* last = scratch_.back();
-    if (last->kind == Kind::VARIABLE) last->endPos = prevEndPos_;
+    scratch_.back()->endPos = prevEndPos_;
     if (token_.kind == TK::RPAREN) break;
     push(resource());
   }
