@@ -168,6 +168,33 @@ BENCHMARK(BM_NestedBreakOnlyIfInnerLevelsFit)
     ->Arg(200)
     ->Unit(benchmark::kMillisecond);
 
+// Strategy levels with plain levels between them.
+void BM_NestedAlternating(benchmark::State& bench) {
+  Stream s;
+  int depth = static_cast<int>(bench.range(0));
+  for (int i = 0; i < depth; ++i) {
+    if (i % 2 == 0) {
+      s.open(4, BreakBehaviour::breakOnlyIfInnerLevelsThenFitOnOneLine(false),
+             LastLevelBreakability::ACCEPT_INLINE_CHAIN);
+    } else {
+      s.open(4, BreakBehaviour::preferBreakingLastInnerLevel(true), LastLevelBreakability::CHECK_INNER);
+    }
+    s.token(u"x = ");
+    s.brk(FillMode::UNIFIED, u" ");
+    s.open(0);
+    s.token(u"call(");
+    s.brk(FillMode::UNIFIED, u"");
+  }
+  s.token(u"argument");
+  for (int i = 0; i < depth; ++i) {
+    s.token(u")");
+    s.close();
+    s.close();
+  }
+  layOut(bench, s, 100);
+}
+BENCHMARK(BM_NestedAlternating)->Arg(10)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // One level holding n breaks between short tokens.
 void wide(Stream& s, int n, FillMode mode) {
   s.open(8);

@@ -202,7 +202,10 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
   if (oneLine && !hasCommentByFirstWord()) {
     return state.withColumn(*oneLine).withLevelState(this, LevelState{true});
   }
-  if (!explorationNode.sink().recordsNothing()) {
+  // Only the strategies lay inner levels out more than once from one state,
+  // so only their levels remember layouts; a recording observer sees all.
+  if (getBreakBehaviour().kind() == BreakBehaviour::Kind::BREAK_THIS_LEVEL ||
+      !explorationNode.sink().recordsNothing()) {
     return computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
   }
   LayoutMemo::Key key{&commentsHelper, maxWidth, state.layoutInputs()};
