@@ -17,6 +17,9 @@ using StringView = std::u16string_view;
 // Decodes UTF-8. Returns nothing when the bytes are not well-formed UTF-8
 // (overlong forms, surrogates and code points above U+10FFFF included).
 std::optional<String> decodeUtf8(std::string_view bytes);
+// The same; when the bytes are not well-formed, *badOffset is set to the
+// offset of the first byte of the first ill-formed sequence.
+std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset);
 
 // Decodes UTF-8 that is known to be valid (program literals, messages);
 // ill-formed sequences become U+FFFD.
