@@ -59,6 +59,7 @@ class Parser {
   bool isLaxIdentifier(TokenKind k) const;
   bool isModifierToken();
   bool isRecordStart();
+  bool isTopLevelMemberStart();
   bool isSealedClassStart(bool local);
   bool isNonSealedClassStart(bool local);
   bool isDeclarationStart();
@@ -150,6 +151,9 @@ class Parser {
   ModuleTree* moduleDecl(ModifiersTree* mods, ModuleKind kind, const Comment* doc);
   List<DirectiveTree> moduleDirectiveList();
   void attach(Tree* t, const Comment* doc);
+  // The documentation comment before the current token, copied so that it
+  // outlives the scanner's growing list; nullptr when there is none.
+  const Comment* currentDoc();
   void checkSourceLevel(int, const char*) {}
 
   // Statements (ParserStatements.cpp).
@@ -163,7 +167,7 @@ class Parser {
   StatementTree* classOrRecordOrInterfaceOrEnumDeclarationStatement(ModifiersTree* mods, const Comment* doc);
   List<CaseTree> switchBlockStatementGroups();
   void switchBlockStatementGroup(size_t into);
-  CaseTree* switchCase(int pos);
+  CaseTree* switchCase(int pos, bool inExpression);
   List<CaseTree> switchExpressionCases();
   CaseLabelTree* parseCaseLabel(bool allowDefault);
   Tree* parseSwitchRuleBody(bool expression);

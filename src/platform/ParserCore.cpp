@@ -340,3 +340,13 @@ void Parser::applyVar(VariableTree* v, Tree* type) {
 }
 
 }  // namespace zd::platform
+
+namespace zd::platform {
+
+const Comment* Parser::currentDoc() {
+  const Comment* c = scanner_.docComment(scanner_.token());
+  if (c == nullptr) return nullptr;
+  return arena_.make<Comment>(*c);
+}
+
+}  // namespace zd::platform

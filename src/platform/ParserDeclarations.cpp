@@ -31,7 +31,7 @@ bool isModifierKind(TokenKind k) {
 //   { ImportDeclaration } { ClassMemberDeclaration }   (a compact source file)
 CompilationUnitTree* Parser::parseCompilationUnit() {
   int firstTokenPos = token_.pos;
-  const Comment* firstDoc = scanner_.docComment(scanner_.token());
+  const Comment* firstDoc = currentDoc();
   bool firstDocUsed = false;
   auto* unit = make<CompilationUnitTree>(firstTokenPos);
   size_t defs = mark();
@@ -108,9 +108,17 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       push(empty);
       continue;
     }
-    const Comment* doc = scanner_.docComment(scanner_.token());
-    if (firstDocUsed && doc == firstDoc) doc = nullptr;
-    if (!firstDocUsed && doc == firstDoc) firstDocUsed = true;
+    if (checkForImports && mods == nullptr && token_.kind == TK::MONKEYS_AT && peekKind(1) != TK::INTERFACE) {
+      // Annotations of a module declaration or of a type declaration.
+      const Comment* annoDoc = currentDoc();
+      mods = modifiersOpt();
+      if (annoDoc != nullptr) firstDoc = annoDoc;
+      firstDocUsed = false;
+    }
+    const Comment* doc = currentDoc();
+    bool isFirstDoc = doc != nullptr && firstDoc != nullptr && doc->pos == firstDoc->pos;
+    if (firstDocUsed && isFirstDoc) doc = nullptr;
+    if (!firstDocUsed && isFirstDoc) firstDocUsed = true;
     if (mods != nullptr) doc = firstDoc;
     // A module declaration.
     if (checkForImports && (isIdent(u"module") || isIdent(u"open")) && !seenTypeDecl) {
@@ -128,6 +136,11 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
           continue;
         }
       }
+    }
+    if (mods == nullptr && token_.kind == TK::SEMI && hasMembers) {
+      // Among the members of a compact source file, as in a class body.
+      next();
+      continue;
     }
     if (mods == nullptr && token_.kind == TK::SEMI) {
       int semiPos = token_.pos;
@@ -150,18 +163,21 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       }
       push(classOrRecordOrInterfaceOrEnumDeclaration(m, doc));
       seenTypeDecl = true;
-    } else if (token_.kind == TK::LT || token_.kind == TK::VOID || token_.kind == TK::IDENTIFIER ||
-               token_.kind == TK::UNDERSCORE || token_.kind == TK::BYTE || token_.kind == TK::SHORT ||
-               token_.kind == TK::CHAR || token_.kind == TK::INT || token_.kind == TK::LONG ||
-               token_.kind == TK::FLOAT || token_.kind == TK::DOUBLE || token_.kind == TK::BOOLEAN) {
+    } else if (isTopLevelMemberStart()) {
       // A top-level method or field.
       if (!haveFirstTypeDecl) {
         firstTypeDeclIndex = scratch_.size();
         haveFirstTypeDecl = true;
       }
+      bool emptyModsBeforeTypeParams = m->pos < 0 && token_.kind == TK::LT;
       memberDeclaration(m, doc, u"source", false, false);
+      // The empty modifiers of a top-level generic method have no end.
+      if (emptyModsBeforeTypeParams) m->endPos = -1;
       hasMembers = true;
       seenTypeDecl = true;
+    } else if (token_.kind == TK::EOF_ && (m->flags & Flags::ModifierFlags) == 0) {
+      // Annotations alone at the end of the text are dropped.
+      break;
     } else {
       int pos = token_.pos;
       size_t errs = mark();
@@ -302,6 +318,21 @@ ImportTree* Parser::importDeclaration() {
   return finish(imp);
 }
 
+// Whether a method or a field of a compact source file comes next (after
+// its modifiers): "void", type parameters, a name and "(", or a type and a
+// name followed by "(", "=" or ";".
+bool Parser::isTopLevelMemberStart() {
+  TokenKind k = token_.kind;
+  if (k == TK::VOID || k == TK::LT) return true;
+  if ((k == TK::IDENTIFIER || k == TK::UNDERSCORE) && peekKind(1) == TK::LPAREN) return true;
+  int i = 0;
+  if (!lookaheadType(i, false)) return false;
+  TokenKind name = peekKind(i);
+  if (name != TK::IDENTIFIER && name != TK::UNDERSCORE) return false;
+  TokenKind after = peekKind(i + 1);
+  return after == TK::LPAREN || after == TK::EQ || after == TK::SEMI;
+}
+
 bool Parser::isRecordStart() {
   if (token_.kind == TK::IDENTIFIER && token_.value == u"record") {
     TokenKind k = peekKind(1);
@@ -369,7 +400,7 @@ ModifiersTree* Parser::modifiersOpt(ModifiersTree* partial) {
   } else {
     pos = token_.pos;
   }
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   if (doc != nullptr && doc->deprecated) flags |= Flags::DEPRECATED;
   int lastPos;
   (void)lastPos;
@@ -821,12 +852,9 @@ List<Tree> Parser::enumBody(Name enumName) {
       wasSemi = true;
       if (token_.kind == TK::RBRACE || token_.kind == TK::EOF_) break;
     }
-    // Decide whether an enum constant or a member comes next.
-    bool isConstant;
-    if (wasSemi) {
-      isConstant = false;
-    } else {
-      // Annotations then an identifier followed by ',', ';', '}', '(' or '{'.
+    // Before the first ";" an identifier (after annotations) is a constant.
+    bool isConstant = false;
+    if (!wasSemi) {
       int i = 0;
       while (peekKind(i) == TK::MONKEYS_AT) {
         int j = i;
@@ -834,14 +862,7 @@ List<Tree> Parser::enumBody(Name enumName) {
         i = j;
       }
       TokenKind k = peekKind(i);
-      TokenKind after = peekKind(i + 1);
-      isConstant = (k == TK::IDENTIFIER || k == TK::UNDERSCORE) &&
-                   (after == TK::COMMA || after == TK::SEMI || after == TK::RBRACE || after == TK::LPAREN ||
-                    after == TK::LBRACE || after == TK::EOF_);
-      if (!isConstant && (k == TK::IDENTIFIER || k == TK::UNDERSCORE) && i == 0 &&
-          !(after == TK::IDENTIFIER || after == TK::LT || after == TK::DOT || after == TK::LBRACKET)) {
-        isConstant = true;
-      }
+      isConstant = k == TK::IDENTIFIER || k == TK::UNDERSCORE;
     }
     if (isConstant) {
       wasError = false;
@@ -869,7 +890,7 @@ List<Tree> Parser::enumBody(Name enumName) {
 
 // EnumeratorDeclaration: {Annotation} Identifier [Arguments] [ClassBody]
 Tree* Parser::enumeratorDeclaration(Name enumName) {
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   uint64_t flags = Flags::PUBLIC | Flags::STATIC | Flags::FINAL | Flags::ENUM;
   if (doc != nullptr && doc->deprecated) flags |= Flags::DEPRECATED;
   int pos = token_.pos;
@@ -907,7 +928,6 @@ Tree* Parser::enumeratorDeclaration(Name enumName) {
   if (createPos != identPos) create->endPos = prevEndPos_;
   auto* var = make<VariableTree>(pos);
   var->startPos = mods->startPos >= 0 ? mods->startPos : identPos;
-  var->pos = identPos;
   var->mods = mods;
   var->name = n;
   var->vartype = type;
@@ -954,13 +974,11 @@ List<Tree> Parser::classInterfaceOrRecordBody(Name className, bool isInterface, 
 //   Identifier CompactConstructorBody   (records)
 void Parser::classOrInterfaceOrRecordBodyDeclaration(Name className, bool isInterface, bool isRecord) {
   if (token_.kind == TK::SEMI) {
-    int pos = token_.pos;
+    // A stray semicolon among members leaves no node.
     next();
-    auto* empty = make<EmptyStatementTree>(pos);
-    push(finish(empty));
     return;
   }
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   memberDeclaration(modifiersOpt(), doc, className, isInterface, isRecord);
 }
 
@@ -1060,7 +1078,7 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
       static_cast<VariableTree*>(scratch_.back())->endPos = prevEndPos_;
       int p = token_.pos;
       Name n2 = ident();
-      push(variableDeclaratorRest(p, mods, type, n2, isInterface, nullptr, false, false));
+      push(variableDeclaratorRest(p, mods, type, n2, isInterface, doc, false, false));
     }
     accept(TK::SEMI);
     static_cast<VariableTree*>(scratch_.back())->endPos = prevEndPos_;
@@ -1104,8 +1122,13 @@ Tree* Parser::methodDeclaratorRest(int pos, ModifiersTree* mods, Tree* type, Nam
     if (token_.kind == TK::DEFAULT) {
       accept(TK::DEFAULT);
       defaultValue = annotationValue();
+      accept(TK::SEMI);
+    } else if (token_.kind == TK::SEMI) {
+      next();
+    } else {
+      errorEndPos_ = std::max(errorEndPos_, token_.pos);
+      expected2(TK::LBRACE, TK::SEMI);
     }
-    accept(TK::SEMI);
     if (token_.pos <= errorEndPos_) {
       // Error recovery.
       skip(false, true, false, false);
@@ -1171,7 +1194,10 @@ void Parser::formalParameters(size_t into, VariableTree** receiver, bool lambdaP
       push(first);
     }
     while (token_.kind == TK::COMMA) {
-      if ((first->mods->flags & Flags::VARARGS) != 0 && false) break;
+      if ((first->mods->flags & Flags::VARARGS) != 0) {
+        log_.error(first->pos, "compiler.err.varargs.must.be.last", u"varargs parameter must be the last parameter");
+        logged_ = log_.diagnostics().size();
+      }
       next();
       first = formalParameter(lambdaParameters, recordComponents);
       push(first);
@@ -1202,12 +1228,41 @@ VariableTree* Parser::formalParameter(bool lambdaParameter, bool recordComponent
     }
     mods->flags |= Flags::VARARGS;
     int dotsPos = token_.pos;
+    int annosEnd = prevEndPos_;
     next();
+    // The "..." is the innermost dimension: T[]... is an array of T[]...
+    // with the array types ending after the dots.
+    ExpressionTree** slot = &type;
+    while (true) {
+      ExpressionTree* cur = *slot;
+      if (cur->kind == Kind::ARRAY_TYPE) {
+        cur->endPos = prevEndPos_;
+        slot = reinterpret_cast<ExpressionTree**>(&static_cast<ArrayTypeTree*>(cur)->elemtype);
+      } else if (cur->kind == Kind::ANNOTATED_TYPE &&
+                 static_cast<AnnotatedTypeTree*>(cur)->underlyingType->kind == Kind::ARRAY_TYPE) {
+        cur->endPos = prevEndPos_;
+        slot = &static_cast<AnnotatedTypeTree*>(cur)->underlyingType;
+      } else {
+        break;
+      }
+    }
+    ExpressionTree* inner = *slot;
+    if (!varargsAnnos.empty()) inner->endPos = annosEnd;
     auto* arr = make<ArrayTypeTree>(dotsPos);
-    arr->startPos = type->startPos;
-    arr->elemtype = type;
-    type = finish(arr);
-    if (!varargsAnnos.empty()) type = insertAnnotationsToMostInner(type, varargsAnnos, false);
+    arr->startPos = inner->startPos;
+    arr->elemtype = inner;
+    arr->endPos = prevEndPos_;
+    ExpressionTree* dim = arr;
+    if (!varargsAnnos.empty()) {
+      for (AnnotationTree* a : varargsAnnos) a->kind = Kind::TYPE_ANNOTATION;
+      auto* at = make<AnnotatedTypeTree>(varargsAnnos[0]->pos);
+      at->startPos = inner->startPos;
+      at->annotations = varargsAnnos;
+      at->underlyingType = arr;
+      at->endPos = prevEndPos_;
+      dim = at;
+    }
+    *slot = dim;
   } else if (!typeAnnotationsPushedBack_.empty()) {
     // Annotations before a name that is not a receiver are an error.
     AnnotationTree* first = typeAnnotationsPushedBack_[0];
@@ -1309,8 +1364,7 @@ TypeParameterTree* Parser::typeParameter() {
       push(parseType());
     }
   }
-  auto* tp = make<TypeParameterTree>(namePos);
-  tp->startPos = annos.empty() ? namePos : pos;
+  auto* tp = make<TypeParameterTree>(annos.empty() ? namePos : pos);
   tp->name = n;
   tp->annotations = annos;
   tp->bounds = take<Tree>(bounds);
@@ -1329,7 +1383,8 @@ ModuleTree* Parser::moduleDecl(ModifiersTree* mods, ModuleKind kind, const Comme
   module->moduleType = kind;
   module->qualId = name;
   module->directives = directives;
-  finish(module);
+  // The declaration runs to the end of the text.
+  module->endPos = token_.pos;
   if (token_.kind != TK::EOF_) {
     syntaxError(token_.pos, "compiler.err.expected", u"<EOF> expected");
   }

@@ -593,7 +593,8 @@ ExpressionTree* Parser::term3() {
 // type arguments, class literals, qualified this, super and new.
 ExpressionTree* Parser::term3Identifier(List<Tree> typeArgs, int pos) {
   (void)typeArgs;
-  ExpressionTree* t = finish(identifierAt(token_.pos, ident()));
+  int identPos = token_.pos;
+  ExpressionTree* t = finish(identifierAt(identPos, ident()));
   List<Tree> pendingTypeArgs;
   bool havePending = false;
   while (true) {
@@ -928,8 +929,7 @@ ExpressionTree* Parser::term3Parens(int pos) {
       }
       Tree* clazz;
       if (scratch_.size() - targets > 1) {
-        auto* it = make<IntersectionTypeTree>(type->startPos);
-        it->startPos = type->startPos;
+        auto* it = make<IntersectionTypeTree>(pos);
         it->bounds = take<Tree>(targets);
         it->endPos = it->bounds.back()->endPos;
         clazz = it;
@@ -1125,11 +1125,13 @@ Parser::ParensResult Parser::analyzeParens() {
       j++;
       if (!lookaheadType(j, false)) return ParensResult::PARENS;
     }
-    if (peekKind(j) == TK::RPAREN) return ParensResult::CAST;
+    if (peekKind(j) == TK::RPAREN && canFollowReferenceCast(peekKind(j + 1))) return ParensResult::CAST;
     return ParensResult::PARENS;
   }
   if (after == TK::RPAREN) {
     TokenKind next = peekKind(i + 1);
+    // A primitive type in parentheses is always a cast.
+    if (primitive) return ParensResult::CAST;
     if (primitive && !array) {
       // (int) x, (int) -x; but (int.class) is no cast.
       return (canFollowReferenceCast(next) || next == TK::PLUS || next == TK::SUB || next == TK::PLUSPLUS ||
@@ -1199,6 +1201,8 @@ ExpressionTree* Parser::lambdaExpressionOrStatement(bool hasParens, bool explici
     for (VariableTree* v : list) {
       if (v->vartype != nullptr && v->vartype->kind == Kind::IDENTIFIER &&
           static_cast<IdentifierTree*>(v->vartype)->name == u"var") {
+        // A "var" lambda parameter starts at "var", after its modifiers.
+        v->startPos = v->vartype->startPos;
         v->vartype = nullptr;
         v->declaredUsingVar = true;
         anyVar = true;
@@ -1207,7 +1211,7 @@ ExpressionTree* Parser::lambdaExpressionOrStatement(bool hasParens, bool explici
       }
     }
     if (anyVar && anyExplicit) {
-      log_.error(pos + 1, "compiler.err.invalid.lambda.parameter.declaration",
+      log_.error(pos, "compiler.err.invalid.lambda.parameter.declaration",
                  u"invalid lambda parameter declaration\n  (cannot mix 'var' and explicitly-typed parameters)");
       logged_ = log_.diagnostics().size();
     }
@@ -1261,8 +1265,7 @@ ExpressionTree* Parser::lambdaBody(LambdaExpressionTree* lambda) {
 ExpressionTree* Parser::memberReferenceSuffix(int pos, ExpressionTree* t) {
   selectExprMode();
   accept(TK::COLCOL);
-  auto* ref = make<MemberReferenceTree>(t->pos);
-  ref->startPos = pos;
+  auto* ref = make<MemberReferenceTree>(pos);
   ref->expr = t;
   if (token_.kind == TK::LT) {
     List<Tree> ta = typeArguments(false);
@@ -1533,7 +1536,8 @@ ExpressionTree* Parser::creator(int newpos, List<Tree> typeArgs) {
   }
   int prevmode = mode_;
   selectTypeMode();
-  ExpressionTree* t = finish(identifierAt(token_.pos, ident()));
+  int identPos = token_.pos;
+  ExpressionTree* t = finish(identifierAt(identPos, ident()));
   int lastTypeargsPos = -1;
   if (token_.kind == TK::LT) {
     lastTypeargsPos = token_.pos;
@@ -1586,7 +1590,8 @@ ExpressionTree* Parser::creator(int newpos, List<Tree> typeArgs) {
 // InnerCreator: [Annotations] Identifier [TypeArguments] ClassCreatorRest
 ExpressionTree* Parser::innerCreator(int newpos, List<Tree> typeArgs, ExpressionTree* encl) {
   List<AnnotationTree> newAnnotations = typeAnnotationsOpt();
-  ExpressionTree* t = finish(identifierAt(token_.pos, ident()));
+  int identPos = token_.pos;
+  ExpressionTree* t = finish(identifierAt(identPos, ident()));
   if (!newAnnotations.empty()) {
     auto* at = make<AnnotatedTypeTree>(newAnnotations[0]->pos);
     at->annotations = newAnnotations;
@@ -1732,11 +1737,7 @@ ExpressionTree* Parser::switchExpression(int pos) {
   while (true) {
     int p = token_.pos;
     if (token_.kind == TK::CASE || token_.kind == TK::DEFAULT) {
-      CaseTree* c = switchCase(p);
-      if (c->caseKind == CaseKind::RULE && c->body != nullptr && c->body->kind == Kind::EXPRESSION_STATEMENT) {
-        c->body = static_cast<ExpressionStatementTree*>(c->body)->expr;
-      }
-      push(c);
+      push(switchCase(p, true));
       continue;
     }
     if (token_.kind == TK::RBRACE || token_.kind == TK::EOF_) break;
@@ -1789,7 +1790,15 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
         }
         if (value > limit) tooLarge = true;
       }
-      if (tooLarge) {
+      if (badDigit) {
+        // Reported at the digit's index in the literal's digits.
+        int index = static_cast<int>(i);
+        if (radix == 2) {
+          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.binary.literal", u"illegal digit in a binary literal");
+        } else {
+          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.octal.literal", u"illegal digit in an octal literal");
+        }
+      } else if (tooLarge) {
         syntaxError(t.pos, "compiler.err.int.number.too.large", u"integer number too large");
       }
       int64_t v;

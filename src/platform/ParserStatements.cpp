@@ -92,31 +92,32 @@ void Parser::blockStatement(size_t into) {
       return;
     case TK::MONKEYS_AT:
     case TK::FINAL: {
-      const Comment* doc = scanner_.docComment(scanner_.token());
+      const Comment* doc = currentDoc();
       ModifiersTree* mods = modifiersOpt();
       if (isDeclarationStart()) {
         push(classOrRecordOrInterfaceOrEnumDeclarationStatement(mods, doc));
       } else {
+        // Local variables keep no documentation comment.
         ExpressionTree* type = parseType(true);
-        localVariableDeclarations(into, mods, type, doc);
+        localVariableDeclarations(into, mods, type, nullptr);
       }
       return;
     }
     case TK::ABSTRACT:
     case TK::STRICTFP: {
-      const Comment* doc = scanner_.docComment(scanner_.token());
+      const Comment* doc = currentDoc();
       ModifiersTree* mods = modifiersOpt();
       push(classOrRecordOrInterfaceOrEnumDeclarationStatement(mods, doc));
       return;
     }
     case TK::INTERFACE:
     case TK::CLASS: {
-      const Comment* doc = scanner_.docComment(scanner_.token());
+      const Comment* doc = currentDoc();
       push(classOrRecordOrInterfaceOrEnumDeclarationStatement(modifiersOpt(), doc));
       return;
     }
     case TK::ENUM: {
-      const Comment* doc = scanner_.docComment(scanner_.token());
+      const Comment* doc = currentDoc();
       push(classOrRecordOrInterfaceOrEnumDeclarationStatement(modifiersOpt(), doc));
       return;
     }
@@ -139,11 +140,11 @@ void Parser::blockStatement(size_t into) {
           return;
         }
       } else if (isNonSealedClassStart(true) || isSealedClassStart(true)) {
-        const Comment* doc = scanner_.docComment(scanner_.token());
+        const Comment* doc = currentDoc();
         push(classOrRecordOrInterfaceOrEnumDeclarationStatement(modifiersOpt(), doc));
         return;
       } else if (isRecordStart()) {
-        const Comment* doc = scanner_.docComment(scanner_.token());
+        const Comment* doc = currentDoc();
         push(classOrRecordOrInterfaceOrEnumDeclarationStatement(modifiersOpt(), doc));
         return;
       }
@@ -153,7 +154,7 @@ void Parser::blockStatement(size_t into) {
       break;
   }
   // An expression statement, a labeled statement or a local variable.
-  const Comment* doc = scanner_.docComment(scanner_.token());
+  const Comment* doc = currentDoc();
   (void)doc;
   ExpressionTree* t = term(EXPR | TYPE);
   if (token_.kind == TK::COLON && t->kind == Kind::IDENTIFIER) {
@@ -534,8 +535,7 @@ void Parser::forUpdate(size_t into) {
 }
 
 ExpressionStatementTree* Parser::expressionStatement(ExpressionTree* e) {
-  auto* stat = make<ExpressionStatementTree>(e->pos);
-  stat->startPos = e->startPos;
+  auto* stat = make<ExpressionStatementTree>(e->startPos);
   stat->expr = e;
   stat->endPos = e->endPos;
   return stat;
@@ -581,8 +581,7 @@ List<Tree> Parser::resources() {
   while (token_.kind == TK::SEMI) {
     // The semicolon belongs to a declared resource.
     next();
-    Tree* last = scratch_.back();
-    if (last->kind == Kind::VARIABLE) last->endPos = prevEndPos_;
+    scratch_.back()->endPos = prevEndPos_;
     if (token_.kind == TK::RPAREN) break;
     push(resource());
   }
@@ -626,7 +625,7 @@ List<CaseTree> Parser::switchBlockStatementGroups() {
     switch (token_.kind) {
       case TK::CASE:
       case TK::DEFAULT:
-        push(switchCase(pos));
+        push(switchCase(pos, false));
         break;
       case TK::RBRACE:
       case TK::EOF_:
@@ -641,7 +640,7 @@ List<CaseTree> Parser::switchBlockStatementGroups() {
 
 void Parser::switchBlockStatementGroup(size_t into) {
   (void)into;
-  push(switchCase(token_.pos));
+  push(switchCase(token_.pos, false));
 }
 
 // SwitchLabel:
@@ -651,7 +650,7 @@ void Parser::switchBlockStatementGroup(size_t into) {
 //   default
 // followed by ":" and statements, or by "->" and an expression, a block or
 // a throw statement.
-CaseTree* Parser::switchCase(int pos) {
+CaseTree* Parser::switchCase(int pos, bool inExpression) {
   size_t labels = mark();
   ExpressionTree* guard = nullptr;
   if (token_.kind == TK::DEFAULT) {
@@ -688,7 +687,7 @@ CaseTree* Parser::switchCase(int pos) {
   if (token_.kind == TK::ARROW) {
     next();
     c->caseKind = CaseKind::RULE;
-    c->body = parseSwitchRuleBody(false);
+    c->body = parseSwitchRuleBody(inExpression);
     finish(c);
   } else {
     if (token_.kind == TK::COLON) {
@@ -732,12 +731,7 @@ List<CaseTree> Parser::switchExpressionCases() {
   size_t cases = mark();
   while (token_.kind == TK::CASE || token_.kind == TK::DEFAULT) {
     int pos = token_.pos;
-    CaseTree* c = switchCase(pos);
-    if (c->caseKind == CaseKind::RULE && c->body != nullptr && c->body->kind == Kind::EXPRESSION_STATEMENT) {
-      // In a switch expression a rule's expression is its value.
-      c->body = static_cast<ExpressionStatementTree*>(c->body)->expr;
-    }
-    push(c);
+    push(switchCase(pos, true));
   }
   return take<CaseTree>(cases);
 }
