@@ -54,6 +54,15 @@ String Import::toString() const {
   return out;
 }
 
+void Import::appendTrailingComments(StringView trailing) {
+  String own = chars::javaTrim(trailing_).empty() ? lineSeparator_ : trailing_;
+  if (!Newlines::getLineEnding(own)) own += lineSeparator_;
+  while (!trailing.empty() && (trailing.front() == u' ' || trailing.front() == u'\t' || trailing.front() == u'\f')) {
+    trailing.remove_prefix(1);
+  }
+  trailing_ = own + String(trailing);
+}
+
 int VAVERA_IMPORT_COMPARATOR(const Import& a, const Import& b) {
   if (int c = compareTrueFirst(a.isStatic(), b.isStatic())) return c;
   if (int c = compareTrueFirst(a.isModule(), b.isModule())) return c;

@@ -48,6 +48,10 @@ class Import {
   bool isAndroid() const;
   bool isThirdParty() const { return !isAndroid() && !isJava(); }
 
+  // Adds the comments of a duplicate statement's trailing text on lines of
+  // their own after this one's (trailing is no key of the orders).
+  void appendTrailingComments(StringView trailing);
+
   // The statement's lines: the leading comments, the declaration, and the
   // trailing text when it holds more than white space, else a line break.
   // The text always ends a line, so a kept "//" comment never runs into the

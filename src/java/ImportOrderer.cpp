@@ -105,9 +105,16 @@ ImportOrderer::ImportsAndIndex ImportOrderer::scanImports(int start) const {
       if (isNewlineToken(i)) trailing += tokenAt(i++);
     }
 
-    // The first statement of equal ones stays.
-    result.imports.insert(Import(std::move(imported.string), std::move(leadingComments), std::move(trailing),
-                                 declaration.toString(), isStatic, isModule, lineSeparator_));
+    // The first statement of equal ones stays; the comments that travelled
+    // with a later one go on below it.
+    Import record(std::move(imported.string), std::move(leadingComments), std::move(trailing), declaration.toString(),
+                  isStatic, isModule, lineSeparator_);
+    auto [kept, inserted] = result.imports.insert(record);
+    if (!inserted && !chars::javaTrim(record.trailing()).empty()) {
+      auto node = result.imports.extract(kept);
+      node.value().appendTrailingComments(record.trailing());
+      result.imports.insert(std::move(node));
+    }
     result.index = i;
 
     // Comment lines that an import follows are that import's.

@@ -1,6 +1,7 @@
 // Runs every case under tests/cases/imports/. Settings: "styles:" lists the
-// styles to sort for (DOZ when absent); "message:" names the failure the
-// input must give instead of a text. A sorted block sorts to itself.
+// styles to sort for (DOZ when absent); "message:" is the message of the
+// failure the input must give instead of a text. A sorted block sorts to
+// itself.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,7 +45,7 @@ TEST_P(ImportOrdererCasesTest, SortsAsExpected) {
         ImportOrderer::reorderImports(c.input, style);
         ADD_FAILURE() << "no failure";
       } catch (const FormatterException& e) {
-        EXPECT_EQ(toUtf8(e.message()), "error: " + message);
+        EXPECT_EQ(toUtf8(e.message()), message);
         ASSERT_EQ(e.diagnostics().size(), 1u);
         EXPECT_EQ(e.diagnostics()[0].line(), -1);
         EXPECT_EQ(e.diagnostics()[0].column(), -1);
