@@ -231,15 +231,21 @@ String RemoveUnusedImports::applyReplacements(StringView text, const RangeMap<St
   return out;
 }
 
+RemoveUnusedImports::UsedNames RemoveUnusedImports::collectUsedNames(CompilationUnitTree& unit) {
+  UsedNames names;
+  UnusedImportScanner scanner;
+  scanner.scan(&unit);
+  names.usedNames = std::move(scanner.usedNames);
+  JavadocScanner javadoc(names.usedInJavadoc);
+  for (const auto& [tree, comment] : unit.docComments) javadoc.scan(parseDocComment(comment->text));
+  return names;
+}
+
 String RemoveUnusedImports::removeUnusedImports(const String& text) {
   ParseResult result = parse(text);
-  const CompilationUnitTree& unit = *result.getCompilationUnit();
-  UnusedImportScanner scanner;
-  scanner.scan(result.getCompilationUnit());
-  NameSet usedInJavadoc;
-  JavadocScanner javadoc(usedInJavadoc);
-  for (const auto& [tree, comment] : unit.docComments) javadoc.scan(parseDocComment(comment->text));
-  RangeMap<String> replacements = buildReplacements(text, unit, scanner.usedNames, usedInJavadoc);
+  CompilationUnitTree& unit = *result.getCompilationUnit();
+  UsedNames names = collectUsedNames(unit);
+  RangeMap<String> replacements = buildReplacements(text, unit, names.usedNames, names.usedInJavadoc);
   if (replacements.isEmpty()) return text;
   return applyReplacements(text, replacements);
 }

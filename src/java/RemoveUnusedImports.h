@@ -31,6 +31,14 @@ class RemoveUnusedImports {
   // parser reports any (a method without a return type is tolerated).
   static platform::ParseResult parse(StringView text);
 
+  // The names a unit uses: plain identifiers of code outside imports, and
+  // the names used by the references of its documentation comments.
+  struct UsedNames {
+    NameSet usedNames;
+    NameSet usedInJavadoc;
+  };
+  static UsedNames collectUsedNames(platform::CompilationUnitTree& unit);
+
   // Whether the import can go, given the names used in code and in
   // documentation comments.
   static bool isUnused(const platform::CompilationUnitTree& unit, const NameSet& usedNames,
@@ -40,8 +48,7 @@ class RemoveUnusedImports {
   // collapsed.
   static RangeMap<String> buildReplacements(StringView text, const platform::CompilationUnitTree& unit,
                                             const NameSet& usedNames, const NameSet& usedInJavadoc);
-  static RangeMap<String> collapseBlankLinesAroundDeletedImports(StringView text,
-                                                                 const RangeMap<String>& replacements,
+  static RangeMap<String> collapseBlankLinesAroundDeletedImports(StringView text, const RangeMap<String>& replacements,
                                                                  StringView separator);
   static String applyReplacements(StringView text, const RangeMap<String>& replacements);
 };

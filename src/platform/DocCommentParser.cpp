@@ -1,5 +1,7 @@
 #include "platform/DocCommentParser.h"
 
+#include <vector>
+
 #include "core/Chars.h"
 
 namespace zd::platform {
@@ -8,6 +10,9 @@ namespace {
 
 bool isHorizontalSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f'; }
 bool isSpace(char16_t c) { return isHorizontalSpace(c) || c == u'\n' || c == u'\r'; }
+bool isAsciiPunctuation(char16_t c) {
+  return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') || (c >= u'{' && c <= u'~');
+}
 
 int hexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -55,7 +60,7 @@ String translateUnicodeEscapes(StringView s) {
 }
 
 // The comment's text with the decoration of each line dropped, lines joined
-// with "\n".
+// with "\n". Markdown lines also lose the indentation they all share.
 String commentBody(StringView comment, bool& markdown) {
   markdown = comment.starts_with(u"///");
   StringView inner = comment;
@@ -63,25 +68,38 @@ String commentBody(StringView comment, bool& markdown) {
     inner = inner.substr(std::min<size_t>(3, inner.size()));
     if (inner.ends_with(u"*/")) inner.remove_suffix(2);
   }
-  String body;
+  std::vector<StringView> lines;
   size_t i = 0;
-  bool first = true;
-  while (i <= inner.size()) {
+  while (true) {
     size_t end = i;
     while (end < inner.size() && inner[end] != u'\n' && inner[end] != u'\r') ++end;
     StringView line = inner.substr(i, end - i);
     if (markdown) {
       while (!line.empty() && isHorizontalSpace(line.front())) line.remove_prefix(1);
       if (line.starts_with(u"///")) line.remove_prefix(3);
-    } else if (!first) {
+    } else if (!lines.empty()) {
       while (!line.empty() && isHorizontalSpace(line.front())) line.remove_prefix(1);
       while (!line.empty() && line.front() == u'*') line.remove_prefix(1);
     }
-    if (!first) body += u'\n';
-    body.append(line);
-    first = false;
+    lines.push_back(line);
     if (end >= inner.size()) break;
     i = end + (inner[end] == u'\r' && end + 1 < inner.size() && inner[end + 1] == u'\n' ? 2 : 1);
+  }
+  if (markdown) {
+    size_t common = StringView::npos;
+    for (StringView line : lines) {
+      size_t n = 0;
+      while (n < line.size() && isHorizontalSpace(line[n])) ++n;
+      if (n < line.size()) common = std::min(common, n);
+    }
+    if (common != StringView::npos) {
+      for (StringView& line : lines) line.remove_prefix(std::min(common, line.size()));
+    }
+  }
+  String body;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    if (k > 0) body += u'\n';
+    body.append(lines[k]);
   }
   return body;
 }
@@ -240,18 +258,31 @@ class BodyParser {
 
   DocCommentTree parse() {
     bool lineStart = true;
+    bool previousBlank = true;
+    bool inCodeBlock = false;
     while (i_ < s_.size()) {
       if (lineStart) {
         lineStart = false;
-        while (i_ < s_.size() && isHorizontalSpace(s_[i_])) ++i_;
-        if (markdown_ && fence()) {
-          lineStart = true;
-          continue;
+        size_t indent = 0;
+        while (i_ < s_.size() && isHorizontalSpace(s_[i_])) {
+          indent += s_[i_] == u'\t' ? 4 - indent % 4 : 1;
+          ++i_;
         }
-        if (peekAt(i_, u'@') && isIdentifierStartAt(s_, i_ + 1)) {
+        bool blank = i_ >= s_.size() || s_[i_] == u'\n';
+        if (markdown_) {
+          // An indented code block: four columns in, after a blank line or
+          // more code.
+          inCodeBlock = !blank && indent >= 4 && (previousBlank || inCodeBlock);
+          previousBlank = blank;
+          if (inCodeBlock) skipLine();
+          if (inCodeBlock || fence()) {
+            lineStart = true;
+            continue;
+          }
+        }
+        if (startsBlockTag(i_)) {
           ++i_;
           blockTag(tagName());
-          continue;
         }
         continue;
       }
@@ -265,6 +296,9 @@ class BodyParser {
       } else if (c == u'<' && s_.substr(i_).starts_with(u"<!--")) {
         size_t end = s_.find(u"-->", i_ + 4);
         i_ = end == StringView::npos ? s_.size() : end + 3;
+      } else if (markdown_ && c == u'\\' && i_ + 1 < s_.size() && isAsciiPunctuation(s_[i_ + 1])) {
+        // A backslash escape: the character after it is text.
+        i_ += 2;
       } else if (markdown_ && c == u'`') {
         codeSpan();
       } else if (markdown_ && c == u'[') {
@@ -279,6 +313,12 @@ class BodyParser {
  private:
   bool peekAt(size_t i, char16_t c) const { return i < s_.size() && s_[i] == c; }
 
+  // Moves to the line break that ends the current line.
+  void skipLine() {
+    while (i_ < s_.size() && s_[i_] != u'\n') ++i_;
+    if (i_ < s_.size()) ++i_;
+  }
+
   String tagName() {
     size_t start = i_;
     while (i_ < s_.size() && !isSpace(s_[i_]) && s_[i_] != u'{' && s_[i_] != u'}') ++i_;
@@ -289,8 +329,9 @@ class BodyParser {
     while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
   }
 
-  // The text of a reference: up to white space or (in an inline tag) "}"
-  // that no parenthesis or angle bracket encloses.
+  // The text of a reference: up to white space that no parenthesis or angle
+  // bracket encloses. An inline tag's "}" ends it anyway, and so does the
+  // start of the next block tag.
   StringView signatureText(bool inlineTag) {
     size_t start = i_;
     int depth = 0;
@@ -298,11 +339,18 @@ class BodyParser {
       char16_t c = s_[i_];
       if (c == u'(' || c == u'<') ++depth;
       if ((c == u')' || c == u'>') && depth > 0) --depth;
-      if (depth == 0 && (isSpace(c) || (inlineTag && c == u'}'))) break;
-      if (c == u'\n' && depth > 0 && !inlineTag) break;
+      if (depth == 0 && isSpace(c)) break;
+      if (inlineTag && c == u'}') break;
+      if (c == u'\n' && startsBlockTag(i_ + 1)) break;
       ++i_;
     }
     return s_.substr(start, i_ - start);
+  }
+
+  // Whether the line that starts at i begins with a block tag.
+  bool startsBlockTag(size_t i) const {
+    while (i < s_.size() && isHorizontalSpace(s_[i])) ++i;
+    return peekAt(i, u'@') && isIdentifierStartAt(s_, i + 1);
   }
 
   void addReference(DocTagTree::Kind kind, bool inlineTag) {
@@ -325,8 +373,14 @@ class BodyParser {
     using Kind = DocTagTree::Kind;
     if (name == u"see") {
       skipSpaces();
-      // "@see "text"" and "@see <a href=...>" name nothing.
-      if (peekAt(i_, u'"') || peekAt(i_, u'<')) return;
+      // "@see "text"" and "@see <a href=...>" name nothing; the quoted text
+      // is no place for tags either.
+      if (peekAt(i_, u'"')) {
+        size_t end = s_.find(u'"', i_ + 1);
+        i_ = end == StringView::npos ? s_.size() : end + 1;
+        return;
+      }
+      if (peekAt(i_, u'<')) return;
       addReference(Kind::SEE, false);
     } else if (name == u"throws" || name == u"exception") {
       addReference(name == u"throws" ? Kind::THROWS : Kind::EXCEPTION, false);
@@ -346,9 +400,9 @@ class BodyParser {
     using Kind = DocTagTree::Kind;
     if (name == u"link" || name == u"linkplain") {
       addReference(name == u"link" ? Kind::LINK : Kind::LINK_PLAIN, true);
-    } else if (name == u"value") {
+    } else if (name == u"value" || name == u"inheritDoc") {
       skipSpaces();
-      if (!peekAt(i_, u'}')) addReference(Kind::VALUE, true);
+      if (!peekAt(i_, u'}')) addReference(name == u"value" ? Kind::VALUE : Kind::INHERIT_DOC, true);
     } else if (name == u"code" || name == u"literal" || name == u"snippet") {
       skipBalancedBody();
     }
@@ -478,16 +532,23 @@ std::optional<DocReferenceTree> parseDocReference(StringView signature) {
     hash = rest.find(u'#');
     paren = rest.find(u'(');
   }
-  StringView qualifier = rest.substr(0, std::min(hash, paren));
+  StringView qualifier;
   StringView member;
-  if (hash != StringView::npos)
+  if (hash != StringView::npos) {
+    qualifier = rest.substr(0, hash);
     member = rest.substr(hash + 1);
-  else if (paren != StringView::npos)
-    member = rest.substr(paren);
+  } else if (paren != StringView::npos) {
+    // Without "#", a simple name directly followed by parameters is a
+    // member of the current class; a qualified one is no reference.
+    member = rest;
+    if (paren == 0 || rest.substr(0, paren).find(u'.') != StringView::npos) return std::nullopt;
+  } else {
+    qualifier = rest;
+  }
   if (!qualifier.empty()) {
     ref.qualifierExpression = readWholeType(qualifier);
     if (!ref.qualifierExpression) return std::nullopt;
-  } else if (hash == StringView::npos) {
+  } else if (member.empty()) {
     return std::nullopt;
   }
   if (!member.empty()) {

@@ -51,6 +51,7 @@ struct DocTagTree {
     LINK,
     LINK_PLAIN,
     VALUE,
+    INHERIT_DOC,
     SEE,
     THROWS,
     EXCEPTION,

@@ -30,8 +30,7 @@ TEST_P(RemoveUnusedImportsCasesTest, RemovesAsExpected) {
   EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(c.expected)), toUtf8(c.expected)) << "not stable";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RemoveUnusedImportsCasesTest,
-                         testing::ValuesIn(cases::readCaseFiles("unused-imports")),
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveUnusedImportsCasesTest, testing::ValuesIn(cases::readCaseFiles("unused-imports")),
                          [](const testing::TestParamInfo<CaseFile>& info) { return info.param.name; });
 
 }  // namespace

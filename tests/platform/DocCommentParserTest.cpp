@@ -62,6 +62,17 @@ TEST(DocCommentParserTest, ReferencesNameTheirQualifierAndParameterTypes) {
       {"/**\r\n * @see Foo\r\n */", {"Foo"}},
       {"/// Markdown: [Foo], [the bar][Bar#bar()], [url](http://x), `[Code]`\n/// @see Baz", {"Foo", "Bar", "Baz"}},
       {"/// ```\n/// [Fenced]\n/// ```\n/// [After]", {"After"}},
+      {"/** {@inheritDoc Super} {@link foo(Bar)} {@link a.b(Baz)} */", {"Super", "Bar"}},
+      // A parameter list may run over lines; "}" or the next block tag ends
+      // a reference anyway.
+      {"/**\n * @see #m(int,\n *      Across)\n * {@link #u(Cc} {@link Dd}\n */", {"Across", "Dd"}},
+      {"/**\n * @see #u(Gg\n * next line\n * @see Hh\n */", {"Hh"}},
+      {"/**\n * {@link #u(Aa\n * Bb)}\n */", {"Aa"}},
+      {"/**\n * @see \"{@link InString}\"\n * @see <a href=\"{@link InHref}\">x</a>\n */", {"InHref"}},
+      {"/**\n * <pre>{@code\n * @see NotInCode\n * }</pre>\n * {@snippet :\n *   {@link InSnippet}\n * }\n */", {}},
+      {"///   Indented [A1]\n///       Paragraph [A2]\n///\n///       code [A3]\n/// [A4] \\[Escaped]\n/// ~~~\n/// "
+       "[A5]\n/// ~~~",
+       {"A1", "A2", "A4"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(usedNames(c.comment), c.used) << c.comment;
