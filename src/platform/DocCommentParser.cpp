@@ -104,6 +104,22 @@ String commentBody(StringView comment, bool& markdown) {
   return body;
 }
 
+// The reserved words, which name nothing in a reference (the primitive
+// types are read as types).
+bool isKeyword(StringView word) {
+  static constexpr StringView keywords[] = {
+      u"abstract", u"assert",       u"break",      u"case",   u"catch",      u"class",     u"const",    u"continue",
+      u"default",  u"do",           u"else",       u"enum",   u"extends",    u"final",     u"finally",  u"for",
+      u"goto",     u"if",           u"implements", u"import", u"instanceof", u"interface", u"native",   u"new",
+      u"package",  u"private",      u"protected",  u"public", u"return",     u"static",    u"strictfp", u"super",
+      u"switch",   u"synchronized", u"this",       u"throw",  u"throws",     u"transient", u"try",      u"volatile",
+      u"while",    u"true",         u"false",      u"null",   u"_"};
+  for (StringView k : keywords) {
+    if (word == k) return true;
+  }
+  return false;
+}
+
 bool isIdentifierStartAt(StringView s, size_t i) {
   return i < s.size() && chars::isJavaIdentifierStart(codePointAt(s, i));
 }
@@ -136,6 +152,7 @@ class TypeReader {
                                                 u"long",    u"float", u"double", u"void"};
     bool primitive = false;
     for (StringView p : primitives) primitive = primitive || first == p;
+    if (!primitive && isKeyword(first)) return std::nullopt;
     t.kind = primitive ? DocTypeTree::Kind::PRIMITIVE : DocTypeTree::Kind::NAME;
     t.names.push_back(std::move(first));
     while (!primitive) {
@@ -160,6 +177,7 @@ class TypeReader {
       if (peek(u'.') && !s_.substr(i_).starts_with(u"...") && isIdentifierStartAt(s_, i_ + 1)) {
         ++i_;
         t.names.push_back(identifier());
+        if (isKeyword(t.names.back())) return std::nullopt;
         continue;
       }
       break;
@@ -243,8 +261,7 @@ std::optional<DocTypeTree> readParameter(StringView s) {
   if (!t) return std::nullopt;
   reader.skipSpaces();
   if (!reader.atEnd()) {
-    if (!isIdentifierStartAt(s, reader.pos())) return std::nullopt;
-    reader.identifier();
+    if (!isIdentifierStartAt(s, reader.pos()) || isKeyword(reader.identifier())) return std::nullopt;
     reader.skipSpaces();
     if (!reader.atEnd()) return std::nullopt;
   }
@@ -400,9 +417,21 @@ class BodyParser {
     using Kind = DocTagTree::Kind;
     if (name == u"link" || name == u"linkplain") {
       addReference(name == u"link" ? Kind::LINK : Kind::LINK_PLAIN, true);
-    } else if (name == u"value" || name == u"inheritDoc") {
+    } else if (name == u"value") {
+      // A constant: without "#" the name is a member of the current class.
       skipSpaces();
-      if (!peekAt(i_, u'}')) addReference(name == u"value" ? Kind::VALUE : Kind::INHERIT_DOC, true);
+      StringView signature = signatureText(true);
+      if (signature.empty()) return;
+      std::optional<DocReferenceTree> reference;
+      if (signature.find(u'#') != StringView::npos) {
+        reference = parseDocReference(signature);
+      } else {
+        reference = DocReferenceTree{String(signature), String(), std::nullopt, String(signature), std::nullopt};
+      }
+      if (reference) tree_.tags.push_back(DocTagTree{Kind::VALUE, std::nullopt, std::move(reference)});
+    } else if (name == u"inheritDoc") {
+      skipSpaces();
+      if (!peekAt(i_, u'}')) addReference(Kind::INHERIT_DOC, true);
     } else if (name == u"code" || name == u"literal" || name == u"snippet") {
       skipBalancedBody();
     }
@@ -554,6 +583,7 @@ std::optional<DocReferenceTree> parseDocReference(StringView signature) {
   if (!member.empty()) {
     size_t open = member.find(u'(');
     ref.memberName = String(member.substr(0, open));
+    if (isKeyword(ref.memberName)) return std::nullopt;
     if (open != StringView::npos) {
       if (!member.ends_with(u")")) return std::nullopt;
       StringView params = member.substr(open + 1, member.size() - open - 2);
