@@ -56,7 +56,11 @@ class GroupIterator {
   // tokens taken are used up).
   ModifierOrderer::ModifierTokens getModifierTokens() {
     const Token* first = &tokens_[next_++];
-    if (first->getTok().getText() != u"non") return ModifierOrderer::ModifierTokens::create({first});
+    if (first->getTok().getText() != u"non") {
+      // Most tokens are no modifier: no group to build for them.
+      if (!ModifierOrderer::asModifier(*first)) return ModifierOrderer::ModifierTokens::empty();
+      return ModifierOrderer::ModifierTokens::create({first});
+    }
     if (!hasNext()) return ModifierOrderer::ModifierTokens::empty();
     const Token* dash = &tokens_[next_++];
     if (dash->getTok().getText() != u"-" || !hasNext()) return ModifierOrderer::ModifierTokens::empty();

@@ -13,6 +13,7 @@
 #include "java/ImportOrderer.h"
 #include "java/JavaInput.h"
 #include "java/ModifierOrderer.h"
+#include "java/RemoveUnusedImports.h"
 
 namespace zd {
 namespace {
@@ -61,8 +62,24 @@ TEST(RewritesCorpusTest, ImportSortingKeepsEveryImportAndTheRest) {
     int bodyStart = JavaInput::buildToks(text, classStart).back().getPosition();
     EXPECT_TRUE(StringView(sorted).ends_with(StringView(text).substr(bodyStart))) << file;
     EXPECT_EQ(ImportOrderer::reorderImports(sorted, JavaFormatterOptions::Style::DOZ), sorted) << file;
+    if (sorted != text) {
+      EXPECT_NO_THROW(RemoveUnusedImports::parse(sorted)) << file;
+    }
   }
   EXPECT_GT(changed, 0);
+}
+
+TEST(RewritesCorpusTest, UnusedImportRemovalLeavesAParsingTextWithNothingMoreToRemove) {
+  std::vector<fs::path> files = sampleFiles();
+  if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
+  for (const fs::path& file : files) {
+    String text = readText(file);
+    String removed = RemoveUnusedImports::removeUnusedImports(text);
+    if (removed == text) continue;
+    EXPECT_LT(removed.size(), text.size()) << file;
+    EXPECT_NO_THROW(RemoveUnusedImports::parse(removed)) << file;
+    EXPECT_EQ(RemoveUnusedImports::removeUnusedImports(removed), removed) << file;
+  }
 }
 
 TEST(RewritesCorpusTest, ModifierOrderingKeepsLengthAndIsStable) {
