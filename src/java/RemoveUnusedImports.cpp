@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Newlines.h"
-#include "java/FormatterException.h"
+#include "java/JavaParsing.h"
 #include "platform/DocCommentParser.h"
 #include "platform/Pretty.h"
 #include "platform/TreeScanner.h"
@@ -109,10 +109,6 @@ class JavadocScanner : public DocTreeScanner {
   ReferenceScanner references_;
 };
 
-bool isErrorDiagnostic(const Diagnostic& d) {
-  return d.kind == Diagnostic::Kind::ERROR && d.code != "compiler.err.invalid.meth.decl.ret.type.req";
-}
-
 const MemberSelectTree* importedName(const ImportTree& importTree) {
   const Tree* qualid = importTree.getQualifiedIdentifier();
   return qualid ? qualid->dyn<MemberSelectTree>() : nullptr;
@@ -147,21 +143,7 @@ bool isBlankLineBefore(StringView text, int start, StringView separator) {
 }  // namespace
 
 ParseResult RemoveUnusedImports::parse(StringView text) {
-  ParseOptions options;
-  options.allowStringFolding = false;
-  options.keepDocComments = true;
-  ParseResult result = platform::parse(text, options);
-  std::vector<FormatterDiagnostic> errors;
-  for (const Diagnostic& d : result.getDiagnostics()) {
-    if (!isErrorDiagnostic(d)) continue;
-    int line = result.getLineNumber(d);
-    int column = result.getColumnNumber(d);
-    // A diagnostic without a position still reports its message.
-    errors.push_back(line < 0 || column < 0 ? FormatterDiagnostic::withoutPosition(d.message)
-                                            : FormatterDiagnostic::create(line, column, d.message));
-  }
-  if (!errors.empty()) throw FormatterException(std::move(errors));
-  return result;
+  return JavaParsing::parseJcCompilationUnit(text, /*allowStringFolding=*/false);
 }
 
 bool RemoveUnusedImports::isUnused(const CompilationUnitTree& unit, const NameSet& usedNames,
