@@ -127,7 +127,7 @@ void BM_NestedBreakThisLevel(benchmark::State& bench) {
   nested(s, static_cast<int>(bench.range(0)), BreakBehaviour::breakThisLevel(), LastLevelBreakability::ABORT);
   layOut(bench, s, 100);
 }
-BENCHMARK(BM_NestedBreakThisLevel)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedBreakThisLevel)->Arg(50)->Arg(200)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_NestedPreferLastAccept(benchmark::State& bench) {
   Stream s;
@@ -244,7 +244,7 @@ void BM_LastLevelChain(benchmark::State& bench) {
   chain(s, static_cast<int>(bench.range(0)));
   layOut(bench, s, 100);
 }
-BENCHMARK(BM_LastLevelChain)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastLevelChain)->Arg(50)->Arg(200)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zd::doc
