@@ -1,5 +1,6 @@
 // Runs every end-to-end case under tests/cases/<construct>/ (all but the
-// javadoc cases, which have their own runner). A case file holds optional
+// directories that other runners read: javadoc, imports, unused-imports
+// and reflow). A case file holds optional
 // '#' comment lines, ">>>", the Java input, "<<<" and the expected output;
 // both texts end with a line break. Each case is formatted with the default
 // options and compared with the expected text; the expected text must format
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "core/Text.h"
@@ -22,6 +24,9 @@ namespace zd {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Case directories that hold the cases of other runners.
+const std::set<std::string> kOtherRunners = {"javadoc", "imports", "unused-imports", "reflow"};
 
 struct FormatCase {
   std::string name;
@@ -82,7 +87,7 @@ std::vector<FormatCase> loadCases() {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".txt") continue;
-    if (entry.path().parent_path().filename() == "javadoc") continue;
+    if (kOtherRunners.contains(entry.path().parent_path().filename().string())) continue;
     files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
