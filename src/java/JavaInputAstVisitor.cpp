@@ -1,5 +1,8 @@
 #include "java/JavaInputAstVisitor.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <string>
 #include <typeinfo>
 
@@ -52,7 +55,10 @@ String failureText(const std::exception& e) {
   if (const auto* error = dynamic_cast<const Error*>(&e)) {
     kind = error->kindName();
   } else {
-    kind = typeid(e).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    kind = status == 0 && demangled != nullptr ? demangled : typeid(e).name();
+    std::free(demangled);
   }
   std::string message = e.what();
   return fromUtf8(message.empty() ? kind : kind + ": " + message);
