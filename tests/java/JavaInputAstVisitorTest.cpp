@@ -210,18 +210,23 @@ TEST(JavaInputAstVisitorTest, AccessorsFoundByName) {
   EXPECT_THROW(JavaInputAstVisitor::invoke(*JavaInputAstVisitor::isModuleAccessor, source.unit()), IllegalStateError);
 }
 
+template <class T>
+bool isExactly(const JavaInputAstVisitor& visitor) {
+  return typeid(visitor) == typeid(T);
+}
+
 TEST(TranslatorRegistryTest, TranslatorsByNameAndByRelease) {
   Source source(u"class A {}\n");
   auto level21 = createTranslator(kJava21TranslatorName, source.builder, 2);
   auto level14 = createTranslator(kJava14TranslatorName, source.builder, 2);
-  EXPECT_EQ(typeid(*level21), typeid(java21::Java21InputAstVisitor));
-  EXPECT_EQ(typeid(*level14), typeid(java14::Java14InputAstVisitor));
+  EXPECT_TRUE(isExactly<java21::Java21InputAstVisitor>(*level21));
+  EXPECT_TRUE(isExactly<java14::Java14InputAstVisitor>(*level14));
   auto release25 = createTranslatorForRelease(25, source.builder, 2);
   auto release17 = createTranslatorForRelease(17, source.builder, 2);
   auto release11 = createTranslatorForRelease(11, source.builder, 2);
-  EXPECT_EQ(typeid(*release25), typeid(java21::Java21InputAstVisitor));
-  EXPECT_EQ(typeid(*release17), typeid(java14::Java14InputAstVisitor));
-  EXPECT_EQ(typeid(*release11), typeid(JavaInputAstVisitor));
+  EXPECT_TRUE(isExactly<java21::Java21InputAstVisitor>(*release25));
+  EXPECT_TRUE(isExactly<java14::Java14InputAstVisitor>(*release17));
+  EXPECT_TRUE(isExactly<JavaInputAstVisitor>(*release11));
   EXPECT_TRUE(toUtf8(level21->toString()).starts_with("Java21InputAstVisitor{builder=OpsBuilder{"));
   try {
     createTranslator("com.zavezido.javaformat.java.NoSuchVisitor", source.builder, 2);
