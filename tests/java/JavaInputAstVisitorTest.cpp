@@ -3,6 +3,7 @@
 // name, and the choice of translator by name and by release.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <typeinfo>
 
 #include "core/Arena.h"
@@ -59,6 +60,12 @@ class FailingImport : public JavaInputAstVisitor {
   }
 };
 
+class FailingWithStandardError : public JavaInputAstVisitor {
+ public:
+  using JavaInputAstVisitor::JavaInputAstVisitor;
+  void visitImport(ImportTree*) override { throw std::out_of_range("index 3"); }
+};
+
 class FailingWithFormattingError : public JavaInputAstVisitor {
  public:
   using JavaInputAstVisitor::JavaInputAstVisitor;
@@ -85,6 +92,11 @@ TEST(JavaInputAstVisitorTest, FailureInsideAVisitBecomesAFormattingErrorAtTheCur
     EXPECT_EQ(e.diagnostics().front().line(), 2);
     EXPECT_EQ(toUtf8(e.diagnostics().front().message()), "IllegalStateException: boom");
   }
+}
+
+TEST(JavaInputAstVisitorTest, AnyFailureNamesItsKind) {
+  Source source(u"import a.B;\n");
+  EXPECT_EQ(scanFailure<FailingWithStandardError>(source), "std::out_of_range: index 3");
 }
 
 TEST(JavaInputAstVisitorTest, FormattingErrorsPassUnchanged) {
