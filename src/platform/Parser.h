@@ -64,7 +64,6 @@ class Parser {
   bool isNonSealedClassStart(bool local);
   bool isDeclarationStart();
   bool allowedAfterSealedOrNonSealed(const Token& next, bool local, bool afterNonSealed);
-  bool isDefiniteStatementStartToken();
 
   // Errors.
   void syntaxError(int pos, const char* code, StringView message);
@@ -75,7 +74,6 @@ class Parser {
   void illegal(int pos);
   void illegal() { illegal(token_.pos); }
   void skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifier, bool stopAtStatement);
-  void reportEnd(Tree* t);
   void checkNesting();
 
   // Node construction.
@@ -155,7 +153,6 @@ class Parser {
   // The documentation comment before the current token, copied so that it
   // outlives the scanner's growing list; nullptr when there is none.
   const Comment* currentDoc();
-  void checkSourceLevel(int, const char*) {}
 
   // Statements (ParserStatements.cpp).
   BlockTree* block(int pos, uint64_t flags);
@@ -199,7 +196,6 @@ class Parser {
   ExpressionTree* term2Rest(ExpressionTree* t, int minprec);
   ExpressionTree* term3();
   ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs);
-  ExpressionTree* primarySuffixes(ExpressionTree* t, List<Tree> typeArgs, int pos);
   ExpressionTree* term3Identifier(List<Tree> typeArgs, int pos);
   ExpressionTree* term3Parens(int pos);
   ParensResult analyzeParens();
