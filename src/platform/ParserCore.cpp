@@ -12,35 +12,64 @@ namespace {
 // operators and keywords as written.
 String tokenText(TokenKind kind) {
   switch (kind) {
-    case TokenKind::IDENTIFIER: return u"<identifier>";
-    case TokenKind::EOF_: return u"<EOF>";
-    case TokenKind::ERROR: return u"<error>";
-    case TokenKind::INTLITERAL: return u"<int>";
-    case TokenKind::LONGLITERAL: return u"<long>";
-    case TokenKind::FLOATLITERAL: return u"<float>";
-    case TokenKind::DOUBLELITERAL: return u"<double>";
-    case TokenKind::CHARLITERAL: return u"<char>";
-    case TokenKind::STRINGLITERAL: return u"<string>";
-    case TokenKind::LPAREN: return u"'('";
-    case TokenKind::RPAREN: return u"')'";
-    case TokenKind::LBRACE: return u"'{'";
-    case TokenKind::RBRACE: return u"'}'";
-    case TokenKind::LBRACKET: return u"'['";
-    case TokenKind::RBRACKET: return u"']'";
-    case TokenKind::SEMI: return u"';'";
-    case TokenKind::COMMA: return u"','";
-    case TokenKind::DOT: return u"'.'";
-    case TokenKind::ARROW: return u"->";
-    case TokenKind::COLCOL: return u"::";
-    case TokenKind::ELLIPSIS: return u"...";
-    case TokenKind::EQ: return u"=";
-    case TokenKind::GT: return u">";
-    case TokenKind::LT: return u"<";
-    case TokenKind::COLON: return u":";
-    case TokenKind::MONKEYS_AT: return u"@";
-    case TokenKind::QUES: return u"?";
-    case TokenKind::AMP: return u"&";
-    case TokenKind::BAR: return u"|";
+    case TokenKind::IDENTIFIER:
+      return u"<identifier>";
+    case TokenKind::EOF_:
+      return u"<EOF>";
+    case TokenKind::ERROR:
+      return u"<error>";
+    case TokenKind::INTLITERAL:
+      return u"<int>";
+    case TokenKind::LONGLITERAL:
+      return u"<long>";
+    case TokenKind::FLOATLITERAL:
+      return u"<float>";
+    case TokenKind::DOUBLELITERAL:
+      return u"<double>";
+    case TokenKind::CHARLITERAL:
+      return u"<char>";
+    case TokenKind::STRINGLITERAL:
+      return u"<string>";
+    case TokenKind::LPAREN:
+      return u"'('";
+    case TokenKind::RPAREN:
+      return u"')'";
+    case TokenKind::LBRACE:
+      return u"'{'";
+    case TokenKind::RBRACE:
+      return u"'}'";
+    case TokenKind::LBRACKET:
+      return u"'['";
+    case TokenKind::RBRACKET:
+      return u"']'";
+    case TokenKind::SEMI:
+      return u"';'";
+    case TokenKind::COMMA:
+      return u"','";
+    case TokenKind::DOT:
+      return u"'.'";
+    case TokenKind::ARROW:
+      return u"->";
+    case TokenKind::COLCOL:
+      return u"::";
+    case TokenKind::ELLIPSIS:
+      return u"...";
+    case TokenKind::EQ:
+      return u"=";
+    case TokenKind::GT:
+      return u">";
+    case TokenKind::LT:
+      return u"<";
+    case TokenKind::COLON:
+      return u":";
+    case TokenKind::MONKEYS_AT:
+      return u"@";
+    case TokenKind::QUES:
+      return u"?";
+    case TokenKind::AMP:
+      return u"&";
+    case TokenKind::BAR:
+      return u"|";
     default: {
       // Keywords print as written.
       std::string_view n = tokenKindName(kind);
@@ -76,12 +105,24 @@ void Parser::splitGreater() {
   // argument list; the rest stays as the current token.
   TokenKind rest;
   switch (token_.kind) {
-    case TokenKind::GTGT: rest = TokenKind::GT; break;
-    case TokenKind::GTGTGT: rest = TokenKind::GTGT; break;
-    case TokenKind::GTEQ: rest = TokenKind::EQ; break;
-    case TokenKind::GTGTEQ: rest = TokenKind::GTEQ; break;
-    case TokenKind::GTGTGTEQ: rest = TokenKind::GTGTEQ; break;
-    default: next(); return;
+    case TokenKind::GTGT:
+      rest = TokenKind::GT;
+      break;
+    case TokenKind::GTGTGT:
+      rest = TokenKind::GTGT;
+      break;
+    case TokenKind::GTEQ:
+      rest = TokenKind::EQ;
+      break;
+    case TokenKind::GTGTEQ:
+      rest = TokenKind::GTEQ;
+      break;
+    case TokenKind::GTGTGTEQ:
+      rest = TokenKind::GTGTEQ;
+      break;
+    default:
+      next();
+      return;
   }
   prevEndPos_ = token_.pos + 1;
   token_.kind = rest;
@@ -246,8 +287,7 @@ void Parser::checkNesting() {
 }
 
 bool Parser::isLaxIdentifier(TokenKind k) const {
-  return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT ||
-         k == TokenKind::ENUM;
+  return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT || k == TokenKind::ENUM;
 }
 
 Name Parser::ident() {

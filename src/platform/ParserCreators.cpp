@@ -242,7 +242,10 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
       if (radix == 8 && !digits.empty() && digits[0] == '0') i = 1;
       for (; i < digits.size(); i++) {
         char16_t c = digits[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : 99;
         if (d >= radix) {
           badDigit = true;
           break;
@@ -256,7 +259,8 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
           limit = isLong ? (static_cast<unsigned __int128>(1) << 63) : (static_cast<unsigned __int128>(1) << 31);
           if (!negative) limit -= 1;
         } else {
-          limit = isLong ? (static_cast<unsigned __int128>(1) << 64) - 1 : (static_cast<unsigned __int128>(1) << 32) - 1;
+          limit =
+              isLong ? (static_cast<unsigned __int128>(1) << 64) - 1 : (static_cast<unsigned __int128>(1) << 32) - 1;
         }
         if (value > limit) tooLarge = true;
       }
@@ -264,9 +268,11 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
         // Reported at the digit's index in the literal's digits.
         int index = static_cast<int>(i);
         if (radix == 2) {
-          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.binary.literal", u"illegal digit in a binary literal");
+          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.binary.literal",
+                      u"illegal digit in a binary literal");
         } else {
-          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.octal.literal", u"illegal digit in an octal literal");
+          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.octal.literal",
+                      u"illegal digit in an octal literal");
         }
       } else if (tooLarge) {
         syntaxError(t.pos, "compiler.err.int.number.too.large", u"integer number too large");
@@ -277,7 +283,9 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
       } else {
         v = static_cast<int32_t>(static_cast<uint32_t>(value));
       }
-      if (negative) v = isLong ? static_cast<int64_t>(0 - static_cast<uint64_t>(v)) : static_cast<int32_t>(0u - static_cast<uint32_t>(v));
+      if (negative)
+        v = isLong ? static_cast<int64_t>(0 - static_cast<uint64_t>(v))
+                   : static_cast<int32_t>(0u - static_cast<uint32_t>(v));
       lit->integral = v;
       break;
     }

@@ -229,8 +229,9 @@ ExpressionTree* Parser::term3() {
   ExpressionTree* t = nullptr;
   List<Tree> typeArgs;
   bool haveTypeArgs = false;
-  if (token_.kind == TK::LT && isMode(EXPR) && (peekKind(1) == TK::IDENTIFIER || peekKind(1) == TK::QUES ||
-                                                peekKind(1) == TK::MONKEYS_AT || isPrimitiveKind(peekKind(1)))) {
+  if (token_.kind == TK::LT && isMode(EXPR) &&
+      (peekKind(1) == TK::IDENTIFIER || peekKind(1) == TK::QUES || peekKind(1) == TK::MONKEYS_AT ||
+       isPrimitiveKind(peekKind(1)))) {
     // Explicit type arguments of this(...) or super(...).
     typeArgs = typeArguments(false);
     haveTypeArgs = true;
@@ -247,7 +248,12 @@ ExpressionTree* Parser::term3() {
       t = erroneous(pos);
       depth_--;
       return t;
-    case TK::PLUSPLUS: case TK::SUBSUB: case TK::BANG: case TK::TILDE: case TK::PLUS: case TK::SUB: {
+    case TK::PLUSPLUS:
+    case TK::SUBSUB:
+    case TK::BANG:
+    case TK::TILDE:
+    case TK::PLUS:
+    case TK::SUB: {
       if (haveTypeArgs || !isMode(EXPR)) {
         illegal();
         t = erroneous(pos);
@@ -263,12 +269,24 @@ ExpressionTree* Parser::term3() {
       ExpressionTree* operand = term3();
       Kind k;
       switch (tk) {
-        case TK::PLUSPLUS: k = Kind::PREFIX_INCREMENT; break;
-        case TK::SUBSUB: k = Kind::PREFIX_DECREMENT; break;
-        case TK::BANG: k = Kind::LOGICAL_COMPLEMENT; break;
-        case TK::TILDE: k = Kind::BITWISE_COMPLEMENT; break;
-        case TK::PLUS: k = Kind::UNARY_PLUS; break;
-        default: k = Kind::UNARY_MINUS; break;
+        case TK::PLUSPLUS:
+          k = Kind::PREFIX_INCREMENT;
+          break;
+        case TK::SUBSUB:
+          k = Kind::PREFIX_DECREMENT;
+          break;
+        case TK::BANG:
+          k = Kind::LOGICAL_COMPLEMENT;
+          break;
+        case TK::TILDE:
+          k = Kind::BITWISE_COMPLEMENT;
+          break;
+        case TK::PLUS:
+          k = Kind::UNARY_PLUS;
+          break;
+        default:
+          k = Kind::UNARY_MINUS;
+          break;
       }
       auto* u = make<UnaryTree>(pos, k);
       u->arg = operand;
@@ -339,8 +357,15 @@ ExpressionTree* Parser::term3() {
       haveTypeArgs = false;
       break;
     }
-    case TK::INTLITERAL: case TK::LONGLITERAL: case TK::FLOATLITERAL: case TK::DOUBLELITERAL:
-    case TK::CHARLITERAL: case TK::STRINGLITERAL: case TK::TRUE: case TK::FALSE: case TK::NULL_:
+    case TK::INTLITERAL:
+    case TK::LONGLITERAL:
+    case TK::FLOATLITERAL:
+    case TK::DOUBLELITERAL:
+    case TK::CHARLITERAL:
+    case TK::STRINGLITERAL:
+    case TK::TRUE:
+    case TK::FALSE:
+    case TK::NULL_:
       if (haveTypeArgs || !isMode(EXPR)) {
         illegal();
         t = erroneous(pos);
@@ -373,8 +398,7 @@ ExpressionTree* Parser::term3() {
           auto* ref = static_cast<MemberReferenceTree*>(expr);
           ref->expr = insertAnnotationsToMostInner(ref->expr, typeAnnos, false);
           t = ref;
-        } else if (expr->kind == Kind::MEMBER_SELECT &&
-                   static_cast<MemberSelectTree*>(expr)->name == u"class") {
+        } else if (expr->kind == Kind::MEMBER_SELECT && static_cast<MemberSelectTree*>(expr)->name == u"class") {
           auto* sel = static_cast<MemberSelectTree*>(expr);
           sel->selected = insertAnnotationsToMostInner(sel->selected, typeAnnos, false);
           t = sel;
@@ -388,7 +412,10 @@ ExpressionTree* Parser::term3() {
       depth_--;
       return t;
     }
-    case TK::UNDERSCORE: case TK::IDENTIFIER: case TK::ASSERT: case TK::ENUM: {
+    case TK::UNDERSCORE:
+    case TK::IDENTIFIER:
+    case TK::ASSERT:
+    case TK::ENUM: {
       if (haveTypeArgs) {
         illegal();
         t = erroneous(pos);
@@ -403,7 +430,13 @@ ExpressionTree* Parser::term3() {
       depth_--;
       return t;
     }
-    case TK::BYTE: case TK::SHORT: case TK::CHAR: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE:
+    case TK::BYTE:
+    case TK::SHORT:
+    case TK::CHAR:
+    case TK::INT:
+    case TK::LONG:
+    case TK::FLOAT:
+    case TK::DOUBLE:
     case TK::BOOLEAN:
       if (haveTypeArgs) illegal();
       t = bracketsSuffix(bracketsOpt(basicType()));
@@ -768,8 +801,8 @@ ExpressionTree* Parser::term3Rest(ExpressionTree* t, List<Tree> typeArgs) {
   }
   while ((token_.kind == TK::PLUSPLUS || token_.kind == TK::SUBSUB) && isMode(EXPR)) {
     selectExprMode();
-    auto* u = make<UnaryTree>(token_.pos,
-                              token_.kind == TK::PLUSPLUS ? Kind::POSTFIX_INCREMENT : Kind::POSTFIX_DECREMENT);
+    auto* u =
+        make<UnaryTree>(token_.pos, token_.kind == TK::PLUSPLUS ? Kind::POSTFIX_INCREMENT : Kind::POSTFIX_DECREMENT);
     u->startPos = t->startPos;
     u->arg = t;
     next();

@@ -49,13 +49,37 @@ bool Parser::lookaheadTypeArguments(int& i) {
   while (true) {
     TokenKind k = peekKind(i);
     switch (k) {
-      case TK::LT: depth++; break;
-      case TK::GT: depth -= 1; break;
-      case TK::GTGT: depth -= 2; break;
-      case TK::GTGTGT: depth -= 3; break;
-      case TK::IDENTIFIER: case TK::UNDERSCORE: case TK::QUES: case TK::EXTENDS: case TK::SUPER: case TK::DOT:
-      case TK::COMMA: case TK::AMP: case TK::LBRACKET: case TK::RBRACKET: case TK::BYTE: case TK::SHORT:
-      case TK::CHAR: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE: case TK::BOOLEAN: case TK::VOID:
+      case TK::LT:
+        depth++;
+        break;
+      case TK::GT:
+        depth -= 1;
+        break;
+      case TK::GTGT:
+        depth -= 2;
+        break;
+      case TK::GTGTGT:
+        depth -= 3;
+        break;
+      case TK::IDENTIFIER:
+      case TK::UNDERSCORE:
+      case TK::QUES:
+      case TK::EXTENDS:
+      case TK::SUPER:
+      case TK::DOT:
+      case TK::COMMA:
+      case TK::AMP:
+      case TK::LBRACKET:
+      case TK::RBRACKET:
+      case TK::BYTE:
+      case TK::SHORT:
+      case TK::CHAR:
+      case TK::INT:
+      case TK::LONG:
+      case TK::FLOAT:
+      case TK::DOUBLE:
+      case TK::BOOLEAN:
+      case TK::VOID:
         break;
       case TK::MONKEYS_AT: {
         int j = i;
@@ -128,8 +152,8 @@ Parser::ParensResult Parser::analyzeParens() {
     TokenKind k3 = peekKind(3);
     if (k3 == TK::ARROW) return ParensResult::IMPLICIT_LAMBDA;
     return canFollowReferenceCast(k3) && !isLiteralKind(k3) ? ParensResult::CAST
-           : canFollowReferenceCast(k3)                      ? ParensResult::CAST
-                                                             : ParensResult::PARENS;
+           : canFollowReferenceCast(k3)                     ? ParensResult::CAST
+                                                            : ParensResult::PARENS;
   }
   if ((k1 == TK::IDENTIFIER || k1 == TK::UNDERSCORE) && peekKind(2) == TK::COMMA) {
     // (a, b) -> ...: implicit parameters, unless a type follows a name.

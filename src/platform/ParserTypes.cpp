@@ -29,8 +29,7 @@ ExpressionTree* Parser::parseType(bool allowVar, List<AnnotationTree> annotation
 ExpressionTree* Parser::unannotatedType(bool allowVar) {
   ExpressionTree* result = term(TYPE);
   if (!allowVar && result->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(result)->name == u"var") {
-    syntaxError(result->pos, "compiler.err.restricted.type.not.allowed.here",
-                u"'var' is not allowed here");
+    syntaxError(result->pos, "compiler.err.restricted.type.not.allowed.here", u"'var' is not allowed here");
   }
   return result;
 }
@@ -73,7 +72,11 @@ List<Tree> Parser::typeArguments(bool diamondAllowed) {
     }
     mode_ = prevmode;
     switch (token_.kind) {
-      case TK::GTGTGTEQ: case TK::GTGTEQ: case TK::GTEQ: case TK::GTGTGT: case TK::GTGT:
+      case TK::GTGTGTEQ:
+      case TK::GTGTEQ:
+      case TK::GTEQ:
+      case TK::GTGTGT:
+      case TK::GTGT:
         splitGreater();
         break;
       case TK::GT:
@@ -240,8 +243,7 @@ ExpressionTree* Parser::basicType() {
 
 // Puts type annotations on the innermost element type of an array type, or
 // on the type itself.
-ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos,
-                                                     bool createNew) {
+ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos, bool createNew) {
   (void)createNew;
   for (AnnotationTree* a : annos) a->kind = Kind::TYPE_ANNOTATION;
   // Walk down array types.

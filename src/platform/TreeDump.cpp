@@ -116,8 +116,10 @@ std::string dumpEscape(StringView s) {
 
 std::string dumpValue(const LiteralTree* t) {
   switch (t->kind) {
-    case Kind::INT_LITERAL: return std::to_string(t->intValue());
-    case Kind::LONG_LITERAL: return std::to_string(t->longValue()) + "L";
+    case Kind::INT_LITERAL:
+      return std::to_string(t->intValue());
+    case Kind::LONG_LITERAL:
+      return std::to_string(t->longValue()) + "L";
     case Kind::FLOAT_LITERAL: {
       float f = t->floatValue();
       uint32_t bits;
@@ -130,13 +132,16 @@ std::string dumpValue(const LiteralTree* t) {
       std::memcpy(&bits, &d, 8);
       return "d" + hex(bits);
     }
-    case Kind::BOOLEAN_LITERAL: return t->booleanValue() ? "true" : "false";
+    case Kind::BOOLEAN_LITERAL:
+      return t->booleanValue() ? "true" : "false";
     case Kind::CHAR_LITERAL: {
       char16_t c = t->charValue();
       return "'" + dumpEscape(StringView(&c, 1)) + "'";
     }
-    case Kind::STRING_LITERAL: return "\"" + dumpEscape(t->stringValue()) + "\"";
-    default: return "null";
+    case Kind::STRING_LITERAL:
+      return "\"" + dumpEscape(t->stringValue()) + "\"";
+    default:
+      return "null";
   }
 }
 

@@ -33,18 +33,19 @@ std::vector<Tree*> nodes(CompilationUnitTree* unit, bool (*pick)(Tree*)) {
 }
 
 TEST(TreesTest, OperatorNamesAndPrecedences) {
-  ParseResult r = parse(u"class A { void m() { a = b; a += b; a >>>= b; a >>= b; a -= b; x = a >> b; x = !a; x = a++;"
-                        u" x = -a; x = a && b; } }");
+  ParseResult r = parse(
+      u"class A { void m() { a = b; a += b; a >>>= b; a >>= b; a -= b; x = a >> b; x = !a; x = a++;"
+      u" x = -a; x = a && b; } }");
   auto ops = nodes(r.getCompilationUnit(), [](Tree* t) {
     return t->getTag() != Tag::NO_TAG && t->kind != Kind::ASSIGNMENT ? true : t->kind == Kind::ASSIGNMENT;
   });
   std::vector<String> names;
   for (Tree* t : ops) names.push_back(Trees::operatorName(static_cast<ExpressionTree*>(t)));
-  EXPECT_EQ(names, (std::vector<String>{u"=", u"+=", u">>>=", u">>=", u"-=", u"=", u">>", u"=", u"!", u"=", u"++",
-                                        u"=", u"-", u"=", u"&&"}));
-  EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[6])), 11);   // shift
-  EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[14])), 5);   // conditional and
-  EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[1])), 2);    // compound assignment
+  EXPECT_EQ(names, (std::vector<String>{u"=", u"+=", u">>>=", u">>=", u"-=", u"=", u">>", u"=", u"!", u"=", u"++", u"=",
+                                        u"-", u"=", u"&&"}));
+  EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[6])), 11);  // shift
+  EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[14])), 5);  // conditional and
+  EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[1])), 2);   // compound assignment
 }
 
 TEST(TreesTest, SourceLengthAndMethodNames) {

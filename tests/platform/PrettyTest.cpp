@@ -45,18 +45,18 @@ TEST_P(PrettyDifferentTest, DifferentPrograms) {
   EXPECT_NE(printed(GetParam().a), printed(GetParam().b)) << toUtf8(GetParam().a);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrettyDifferentTest,
-    testing::Values(Pair{u"class A { int x = (a + b) * c; }", u"class A { int x = a + b * c; }"},
-                    Pair{u"class A { String s = \"ab\"; }", u"class A { String s = \"a b\"; }"},
-                    Pair{u"class A { String s = (\"a\" + \"b\") + c; }", u"class A { String s = \"a\" + (\"b\" + c); }"},
-                    Pair{u"class A { int x = - -y; }", u"class A { int x = --y; }"},
-                    Pair{u"class A { public int x; }", u"class A { private int x; }"},
-                    Pair{u"class A { void f(int... a) {} }", u"class A { void f(int[] a) {} }"},
-                    Pair{u"class A { float f = 1.1f; }", u"class A { double f = 1.1; }"},
-                    Pair{u"class A { long x = 1L; }", u"class A { int x = 1; }"},
-                    Pair{u"class A { @B int x; }", u"class A { @C int x; }"},
-                    Pair{u"enum E { A, B }", u"enum E { B, A }"}));
+INSTANTIATE_TEST_SUITE_P(Cases, PrettyDifferentTest,
+                         testing::Values(Pair{u"class A { int x = (a + b) * c; }", u"class A { int x = a + b * c; }"},
+                                         Pair{u"class A { String s = \"ab\"; }", u"class A { String s = \"a b\"; }"},
+                                         Pair{u"class A { String s = (\"a\" + \"b\") + c; }",
+                                              u"class A { String s = \"a\" + (\"b\" + c); }"},
+                                         Pair{u"class A { int x = - -y; }", u"class A { int x = --y; }"},
+                                         Pair{u"class A { public int x; }", u"class A { private int x; }"},
+                                         Pair{u"class A { void f(int... a) {} }", u"class A { void f(int[] a) {} }"},
+                                         Pair{u"class A { float f = 1.1f; }", u"class A { double f = 1.1; }"},
+                                         Pair{u"class A { long x = 1L; }", u"class A { int x = 1; }"},
+                                         Pair{u"class A { @B int x; }", u"class A { @C int x; }"},
+                                         Pair{u"enum E { A, B }", u"enum E { B, A }"}));
 
 }  // namespace
 }  // namespace zd::platform
