@@ -40,6 +40,7 @@ class Parser {
 
   // Tokens.
   void next();
+  void syncLexErrors();
   const Token& peek(int n) { return scanner_.token(n); }
   TokenKind peekKind(int n) { return scanner_.token(n).kind; }
   bool isIdent(StringView name) const { return token_.kind == TokenKind::IDENTIFIER && token_.value == name; }

@@ -86,6 +86,7 @@ Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& opti
     : scanner_(text, log), log_(log), arena_(arena), options_(options), text_(text) {
   token_ = scanner_.token();
   prevEndPos_ = 0;
+  syncLexErrors();
   scratch_.reserve(256);
 }
 
@@ -93,9 +94,18 @@ void Parser::next() {
   prevEndPos_ = token_.endPos;
   scanner_.nextToken();
   token_ = scanner_.token();
+  syncLexErrors();
+}
+
+// Lexical errors, met while scanning ahead, count as errors already
+// reported: no syntax error is reported at or before them.
+void Parser::syncLexErrors() {
   const auto& diagnostics = log_.diagnostics();
   while (logged_ < diagnostics.size()) {
-    lastErrPos_ = std::max(lastErrPos_, diagnostics[logged_].pos);
+    // A bad Unicode escape is the reader's complaint, not a token's.
+    if (diagnostics[logged_].code != "compiler.err.illegal.unicode.esc") {
+      lastErrPos_ = std::max(lastErrPos_, diagnostics[logged_].pos);
+    }
     logged_++;
   }
 }
@@ -137,6 +147,7 @@ Name Parser::name(const Token& t) {
 }
 
 void Parser::syntaxError(int pos, const char* code, StringView message) {
+  syncLexErrors();
   if (pos > lastErrPos_ || pos < 0) {
     if (token_.kind == TokenKind::EOF_) {
       log_.error(pos, "compiler.err.premature.eof", u"reached end of file while parsing");
