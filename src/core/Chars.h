@@ -66,5 +66,6 @@ String javaTrim(StringView s);
 // ASCII case mapping, as Java's toLowerCase under the English locale for
 // the ASCII range (the system lower-cases only keywords and tag names).
 String asciiToLower(StringView s);
+inline char16_t asciiToLower(char16_t c) { return c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c - 'A' + 'a') : c; }
 
 }  // namespace zd::chars

@@ -7,19 +7,15 @@
 namespace zd {
 
 Range Range::fromCuts(Cut lower, Cut upper) {
-  if (upper < lower) {
-    throw IllegalArgumentError("Invalid range: " + std::to_string(lower.value) + ".." + std::to_string(upper.value));
-  }
+  // The message shows the bounds as asked for, e.g. "Invalid range: [5..3)".
+  if (upper < lower) throw IllegalArgumentError("Invalid range: " + toUtf8(Range(lower, upper).toString()));
   return Range(lower, upper);
 }
 
 Range Range::closed(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, true}); }
 Range Range::closedOpen(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, false}); }
 Range Range::openClosed(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, true}); }
-Range Range::open(int lower, int upper) {
-  if (lower == upper) throw IllegalArgumentError("Invalid range: (" + std::to_string(lower) + ".." + std::to_string(upper) + ")");
-  return fromCuts(Cut{lower, true}, Cut{upper, false});
-}
+Range Range::open(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, false}); }
 
 Range Range::intersection(const Range& other) const {
   Cut lo = std::max(lower_, other.lower_);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Errors.h"
+
 namespace zd {
 
 void RangeSet::add(const Range& range) {
@@ -92,6 +94,33 @@ String RangeSet::toString() const {
   }
   s += u"]";
   return s;
+}
+
+RangeSetBuilder& RangeSetBuilder::add(const Range& range) {
+  if (range.isEmpty()) throw IllegalArgumentError("range must not be empty, but was " + range.toUtf8String());
+  ranges_.push_back(range);
+  return *this;
+}
+
+RangeSet RangeSetBuilder::build() const {
+  std::vector<Range> sorted = ranges_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Range& a, const Range& b) {
+    return a.lowerCut() != b.lowerCut() ? a.lowerCut() < b.lowerCut() : a.upperCut() < b.upperCut();
+  });
+  RangeSet out;
+  size_t i = 0;
+  while (i < sorted.size()) {
+    Range range = sorted[i++];
+    while (i < sorted.size() && range.isConnected(sorted[i])) {
+      if (!range.intersection(sorted[i]).isEmpty()) {
+        throw IllegalArgumentError("Overlapping ranges not permitted but found " + range.toUtf8String() +
+                                   " overlapping " + sorted[i].toUtf8String());
+      }
+      range = range.span(sorted[i++]);
+    }
+    out.add(range);
+  }
+  return out;
 }
 
 }  // namespace zd

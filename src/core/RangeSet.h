@@ -49,4 +49,18 @@ class RangeSet {
   std::vector<Range> ranges_;
 };
 
+// Collects ranges for a set that must not overlap. build() sorts them by
+// lower then upper bound, joins connected ranges that share no value, and
+// fails with an argument error "Overlapping ranges not permitted but found A
+// overlapping B" when two share a value; closed ranges that only abut, such as
+// [5..9] and [10..12], stay apart. An empty range is rejected when added.
+class RangeSetBuilder {
+ public:
+  RangeSetBuilder& add(const Range& range);
+  RangeSet build() const;
+
+ private:
+  std::vector<Range> ranges_;
+};
+
 }  // namespace zd

@@ -2,11 +2,17 @@
 
 namespace zd {
 
-std::optional<String> decodeUtf8(std::string_view bytes) {
+std::optional<String> decodeUtf8(std::string_view bytes) { return decodeUtf8(bytes, nullptr); }
+
+std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset) {
   String out;
   out.reserve(bytes.size());
   size_t i = 0;
   const size_t n = bytes.size();
+  auto fail = [badOffset](size_t at) -> std::optional<String> {
+    if (badOffset) *badOffset = at;
+    return std::nullopt;
+  };
   while (i < n) {
     unsigned char b0 = static_cast<unsigned char>(bytes[i]);
     if (b0 < 0x80) {
@@ -30,15 +36,15 @@ std::optional<String> decodeUtf8(std::string_view bytes) {
       extra = 3;
       min = 0x10000;
     } else {
-      return std::nullopt;
+      return fail(i);
     }
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= n) return std::nullopt;
+      if (i + k >= n) return fail(i);
       unsigned char b = static_cast<unsigned char>(bytes[i + k]);
-      if ((b & 0xC0) != 0x80) return std::nullopt;
+      if ((b & 0xC0) != 0x80) return fail(i);
       cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail(i);
     appendCodePoint(out, cp);
     i += extra + 1;
   }
@@ -123,6 +129,12 @@ void appendCodePoint(String& out, char32_t cp) {
     out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
   }
+}
+
+int32_t javaHashCode(StringView text) {
+  uint32_t h = 0;
+  for (char16_t c : text) h = 31 * h + c;
+  return static_cast<int32_t>(h);
 }
 
 String join(const std::vector<String>& parts, StringView separator) {

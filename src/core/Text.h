@@ -17,6 +17,9 @@ using StringView = std::u16string_view;
 // Decodes UTF-8. Returns nothing when the bytes are not well-formed UTF-8
 // (overlong forms, surrogates and code points above U+10FFFF included).
 std::optional<String> decodeUtf8(std::string_view bytes);
+// The same; when the bytes are not well-formed, *badOffset is set to the
+// offset of the first byte of the first ill-formed sequence.
+std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset);
 
 // Decodes UTF-8 that is known to be valid (program literals, messages);
 // ill-formed sequences become U+FFFD.
@@ -56,6 +59,10 @@ inline int lastIndexOf(StringView text, char16_t c, int from) {
   size_t i = text.rfind(c, static_cast<size_t>(from));
   return i == StringView::npos ? -1 : static_cast<int>(i);
 }
+
+// Java's String.hashCode: the 31-based polynomial over the UTF-16 units,
+// in wrapping 32-bit arithmetic.
+int32_t javaHashCode(StringView text);
 
 // Joins parts with a separator.
 String join(const std::vector<String>& parts, StringView separator);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "JdkSample.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,29 +160,10 @@ TEST(LineMapTest, LinesAndColumns) {
 // ---------------------------------------------------------------------------
 // Differential checks against the JDK's own scanner.
 
-std::filesystem::path findJdk() {
-  for (const char* dir : {"/usr/lib/jvm/temurin-25-jdk-amd64"}) {
-    if (std::filesystem::exists(std::filesystem::path(dir) / "bin/javac")) return dir;
-  }
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/usr/lib/jvm", ec)) {
-    if (entry.path().filename().string().find("25") != std::string::npos &&
-        std::filesystem::exists(entry.path() / "bin/javac") && std::filesystem::exists(entry.path() / "lib/src.zip")) {
-      return entry.path();
-    }
-  }
-  return {};
-}
+using zd::testsupport::findJdk;
 
-// A fixed sample of the JDK's sources, unpacked once into the build tree.
 std::filesystem::path jdkSample(const std::filesystem::path& jdk) {
-  std::filesystem::path dir = std::filesystem::path(ZD_BINARY_DIR) / "jdk-sample";
-  if (!std::filesystem::exists(dir / "java.base")) {
-    std::string command = "unzip -qo '" + (jdk / "lib/src.zip").string() + "' 'java.base/java/util/*' " +
-                          "'java.compiler/*' 'jdk.jshell/jdk/jshell/*' -d '" + dir.string() + "'";
-    if (std::system(command.c_str()) != 0) return {};
-  }
-  return dir;
+  return zd::testsupport::jdkSample(jdk, ZD_BINARY_DIR);
 }
 
 TEST(JavaScannerOracleTest, AgreesWithTheJdk) {
