@@ -124,22 +124,22 @@ std::string dumpValue(const LiteralTree* t) {
       float f = t->floatValue();
       uint32_t bits;
       std::memcpy(&bits, &f, 4);
-      return "f" + hex(bits);
+      return std::string("f").append(hex(bits));
     }
     case Kind::DOUBLE_LITERAL: {
       double d = t->doubleValue();
       uint64_t bits;
       std::memcpy(&bits, &d, 8);
-      return "d" + hex(bits);
+      return std::string("d").append(hex(bits));
     }
     case Kind::BOOLEAN_LITERAL:
       return t->booleanValue() ? "true" : "false";
     case Kind::CHAR_LITERAL: {
       char16_t c = t->charValue();
-      return "'" + dumpEscape(StringView(&c, 1)) + "'";
+      return std::string("'").append(dumpEscape(StringView(&c, 1))).append("'");
     }
     case Kind::STRING_LITERAL:
-      return "\"" + dumpEscape(t->stringValue()) + "\"";
+      return std::string("\"").append(dumpEscape(t->stringValue())).append("\"");
     default:
       return "null";
   }
