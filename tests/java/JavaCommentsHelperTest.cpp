@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "JdkSample.h"
+#include "core/Chars.h"
+#include "core/Newlines.h"
 #include "java/JavaCommentsHelper.h"
 #include "java/JavaInput.h"
+#include "java/NonNlsMarkers.h"
 
 namespace zd {
 namespace {
@@ -141,6 +148,84 @@ TEST(JavaCommentsHelperTest, JavadocShaped) {
   EXPECT_TRUE(JavaCommentsHelper::javadocShaped(Lines{u"  /* a", u"   * b", u"*/"}));
   EXPECT_FALSE(JavaCommentsHelper::javadocShaped(Lines{u"/* a", u" b", u" */"}));
   EXPECT_FALSE(JavaCommentsHelper::javadocShaped(Lines{u"// a"}));
+}
+
+// What rewriting must keep of a comment: its non-white-space characters,
+// apart from the slashes that open each line of a line comment and the
+// stars of a block comment, which rewriting adds.
+std::string content(StringView comment) {
+  std::string out;
+  bool lineComment = comment.starts_with(u"//");
+  for (StringView line : Newlines::lines(comment)) {
+    String trimmed = chars::trimLeadingWhitespace(line);
+    StringView rest = trimmed;
+    if (lineComment) rest.remove_prefix(JavaCommentsHelper::lineCommentPrefix(rest).size());
+    for (char16_t c : rest) {
+      if (!chars::isGuavaWhitespace(c) && !(c == u'*' && !lineComment)) out += toUtf8(StringView(&c, 1));
+    }
+  }
+  return out;
+}
+
+// The lines of a rewritten comment as the output writer writes them,
+// without trailing spaces and tabs.
+std::string written(StringView comment) {
+  std::string out;
+  for (StringView line : Newlines::lines(comment)) {
+    while (!line.empty() &&
+           (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\n' || line.back() == u'\r')) {
+      line.remove_suffix(1);
+    }
+    out += toUtf8(line) + "\n";
+  }
+  return out;
+}
+
+// Over the comments of real sources, at their own column and further right:
+// nothing but white space, slashes and stars is added or lost, wrapped
+// lines fit unless they hold one word, and rewriting the result again
+// changes nothing.
+TEST(JavaCommentsHelperCorpusTest, RewritingKeepsTextAndIsStable) {
+  std::filesystem::path jdk = testsupport::findJdk();
+  if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
+  std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+  if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
+  JavaFormatterOptions options = JavaFormatterOptions::defaultOptions();
+  int comments = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sample / "java.base")) {
+    if (entry.path().extension() != ".java") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::optional<String> text = decodeUtf8(bytes.str());
+    ASSERT_TRUE(text) << entry.path();
+    JavaInput input(*text);
+    JavaCommentsHelper helper(input, options);
+    for (const Tok& tok : input.getToks()) {
+      if (!tok.isComment()) continue;
+      ++comments;
+      for (int column : {tok.getColumn(), tok.getColumn() + 40}) {
+        String once = helper.rewrite(tok, 0, column);
+        ASSERT_EQ(content(once), content(tok.getSourceText())) << entry.path() << ":" << tok.getPosition();
+        Tok rewritten(tok.getIndex(), once, tok.getPosition(), column, false, std::nullopt);
+        ASSERT_EQ(written(helper.rewrite(rewritten, 0, column)), written(once))
+            << entry.path() << ":" << tok.getPosition();
+        if (!tok.isSlashSlashComment()) continue;
+        // A line that does not fit has no breaking white space where it
+        // could have been split.
+        for (StringView line : Newlines::lines(once)) {
+          String text = chars::trimWhitespace(line);
+          if (column + length(text) <= options.maxLineLength() || NonNlsMarkers::isMarkersOnly(text)) continue;
+          int prefix = length(JavaCommentsHelper::lineCommentPrefix(text));
+          for (int k = prefix + 1; k <= options.maxLineLength() - column && k < length(text); ++k) {
+            ASSERT_FALSE(chars::isBreakingWhitespace(text[k]))
+                << entry.path() << ":" << tok.getPosition() << " " << toUtf8(text);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(comments, 1000);
 }
 
 }  // namespace
