@@ -1,7 +1,6 @@
 #include "java/JavaOutput.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "core/Chars.h"
 #include "core/Errors.h"
@@ -25,11 +24,10 @@ bool isAllWhitespace(StringView text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); });
 }
 
-const Range& lineRangeOf(const std::unordered_map<int, Range>& kToIJ, int k) {
-  auto it = kToIJ.find(k);
+const Range& lineRangeOf(const std::vector<Range>& kToIJ, int k) {
   // Every numbered tok of a formatted region was written by the layout.
-  if (it == kToIJ.end()) throw NullValueError();
-  return it->second;
+  if (k < 0 || static_cast<size_t>(k) >= kToIJ.size() || kToIJ[k].isEmpty()) throw NullValueError();
+  return kToIJ[k];
 }
 
 }  // namespace
@@ -166,6 +164,19 @@ void JavaOutput::flush() {
   setLines(mutableLines_);
 }
 
+std::vector<Range> JavaOutput::tokenLines() const {
+  // makeKToIJ, in a table: token indexes run from 0 to kN.
+  std::vector<Range> kToIJ(static_cast<size_t>(kN_) + 1, EMPTY_RANGE);
+  for (int i = 0; i < static_cast<int>(ranges_.size()); ++i) {
+    Range r = ranges_[i].canonical();
+    for (int k = std::max(r.lowerEndpoint(), 0); k < r.upperEndpoint() && k <= kN_; ++k) {
+      Range& lines = kToIJ[k];
+      lines = lines.isEmpty() ? Range::closedOpen(i, i + 1) : Range::closedOpen(lines.lowerEndpoint(), i + 1);
+    }
+  }
+  return kToIJ;
+}
+
 Range JavaOutput::expandToBreakableRegions(const Range& range) const {
   const RangeSet& regions = inputMetadata_.partialFormatRanges();
   std::optional<Range> first = regions.rangeContaining(range.lowerEndpoint());
@@ -176,7 +187,7 @@ Range JavaOutput::expandToBreakableRegions(const Range& range) const {
 
 std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& tokenRanges) const {
   std::vector<Replacement> result;
-  std::unordered_map<int, Range> kToIJ = makeKToIJ();
+  std::vector<Range> kToIJ = tokenLines();
 
   RangeSet widened;
   const RangeSet requested = tokenRanges.subRangeSet(Range::closed(0, kN_));

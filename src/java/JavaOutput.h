@@ -68,6 +68,9 @@ class JavaOutput final : public Output {
   // The position, from 1, of literal k among the string literals written on
   // output line j up to it.
   int stringLiteralsOnOutputLine(int j, int k) const;
+  // For every token index, the closed-open range of output lines it was
+  // written on (empty when it was not written), as makeKToIJ gives them.
+  std::vector<Range> tokenLines() const;
   // The closed-open token range from the start of the region holding the
   // range's first token to the end of the one holding its last; empty when
   // either lies in no region.
