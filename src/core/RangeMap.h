@@ -44,6 +44,13 @@ class RangeMap {
     put(coalesced, std::move(value));
   }
 
+  // put() for a range that lies wholly above every entry (building a map
+  // in ascending order); cheaper than put().
+  void putAfterLast(const Range& range, V value) {
+    if (range.isEmpty()) return;
+    entries_.emplace_hint(entries_.end(), range.lowerCut(), Entry{range, std::move(value)});
+  }
+
   void remove(const Range& range) {
     if (range.isEmpty()) return;
     std::vector<Entry> keep;

@@ -1,0 +1,401 @@
+#include "java/JavaInput.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Chars.h"
+#include "core/Errors.h"
+#include "core/Newlines.h"
+#include "java/FormatterException.h"
+#include "java/JavaCommentsHelper.h"
+#include "java/NonNlsMarkers.h"
+
+namespace zd {
+
+using platform::TokenKind;
+
+namespace {
+
+bool isSlashSlash(StringView s) { return s.size() >= 2 && s[0] == u'/' && s[1] == u'/'; }
+
+char32_t firstCodePoint(StringView s) { return codePointAt(s, 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The tokenizer.
+
+int JavaInput::updateColumn(int columnI, StringView piece) {
+  int last = 0;
+  Newlines::LineOffsetIterator it(piece);
+  while (it.hasNext()) last = it.next();
+  if (last > 0) return static_cast<int>(piece.size()) - last;
+  return columnI + static_cast<int>(piece.size());
+}
+
+bool JavaInput::isSpaces(const Tok& tok) { return !tok.isToken() && !tok.isNewline() && !tok.isComment(); }
+
+FormatterException JavaInput::error(StringView text, int position, String message) {
+  platform::LineMap map(text);
+  return FormatterException(
+      FormatterDiagnostic::create(map.getLineNumber(position), map.getColumnNumber(position), std::move(message)));
+}
+
+bool JavaInput::isUnicodeLineTerminatorEscape(StringView s, int i) {
+  size_t j = static_cast<size_t>(i) + 1;
+  if (j >= s.size() || s[j] != u'u') return false;
+  while (j < s.size() && s[j] == u'u') ++j;
+  if (j + 4 > s.size()) return false;
+  StringView digits = s.substr(j, 4);
+  if (digits[0] != u'0' || digits[1] != u'0' || digits[2] != u'0') return false;
+  char16_t last = digits[3];
+  return last == u'a' || last == u'A' || last == u'd' || last == u'D';
+}
+
+int JavaInput::indexOfUnicodeLineTerminatorEscape(StringView s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] != u'\\') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < s.size() && s[j] == u'\\') ++j;
+    // In a run of odd length the last backslash begins an escape.
+    if ((j - i) % 2 == 1 && isUnicodeLineTerminatorEscape(s, static_cast<int>(j - 1))) {
+      return static_cast<int>(j - 1);
+    }
+    i = j;
+  }
+  return -1;
+}
+
+int JavaInput::indexOfIgnorable(StringView s) {
+  for (size_t i = 0; i < s.size();) {
+    int units;
+    char32_t cp = codePointAt(s, i, &units);
+    if (chars::isIdentifierIgnorable(cp)) return static_cast<int>(i);
+    i += units;
+  }
+  return -1;
+}
+
+void JavaInput::checkLiteral(StringView text, int position, TokenKind kind, StringView literal) {
+  int escape = indexOfUnicodeLineTerminatorEscape(literal);
+  StringView description;
+  StringView delimiter;
+  if (kind == TokenKind::CHARLITERAL) {
+    description = u"character literal";
+    delimiter = u"'";
+  } else if (Newlines::firstBreak(literal) != -1 || escape != -1) {
+    description = u"text block";
+    delimiter = u"\"\"\"";
+  } else {
+    description = u"string literal";
+    delimiter = u"\"";
+  }
+  auto fail = [&](int index, StringView what) {
+    throw error(text, position + std::max(index, 0),
+                String(u"Unicode escapes not allowed in ") + String(description) + String(what));
+  };
+  if (!literal.starts_with(delimiter)) fail(indexOf(literal, u'\\'), u" delimiters");
+  if (!literal.ends_with(delimiter)) fail(lastIndexOf(literal, u'\\'), u" delimiters");
+  if (escape != -1) fail(escape, u" line terminators");
+}
+
+bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text) {
+  if (toks.size() < 3) return false;
+  const Tok& previous = toks[toks.size() - 3];
+  const Tok& newline = toks[toks.size() - 2];
+  const Tok& spaces = toks[toks.size() - 1];
+  if (!previous.isSlashSlashComment() || !newline.isNewline() || !isSpaces(spaces)) return false;
+  int position = previous.getPosition();
+  int lineStart = std::max(lastIndexOf(text, u'\n', position), lastIndexOf(text, u'\r', position)) + 1;
+  StringView before = text.substr(lineStart, position - lineStart);
+  if (std::all_of(before.begin(), before.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); })) {
+    return false;  // the comment stands alone on its line
+  }
+  if (before.size() != spaces.getText().size()) return false;
+  if (JavaCommentsHelper::lineCommentPrefix(previous.getSourceText()) !=
+      JavaCommentsHelper::lineCommentPrefix(commentText)) {
+    return false;
+  }
+  if (NonNlsMarkers::isMarkersOnly(previous.getSourceText()) || NonNlsMarkers::isMarkersOnly(commentText)) {
+    return false;
+  }
+  String merged = previous.getSourceText() + newline.getSourceText() + spaces.getSourceText() + String(commentText);
+  Tok tok(previous.getIndex(), merged, merged, previous.getPosition(), previous.getColumn(), false,
+          previous.getKind());
+  toks.erase(toks.end() - 3, toks.end());
+  toks.push_back(std::move(tok));
+  return true;
+}
+
+std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
+  stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
+  platform::Log log;
+  std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(text, log, stopTokens);
+  std::vector<Tok> toks;
+  if (log.hasErrors()) {
+    toks.emplace_back(0, String(), String(), 0, 0, true, std::nullopt);
+    return toks;
+  }
+  toks.reserve(rawToks.size() + rawToks.size() / 2 + 1);
+  int charI = 0;
+  int columnI = 0;
+  int kN = 0;
+  for (const JavacTokens::RawTok& t : rawToks) {
+    if (t.kind && stopTokens.test(static_cast<size_t>(*t.kind))) break;
+    StringView orig = text.substr(t.pos, t.endPos - t.pos);
+    char16_t c0 = orig[0];
+    bool isToken;
+    bool isNumbered;
+    std::optional<StringView> extraNewline;
+    // The pieces to emit: one, several (white space cut at line breaks, the
+    // characters of an operator), all views into the text.
+    std::vector<StringView> strings;
+    if (chars::isJavaWhitespace(c0)) {
+      int backslash = indexOf(orig, u'\\');
+      if (backslash != -1) throw error(text, t.pos + backslash, u"Unicode escapes not allowed in whitespace");
+      isToken = false;
+      isNumbered = false;
+      Newlines::LineIterator lines(orig);
+      while (lines.hasNext()) {
+        StringView line = lines.next();
+        std::optional<StringView> ending = Newlines::getLineEnding(line);
+        if (ending) {
+          StringView body = line.substr(0, line.size() - ending->size());
+          if (!body.empty()) strings.push_back(body);
+          strings.push_back(line.substr(body.size()));
+        } else if (!line.empty()) {
+          strings.push_back(line);
+        }
+      }
+    } else if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
+      checkLiteral(text, t.pos, *t.kind, orig);
+      strings.push_back(orig);
+      isToken = true;
+      isNumbered = true;
+    } else if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
+      isToken = false;
+      isNumbered = true;
+      if (isSlashSlash(orig) && (orig.back() == u'\n' || orig.back() == u'\r')) {
+        std::optional<StringView> ending = Newlines::getLineEnding(orig);
+        verify(ending.has_value());
+        strings.push_back(orig.substr(0, orig.size() - ending->size()));
+        extraNewline = orig.substr(orig.size() - ending->size());
+      } else {
+        strings.push_back(orig);
+      }
+    } else if (!t.kind) {
+      int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
+      throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
+    } else {
+      int backslash = indexOf(orig, u'\\');
+      if (backslash != -1) {
+        throw error(text, t.pos + backslash,
+                    u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
+      }
+      int ignorable = indexOfIgnorable(orig);
+      if (ignorable != -1) {
+        throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
+      }
+      isToken = true;
+      isNumbered = true;
+      // Identifiers, keywords and numbers are one piece; an operator is cut
+      // into its characters. The first character is classified by code
+      // point, so a supplementary letter starts an identifier.
+      char32_t cp = firstCodePoint(orig);
+      if (chars::isJavaIdentifierStart(cp) || chars::isDecimalDigit(cp) ||
+          (c0 == u'.' && orig.size() >= 2 && chars::isDecimalDigit(firstCodePoint(orig.substr(1))))) {
+        strings.push_back(orig);
+      } else {
+        for (size_t i = 0; i < orig.size(); ++i) strings.push_back(orig.substr(i, 1));
+      }
+    }
+    if (strings.size() == 1) {
+      StringView s = strings[0];
+      if (!(isSlashSlash(s) && continueTrailingComment(toks, s, text))) {
+        String str(s);
+        toks.emplace_back(isNumbered ? kN++ : -1, str, str, charI, columnI, isToken, t.kind);
+      }
+      charI += static_cast<int>(s.size());
+      columnI = updateColumn(columnI, s);
+    } else {
+      for (StringView s : strings) {
+        String str(s);
+        toks.emplace_back(isNumbered ? kN++ : -1, str, str, charI, columnI, isToken, std::nullopt);
+        charI += static_cast<int>(s.size());
+        columnI = updateColumn(columnI, s);
+      }
+    }
+    if (extraNewline) {
+      String e(*extraNewline);
+      toks.emplace_back(-1, e, e, charI, columnI, false, std::nullopt);
+      charI += static_cast<int>(e.size());
+      columnI = 0;
+    }
+  }
+  toks.emplace_back(kN, String(), String(), charI, columnI, true, std::nullopt);
+  return toks;
+}
+
+// ---------------------------------------------------------------------------
+// Grouping and look-ups.
+
+bool JavaInput::isParamComment(const Tok& tok) {
+  // \/\*[A-Za-z0-9\s_\-]+=\s*\*\/ over the whole text.
+  const String& s = tok.getText();
+  if (!tok.isSlashStarComment() || s.size() < 5 || !s.ends_with(u"*/")) return false;
+  size_t i = 2;
+  size_t end = s.size() - 2;
+  size_t nameStart = i;
+  auto isNameChar = [](char16_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || chars::isRegexSpace(c) ||
+           c == '_' || c == '-';
+  };
+  // The name part is greedy but may give back characters; since '=' is not a
+  // name character, the last '=' before the trailing spaces is the one.
+  size_t eq = s.rfind(u'=', end - 1);
+  if (eq == String::npos || eq < nameStart + 1 || eq >= end) return false;
+  for (size_t k = nameStart; k < eq; ++k) {
+    if (!isNameChar(s[k])) return false;
+  }
+  for (size_t k = eq + 1; k < end; ++k) {
+    if (!chars::isRegexSpace(s[k])) return false;
+  }
+  return true;
+}
+
+std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks) {
+  std::vector<Token> tokens;
+  tokens.reserve(toks.size() / 2 + 1);
+  const size_t n = toks.size();
+  size_t k = 0;
+  std::vector<const Tok*> toksBefore;
+  auto skipNewlinesAfter = [&](size_t& at) {
+    while (at + 1 < n && toks[at + 1].isNewline()) ++at;
+  };
+  while (k < n) {
+    for (; !toks[k].isToken(); ++k) {
+      toksBefore.push_back(&toks[k]);
+      if (isParamComment(toks[k])) skipNewlinesAfter(k);
+    }
+    const Tok* tok = &toks[k++];
+    std::vector<const Tok*> toksAfter;
+    bool carried = false;
+    while (k < n && !toks[k].isToken()) {
+      const Tok& t = toks[k];
+      const String& text = tok->getText();
+      if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
+      if (t.isJavadocComment() && text == u";") break;
+      if (isParamComment(t)) {
+        tokens.emplace_back(std::move(toksBefore), tok, std::move(toksAfter));
+        toksBefore = {&t};
+        skipNewlinesAfter(k);
+        ++k;
+        carried = true;
+        break;
+      }
+      toksAfter.push_back(&t);
+      ++k;
+      if (contains(t.getText(), u'\n') || contains(t.getText(), u'\r')) break;
+    }
+    if (carried) continue;
+    tokens.emplace_back(std::move(toksBefore), tok, std::move(toksAfter));
+    toksBefore.clear();
+  }
+  return tokens;
+}
+
+JavaInput::JavaInput(String text) : text_(std::move(text)) {
+  lineMap_ = std::make_unique<platform::LineMap>(text_);
+  std::vector<StringView> lines = Newlines::lines(text_);
+  setLines(std::vector<String>(lines.begin(), lines.end()));
+  toks_ = buildToksOfText(text_);
+  positionToColumnMap_.reserve(toks_.size());
+  for (const Tok& tok : toks_) positionToColumnMap_.emplace(tok.getPosition(), tok.getColumn());
+  tokens_ = buildTokens(toks_);
+  spans_.reserve(tokens_.size());
+  for (const Token& token : tokens_) {
+    const Tok& start = token.startTok();
+    const Tok& end = token.endTok();
+    int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
+    spans_.push_back(Span{start.getPosition(), last, &token});
+    positionTokenMap_.putAfterLast(Range::closed(start.getPosition(), last), &token);
+  }
+  kToToken_.assign(kN_ + 1, nullptr);
+  for (const Token& token : tokens_) {
+    for (const Tok* t : token.getToksBefore()) {
+      if (t->getIndex() >= 0) kToToken_[t->getIndex()] = &token;
+    }
+    kToToken_[token.getTok().getIndex()] = &token;
+    for (const Tok* t : token.getToksAfter()) {
+      if (t->getIndex() >= 0) kToToken_[t->getIndex()] = &token;
+    }
+  }
+}
+
+std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
+  std::vector<Tok> toks = buildToks(text, TokenKindSet());
+  kN_ = toks.back().getIndex();
+  computeRanges(toks);
+  return toks;
+}
+
+const Token& JavaInput::getToken(int k) const {
+  if (k < 0 || k > kN_) {
+    throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
+  }
+  return *kToToken_[k];
+}
+
+StringView JavaInput::getLineSeparator() const {
+  if (lineSeparator_.empty()) lineSeparator_ = Newlines::guessLineSeparator(text_);
+  return lineSeparator_;
+}
+
+Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
+  const int64_t requestedEnd = static_cast<int64_t>(offset) + length;
+  if (requestedEnd > static_cast<int64_t>(text_.size())) {
+    char message[128];
+    std::snprintf(message, sizeof message, "invalid length %d, offset + length (%lld) is outside the file", length,
+                  static_cast<long long>(requestedEnd));
+    throw FormatterException(fromUtf8(message));
+  }
+  if (offset < 0) {
+    char message[96];
+    std::snprintf(message, sizeof message, "invalid offset %d, it is outside the file", offset);
+    throw FormatterException(fromUtf8(message));
+  }
+  if (length < 0) return EMPTY_RANGE;
+  if (length == 0) length = 1;
+  const int end = offset + length;  // closed-open; no overflow, end <= text length
+  // The first span that reaches offset, then every span that starts before end.
+  auto it = std::lower_bound(spans_.begin(), spans_.end(), offset,
+                             [](const Span& span, int value) { return span.end < value; });
+  if (it == spans_.end() || it->start >= end) return EMPTY_RANGE;
+  auto last = it;
+  while (last + 1 != spans_.end() && (last + 1)->start < end) ++last;
+  return Range::closedOpen(it->token->getTok().getIndex(), last->token->getTok().getIndex() + 1);
+}
+
+RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {
+  RangeSet tokenRanges;
+  for (const Range& range : characterRanges) {
+    Range r = range.canonical();
+    tokenRanges.add(characterRangeToTokenRange(r.lowerEndpoint(), r.upperEndpoint() - r.lowerEndpoint()));
+  }
+  return tokenRanges;
+}
+
+String JavaInput::toString() const {
+  String s = u"JavaInput{tokens=[";
+  for (size_t i = 0; i < tokens_.size(); ++i) {
+    if (i > 0) s += u", ";
+    s += tokens_[i].toString();
+  }
+  return s + u"], super=" + InputOutput::toString() + u"}";
+}
+
+}  // namespace zd

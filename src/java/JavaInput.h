@@ -1,0 +1,110 @@
+// JavaInput: the lexical view of one Java source text. The tokenizer
+// (buildToks) cuts the text into toks: real tokens, comments, runs of spaces
+// and single line breaks, each with its position, column and number, and
+// rejects Unicode escapes outside literal and comment bodies; a line comment
+// that continues a trailing line comment in the same column merges into it.
+// The toks are then grouped into Tokens (a real tok with the comments, spaces
+// and line breaks attached before and after it), and the input keeps the
+// look-ups the formatter needs: token index to Token, character position to
+// Token and to column, line and column numbers, and character ranges to
+// token ranges.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/Input.h"
+#include "core/RangeSet.h"
+#include "java/FormatterException.h"
+#include "java/JavacTokens.h"
+#include "platform/LineMap.h"
+
+namespace zd {
+
+class JavaInput : public Input {
+ public:
+  // Tokenizes the text; a FormatterException of the tokenizer passes
+  // through.
+  explicit JavaInput(String text);
+  JavaInput(const JavaInput&) = delete;
+  JavaInput& operator=(const JavaInput&) = delete;
+  JavaInput(JavaInput&&) = delete;
+
+  // The tokenizer: the toks of text up to its end or to the first token of a
+  // stop kind, ending with the end tok. A text with a lexical error gives
+  // the end tok alone (the parse reports the error).
+  static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens = {});
+  // Groups toks into Tokens; the Tokens point into toks.
+  static std::vector<Token> buildTokens(const std::vector<Tok>& toks);
+  // A slash-star comment that names the argument after it: «/* name= */».
+  static bool isParamComment(const Tok& tok);
+
+  // Checks that a character, string or text-block literal has no Unicode
+  // escape in its delimiters or line terminators.
+  static void checkLiteral(StringView text, int position, platform::TokenKind kind, StringView literal);
+  static int indexOfUnicodeLineTerminatorEscape(StringView s);
+  static bool isUnicodeLineTerminatorEscape(StringView s, int i);
+  // The index of the first identifier-ignorable code point, or -1.
+  static int indexOfIgnorable(StringView s);
+  // Merges a line comment into the trailing line comment before it when it
+  // starts in the same column; true when merged.
+  static bool continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text);
+  static bool isSpaces(const Tok& tok);
+  // The column after a piece of text that starts at columnI.
+  static int updateColumn(int columnI, StringView piece);
+  // The FormatterException for a position of the text (1-based line and
+  // column, a tab counting one).
+  static FormatterException error(StringView text, int position, String message);
+
+  const String& getText() const override { return text_; }
+  const std::vector<Token>& getTokens() const override { return tokens_; }
+  int getkN() const override { return kN_; }
+  // The Token holding tok index k; an IndexError outside 0..kN.
+  const Token& getToken(int k) const override;
+  const RangeMap<const Token*>& getPositionTokenMap() const override { return positionTokenMap_; }
+  const std::unordered_map<int, int>& getPositionToColumnMap() const override { return positionToColumnMap_; }
+  const std::vector<Tok>& getToks() const { return toks_; }
+  // 1-based line and column (a tab counts one column) of a position.
+  int getLineNumber(int position) const override { return lineMap_->getLineNumber(position); }
+  int getColumnNumber(int position) const override { return lineMap_->getColumnNumber(position); }
+  StringView getLineSeparator() const override;
+
+  // The parsed compilation unit, set by the pipeline after a good parse;
+  // held opaquely here.
+  void setCompilationUnit(const void* unit) { compilationUnit_ = unit; }
+  const void* getCompilationUnit() const { return compilationUnit_; }
+
+  // The closed-open range of token indexes whose spans share a character
+  // with [offset, offset + length); a length of 0 counts as 1, a negative
+  // length selects nothing. A range outside the text is a
+  // FormatterException.
+  Range characterRangeToTokenRange(int offset, int length) const;
+  RangeSet characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const;
+
+  // "JavaInput{tokens=[...], super=InputOutput{...}}".
+  String toString() const;
+
+ private:
+  struct Span {
+    int start;  // closed
+    int end;    // closed
+    const Token* token;
+  };
+
+  // buildToks over the whole text; also sets kN and the per-line token ranges.
+  std::vector<Tok> buildToksOfText(StringView text);
+
+  String text_;
+  mutable StringView lineSeparator_;
+  std::unique_ptr<platform::LineMap> lineMap_;  // reads text_
+  std::vector<Tok> toks_;
+  std::vector<Token> tokens_;
+  std::vector<Span> spans_;
+  RangeMap<const Token*> positionTokenMap_;
+  std::unordered_map<int, int> positionToColumnMap_;
+  std::vector<const Token*> kToToken_;
+  const void* compilationUnit_ = nullptr;
+  int kN_ = 0;
+};
+
+}  // namespace zd

@@ -1,0 +1,46 @@
+// JavacTokens: the source text as raw tokens, the scanner's tokens with the
+// comments and the white-space gaps between them filled in, so that together
+// they cover the text from offset 0 without gap or overlap, up to its end or
+// up to the first token of a stop kind. Comments keep their exact source
+// characters; a last line comment that no line break follows is a comment
+// like any other. Lexical errors go to the given log; the tokenizer looks at
+// it and decides.
+#pragma once
+
+#include <bitset>
+#include <optional>
+#include <vector>
+
+#include "core/Text.h"
+#include "platform/Diagnostics.h"
+#include "platform/TokenKind.h"
+
+namespace zd {
+
+// A set of token kinds, one bit each.
+using TokenKindSet = std::bitset<256>;
+
+inline TokenKindSet tokenKindSet(std::initializer_list<platform::TokenKind> kinds) {
+  TokenKindSet set;
+  for (platform::TokenKind k : kinds) set.set(static_cast<size_t>(k));
+  return set;
+}
+
+class JavacTokens {
+ public:
+  struct RawTok {
+    // The scanner's kind for a real token; nothing for a comment or a gap.
+    std::optional<platform::TokenKind> kind;
+    int pos;
+    int endPos;
+
+    friend bool operator==(const RawTok&, const RawTok&) = default;
+  };
+
+  // The raw tokens of source; EOF is always a stop kind. When a stop kind
+  // ends the scan, the list ends with the gap before the stopping token (its
+  // comments included).
+  static std::vector<RawTok> getTokens(StringView source, platform::Log& log, TokenKindSet stopTokens = {});
+};
+
+}  // namespace zd

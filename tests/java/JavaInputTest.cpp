@@ -1,0 +1,274 @@
+#include "java/JavaInput.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Errors.h"
+
+namespace zd {
+namespace {
+
+using platform::TokenKind;
+
+// "index:text" for every tok, line breaks and tabs made visible.
+std::vector<std::string> describe(const std::vector<Tok>& toks) {
+  std::vector<std::string> out;
+  for (const Tok& tok : toks) {
+    std::string text;
+    for (char c : toUtf8(tok.getText())) {
+      if (c == '\n') {
+        text += "\\n";
+      } else if (c == '\r') {
+        text += "\\r";
+      } else if (c == '\t') {
+        text += "\\t";
+      } else {
+        text += c;
+      }
+    }
+    out.push_back(std::to_string(tok.getIndex()) + ":" + text);
+  }
+  return out;
+}
+
+struct ToksCase {
+  const char* input;
+  std::vector<std::string> toks;
+};
+
+class BuildToksTest : public testing::TestWithParam<ToksCase> {};
+
+TEST_P(BuildToksTest, Toks) {
+  const ToksCase& c = GetParam();
+  std::vector<Tok> toks = JavaInput::buildToks(fromUtf8(c.input));
+  EXPECT_EQ(describe(toks), c.toks) << c.input;
+  // Positions and columns run on without gaps.
+  int position = 0;
+  for (const Tok& tok : toks) {
+    EXPECT_EQ(tok.getPosition(), position) << c.input;
+    position += tok.length();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildToksTest,
+    testing::Values(
+        ToksCase{"int x;", {"0:int", "-1: ", "1:x", "2:;", "3:"}},
+        ToksCase{"", {"0:"}},
+        // A multi-character operator is cut into characters; ".5f" stays whole.
+        ToksCase{"a >>= b", {"0:a", "-1: ", "1:>", "2:>", "3:=", "-1: ", "4:b", "5:"}},
+        ToksCase{"x = .5f;", {"0:x", "-1: ", "1:=", "-1: ", "2:.5f", "3:;", "4:"}},
+        ToksCase{"a.x", {"0:a", "1:.", "2:x", "3:"}},
+        ToksCase{"a -> b", {"0:a", "-1: ", "1:-", "2:>", "-1: ", "3:b", "4:"}},
+        // White space is cut at line breaks.
+        ToksCase{"a  \n\t\n  b", {"0:a", "-1:  ", "-1:\\n", "-1:\\t", "-1:\\n", "-1:  ", "1:b", "2:"}},
+        ToksCase{"a\r\nb", {"0:a", "-1:\\r\\n", "1:b", "2:"}},
+        // A line comment loses its line break to a tok of its own; one at the
+        // end of the text is still a comment.
+        ToksCase{"a // c\nb", {"0:a", "-1: ", "1:// c", "-1:\\n", "2:b", "3:"}},
+        ToksCase{"a // end", {"0:a", "-1: ", "1:// end", "2:"}},
+        ToksCase{"/** d */ /* b */", {"0:/** d */", "-1: ", "1:/* b */", "2:"}},
+        // A line comment in the column of a trailing comment continues it.
+        ToksCase{"foo(); // a\n       // b",
+                 {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a\\n       // b", "5:"}},
+        ToksCase{"foo(); // a\n       // b\n       // c\nx",
+                 {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a\\n       // b\\n       // c", "-1:\\n", "5:x", "6:"}},
+        ToksCase{"foo(); // a\n       //// b", {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a", "-1:\\n", "-1:       ",
+                                                 "5://// b", "6:"}},
+        ToksCase{"foo(); // a\n      // b", {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a", "-1:\\n", "-1:      ",
+                                               "5:// b", "6:"}},
+        ToksCase{"// a\n// b", {"0:// a", "-1:\\n", "1:// b", "2:"}},
+        ToksCase{"x(); //$NON-NLS-1$\n     // b", {"0:x", "1:(", "2:)", "3:;", "-1: ", "4://$NON-NLS-1$", "-1:\\n",
+                                                   "-1:     ", "5:// b", "6:"}},
+        // Unicode escapes inside literal and comment bodies are fine; an even
+        // run of backslashes is no escape.
+        ToksCase{"s = \"\\u0041\\\\u000A\";", {"0:s", "-1: ", "1:=", "-1: ", "2:\"\\u0041\\\\u000A\"", "3:;", "4:"}},
+        ToksCase{"/* \\u0041 */", {"0:/* \\u0041 */", "1:"}},
+        // A supplementary letter starts an identifier, which stays one tok.
+        ToksCase{"\xF0\x9D\x90\x80x = 1;", {"0:\xF0\x9D\x90\x80x", "-1: ", "1:=", "-1: ", "2:1", "3:;", "4:"}},
+        // A lexical error leaves the end tok alone; the parse reports it.
+        ToksCase{"a \"unclosed", {"0:"}},
+        ToksCase{"a /* unclosed", {"0:"}}));
+
+TEST(BuildToksTest, KindsAndColumns) {
+  std::vector<Tok> toks = JavaInput::buildToks(u"int x;\n  a + b");
+  std::vector<std::optional<TokenKind>> kinds;
+  for (const Tok& t : toks) kinds.push_back(t.getKind());
+  EXPECT_EQ(kinds, (std::vector<std::optional<TokenKind>>{TokenKind::INT, std::nullopt, TokenKind::IDENTIFIER,
+                                                           TokenKind::SEMI, std::nullopt, std::nullopt,
+                                                           TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
+                                                           std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
+  EXPECT_EQ(toks[6].getColumn(), 2);
+  EXPECT_EQ(toks.back().getColumn(), 7);
+  EXPECT_EQ(toks.back().getPosition(), 14);
+}
+
+TEST(BuildToksTest, StopTokens) {
+  std::vector<Tok> toks = JavaInput::buildToks(u"import a; class C {}", tokenKindSet({TokenKind::CLASS}));
+  EXPECT_EQ(describe(toks), (std::vector<std::string>{"0:import", "-1: ", "1:a", "2:;", "-1: ", "3:"}));
+  EXPECT_EQ(toks.back().getPosition(), 10);
+}
+
+struct FailureCase {
+  const char* input;
+  int line;
+  int column;
+  const char* message;
+};
+
+class BuildToksFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(BuildToksFailureTest, Fails) {
+  const FailureCase& c = GetParam();
+  try {
+    JavaInput::buildToks(fromUtf8(c.input));
+    FAIL() << "no failure for " << c.input;
+  } catch (const FormatterException& e) {
+    ASSERT_EQ(e.diagnostics().size(), 1u);
+    EXPECT_EQ(e.diagnostics()[0].line(), c.line) << c.input;
+    EXPECT_EQ(e.diagnostics()[0].column(), c.column) << c.input;
+    EXPECT_EQ(toUtf8(e.diagnostics()[0].message()), c.message) << c.input;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildToksFailureTest,
+    testing::Values(
+        FailureCase{"\\u0041bc = 1;", 1, 1,
+                    "Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals"},
+        FailureCase{"int\n  x\\u003d 1;", 2, 4,
+                    "Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals"},
+        FailureCase{"a\\u0020b", 1, 2, "Unicode escapes not allowed in whitespace or comment delimiters"},
+        FailureCase{"a \\u0020b", 1, 3, "Unicode escapes not allowed in whitespace"},
+        FailureCase{"a \\u002f* c */", 1, 3, "Unicode escapes not allowed in whitespace or comment delimiters"},
+        FailureCase{"a /* c *\\u002f", 1, 9, "Unicode escapes not allowed in whitespace or comment delimiters"},
+        FailureCase{"a\xC2\xAD" "b", 1, 2, "Ignorable characters not allowed in identifiers or keywords"},
+        FailureCase{"\tx = \\u0022a\";", 1, 6, "Unicode escapes not allowed in string literal delimiters"},
+        FailureCase{"x = 'a\\u0027;", 1, 7, "Unicode escapes not allowed in character literal delimiters"},
+        FailureCase{"x = \"\"\"\n  a\\u000A\"\"\";", 2, 4, "Unicode escapes not allowed in text block line terminators"},
+        FailureCase{"x = \"\"\"\n  a\n  \\u0022\"\";", 3, 3, "Unicode escapes not allowed in text block delimiters"}));
+
+TEST(BuildToksTest, CharacterChecks) {
+  EXPECT_EQ(JavaInput::indexOfUnicodeLineTerminatorEscape(u"a\\u000A"), 1);
+  EXPECT_EQ(JavaInput::indexOfUnicodeLineTerminatorEscape(u"a\\\\u000A"), -1);
+  EXPECT_EQ(JavaInput::indexOfUnicodeLineTerminatorEscape(u"\\\\\\uu000d"), 2);
+  EXPECT_EQ(JavaInput::indexOfUnicodeLineTerminatorEscape(u"\\u000"), -1);
+  EXPECT_EQ(JavaInput::indexOfUnicodeLineTerminatorEscape(u"\\u0041"), -1);
+  EXPECT_EQ(JavaInput::indexOfIgnorable(u"ab\u00adc"), 2);
+  EXPECT_EQ(JavaInput::indexOfIgnorable(u"\U0001D400\u200b"), 2);
+  EXPECT_EQ(JavaInput::indexOfIgnorable(u"abc"), -1);
+  EXPECT_EQ(JavaInput::updateColumn(4, u"abc"), 7);
+  EXPECT_EQ(JavaInput::updateColumn(4, u"a\r\nbc"), 2);
+  EXPECT_EQ(JavaInput::updateColumn(4, u"a\n"), 0);
+}
+
+// ---------------------------------------------------------------------------
+
+std::vector<std::string> texts(const std::vector<const Tok*>& toks) {
+  std::vector<std::string> out;
+  for (const Tok* t : toks) out.push_back(toUtf8(t->getText()));
+  return out;
+}
+
+const Token& tokenWithText(const JavaInput& input, StringView text) {
+  for (const Token& t : input.getTokens()) {
+    if (t.getTok().getText() == text) return t;
+  }
+  throw IllegalStateError("no token " + toUtf8(text));
+}
+
+TEST(JavaInputTest, EmptyText) {
+  JavaInput input(u"");
+  ASSERT_EQ(input.getTokens().size(), 1u);
+  EXPECT_EQ(input.getkN(), 0);
+  auto spans = input.getPositionTokenMap().asMapOfRanges();
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].first, Range::closed(0, 0));
+  EXPECT_EQ(input.getPositionToColumnMap(), (std::unordered_map<int, int>{{0, 0}}));
+}
+
+TEST(JavaInputTest, Attachment) {
+  {
+    JavaInput input(u"f(/* x= */\n  true);");
+    EXPECT_TRUE(tokenWithText(input, u"(").getToksAfter().empty());
+    EXPECT_EQ(texts(tokenWithText(input, u"true").getToksBefore()), (std::vector<std::string>{"/* x= */", "  "}));
+  }
+  {
+    JavaInput input(u"a; /** doc */ b");
+    EXPECT_EQ(texts(tokenWithText(input, u";").getToksAfter()), (std::vector<std::string>{" "}));
+    EXPECT_EQ(texts(tokenWithText(input, u"b").getToksBefore()), (std::vector<std::string>{"/** doc */", " "}));
+  }
+  {
+    JavaInput input(u"a; /* c */ b");
+    EXPECT_EQ(texts(tokenWithText(input, u";").getToksAfter()), (std::vector<std::string>{" ", "/* c */", " "}));
+  }
+  {
+    JavaInput input(u"x = 1; // note\n  y");
+    EXPECT_EQ(texts(tokenWithText(input, u";").getToksAfter()), (std::vector<std::string>{" ", "// note", "\n"}));
+    EXPECT_EQ(texts(tokenWithText(input, u"y").getToksBefore()), (std::vector<std::string>{"  "}));
+  }
+  {
+    JavaInput input(u"foo(/* a */ x, /* b= */ y)");
+    EXPECT_EQ(texts(tokenWithText(input, u"x").getToksBefore()), (std::vector<std::string>{"/* a */", " "}));
+    // The parameter comment leaves the comma's trailing toks for the argument.
+    EXPECT_EQ(texts(tokenWithText(input, u",").getToksAfter()), (std::vector<std::string>{" "}));
+    EXPECT_EQ(texts(tokenWithText(input, u"y").getToksBefore()), (std::vector<std::string>{"/* b= */", " "}));
+  }
+  {
+    JavaInput input(u"a;\n// last\n");
+    const Token& end = input.getTokens().back();
+    EXPECT_EQ(texts(end.getToksBefore()), (std::vector<std::string>{"// last", "\n"}));
+    auto spans = input.getPositionTokenMap().asMapOfRanges();
+    EXPECT_EQ(spans.back().first, Range::closed(3, 11));
+  }
+}
+
+TEST(JavaInputTest, ParamComment) {
+  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, String(text), String(text), 0, 0, false, std::nullopt)); };
+  EXPECT_TRUE(isParam(u"/* name= */"));
+  EXPECT_TRUE(isParam(u"/*is-ok_2 =*/"));
+  EXPECT_TRUE(isParam(u"/*a=\n*/"));
+  EXPECT_TRUE(isParam(u"/* = */"));  // white space counts as a name character
+  EXPECT_FALSE(isParam(u"/* a = b */"));
+  EXPECT_FALSE(isParam(u"/* a.b= */"));
+  EXPECT_FALSE(isParam(u"// a="));
+}
+
+TEST(JavaInputTest, TokenLookups) {
+  JavaInput input(u"int x;\n\tint y; // c\n");
+  EXPECT_EQ(input.getToken(0).getTok().getText(), u"int");
+  EXPECT_EQ(&input.getToken(6), &input.getToken(5));  // the comment belongs to ';'
+  EXPECT_THROW(input.getToken(-1), IndexError);
+  EXPECT_THROW(input.getToken(input.getkN() + 1), IndexError);
+  EXPECT_EQ(input.getLineNumber(8), 2);
+  EXPECT_EQ(input.getColumnNumber(7), 1);
+  EXPECT_EQ(input.getColumnNumber(8), 2);  // a tab counts one
+  EXPECT_EQ(input.getLineSeparator(), u"\n");
+  EXPECT_EQ(JavaInput(u"a\r\nb").getLineSeparator(), u"\r\n");
+  EXPECT_EQ(input.getRanges(1), Range::closedOpen(3, 7));
+}
+
+TEST(JavaInputTest, CharacterRangeToTokenRange) {
+  //                 0123456789012345
+  JavaInput input(u"int x;\n\n  int y;");
+  EXPECT_EQ(input.characterRangeToTokenRange(0, 0), Range::closedOpen(0, 1));
+  EXPECT_EQ(input.characterRangeToTokenRange(1, 4), Range::closedOpen(0, 2));
+  EXPECT_EQ(input.characterRangeToTokenRange(3, 1), Range::closedOpen(-1, -1));  // only a space
+  EXPECT_EQ(input.characterRangeToTokenRange(6, 4), Range::closedOpen(-1, -1));  // blank lines
+  EXPECT_EQ(input.characterRangeToTokenRange(0, 16), Range::closedOpen(0, 6));
+  EXPECT_EQ(input.characterRangeToTokenRange(2, -1), Range::closedOpen(-1, -1));
+  try {
+    input.characterRangeToTokenRange(1, 16);
+    FAIL();
+  } catch (const FormatterException& e) {
+    EXPECT_EQ(std::string(e.what()), "error: invalid length 16, offset + length (17) is outside the file");
+  }
+  // No overflow: the sum is taken in 64 bits.
+  EXPECT_THROW(input.characterRangeToTokenRange(2147483647, 1), FormatterException);
+  EXPECT_THROW(input.characterRangeToTokenRange(-1, 1), FormatterException);
+  RangeSet set = input.characterRangesToTokenRanges({Range::closed(0, 0), Range::closedOpen(4, 6),
+                                                      Range::closedOpen(14, 15)});
+  EXPECT_EQ(set.asRanges(), (std::vector<Range>{Range::closedOpen(0, 3), Range::closedOpen(4, 5)}));
+}
+
+}  // namespace
+}  // namespace zd

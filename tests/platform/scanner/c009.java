@@ -1,0 +1,1 @@
+double d = 1e; float f = 1.0e+;

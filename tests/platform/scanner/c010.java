@@ -1,0 +1,1 @@
+int x = 1__; int y = 0x_1; int z = 1_.0; long w = 0b_1;

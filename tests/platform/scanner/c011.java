@@ -1,0 +1,1 @@
+int x = 0x; int y = 0b; int z = 0b12; int q = 0x1.0; float h = 0x1p;

@@ -1,0 +1,3 @@
+/**/ /*** x */ /** @deprecated */ /**
+ * @deprecated
+ */ /** x @deprecated */

@@ -1,0 +1,1 @@
+non-sealed var record yield _ __ $x

@@ -1,0 +1,1 @@
+goto const true false null strictfp assert enum

@@ -1,0 +1,1 @@
+0xFFFF_FFFFL 0x1.fffffeP+127f 1e-999 1e999 0.0f 0e0

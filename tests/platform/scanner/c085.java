@@ -1,0 +1,1 @@
+class A { int x = 0x1F_0L; /** @deprecated */ void f(){} // end
