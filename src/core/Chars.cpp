@@ -6,6 +6,7 @@ namespace zd::chars {
 
 bool isJavaWhitespace(char32_t cp) {
   if ((cp >= 0x09 && cp <= 0x0D) || (cp >= 0x1C && cp <= 0x1F)) return true;
+  if (cp < 0x80) return cp == ' ';
   if (cp == 0x00A0 || cp == 0x2007 || cp == 0x202F) return false;
   int8_t type = u_charType(static_cast<UChar32>(cp));
   return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
@@ -50,10 +51,14 @@ bool isJavaIdentifierPart(char32_t cp) {
 
 bool isIdentifierIgnorable(char32_t cp) {
   if (cp <= 0x08 || (cp >= 0x0E && cp <= 0x1B) || (cp >= 0x7F && cp <= 0x9F)) return true;
+  if (cp < 0x80) return false;
   return u_charType(static_cast<UChar32>(cp)) == U_FORMAT_CHAR;
 }
 
-bool isDecimalDigit(char32_t cp) { return u_charType(static_cast<UChar32>(cp)) == U_DECIMAL_DIGIT_NUMBER; }
+bool isDecimalDigit(char32_t cp) {
+  if (cp < 0x80) return cp >= '0' && cp <= '9';
+  return u_charType(static_cast<UChar32>(cp)) == U_DECIMAL_DIGIT_NUMBER;
+}
 
 bool isLetter(char32_t cp) {
   int8_t type = u_charType(static_cast<UChar32>(cp));

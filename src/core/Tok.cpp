@@ -3,7 +3,7 @@
 namespace zd {
 
 String Tok::toString() const {
-  String s = u"Tok{index=" + toString16(index_) + u", text=" + text_ + u", position=" + toString16(position_) +
+  String s = u"Tok{index=" + toString16(index_) + u", text=" + getText() + u", position=" + toString16(position_) +
              u", columnI=" + toString16(columnI_) + u", isToken=" + (isToken_ ? u"true" : u"false") + u"}";
   return s;
 }

@@ -25,20 +25,36 @@ class Tok {
         columnI_(columnI),
         isToken_(isToken),
         kind_(kind) {}
+  // A tok whose text is its source text (every tok the tokenizer makes);
+  // the text is held once.
+  Tok(int index, String text, int position, int columnI, bool isToken, std::optional<platform::TokenKind> kind)
+      : index_(index),
+        sourceText_(std::move(text)),
+        position_(position),
+        columnI_(columnI),
+        isToken_(isToken),
+        sameText_(true),
+        kind_(kind) {}
 
   int getIndex() const { return index_; }
   const String& getSourceText() const { return sourceText_; }
-  const String& getText() const { return text_; }
+  const String& getText() const { return sameText_ ? sourceText_ : text_; }
   int getPosition() const { return position_; }
   int getColumn() const { return columnI_; }
   bool isToken() const { return isToken_; }
   std::optional<platform::TokenKind> getKind() const { return kind_; }
   int length() const { return static_cast<int>(sourceText_.size()); }
 
-  bool isNewline() const { return text_ == u"\r\n" || text_ == u"\n" || text_ == u"\r"; }
-  bool isSlashSlashComment() const { return text_.starts_with(u"//"); }
-  bool isSlashStarComment() const { return text_.starts_with(u"/*"); }
-  bool isJavadocComment() const { return text_.starts_with(u"/**") && text_.size() >= 5 && text_[3] != u'*'; }
+  bool isNewline() const {
+    const String& t = getText();
+    return t == u"\r\n" || t == u"\n" || t == u"\r";
+  }
+  bool isSlashSlashComment() const { return getText().starts_with(u"//"); }
+  bool isSlashStarComment() const { return getText().starts_with(u"/*"); }
+  bool isJavadocComment() const {
+    const String& t = getText();
+    return t.starts_with(u"/**") && t.size() >= 5 && t[3] != u'*';
+  }
   bool isComment() const { return isSlashSlashComment() || isSlashStarComment(); }
 
   // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".
@@ -51,6 +67,7 @@ class Tok {
   int position_;
   int columnI_;
   bool isToken_;
+  bool sameText_ = false;
   std::optional<platform::TokenKind> kind_;
 };
 

@@ -26,10 +26,11 @@ char32_t firstCodePoint(StringView s) { return codePointAt(s, 0); }
 // The tokenizer.
 
 int JavaInput::updateColumn(int columnI, StringView piece) {
-  int last = 0;
-  Newlines::LineOffsetIterator it(piece);
-  while (it.hasNext()) last = it.next();
-  if (last > 0) return static_cast<int>(piece.size()) - last;
+  // The characters after the last line break, which starts the last line
+  // ("\r\n" is one break, so its '\n' is the last character of it).
+  for (size_t i = piece.size(); i > 0; --i) {
+    if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
+  }
   return columnI + static_cast<int>(piece.size());
 }
 
@@ -110,7 +111,10 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
   const Tok& spaces = toks[toks.size() - 1];
   if (!previous.isSlashSlashComment() || !newline.isNewline() || !isSpaces(spaces)) return false;
   int position = previous.getPosition();
-  int lineStart = std::max(lastIndexOf(text, u'\n', position), lastIndexOf(text, u'\r', position)) + 1;
+  int lineStart = position;  // just past the last '\n' or '\r' at or before position
+  if (lineStart >= static_cast<int>(text.size())) lineStart = static_cast<int>(text.size()) - 1;
+  while (lineStart >= 0 && text[lineStart] != u'\n' && text[lineStart] != u'\r') --lineStart;
+  ++lineStart;
   StringView before = text.substr(lineStart, position - lineStart);
   if (std::all_of(before.begin(), before.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); })) {
     return false;  // the comment stands alone on its line
@@ -124,7 +128,7 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
     return false;
   }
   String merged = previous.getSourceText() + newline.getSourceText() + spaces.getSourceText() + String(commentText);
-  Tok tok(previous.getIndex(), merged, merged, previous.getPosition(), previous.getColumn(), false,
+  Tok tok(previous.getIndex(), std::move(merged), previous.getPosition(), previous.getColumn(), false,
           previous.getKind());
   toks.erase(toks.end() - 3, toks.end());
   toks.push_back(std::move(tok));
@@ -137,23 +141,24 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
   std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(text, log, stopTokens);
   std::vector<Tok> toks;
   if (log.hasErrors()) {
-    toks.emplace_back(0, String(), String(), 0, 0, true, std::nullopt);
+    toks.emplace_back(0, String(), 0, 0, true, std::nullopt);
     return toks;
   }
   toks.reserve(rawToks.size() + rawToks.size() / 2 + 1);
   int charI = 0;
   int columnI = 0;
   int kN = 0;
+  // The pieces to emit for one raw token: one, or several (white space cut
+  // at line breaks, the characters of an operator), all views into the text.
+  std::vector<StringView> strings;
   for (const JavacTokens::RawTok& t : rawToks) {
+    strings.clear();
     if (t.kind && stopTokens.test(static_cast<size_t>(*t.kind))) break;
     StringView orig = text.substr(t.pos, t.endPos - t.pos);
     char16_t c0 = orig[0];
     bool isToken;
     bool isNumbered;
     std::optional<StringView> extraNewline;
-    // The pieces to emit: one, several (white space cut at line breaks, the
-    // characters of an operator), all views into the text.
-    std::vector<StringView> strings;
     if (chars::isJavaWhitespace(c0)) {
       int backslash = indexOf(orig, u'\\');
       if (backslash != -1) throw error(text, t.pos + backslash, u"Unicode escapes not allowed in whitespace");
@@ -216,27 +221,24 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
     if (strings.size() == 1) {
       StringView s = strings[0];
       if (!(isSlashSlash(s) && continueTrailingComment(toks, s, text))) {
-        String str(s);
-        toks.emplace_back(isNumbered ? kN++ : -1, str, str, charI, columnI, isToken, t.kind);
+        toks.emplace_back(isNumbered ? kN++ : -1, String(s), charI, columnI, isToken, t.kind);
       }
       charI += static_cast<int>(s.size());
       columnI = updateColumn(columnI, s);
     } else {
       for (StringView s : strings) {
-        String str(s);
-        toks.emplace_back(isNumbered ? kN++ : -1, str, str, charI, columnI, isToken, std::nullopt);
+        toks.emplace_back(isNumbered ? kN++ : -1, String(s), charI, columnI, isToken, std::nullopt);
         charI += static_cast<int>(s.size());
         columnI = updateColumn(columnI, s);
       }
     }
     if (extraNewline) {
-      String e(*extraNewline);
-      toks.emplace_back(-1, e, e, charI, columnI, false, std::nullopt);
-      charI += static_cast<int>(e.size());
+      toks.emplace_back(-1, String(*extraNewline), charI, columnI, false, std::nullopt);
+      charI += static_cast<int>(extraNewline->size());
       columnI = 0;
     }
   }
-  toks.emplace_back(kN, String(), String(), charI, columnI, true, std::nullopt);
+  toks.emplace_back(kN, String(), charI, columnI, true, std::nullopt);
   return toks;
 }
 
@@ -313,8 +315,6 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
   std::vector<StringView> lines = Newlines::lines(text_);
   setLines(std::vector<String>(lines.begin(), lines.end()));
   toks_ = buildToksOfText(text_);
-  positionToColumnMap_.reserve(toks_.size());
-  for (const Tok& tok : toks_) positionToColumnMap_.emplace(tok.getPosition(), tok.getColumn());
   tokens_ = buildTokens(toks_);
   spans_.reserve(tokens_.size());
   for (const Token& token : tokens_) {
@@ -322,7 +322,6 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
     const Tok& end = token.endTok();
     int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
     spans_.push_back(Span{start.getPosition(), last, &token});
-    positionTokenMap_.putAfterLast(Range::closed(start.getPosition(), last), &token);
   }
   kToToken_.assign(kN_ + 1, nullptr);
   for (const Token& token : tokens_) {
@@ -341,6 +340,37 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
   kN_ = toks.back().getIndex();
   computeRanges(toks);
   return toks;
+}
+
+const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
+  if (!positionTokenMap_) {
+    positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
+    for (const Span& span : spans_) positionTokenMap_->putAfterLast(Range::closed(span.start, span.end), span.token);
+  }
+  return *positionTokenMap_;
+}
+
+const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
+  if (!positionToColumnMap_) {
+    positionToColumnMap_ = std::make_unique<std::unordered_map<int, int>>();
+    positionToColumnMap_->reserve(toks_.size());
+    for (const Tok& tok : toks_) positionToColumnMap_->emplace(tok.getPosition(), tok.getColumn());
+  }
+  return *positionToColumnMap_;
+}
+
+const Token* JavaInput::tokenAt(int position) const {
+  auto it = std::lower_bound(spans_.begin(), spans_.end(), position,
+                             [](const Span& span, int value) { return span.end < value; });
+  if (it == spans_.end() || it->start > position) return nullptr;
+  return it->token;
+}
+
+int JavaInput::columnAt(int position) const {
+  auto it = std::lower_bound(toks_.begin(), toks_.end(), position,
+                             [](const Tok& tok, int value) { return tok.getPosition() < value; });
+  if (it == toks_.end() || it->getPosition() != position) return -1;
+  return it->getColumn();
 }
 
 const Token& JavaInput::getToken(int k) const {

@@ -61,8 +61,14 @@ class JavaInput : public Input {
   int getkN() const override { return kN_; }
   // The Token holding tok index k; an IndexError outside 0..kN.
   const Token& getToken(int k) const override;
-  const RangeMap<const Token*>& getPositionTokenMap() const override { return positionTokenMap_; }
-  const std::unordered_map<int, int>& getPositionToColumnMap() const override { return positionToColumnMap_; }
+  // The two maps are built on first request; tokenAt and columnAt answer
+  // the same questions without them.
+  const RangeMap<const Token*>& getPositionTokenMap() const override;
+  const std::unordered_map<int, int>& getPositionToColumnMap() const override;
+  // The Token whose span covers a position, or null.
+  const Token* tokenAt(int position) const;
+  // The column of the tok that starts at a position, or -1.
+  int columnAt(int position) const;
   const std::vector<Tok>& getToks() const { return toks_; }
   // 1-based line and column (a tab counts one column) of a position.
   int getLineNumber(int position) const override { return lineMap_->getLineNumber(position); }
@@ -100,8 +106,8 @@ class JavaInput : public Input {
   std::vector<Tok> toks_;
   std::vector<Token> tokens_;
   std::vector<Span> spans_;
-  RangeMap<const Token*> positionTokenMap_;
-  std::unordered_map<int, int> positionToColumnMap_;
+  mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
+  mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
   std::vector<const Token*> kToToken_;
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;

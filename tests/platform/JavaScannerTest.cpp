@@ -1,0 +1,210 @@
+#include "platform/JavaScanner.h"
+
+#include <gtest/gtest.h>
+
+#include "JdkSample.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "java/JavaInput.h"
+#include "platform/LineMap.h"
+
+namespace zd::platform {
+namespace {
+
+struct ValueCase {
+  const char16_t* input;
+  TokenKind kind;
+  int radix;
+  const char16_t* value;
+};
+
+class ScannerValueTest : public testing::TestWithParam<ValueCase> {};
+
+// The cooked value of the first token.
+TEST_P(ScannerValueTest, Value) {
+  const ValueCase& c = GetParam();
+  Log log;
+  JavaScanner scanner(c.input, log);
+  EXPECT_TRUE(log.diagnostics().empty()) << toUtf8(c.input);
+  EXPECT_EQ(tokenKindName(scanner.token().kind), tokenKindName(c.kind)) << toUtf8(c.input);
+  EXPECT_EQ(scanner.token().radix, c.radix) << toUtf8(c.input);
+  EXPECT_EQ(String(scanner.token().value), String(c.value)) << toUtf8(c.input);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerValueTest,
+    testing::Values(ValueCase{u"\\u0061\\uu0062c", TokenKind::IDENTIFIER, 0, u"abc"},
+                    ValueCase{u"a\u200bb", TokenKind::IDENTIFIER, 0, u"ab"},
+                    ValueCase{u"\\u0069nt", TokenKind::INT, 0, u"int"},
+                    ValueCase{u"_", TokenKind::UNDERSCORE, 0, u"_"},
+                    ValueCase{u"0x1F_0L", TokenKind::LONGLITERAL, 16, u"1F0"},
+                    ValueCase{u"0_17", TokenKind::INTLITERAL, 8, u"017"},
+                    ValueCase{u"0b1010", TokenKind::INTLITERAL, 2, u"1010"},
+                    ValueCase{u"1_000.5e-3f", TokenKind::FLOATLITERAL, 10, u"1000.5e-3f"},
+                    ValueCase{u"0x1.8p3", TokenKind::DOUBLELITERAL, 16, u"1.8p3"},
+                    ValueCase{u".5", TokenKind::DOUBLELITERAL, 10, u".5"},
+                    ValueCase{u"'\\377'", TokenKind::CHARLITERAL, 0, u"\u00ff"},
+                    ValueCase{u"'\\u005c\\u005c'", TokenKind::CHARLITERAL, 0, u"\\"},
+                    ValueCase{u"\"a\\tb\\s\\\"\"", TokenKind::STRINGLITERAL, 0, u"a\tb \""},
+                    ValueCase{u"\"\"", TokenKind::STRINGLITERAL, 0, u""},
+                    ValueCase{u"\"\"\"\n    a\n      b\\\n    c\n    \"\"\"", TokenKind::STRINGLITERAL, 0,
+                              u"a\n  bc\n"},
+                    ValueCase{u"\"\"\"\r\n  a  \\040\r\n  b\"\"\"", TokenKind::STRINGLITERAL, 0, u"a   \nb"}));
+
+TEST(JavaScannerTest, LookaheadAndComments) {
+  Log log;
+  String text = u"/** @deprecated */ /* b */ int x; // c";
+  JavaScanner scanner(text, log);
+  EXPECT_EQ(scanner.token().kind, TokenKind::INT);
+  EXPECT_EQ(scanner.token(2).kind, TokenKind::SEMI);
+  EXPECT_EQ(scanner.token(10).kind, TokenKind::EOF_);
+  ASSERT_EQ(scanner.commentsOf(scanner.token()).size(), 2u);
+  const Comment* doc = scanner.docComment(scanner.token());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->deprecated);
+  EXPECT_EQ(scanner.rawText(*doc), u"/** @deprecated */");
+  scanner.nextToken();
+  EXPECT_EQ(scanner.prevToken().kind, TokenKind::INT);
+  EXPECT_EQ(scanner.rawText(scanner.token()), u"x");
+  scanner.nextToken();
+  scanner.nextToken();
+  const Token& eof = scanner.token();
+  EXPECT_EQ(eof.kind, TokenKind::EOF_);
+  EXPECT_EQ(eof.pos, static_cast<int>(text.size()));
+  ASSERT_EQ(scanner.commentsOf(eof).size(), 1u);
+  EXPECT_EQ(scanner.commentsOf(eof)[0].style, CommentStyle::LINE);
+  scanner.nextToken();
+  EXPECT_EQ(scanner.token().kind, TokenKind::EOF_);
+}
+
+TEST(JavaScannerTest, MarkdownCommentRun) {
+  Log log;
+  String text = u"/// a\n  /// b\n\n/// c\n// d\nx";
+  JavaScanner scanner(text, log);
+  auto comments = scanner.commentsOf(scanner.token());
+  ASSERT_EQ(comments.size(), 3u);
+  EXPECT_EQ(comments[0].style, CommentStyle::JAVADOC_LINE);
+  EXPECT_EQ(scanner.rawText(comments[0]), u"/// a\n  /// b");
+  EXPECT_EQ(scanner.rawText(comments[1]), u"/// c");
+  EXPECT_EQ(comments[2].style, CommentStyle::LINE);
+}
+
+struct ErrorCase {
+  const char16_t* input;
+  int pos;
+  const char* code;
+  const char16_t* message;
+};
+
+class ScannerErrorTest : public testing::TestWithParam<ErrorCase> {};
+
+// The first error reported, as the front end reports it.
+TEST_P(ScannerErrorTest, FirstError) {
+  const ErrorCase& c = GetParam();
+  Log log;
+  JavaScanner scanner(c.input, log);
+  scanner.scanAll();
+  ASSERT_FALSE(log.diagnostics().empty()) << toUtf8(c.input);
+  const Diagnostic& d = log.diagnostics().front();
+  EXPECT_EQ(d.pos, c.pos) << toUtf8(c.input);
+  EXPECT_EQ(d.code, c.code) << toUtf8(c.input);
+  EXPECT_EQ(d.message, String(c.message)) << toUtf8(c.input);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerErrorTest,
+    testing::Values(
+        ErrorCase{u"a \"abc", 2, "compiler.err.unclosed.str.lit", u"unclosed string literal"},
+        ErrorCase{u"a /* abc", 2, "compiler.err.unclosed.comment", u"unclosed comment"},
+        ErrorCase{u"a \"\"\"\n abc", 2, "compiler.err.unclosed.text.block", u"unclosed text block"},
+        ErrorCase{u"\"\"\"abc\"\"\"", 3, "compiler.err.illegal.text.block.open",
+                  u"illegal text block open delimiter sequence, missing line terminator"},
+        ErrorCase{u"'' x", 0, "compiler.err.empty.char.lit", u"empty character literal"},
+        ErrorCase{u"'ab'", 0, "compiler.err.unclosed.char.lit", u"unclosed character literal"},
+        ErrorCase{u"'\n'", 0, "compiler.err.illegal.line.end.in.char.lit", u"illegal line end in character literal"},
+        ErrorCase{u"\"\\q\"", 2, "compiler.err.illegal.esc.char", u"illegal escape character"},
+        ErrorCase{u"x # y", 2, "compiler.err.illegal.char", u"illegal character: '#'"},
+        ErrorCase{u"x \u00a0", 2, "compiler.err.illegal.char", u"illegal character: '\\u00a0'"},
+        ErrorCase{u"\U0001F600", 0, "compiler.err.illegal.char", u"illegal character: '\\ud83d\\ude00'"},
+        ErrorCase{u"1e;", 0, "compiler.err.malformed.fp.lit", u"malformed floating-point literal"},
+        ErrorCase{u"1__;", 2, "compiler.err.illegal.underscore", u"illegal underscore"},
+        ErrorCase{u"0x_1", 2, "compiler.err.illegal.underscore", u"illegal underscore"},
+        ErrorCase{u"0x;", 0, "compiler.err.invalid.hex.number",
+                  u"hexadecimal numbers must contain at least one hexadecimal digit"},
+        ErrorCase{u"0b;", 0, "compiler.err.invalid.binary.number",
+                  u"binary numbers must contain at least one binary digit"},
+        ErrorCase{u"x \\u004 y", 7, "compiler.err.illegal.unicode.esc", u"illegal unicode escape"},
+        ErrorCase{u"\u0660", 0, "compiler.err.illegal.nonascii.digit", u"illegal non-ASCII digit"},
+        ErrorCase{u"a..b", 2, "compiler.err.illegal.dot", u"illegal '.'"}));
+
+TEST(LineMapTest, LinesAndColumns) {
+  String text = u"ab\r\n\tc\rd\n\n";
+  LineMap map(text);
+  EXPECT_EQ(map.getLineCount(), 5);
+  EXPECT_EQ(map.getLineNumber(0), 1);
+  EXPECT_EQ(map.getLineNumber(3), 1);
+  EXPECT_EQ(map.getLineNumber(4), 2);
+  EXPECT_EQ(map.getLineNumber(7), 3);
+  EXPECT_EQ(map.getLineNumber(9), 4);
+  EXPECT_EQ(map.getLineNumber(10), 5);
+  EXPECT_EQ(map.getColumnNumber(5), 2);
+  EXPECT_EQ(map.getExpandedColumnNumber(5), 9);
+  EXPECT_EQ(map.getStartPosition(3), 7);
+  EXPECT_EQ(map.getPosition(2, 2), 5);
+}
+
+// ---------------------------------------------------------------------------
+// Differential checks against the JDK's own scanner.
+
+using zd::testsupport::findJdk;
+
+std::filesystem::path jdkSample(const std::filesystem::path& jdk) {
+  return zd::testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+}
+
+TEST(JavaScannerOracleTest, AgreesWithTheJdk) {
+  std::filesystem::path jdk = findJdk();
+  if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the differential check needs one";
+  std::filesystem::path sample = jdkSample(jdk);
+  if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
+  std::string out = (std::filesystem::path(ZD_BINARY_DIR) / "compare-tokens.out").string();
+  std::string command = "ZD_BUILD='" + std::string(ZD_BINARY_DIR) + "' ZD_JDK='" + jdk.string() + "' '" +
+                        std::string(ZD_SOURCE_DIR) + "/scripts/compare-tokens' '" + std::string(ZD_TEST_DATA_DIR) +
+                        "/platform/scanner' '" + sample.string() + "' > '" + out + "' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream report;
+  report << in.rdbuf();
+  EXPECT_EQ(status, 0) << report.str();
+}
+
+// Every tok of a real source keeps its text: the toks spell the file.
+TEST(JavaScannerOracleTest, ToksSpellTheSource) {
+  std::filesystem::path jdk = findJdk();
+  if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
+  std::filesystem::path sample = jdkSample(jdk);
+  if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sample / "java.base")) {
+    if (entry.path().extension() != ".java") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::optional<String> text = decodeUtf8(bytes.str());
+    ASSERT_TRUE(text) << entry.path();
+    JavaInput input(*text);
+    String spelled;
+    for (const Tok& tok : input.getToks()) spelled += tok.getSourceText();
+    ASSERT_EQ(spelled, *text) << entry.path();
+    ASSERT_GT(input.getkN(), 0) << entry.path();
+    ++files;
+  }
+  EXPECT_GT(files, 100);
+}
+
+}  // namespace
+}  // namespace zd::platform
