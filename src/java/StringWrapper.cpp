@@ -1,33 +1,18 @@
-// The reflow driver: the passes, each laid out again by the formatter and
-// proven by comparing the printed trees of the old and the new text parsed
-// with constant string concatenations folded.
+// The entry points of string reflow that take the formatter: its style
+// gives the indent width, its layout formats the edited regions.
 #include "java/StringWrapper.h"
 
 #include "java/Formatter.h"
-#include "java/FormatterException.h"
-#include "platform/Pretty.h"
-
-// The page for new issue reports, named in the message of a failed proof.
-#ifndef ZD_NEW_ISSUE_URL
-#define ZD_NEW_ISSUE_URL "https://github.com/zoruduzav/zoruduzav/issues/new"
-#endif
 
 namespace zd::StringWrapper {
 
 namespace {
 
-constexpr int kMaxPasses = 5;
-
-std::vector<Range> rangesOf(const ReflowEdits& edits) {
-  std::vector<Range> out;
-  out.reserve(edits.size());
-  edits.forEach([&](const Range& range, const String&) { out.push_back(range); });
-  return out;
-}
-
-String printedTree(StringView text) {
-  platform::ParseResult parsed = parse(text, true);
-  return platform::printTree(parsed.getCompilationUnit());
+ReflowLayout layoutOf(const Formatter& formatter) {
+  return ReflowLayout{4 * formatter.options().indentationMultiplier(),
+                      [&formatter](const Source& source, const std::vector<Range>& ranges) {
+                        return source.format(formatter, ranges);
+                      }};
 }
 
 }  // namespace
@@ -41,53 +26,11 @@ Source wrapFormatted(int columnLimit, const Source& input, const Formatter& form
 }
 
 Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {
-  Source result = wrapOnce(columnLimit, input, formatter, alreadyFormatted);
-  if (result.text() == input.text()) return result;
-  for (int pass = 2; pass <= kMaxPasses; ++pass) {
-    // Every later pass runs as if the text were not formatted.
-    Source next = wrapOnce(columnLimit, result, formatter, false);
-    bool unchanged = next.text() == result.text();
-    result = std::move(next);
-    if (unchanged) break;
-  }
-  return result;
+  return wrap(columnLimit, input, layoutOf(formatter), alreadyFormatted);
 }
 
 Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {
-  if (!needWrapping(columnLimit, input.text())) return input;
-  const int indentWidth = 4 * formatter.options().indentationMultiplier();
-  ReflowEdits edits = input.reflowReplacements(columnLimit, indentWidth);
-  if (edits.isEmpty()) return input;
-
-  Source base = input;
-  bool mayBeUnchanged = true;
-  if (!alreadyFormatted) {
-    // Lay out the regions the edits would touch first, then reflow what the
-    // layout made of them.
-    Source formatted = input.format(formatter, rangesOf(edits));
-    if (formatted.text() != input.text()) {
-      base = std::move(formatted);
-      edits = base.reflowReplacements(columnLimit, indentWidth);
-      mayBeUnchanged = false;
-    }
-  }
-  if (mayBeUnchanged && base.unchangedBy(edits)) return base;
-
-  Source reflowed = base.apply(edits);
-  Source reformatted = reflowed.format(formatter, rangesAfterAppliedReplacements(edits));
-  // When the layout moved the pieces, the edits are computed once more on
-  // the new text and applied without another layout.
-  Source result = reformatted.text() == reflowed.text()
-                      ? std::move(reflowed)
-                      : reformatted.apply(reformatted.reflowReplacements(columnLimit, indentWidth));
-
-  String expected = printedTree(base.text());
-  String actual = printedTree(result.text());
-  if (actual != expected) {
-    throw FormatterException(u"Something has gone terribly wrong. Please file a bug: " + fromUtf8(ZD_NEW_ISSUE_URL) +
-                             u"\n\n=== Actual: ===\n" + actual + u"\n=== Expected: ===\n" + expected + u"\n");
-  }
-  return result;
+  return wrapOnce(columnLimit, input, layoutOf(formatter), alreadyFormatted);
 }
 
 }  // namespace zd::StringWrapper

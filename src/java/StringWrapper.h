@@ -13,10 +13,11 @@
 // edit by the range operations here, which the formatter's partial
 // formatting uses too.
 //
-// The driver (wrap, wrapOnce) calls the formatter and lives in its own
-// source file; everything else here is pure.
+// The entry points that take a Formatter live in a source file of their
+// own; the passes themselves take the formatter's layout as a value.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "core/Range.h"
@@ -42,6 +43,19 @@ Source wrapFormatted(int columnLimit, const Source& input, const Formatter& form
 Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted);
 // One pass: reflow, lay out the edited regions again, verify.
 Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted);
+
+// The formatter as the passes see it: the indent width of continuation
+// lines (four times the style's indentation multiplier) and the layout of
+// chosen character ranges of a source (Source::format).
+struct ReflowLayout {
+  int indentWidth;
+  std::function<Source(const Source&, const std::vector<Range>&)> format;
+};
+// The passes over any layout; the overloads above use the formatter's.
+Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
+Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
+// The most passes wrap runs.
+inline constexpr int kMaxReflowPasses = 5;
 
 // The reflow edits of a text: text blocks re-indented, long literals split,
 // adjacent literals joined, in that order, into one map.

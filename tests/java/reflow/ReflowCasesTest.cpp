@@ -119,12 +119,12 @@ StringWrapper::Source sourceOf(const ReflowCase& c, const String& text) {
 TEST_P(ReflowCases, OnePass) {
   const ReflowCase& c = GetParam();
   StringWrapper::Source source = sourceOf(c, c.input);
-  StringWrapper::ReflowEdits edits = source.withinRanges(reflowEdits(c.columnLimit, c.indentWidth, c.input));
+  StringWrapper::ReflowEdits edits = source.reflowReplacements(c.columnLimit, c.indentWidth);
   StringWrapper::Source after = source.apply(edits);
   EXPECT_EQ(toUtf8(after.text()), toUtf8(c.expected)) << c.path;
   EXPECT_EQ(foldedStrings(after.text()), foldedStrings(c.input)) << "the string constants changed";
   if (c.stable) {
-    StringWrapper::ReflowEdits again = after.withinRanges(reflowEdits(c.columnLimit, c.indentWidth, after.text()));
+    StringWrapper::ReflowEdits again = after.reflowReplacements(c.columnLimit, c.indentWidth);
     EXPECT_TRUE(after.unchangedBy(again)) << "a second pass changes it to\n" << toUtf8(after.apply(again).text());
   }
 }

@@ -1,7 +1,7 @@
 #include "java/reflow/ReflowTestSupport.h"
 
 #include "java/StringWrapperChains.h"
-#include "java/reflow/MiniParser.h"
+#include "java/StringWrapper.h"
 #include "platform/TreePath.h"
 
 namespace zd::reflowtest {
@@ -9,7 +9,7 @@ namespace zd::reflowtest {
 using namespace zd::platform;
 
 StringWrapper::Reflower reflower(int columnLimit, int indentWidth, StringView text) {
-  return StringWrapper::Reflower(columnLimit, indentWidth, text, miniParse(text));
+  return StringWrapper::Reflower(columnLimit, indentWidth, text);
 }
 
 StringWrapper::ReflowEdits reflowEdits(int columnLimit, int indentWidth, StringView text) {
@@ -57,7 +57,7 @@ class Folder : public TreePathScanner {
 }  // namespace
 
 std::vector<String> foldedStrings(StringView text) {
-  ParseResult parsed = miniParse(text);
+  ParseResult parsed = StringWrapper::parse(text, false);
   Folder folder;
   folder.scan(TreePath::root(parsed.getCompilationUnit()));
   return folder.out;
