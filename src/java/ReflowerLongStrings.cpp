@@ -68,12 +68,12 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     String firstLineSuffix = markers->firstLine();
     String otherLinesSuffix = markers->otherLines();
     std::vector<String> lines =
-        reflow(columnLimit_, indentWidth_, length(markers->tail(2)), components, chain.firstInChain,
-               chain.startColumn, chain.firstLineColumn, firstLineSuffix, otherLinesSuffix);
+        reflow(columnLimit_, indentWidth_, length(markers->tail(2)), components, chain.firstInChain, chain.startColumn,
+               chain.firstLineColumn, firstLineSuffix, otherLinesSuffix);
     if (!continuationFits && lines.size() > 1) continue;
-    replacements.put(Range::closedOpen(chain.start, chain.lineEnd),
-                     join(chain, lines, firstLineSuffix, otherLinesSuffix) +
-                         markers->tail(static_cast<int>(lines.size())));
+    replacements.put(
+        Range::closedOpen(chain.start, chain.lineEnd),
+        join(chain, lines, firstLineSuffix, otherLinesSuffix) + markers->tail(static_cast<int>(lines.size())));
   }
 }
 

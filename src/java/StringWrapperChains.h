@@ -37,7 +37,7 @@ bool noComments(StringView text, const platform::Tree* left, const platform::Tre
 // path's "+" expression, and whether it begins with the first operand.
 // Fails with a verification error when the literal is no operand there.
 std::pair<std::vector<platform::LiteralTree*>, bool> flatten(StringView text, const platform::TreePathPtr& literalPath,
-                                                            const platform::TreePathPtr& topPath);
+                                                             const platform::TreePathPtr& topPath);
 
 // The pieces of a run's characters: a piece ends just before a blank or an
 // escaped tab, and just after a run of escaped line breaks.

@@ -14,9 +14,7 @@ bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 }  // namespace
 
-bool mayHaveLongLiteral(int columnLimit, StringView line) {
-  return length(line) > columnLimit && contains(line, u'"');
-}
+bool mayHaveLongLiteral(int columnLimit, StringView line) { return length(line) > columnLimit && contains(line, u'"'); }
 
 bool mayHaveJoinableLiterals(StringView line) {
   const int n = length(line);
@@ -33,8 +31,7 @@ bool mayHaveJoinableLiterals(StringView line) {
 bool needWrapping(int columnLimit, StringView text) {
   for (auto it = Newlines::lineIterator(text); it.hasNext();) {
     StringView line = it.next();
-    if (mayHaveLongLiteral(columnLimit, line) || contains(line, kTextBlockDelimiter) ||
-        mayHaveJoinableLiterals(line)) {
+    if (mayHaveLongLiteral(columnLimit, line) || contains(line, kTextBlockDelimiter) || mayHaveJoinableLiterals(line)) {
       return true;
     }
   }

@@ -1,7 +1,7 @@
 #include "java/reflow/ReflowTestSupport.h"
 
-#include "java/StringWrapperChains.h"
 #include "java/StringWrapper.h"
+#include "java/StringWrapperChains.h"
 #include "platform/TreePath.h"
 
 namespace zd::reflowtest {

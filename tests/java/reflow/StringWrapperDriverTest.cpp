@@ -90,7 +90,9 @@ TEST(StringWrapperDriver, AtMostFivePasses) {
 
 TEST(StringWrapperDriver, OnlyTheFirstPassSeesTheFormattedFlag) {
   int calls = 0;
-  String text = u"class A {\n    String s = \"one two three four five six\";\n    String t = \"\"\"\n        x\n        \"\"\";\n}\n";
+  String text =
+      u"class A {\n    String s = \"one two three four five six\";\n    String t = \"\"\"\n        x\n        "
+      u"\"\"\";\n}\n";
   wrap(40, Source(text), restlessLayout(&calls), true);
   // One layout in the first pass, two in each of the other four.
   EXPECT_EQ(calls, 1 + 2 * (kMaxReflowPasses - 1));
@@ -107,11 +109,11 @@ TEST(StringWrapperDriver, RangesTravelThroughThePasses) {
   int b = static_cast<int>(text.find(u"String b"));
   ranges.add(Range::closedOpen(b, b + 20));
   Source result = wrap(40, Source(text, ranges), layout.layout(), true);
-  EXPECT_EQ(result.text(),
-            u"class A {\n    String a = \"one two three four five six\";\n    String b = \"xy\";\n}\n");
+  EXPECT_EQ(result.text(), u"class A {\n    String a = \"one two three four five six\";\n    String b = \"xy\";\n}\n");
   // The range ended with the joined run, so it ends with the new text.
   ASSERT_TRUE(result.ranges().has_value());
-  EXPECT_EQ(toUtf8(result.ranges()->toString()), toUtf8(Range::closedOpen(b, b + 15).toString().insert(0, u"[") + u"]"));
+  EXPECT_EQ(toUtf8(result.ranges()->toString()),
+            toUtf8(Range::closedOpen(b, b + 15).toString().insert(0, u"[") + u"]"));
 }
 
 TEST(StringWrapperDriver, TextThatDoesNotParseFailsWithItsDiagnostics) {

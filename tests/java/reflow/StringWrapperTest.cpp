@@ -24,9 +24,9 @@ RangeSet rangeSet(std::initializer_list<Range> ranges) {
 }
 
 TEST(StringWrapperPretests, LongLiteralCountsTheLineBreak) {
-  EXPECT_TRUE(mayHaveLongLiteral(10, u"s = \"abcd\"\n"));   // 10 visible + "\n"
-  EXPECT_FALSE(mayHaveLongLiteral(10, u"s = abcdef\n"));    // no quote
-  EXPECT_FALSE(mayHaveLongLiteral(10, u"s = \"abcd\""));    // exactly 10
+  EXPECT_TRUE(mayHaveLongLiteral(10, u"s = \"abcd\"\n"));  // 10 visible + "\n"
+  EXPECT_FALSE(mayHaveLongLiteral(10, u"s = abcdef\n"));   // no quote
+  EXPECT_FALSE(mayHaveLongLiteral(10, u"s = \"abcd\""));   // exactly 10
   EXPECT_TRUE(mayHaveLongLiteral(10, u"s = \"abcd\"\r\n"));
 }
 
@@ -35,12 +35,9 @@ TEST(StringWrapperPretests, JoinableLiterals) {
     StringView line;
     bool joinable;
   } cases[] = {
-      {u"f(\"a\" + \"b\");", true},
-      {u"f(\"a\"+\"b\");", true},
-      {u"f(\"a\" +\t\"b\");", true},
-      {u"f(\"a\" + x + \"b\");", false},
-      {u"f(\"a + b\");", false},
-      {u"s = \"a\" +\n", false},
+      {u"f(\"a\" + \"b\");", true},  {u"f(\"a\"+\"b\");", true},
+      {u"f(\"a\" +\t\"b\");", true}, {u"f(\"a\" + x + \"b\");", false},
+      {u"f(\"a + b\");", false},     {u"s = \"a\" +\n", false},
       {u"+ \"b\"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(mayHaveJoinableLiterals(c.line), c.joinable) << toUtf8(c.line);
@@ -121,8 +118,8 @@ ReflowEdits edits(std::initializer_list<std::pair<Range, StringView>> entries) {
 }
 
 TEST(StringWrapperRanges, AppliedReplacements) {
-  ReflowEdits e = edits({{Range::closedOpen(2, 5), u"xy"}, {Range::closedOpen(8, 9), u""},
-                         {Range::closedOpen(10, 11), u"abc"}});
+  ReflowEdits e =
+      edits({{Range::closedOpen(2, 5), u"xy"}, {Range::closedOpen(8, 9), u""}, {Range::closedOpen(10, 11), u"abc"}});
   std::vector<Range> placed = rangesAfterAppliedReplacements(e);
   std::vector<Range> expected{Range::closedOpen(2, 4), Range::closedOpen(7, 7), Range::closedOpen(8, 11)};
   EXPECT_EQ(placed, expected);
@@ -169,7 +166,7 @@ TEST(StringWrapperEscapes, EscapeTests) {
   // s = a \ n \ \ n \ t \ \ t (source characters as written)
   StringView s = u"a\\n\\\\n\\t\\\\t";
   EXPECT_FALSE(isEscaped(s, 0));
-  EXPECT_TRUE(isEscaped(s, 2));    // the n after one backslash
+  EXPECT_TRUE(isEscaped(s, 2));  // the n after one backslash
   EXPECT_EQ(hasEscapedNewlineAt(s, 1), 2);
   EXPECT_EQ(hasEscapedNewlineAt(s, 4), -1);  // the second backslash of an escaped one
   EXPECT_EQ(hasEscapedNewlineAt(s, 3), -1);  // backslash + backslash
@@ -185,9 +182,9 @@ TEST(StringWrapperEscapes, JoiningWouldChangeEscapes) {
     StringView left, right;
     bool changes;
   } cases[] = {
-      {u"\\1", u"2", true},      {u"\\12", u"3", true},     {u"\\123", u"4", false}, {u"\\\\1", u"2", false},
-      {u"\\1", u"8", false},     {u"\\1", u"a", false},     {u"\\1", u"", false},    {u"a", u"1", false},
-      {u"\\u0041", u"b", true},  {u"a", u"\\u0042", true},  {u"\\\\u", u"x", true},  {u"x\\\\\\7", u"0", true},
+      {u"\\1", u"2", true},     {u"\\12", u"3", true},    {u"\\123", u"4", false}, {u"\\\\1", u"2", false},
+      {u"\\1", u"8", false},    {u"\\1", u"a", false},    {u"\\1", u"", false},    {u"a", u"1", false},
+      {u"\\u0041", u"b", true}, {u"a", u"\\u0042", true}, {u"\\\\u", u"x", true},  {u"x\\\\\\7", u"0", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(joiningWouldChangeEscapes(c.left, c.right), c.changes) << toUtf8(c.left) << " + " << toUtf8(c.right);
@@ -199,9 +196,8 @@ TEST(StringWrapperLines, LineCommentStart) {
     StringView text;
     int index;
   } cases[] = {
-      {u"); // x", 3},          {u"\"//\" + x", -1},      {u"'/' // c", 4},
-      {u"\"a\\\"//\" //", 8},   {u"/* // */", 3},         {u"\"unclosed //", -1},
-      {u"", -1},                {u"a / / b", -1},
+      {u"); // x", 3},  {u"\"//\" + x", -1},    {u"'/' // c", 4}, {u"\"a\\\"//\" //", 8},
+      {u"/* // */", 3}, {u"\"unclosed //", -1}, {u"", -1},        {u"a / / b", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(Reflower::lineCommentStart(c.text), c.index) << toUtf8(c.text);
 }
@@ -225,8 +221,7 @@ TEST(StringWrapperLines, ReflowFillsGreedily) {
   // expression continues indentWidth deeper than its line, with "+ ".
   std::vector<String> six = words({u"aaaa", u" bbbb", u" cccc", u" dddd", u" eeee", u" ffff"});
   EXPECT_EQ(reflow(30, 8, 0, six, false, 10, 10, u"", u""), words({u"aaaa bbbb cccc", u" dddd eeee ffff"}));
-  EXPECT_EQ(reflow(30, 8, 0, six, true, 10, 10, u"", u""),
-            words({u"aaaa bbbb cccc", u" dddd", u" eeee", u" ffff"}));
+  EXPECT_EQ(reflow(30, 8, 0, six, true, 10, 10, u"", u""), words({u"aaaa bbbb cccc", u" dddd", u" eeee", u" ffff"}));
   EXPECT_TRUE(reflow(30, 8, 0, {}, true, 0, 0, u"", u"").empty());
 }
 
