@@ -114,6 +114,25 @@ class Reflower {
   std::vector<platform::LiteralTree*> literalsOnLine(const std::vector<platform::LiteralTree*>& literals,
                                                      int line) const;
 
+  // The literals and the chains of one splitting job by line, so that the
+  // markers of every chain are found without walking all of them again.
+  class LineIndex {
+   public:
+    LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
+              const std::vector<platform::LiteralTree*>& allLiterals);
+    // The literals that start on the line, by start position.
+    std::vector<platform::LiteralTree*> literalsOnLine(int line) const;
+    // Some chain other than the one starting at start ends on the line and
+    // is rewritten.
+    bool otherChainChanges(int line, int start) const;
+
+   private:
+    const Reflower& reflower_;
+    std::vector<platform::LiteralTree*> literals_;                             // by start position
+    std::unordered_map<int, std::vector<std::pair<int, bool>>> chainsByLine_;  // (start, changes)
+  };
+  std::optional<LineMarkers> lineMarkers(const LineIndex& index, const Chain& chain) const;
+
   // Adjacent literals.
   void joinAdjacentLiterals(ReflowEdits& replacements) const;
 

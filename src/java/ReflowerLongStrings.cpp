@@ -44,6 +44,7 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     chains.push_back(std::move(chain));
   }
 
+  const LineIndex index(*this, chains, allLiterals);
   for (const Chain& chain : chains) {
     String plain = join(chain, chain.plain, u"", u"");
     StringView old = text().substr(chain.start, chain.end - chain.start);
@@ -51,7 +52,7 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     // Continuation lines aligned under a chain that starts in column 0 or 1
     // would need a negative indentation: such a chain stays as it is.
     bool continuationFits = continuationColumn(chain) >= 0;
-    std::optional<LineMarkers> markers = lineMarkers(chains, chain, allLiterals);
+    std::optional<LineMarkers> markers = lineMarkers(index, chain);
     if (!markers) {
       if (!continuationFits && chain.plain.size() > 1) continue;
       // A line whose markers cannot be renumbered (a comment that holds

@@ -60,8 +60,45 @@ std::vector<LiteralTree*> Reflower::literalsOnLine(const std::vector<LiteralTree
   return out;
 }
 
+Reflower::LineIndex::LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
+                               const std::vector<LiteralTree*>& allLiterals)
+    : reflower_(reflower), literals_(allLiterals) {
+  std::stable_sort(literals_.begin(), literals_.end(), [](const LiteralTree* a, const LiteralTree* b) {
+    return getStartPosition(a) < getStartPosition(b);
+  });
+  for (const Chain& chain : chains) {
+    bool changes =
+        reflower.join(chain, chain.plain, u"", u"") != reflower.text().substr(chain.start, chain.end - chain.start);
+    chainsByLine_[reflower.lineOf(chain.end - 1)].emplace_back(chain.start, changes);
+  }
+}
+
+std::vector<LiteralTree*> Reflower::LineIndex::literalsOnLine(int line) const {
+  int from = reflower_.lineMap().getStartPosition(line);
+  auto first = std::lower_bound(literals_.begin(), literals_.end(), from,
+                                [](const LiteralTree* l, int pos) { return getStartPosition(l) < pos; });
+  std::vector<LiteralTree*> out;
+  for (auto it = first; it != literals_.end() && reflower_.lineOf(getStartPosition(*it)) == line; ++it) {
+    out.push_back(*it);
+  }
+  return out;
+}
+
+bool Reflower::LineIndex::otherChainChanges(int line, int start) const {
+  auto it = chainsByLine_.find(line);
+  if (it == chainsByLine_.end()) return false;
+  for (const auto& [otherStart, changes] : it->second) {
+    if (otherStart != start && changes) return true;
+  }
+  return false;
+}
+
 std::optional<Reflower::LineMarkers> Reflower::lineMarkers(const std::vector<Chain>& chains, const Chain& chain,
                                                            const std::vector<LiteralTree*>& allLiterals) const {
+  return lineMarkers(LineIndex(*this, chains, allLiterals), chain);
+}
+
+std::optional<Reflower::LineMarkers> Reflower::lineMarkers(const LineIndex& index, const Chain& chain) const {
   StringView rest = text().substr(chain.end, chain.lineEnd - chain.end);
   int ci = lineCommentStart(rest);
   if (ci == -1) return std::nullopt;
@@ -70,13 +107,8 @@ std::optional<Reflower::LineMarkers> Reflower::lineMarkers(const std::vector<Cha
   int line = lineOf(chain.end - 1);
   // Another chain on the line that is rewritten too would move literals
   // under this chain's markers.
-  for (const Chain& other : chains) {
-    if (other.start == chain.start || lineOf(other.end - 1) != line) continue;
-    if (join(other, other.plain, u"", u"") != text().substr(other.start, other.end - other.start)) {
-      return std::nullopt;
-    }
-  }
-  std::vector<LiteralTree*> onLine = literalsOnLine(allLiterals, line);
+  if (index.otherChainChanges(line, chain.start)) return std::nullopt;
+  std::vector<LiteralTree*> onLine = index.literalsOnLine(line);
   auto lastIt = std::find(onLine.begin(), onLine.end(), chain.flat.back());
   if (lastIt == onLine.end()) return std::nullopt;
   const int last = static_cast<int>(lastIt - onLine.begin());
@@ -104,7 +136,7 @@ std::optional<Reflower::LineMarkers> Reflower::lineMarkers(const std::vector<Cha
     }
   }
   int beforeOnFirstLine = 0;
-  for (const LiteralTree* literal : literalsOnLine(allLiterals, lineOf(chain.start))) {
+  for (const LiteralTree* literal : index.literalsOnLine(lineOf(chain.start))) {
     if (getStartPosition(literal) < chain.start) ++beforeOnFirstLine;
   }
   return LineMarkers(std::move(before), beforeOnFirstLine, chainMarked, std::move(after), std::move(unmatched),
