@@ -22,7 +22,8 @@ class Reflower::ConcatenationScanner : public platform::TreePathScanner {
     // Each outermost "+" expression once; a parenthesized one is an operand
     // here and is handled on its own when the scan reaches it.
     const platform::TreePathPtr& parent = getCurrentPath()->getParentPath();
-    if (tree->getKind() == Kind::PLUS && (!parent || parent->getLeaf()->getKind() != Kind::PLUS)) {
+    if (tree->getKind() == Kind::PLUS && (!parent || parent->getLeaf()->getKind() != Kind::PLUS) &&
+        foldedByFrontEnd(getCurrentPath())) {
       joinRuns(flattenExpressionTree(tree));
     }
     TreePathScanner::visitBinary(tree);

@@ -22,6 +22,7 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     while (top->getParentPath() && top->getParentPath()->getLeaf()->getKind() == Kind::PLUS) {
       top = top->getParentPath();
     }
+    if (!foldedByFrontEnd(top)) continue;
     auto [flat, firstInChain] = flatten(text(), path, top);
     // The outermost tree that begins on the expression's line.
     TreePathPtr firstLine = top;

@@ -32,6 +32,13 @@ bool isTextBlock(StringView text, const Tree* tree) {
   return start >= 0 && text.substr(start).starts_with(u"\"\"\"");
 }
 
+bool foldedByFrontEnd(const platform::TreePathPtr& top) {
+  const platform::TreePathPtr& parent = top->getParentPath();
+  if (!parent) return true;
+  const Tree* leaf = parent->getLeaf();
+  return !leaf->is<platform::BinaryTree>() && !leaf->is<platform::InstanceOfTree>();
+}
+
 std::vector<ExpressionTree*> flattenExpressionTree(ExpressionTree* tree) {
   std::vector<ExpressionTree*> out;
   std::vector<ExpressionTree*> stack{tree};

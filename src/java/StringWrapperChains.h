@@ -25,6 +25,13 @@ inline int getEndPosition(const platform::Tree* tree) { return tree->getEndPosit
 // A string literal whose source text begins with three double quotes.
 bool isTextBlock(StringView text, const platform::Tree* tree);
 
+// Whether the front end folds the string literals of the outermost "+"
+// expression (or lone literal) at the end of the path when it folds
+// constants: not when it is an operand of another binary operator or of
+// instanceof. Reflow leaves such literals as they are, since no parse could
+// then prove that splitting or joining them keeps their value.
+bool foldedByFrontEnd(const platform::TreePathPtr& top);
+
 // The operands of a nested "+" expression, left to right; a parenthesized
 // one is one operand.
 std::vector<platform::ExpressionTree*> flattenExpressionTree(platform::ExpressionTree* tree);
