@@ -53,14 +53,11 @@ class Reflower::LongStringsAndTextBlockScanner : public platform::TreePathScanne
 };
 
 Reflower::Reflower(int columnLimit, int indentWidth, StringView text)
-    : Reflower(columnLimit, indentWidth, text, parse(text, false)) {}
-
-Reflower::Reflower(int columnLimit, int indentWidth, StringView text, platform::ParseResult parsed)
     : columnLimit_(columnLimit),
       indentWidth_(indentWidth),
       text_(text),
       separator_(Newlines::guessLineSeparator(text)),
-      parsed_(std::move(parsed)) {}
+      parsed_(parse(text, false)) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);

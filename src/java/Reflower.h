@@ -90,8 +90,6 @@ class Reflower {
   // Parses the text (folding off); throws FormatterException when it does
   // not parse.
   Reflower(int columnLimit, int indentWidth, StringView text);
-  // Over a parse of the text made elsewhere, with folding off.
-  Reflower(int columnLimit, int indentWidth, StringView text, platform::ParseResult parsed);
 
   // The edits of the three jobs, in their order.
   ReflowEdits getReflowReplacements() const;
