@@ -1363,7 +1363,7 @@ List<Tree> Parser::typeArguments(bool diamondAllowed) {
         next();
         break;
       default:
-        push(syntaxErrorTree(token_.pos, {}, "compiler.err.expected2", u"'>' or ',' expected"));
+        push(syntaxErrorTree(token_.pos, {}, "compiler.err.expected2", u"> or ',' expected"));
         break;
     }
   } else {
@@ -1406,7 +1406,7 @@ ExpressionTree* Parser::typeArgument() {
     // "? Foo": a missing bound keyword.
     w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
     finish(w);
-    syntaxError(token_.pos, "compiler.err.expected3", u"'>', 'extends', or 'super' expected");
+    syntaxError(token_.pos, "compiler.err.expected3", u">, extends, or super expected");
     return w;
   } else {
     w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
@@ -1742,7 +1742,7 @@ ExpressionTree* Parser::switchExpression(int pos) {
     }
     if (token_.kind == TK::RBRACE || token_.kind == TK::EOF_) break;
     next();
-    syntaxError(p, "compiler.err.expected2", u"'case' or 'default' expected");
+    syntaxError(p, "compiler.err.expected2", u"case or default expected");
   }
   auto* sw = make<SwitchExpressionTree>(pos);
   sw->selector = selector;

@@ -632,7 +632,7 @@ List<CaseTree> Parser::switchBlockStatementGroups() {
         return take<CaseTree>(cases);
       default:
         next();
-        syntaxError(pos, "compiler.err.expected3", u"'case', 'default', or '}' expected");
+        syntaxError(pos, "compiler.err.expected3", u"case, default, or '}' expected");
         break;
     }
   }
