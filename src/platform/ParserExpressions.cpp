@@ -342,7 +342,7 @@ ExpressionTree* Parser::foldStrings(ExpressionTree* tree) {
   if (!changed) return tree;
   ExpressionTree* result = folded[0];
   for (size_t i = 1; i < folded.size(); i++) {
-    auto* b = make<BinaryTree>(folded[i]->pos, Kind::PLUS);
+    auto* b = make<BinaryTree>(folded[i]->startPos, Kind::PLUS);
     b->startPos = result->startPos;
     b->lhs = result;
     b->rhs = folded[i];
