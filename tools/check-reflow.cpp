@@ -1,7 +1,9 @@
 // check-reflow: runs one pass of the string reflower over every given Java
 // file (directories are searched for *.java) with the command line's limit
-// and indent width, and checks that the result parses and that its string
-// constants, folded as the front end folds them, are those of the input.
+// and indent width, and checks that the result parses, that its string
+// constants, folded as the front end folds them, are those of the input,
+// and that the printed trees with folding are equal, as the proof of every
+// reflow pass requires.
 // Files that do not parse are counted and passed over. Prints counts, the
 // time spent, and the first few offending files.
 //
@@ -17,6 +19,7 @@
 #include "core/Text.h"
 #include "java/FormatterException.h"
 #include "java/StringWrapper.h"
+#include "platform/Pretty.h"
 #include "platform/TreeScanner.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +33,11 @@ struct Constants : platform::TreeScanner {
     if (literal->getKind() == platform::Kind::STRING_LITERAL) values.emplace_back(literal->stringValue());
   }
 };
+
+String printedTree(StringView text) {
+  platform::ParseResult parsed = StringWrapper::parse(text, true);
+  return platform::printTree(parsed.getCompilationUnit());
+}
 
 std::vector<String> foldedConstants(StringView text) {
   platform::ParseResult parsed = StringWrapper::parse(text, true);
@@ -102,6 +110,8 @@ int main(int argc, char** argv) {
             break;
           }
         }
+      } else if (printedTree(output) != printedTree(*text)) {
+        problem = "printed trees differ";
       }
     } catch (const FormatterException& e) {
       problem = std::string("result does not parse: ") + e.what();

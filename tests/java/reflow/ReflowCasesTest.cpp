@@ -8,8 +8,9 @@
 //   crlf: yes       give both texts "\r\n" line endings
 //   stable: no      the output need not come back unchanged from a second
 //                   pass (say why in a comment)
-// Every case also checks that the string constants, folded as the front end
-// folds them, are the same before and after.
+// Every case also checks what the proof of a reflow pass checks: the input
+// and the output, parsed with constant string concatenations folded, print
+// the same tree.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -20,9 +21,9 @@
 #include "core/Text.h"
 #include "java/StringWrapper.h"
 #include "java/Utils.h"
-#include "java/reflow/ReflowTestSupport.h"
+#include "platform/Pretty.h"
 
-namespace zd::reflowtest {
+namespace zd {
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,6 +112,10 @@ std::vector<ReflowCase> allCases() {
 
 class ReflowCases : public ::testing::TestWithParam<ReflowCase> {};
 
+String printedTree(StringView text) {
+  return platform::printTree(StringWrapper::parse(text, true).getCompilationUnit());
+}
+
 StringWrapper::Source sourceOf(const ReflowCase& c, const String& text) {
   if (c.lines.isEmpty()) return StringWrapper::Source(text);
   return StringWrapper::Source(text, Utils::lineRangesToCharRanges(text, c.lines));
@@ -122,7 +127,7 @@ TEST_P(ReflowCases, OnePass) {
   StringWrapper::ReflowEdits edits = source.reflowReplacements(c.columnLimit, c.indentWidth);
   StringWrapper::Source after = source.apply(edits);
   EXPECT_EQ(toUtf8(after.text()), toUtf8(c.expected)) << c.path;
-  EXPECT_EQ(foldedStrings(after.text()), foldedStrings(c.input)) << "the string constants changed";
+  EXPECT_EQ(toUtf8(printedTree(after.text())), toUtf8(printedTree(c.input))) << "the program changed";
   if (c.stable) {
     StringWrapper::ReflowEdits again = after.reflowReplacements(c.columnLimit, c.indentWidth);
     EXPECT_TRUE(after.unchangedBy(again)) << "a second pass changes it to\n" << toUtf8(after.apply(again).text());
@@ -133,4 +138,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReflowCases, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<ReflowCase>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace zd::reflowtest
+}  // namespace zd

@@ -8,7 +8,6 @@
 #include "java/Reflower.h"
 #include "java/StringWrapper.h"
 #include "java/StringWrapperChains.h"
-#include "java/reflow/ReflowTestSupport.h"
 
 namespace zd::StringWrapper {
 namespace {
@@ -235,7 +234,7 @@ TEST(StringWrapperLines, Render) {
 TEST(StringWrapperLines, StringComponents) {
   auto components = [](StringView literals) {
     String text = u"class A { String s = " + String(literals) + u"; }";
-    Reflower r = reflowtest::reflower(100, 8, text);
+    Reflower r(100, 8, text);
     std::vector<platform::LiteralTree*> run;
     auto* field = r.unit()->getTypeDecls()[0]->as<platform::ClassTree>()->getMembers()[0]->as<platform::VariableTree>();
     for (platform::ExpressionTree* e : flattenExpressionTree(field->getInitializer())) {
@@ -274,7 +273,7 @@ TEST(StringWrapperMarkers, NoMarkersLeftDropsTheComment) {
 
 TEST(StringWrapperReflower, LongLiteralAtTheEndOfATextWithoutLineBreak) {
   String text = u"class A { String s = \"one two three four five six seven\"; }";
-  ReflowEdits e = reflowtest::reflowEdits(40, 8, text);
+  ReflowEdits e = getReflowReplacements(40, 8, text);
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(applyReplacements(text, e),
             u"class A { String s = \"one two three\"\n        + \" four five six seven\"; }");
@@ -282,7 +281,7 @@ TEST(StringWrapperReflower, LongLiteralAtTheEndOfATextWithoutLineBreak) {
 
 TEST(StringWrapperReflower, ChainOfEmptyLiteralsIsNeverSplit) {
   String text = u"class A {\n  String s = \"\" + \"\"; // a comment that makes the line long\n}\n";
-  EXPECT_TRUE(reflowtest::reflowEdits(40, 8, text).isEmpty());
+  EXPECT_TRUE(getReflowReplacements(40, 8, text).isEmpty());
 }
 
 }  // namespace
