@@ -17,9 +17,7 @@ int getEndPosition(const Tree* node, const CompilationUnitTree*) {
   return node->getEndPosition();
 }
 
-int getLength(const Tree* node, const TreePathPtr& path) {
-  return getEndPosition(node, path) - getStartPosition(node);
-}
+int getLength(const Tree* node, const TreePathPtr& path) { return getEndPosition(node, path) - getStartPosition(node); }
 
 String getSourceForNode(const Tree* node, const TreePathPtr& path) {
   StringView source = path->getCompilationUnit()->getSourceText();
