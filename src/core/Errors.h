@@ -40,6 +40,7 @@ ZD_DEFINE_ERROR(NoSuchElementError, "NoSuchElementException")
 ZD_DEFINE_ERROR(UncheckedIOError, "UncheckedIOException")
 ZD_DEFINE_ERROR(LinkageError, "LinkageError")
 ZD_DEFINE_ERROR(InternalError, "InternalError")
+ZD_DEFINE_ERROR(RuntimeError, "RuntimeException")
 
 #undef ZD_DEFINE_ERROR
 

@@ -13,6 +13,10 @@
 
 namespace zd {
 
+namespace doc {
+class State;
+}
+
 class Input : public InputOutput {
  public:
   virtual const String& getText() const = 0;
@@ -30,7 +34,20 @@ class Input : public InputOutput {
   }
 };
 
-class Output : public InputOutput {};
+// What the docs write into once the search has chosen the final state. The
+// state is passed along so that blank-line wishes can be asked about it.
+class Output : public InputOutput {
+ public:
+  // One text of the document; range is the closed-open range of input token
+  // indexes it stands for (EMPTY_RANGE for breaks, spaces and generated text).
+  virtual void append(const doc::State& state, StringView text, const Range& range) = 0;
+  // A comment made of end-of-line markers; literals holds, per marker, the
+  // token index of its string literal or -1.
+  virtual void appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
+                                   const std::vector<int>& literals) = 0;
+  // Spaces in front of the next visible character (after a taken break).
+  virtual void indent(int spaces) = 0;
+};
 
 class CommentsHelper {
  public:

@@ -131,6 +131,12 @@ void appendCodePoint(String& out, char32_t cp) {
   }
 }
 
+int32_t javaHashCode(StringView text) {
+  uint32_t h = 0;
+  for (char16_t c : text) h = 31 * h + c;
+  return static_cast<int32_t>(h);
+}
+
 String join(const std::vector<String>& parts, StringView separator) {
   String out;
   for (size_t i = 0; i < parts.size(); ++i) {

@@ -60,6 +60,10 @@ inline int lastIndexOf(StringView text, char16_t c, int from) {
   return i == StringView::npos ? -1 : static_cast<int>(i);
 }
 
+// Java's String.hashCode: the 31-based polynomial over the UTF-16 units,
+// in wrapping 32-bit arithmetic.
+int32_t javaHashCode(StringView text);
+
 // Joins parts with a separator.
 String join(const std::vector<String>& parts, StringView separator);
 

@@ -59,6 +59,7 @@ class Parser {
   bool isLaxIdentifier(TokenKind k) const;
   bool isModifierToken();
   bool isRecordStart();
+  bool isTopLevelMemberStart();
   bool isSealedClassStart(bool local);
   bool isNonSealedClassStart(bool local);
   bool isDeclarationStart();

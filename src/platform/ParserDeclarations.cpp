@@ -137,6 +137,11 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
         }
       }
     }
+    if (mods == nullptr && token_.kind == TK::SEMI && hasMembers) {
+      // Among the members of a compact source file, as in a class body.
+      next();
+      continue;
+    }
     if (mods == nullptr && token_.kind == TK::SEMI) {
       int semiPos = token_.pos;
       next();
@@ -158,18 +163,21 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       }
       push(classOrRecordOrInterfaceOrEnumDeclaration(m, doc));
       seenTypeDecl = true;
-    } else if (token_.kind == TK::LT || token_.kind == TK::VOID || token_.kind == TK::IDENTIFIER ||
-               token_.kind == TK::UNDERSCORE || token_.kind == TK::BYTE || token_.kind == TK::SHORT ||
-               token_.kind == TK::CHAR || token_.kind == TK::INT || token_.kind == TK::LONG ||
-               token_.kind == TK::FLOAT || token_.kind == TK::DOUBLE || token_.kind == TK::BOOLEAN) {
+    } else if (isTopLevelMemberStart()) {
       // A top-level method or field.
       if (!haveFirstTypeDecl) {
         firstTypeDeclIndex = scratch_.size();
         haveFirstTypeDecl = true;
       }
+      bool emptyModsBeforeTypeParams = m->pos < 0 && token_.kind == TK::LT;
       memberDeclaration(m, doc, u"source", false, false);
+      // The empty modifiers of a top-level generic method have no end.
+      if (emptyModsBeforeTypeParams) m->endPos = -1;
       hasMembers = true;
       seenTypeDecl = true;
+    } else if (token_.kind == TK::EOF_ && (m->flags & Flags::ModifierFlags) == 0) {
+      // Annotations alone at the end of the text are dropped.
+      break;
     } else {
       int pos = token_.pos;
       size_t errs = mark();
@@ -308,6 +316,21 @@ ImportTree* Parser::importDeclaration() {
   imp->staticImport = importStatic;
   imp->moduleImport = importModule;
   return finish(imp);
+}
+
+// Whether a method or a field of a compact source file comes next (after
+// its modifiers): "void", type parameters, a name and "(", or a type and a
+// name followed by "(", "=" or ";".
+bool Parser::isTopLevelMemberStart() {
+  TokenKind k = token_.kind;
+  if (k == TK::VOID || k == TK::LT) return true;
+  if ((k == TK::IDENTIFIER || k == TK::UNDERSCORE) && peekKind(1) == TK::LPAREN) return true;
+  int i = 0;
+  if (!lookaheadType(i, false)) return false;
+  TokenKind name = peekKind(i);
+  if (name != TK::IDENTIFIER && name != TK::UNDERSCORE) return false;
+  TokenKind after = peekKind(i + 1);
+  return after == TK::LPAREN || after == TK::EQ || after == TK::SEMI;
 }
 
 bool Parser::isRecordStart() {
@@ -829,12 +852,9 @@ List<Tree> Parser::enumBody(Name enumName) {
       wasSemi = true;
       if (token_.kind == TK::RBRACE || token_.kind == TK::EOF_) break;
     }
-    // Decide whether an enum constant or a member comes next.
-    bool isConstant;
-    if (wasSemi) {
-      isConstant = false;
-    } else {
-      // Annotations then an identifier followed by ',', ';', '}', '(' or '{'.
+    // Before the first ";" an identifier (after annotations) is a constant.
+    bool isConstant = false;
+    if (!wasSemi) {
       int i = 0;
       while (peekKind(i) == TK::MONKEYS_AT) {
         int j = i;
@@ -842,14 +862,7 @@ List<Tree> Parser::enumBody(Name enumName) {
         i = j;
       }
       TokenKind k = peekKind(i);
-      TokenKind after = peekKind(i + 1);
-      isConstant = (k == TK::IDENTIFIER || k == TK::UNDERSCORE) &&
-                   (after == TK::COMMA || after == TK::SEMI || after == TK::RBRACE || after == TK::LPAREN ||
-                    after == TK::LBRACE || after == TK::EOF_);
-      if (!isConstant && (k == TK::IDENTIFIER || k == TK::UNDERSCORE) && i == 0 &&
-          !(after == TK::IDENTIFIER || after == TK::LT || after == TK::DOT || after == TK::LBRACKET)) {
-        isConstant = true;
-      }
+      isConstant = k == TK::IDENTIFIER || k == TK::UNDERSCORE;
     }
     if (isConstant) {
       wasError = false;
@@ -1109,8 +1122,13 @@ Tree* Parser::methodDeclaratorRest(int pos, ModifiersTree* mods, Tree* type, Nam
     if (token_.kind == TK::DEFAULT) {
       accept(TK::DEFAULT);
       defaultValue = annotationValue();
+      accept(TK::SEMI);
+    } else if (token_.kind == TK::SEMI) {
+      next();
+    } else {
+      errorEndPos_ = std::max(errorEndPos_, token_.pos);
+      expected2(TK::LBRACE, TK::SEMI);
     }
-    accept(TK::SEMI);
     if (token_.pos <= errorEndPos_) {
       // Error recovery.
       skip(false, true, false, false);

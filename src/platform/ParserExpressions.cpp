@@ -1130,6 +1130,8 @@ Parser::ParensResult Parser::analyzeParens() {
   }
   if (after == TK::RPAREN) {
     TokenKind next = peekKind(i + 1);
+    // A primitive type in parentheses is always a cast.
+    if (primitive) return ParensResult::CAST;
     if (primitive && !array) {
       // (int) x, (int) -x; but (int.class) is no cast.
       return (canFollowReferenceCast(next) || next == TK::PLUS || next == TK::SUB || next == TK::PLUSPLUS ||
@@ -1199,6 +1201,8 @@ ExpressionTree* Parser::lambdaExpressionOrStatement(bool hasParens, bool explici
     for (VariableTree* v : list) {
       if (v->vartype != nullptr && v->vartype->kind == Kind::IDENTIFIER &&
           static_cast<IdentifierTree*>(v->vartype)->name == u"var") {
+        // A "var" lambda parameter starts at "var", after its modifiers.
+        v->startPos = v->vartype->startPos;
         v->vartype = nullptr;
         v->declaredUsingVar = true;
         anyVar = true;
@@ -1786,7 +1790,15 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
         }
         if (value > limit) tooLarge = true;
       }
-      if (tooLarge) {
+      if (badDigit) {
+        // Reported at the digit's index in the literal's digits.
+        int index = static_cast<int>(i);
+        if (radix == 2) {
+          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.binary.literal", u"illegal digit in a binary literal");
+        } else {
+          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.octal.literal", u"illegal digit in an octal literal");
+        }
+      } else if (tooLarge) {
         syntaxError(t.pos, "compiler.err.int.number.too.large", u"integer number too large");
       }
       int64_t v;

@@ -1,0 +1,11 @@
+#include "core/Op.h"
+
+#include "doc/DocBuilder.h"
+
+namespace zd {
+
+constinit CloseOp CloseOp::CLOSE;
+
+void CloseOp::add(doc::DocBuilder& builder) { builder.close(); }
+
+}  // namespace zd

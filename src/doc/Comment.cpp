@@ -1,0 +1,96 @@
+#include "doc/Comment.h"
+
+#include "core/Input.h"
+#include "core/Newlines.h"
+#include "doc/DocBuilder.h"
+#include "doc/State.h"
+#include "doc/Width.h"
+#include "java/JavaCommentsHelper.h"
+#include "java/NonNlsMarkers.h"
+
+namespace zd::doc {
+
+namespace {
+
+bool hasLineBreak(StringView text) { return Newlines::containsBreaks(text); }
+
+// The offset at which the last line of text starts.
+int lastLineStart(StringView text) {
+  int start = 0;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    int n = Newlines::hasNewlineAt(text, i);
+    if (n > 0) {
+      i += n - 1;
+      start = i + 1;
+    }
+  }
+  return start;
+}
+
+}  // namespace
+
+Comment::Comment(const Tok& tok, std::vector<int> nonNlsLiterals, bool trailing, bool firstWordOnly)
+    : Doc(OpKind::COMMENT),
+      tok_(tok),
+      nonNlsLiterals_(std::move(nonNlsLiterals)),
+      trailing_(trailing),
+      firstWordOnly_(firstWordOnly) {}
+
+bool Comment::countsFirstWordOnly() const {
+  return tok_.getText().starts_with(u"//") && (firstWordOnly_ || hasLineBreak(tok_.getSourceText()));
+}
+
+bool Comment::wrappedIn(const State& state) const {
+  if (!trailing_ || !tok_.getText().starts_with(u"//") || countsFirstWordOnly()) return false;
+  return hasLineBreak(state.getTokText(this));
+}
+
+String Comment::computeFlat() const {
+  if (tok_.getText().starts_with(u"//")) return JavaCommentsHelper::addMissingSpace(tok_.getSourceText());
+  return tok_.getSourceText();
+}
+
+Range Comment::computeRange() const { return Range::closedOpen(tok_.getIndex(), tok_.getIndex() + 1); }
+
+float Comment::computeWidth() const {
+  const String& source = tok_.getSourceText();
+  if (!nonNlsLiterals_.empty()) {
+    std::vector<int> numbers = NonNlsMarkers::numbers(source);
+    float width = 0.0f;
+    for (size_t i = 0; i < numbers.size() && i < nonNlsLiterals_.size(); ++i) {
+      if (nonNlsLiterals_[i] < 0) width += static_cast<float>(NonNlsMarkers::marker(numbers[i]).size());
+    }
+    return width;
+  }
+  if (countsFirstWordOnly()) return static_cast<float>(JavaCommentsHelper::firstWordLength(getFlat()));
+  int firstBreak = Newlines::firstBreak(source);
+  const String& text = tok_.getText();
+  if (text.starts_with(u"//") || text.starts_with(u"/*")) {
+    if (firstBreak >= 1) return static_cast<float>(firstBreak);
+    return static_cast<float>(text.starts_with(u"//") ? getFlat().size() : source.size());
+  }
+  return firstBreak == -1 ? static_cast<float>(source.size()) : kInfiniteWidth;
+}
+
+State Comment::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state, ExplorationNode&) {
+  String text = commentsHelper.rewrite(tok_, maxWidth, state.column());
+  int start = lastLineStart(text);
+  int column = (start == 0 ? state.column() : 0) + static_cast<int>(text.size()) - start;
+  int lines = 1 + Newlines::count(text);
+  return state.withColumn(column).addNewLines(lines).withTokState(this, TokState(std::move(text)));
+}
+
+void Comment::add(DocBuilder& builder) { builder.add(this); }
+
+void Comment::write(const State& state, Output& output) {
+  const String& text = state.getTokText(this);
+  if (nonNlsLiterals_.empty()) {
+    output.append(state, text, range());
+  } else {
+    output.appendNonNlsMarkers(state, text, range(), nonNlsLiterals_);
+  }
+}
+
+String Comment::toString() const { return u"Comment{tok=" + tok_.toString() + u"}"; }
+
+}  // namespace zd::doc

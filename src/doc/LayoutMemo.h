@@ -1,0 +1,86 @@
+// LayoutMemo: what laying out one level decided, remembered by the layout
+// inputs it started from, so that the same layout asked for again is
+// replayed instead of searched again. A level's layout depends only on the
+// comment rewriter, the column limit and the layout inputs of the incoming
+// state (indents, column, mustBreak, the break tags taken): line counts are
+// only ever compared between states that share an origin, and no state the
+// search makes already holds decisions for the docs of a level it has not
+// yet laid out. So the outcome can be stored as a delta (the new column, the
+// lines added, the tags, and the decisions for the docs inside the level)
+// and applied to any later incoming state with equal inputs.
+//
+// Without it, levels whose strategies lay their inner levels out twice
+// (breakOnlyIfInnerLevelsThenFitOnOneLine, preferBreakingLastInnerLevel)
+// take time exponential in their nesting. A delta is stored when an input is
+// seen for the second time, so a level laid out once per input costs nothing
+// extra. The search skips the memo when the observer records, so a debug
+// record shows every attempt.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "doc/State.h"
+
+namespace zd {
+class CommentsHelper;
+}
+
+namespace zd::doc {
+
+class Break;
+class Comment;
+class Level;
+
+class LayoutMemo {
+ public:
+  struct Key {
+    const CommentsHelper* commentsHelper = nullptr;
+    int maxWidth = 0;
+    LayoutInputs inputs;
+
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  // The decisions a layout of the level made, relative to its incoming state.
+  struct Delta {
+    int column = 0;
+    int addedLines = 0;
+    PersistentSet<BreakTag> breakTagsTaken;
+    std::vector<std::pair<const Break*, BreakState>> breakStates;
+    std::vector<const Level*> oneLineLevels;
+    std::vector<std::pair<const Comment*, TokState>> tokStates;
+  };
+
+  // The docs inside a level whose decisions a state records.
+  struct Subtree {
+    std::vector<const Break*> breaks;
+    std::vector<const Level*> levels;
+    std::vector<const Comment*> comments;
+  };
+
+  // The stored delta for key, or null.
+  const Delta* find(const Key& key) const;
+  // Notes that the layout from `incoming` ended in `result`; stores the delta
+  // when key was seen before.
+  void record(const Key& key, const State& incoming, const State& result, const Subtree& subtree);
+  // The result of the remembered layout applied to a new incoming state.
+  static State apply(const State& incoming, const Delta& delta);
+
+  size_t storedCount() const;
+
+ private:
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.commentsHelper) * 31 + static_cast<uint32_t>(k.maxWidth) * 17 +
+             static_cast<uint32_t>(k.inputs.hashCode());
+    }
+  };
+
+  std::unordered_map<Key, std::unique_ptr<Delta>, KeyHash> entries_;
+};
+
+}  // namespace zd::doc

@@ -1,0 +1,79 @@
+#include "java/TypeNameClassifier.h"
+
+#include "core/Chars.h"
+#include "core/Errors.h"
+
+namespace zd::TypeNameClassifier {
+
+JavaCaseFormat caseFormatFrom(StringView name) {
+  verify(!name.empty());
+  bool firstUppercase = false;
+  bool hasUppercase = false;
+  bool hasLowercase = false;
+  bool first = true;
+  for (char16_t c : name) {
+    // Each UTF-16 unit on its own, as the name's characters.
+    if (!chars::isAlphabetic(c)) continue;
+    if (first) {
+      firstUppercase = chars::isUpperCase(c);
+      first = false;
+    }
+    hasUppercase |= chars::isUpperCase(c);
+    hasLowercase |= chars::isLowerCase(c);
+  }
+  if (firstUppercase) {
+    return hasLowercase || name.size() == 1 ? JavaCaseFormat::UPPER_CAMEL : JavaCaseFormat::UPPERCASE;
+  }
+  return hasUppercase ? JavaCaseFormat::LOWER_CAMEL : JavaCaseFormat::LOWERCASE;
+}
+
+bool isSingleUnit(TyParseState state) {
+  return state == TyParseState::TYPE || state == TyParseState::FIRST_STATIC_MEMBER;
+}
+
+TyParseState next(TyParseState state, JavaCaseFormat format) {
+  switch (state) {
+    case TyParseState::START:
+      switch (format) {
+        case JavaCaseFormat::UPPERCASE:
+          return TyParseState::AMBIGUOUS;
+        case JavaCaseFormat::LOWERCASE:
+          return TyParseState::START;
+        case JavaCaseFormat::UPPER_CAMEL:
+          return TyParseState::TYPE;
+        case JavaCaseFormat::LOWER_CAMEL:
+          return TyParseState::REJECT;
+      }
+      break;
+    case TyParseState::TYPE:
+      return format == JavaCaseFormat::UPPER_CAMEL ? TyParseState::TYPE : TyParseState::FIRST_STATIC_MEMBER;
+    case TyParseState::FIRST_STATIC_MEMBER:
+    case TyParseState::REJECT:
+      return TyParseState::REJECT;
+    case TyParseState::AMBIGUOUS:
+      switch (format) {
+        case JavaCaseFormat::UPPERCASE:
+          return TyParseState::AMBIGUOUS;
+        case JavaCaseFormat::UPPER_CAMEL:
+          return TyParseState::TYPE;
+        case JavaCaseFormat::LOWERCASE:
+        case JavaCaseFormat::LOWER_CAMEL:
+          return TyParseState::REJECT;
+      }
+      break;
+  }
+  throw IllegalStateError("unknown state");
+}
+
+std::optional<int> typePrefixLength(const std::vector<String>& nameParts) {
+  TyParseState state = TyParseState::START;
+  std::optional<int> typeLength;
+  for (size_t i = 0; i < nameParts.size(); i++) {
+    state = next(state, caseFormatFrom(nameParts[i]));
+    if (state == TyParseState::REJECT) break;
+    if (isSingleUnit(state)) typeLength = static_cast<int>(i);
+  }
+  return typeLength;
+}
+
+}  // namespace zd::TypeNameClassifier

@@ -1,0 +1,189 @@
+// Docs, the document builder and the visitors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Errors.h"
+#include "doc/CountWidthUntilBreakVisitor.h"
+#include "doc/DocFixture.h"
+#include "doc/StartsWithBreakVisitor.h"
+#include "doc/Width.h"
+
+namespace zd::doc {
+namespace {
+
+using testing::DocFixture;
+using testing::RecordingOutput;
+
+TEST(WidthTest, ColumnsTruncateAndSaturate) {
+  EXPECT_EQ(toColumn(kInfiniteWidth), 2147483647);
+  EXPECT_EQ(toColumn(3e9f), 2147483647);
+  EXPECT_EQ(toColumn(NAN), 2147483647);
+  EXPECT_EQ(toColumn(12.9f), 12);
+  EXPECT_EQ(toColumn(-1e10f), -2147483647 - 1);
+}
+
+TEST(DocTest, LeafWidthsAndMoves) {
+  DocFixture f;
+  NoopSink sink;
+  ExplorationNode node = Obs::createRoot(sink);
+  State s = State().withColumn(5);
+  auto* empty = Token::make(f.arena, f.inputToken(u""), Token::RealOrImaginary::REAL, Indent::ZERO);
+  EXPECT_EQ(empty->computeBreaks(f.commentsHelper, 100, s, node).column(), 5);
+  auto* block =
+      Token::make(f.arena, f.inputToken(u"\"\"\"\n  a\n  \"\"\""), Token::RealOrImaginary::REAL, Indent::ZERO);
+  EXPECT_EQ(block->getWidth(), 3.0f);
+  EXPECT_EQ(block->computeBreaks(f.commentsHelper, 100, s, node).column(), 8);
+  auto* reserved = ReservedWidth::make(f.arena, 0);
+  EXPECT_TRUE(reserved->computeBreaks(f.commentsHelper, 100, s, node).breakStates().sameAs(s.breakStates()));
+  EXPECT_TRUE(std::isinf(Break::makeForced(f.arena)->getWidth()));
+  EXPECT_EQ(Break::make(f.arena, FillMode::UNIFIED, u" ", Indent::ZERO)->getWidth(), 1.0f);
+  EXPECT_EQ(NonBreakingSpace::make(f.arena)->getFlat(), u" ");
+}
+
+TEST(DocTest, BreakValueAndFailures) {
+  DocFixture f;
+  BreakTag* tag = BreakTag::make(f.arena);
+  Break* a = Break::make(f.arena, FillMode::UNIFIED, u" ", Indent::ZERO, tag);
+  Break* b = Break::make(f.arena, FillMode::UNIFIED, u" ", Indent::ZERO, tag);
+  EXPECT_EQ(*a, *b);
+  EXPECT_EQ(a->hashCode(), b->hashCode());
+  EXPECT_FALSE(*a == *Break::make(f.arena, FillMode::UNIFIED, u" ", Indent::ZERO));
+  EXPECT_EQ(Break::make(f.arena, FillMode::INDEPENDENT, u"", Indent::ZERO)->toString(),
+            u"Break{fillMode=INDEPENDENT, flat=, plusIndent=Const{n=0}, optTag=Optional.empty, hasColumnLimit=false}");
+  try {
+    Break::builder().fillMode(FillMode::UNIFIED).build(f.arena);
+    FAIL();
+  } catch (const IllegalStateError& e) {
+    EXPECT_STREQ(e.what(), "Cannot build Break, some of required attributes are not set [flat, plusIndent]");
+  }
+  NoopSink sink;
+  ExplorationNode node = Obs::createRoot(sink);
+  try {
+    a->computeBreaks(f.commentsHelper, 100, State(), node);
+    FAIL();
+  } catch (const UnsupportedOperationError& e) {
+    EXPECT_STREQ(e.what(), "Did you mean computeBreaks(State, int, boolean)?");
+  }
+  // A tagged break records whether it was taken.
+  EXPECT_TRUE(a->computeBreaks(State(), true).wasBreakTaken(tag));
+  EXPECT_FALSE(a->computeBreaks(State().breakTaken(tag, true), false).wasBreakTaken(tag));
+}
+
+TEST(DocTest, CommentWidthsAndLayout) {
+  DocFixture f;
+  NoopSink sink;
+  ExplorationNode node = Obs::createRoot(sink);
+  Comment* line = Comment::make(f.arena, f.commentTok(u"//some words here"), true);
+  EXPECT_EQ(line->getFlat(), u"// some words here");
+  EXPECT_EQ(line->getWidth(), 18.0f);
+  EXPECT_FALSE(line->countsFirstWordOnly());
+  Comment* first = line->withFirstWordOnly(f.arena);
+  EXPECT_NE(first->id, line->id);
+  EXPECT_TRUE(first->countsFirstWordOnly());
+  EXPECT_EQ(first->getWidth(), 7.0f);  // "// some"
+  // A line comment whose source spans lines counts its first word only.
+  EXPECT_TRUE(Comment::make(f.arena, f.commentTok(u"// a b\n// c"))->countsFirstWordOnly());
+
+  Comment* block = Comment::make(f.arena, f.commentTok(u"/* one\n   two */"));
+  EXPECT_EQ(block->getWidth(), 7.0f);
+  State laid = block->computeBreaks(f.commentsHelper, 100, State().withColumn(10), node);
+  EXPECT_EQ(laid.column(), 9);
+  EXPECT_EQ(laid.numLines(), 2);
+  State one = line->computeBreaks(f.commentsHelper, 100, State().withColumn(10), node);
+  EXPECT_EQ(one.column(), 10 + 17);
+  EXPECT_EQ(one.numLines(), 1);
+  EXPECT_FALSE(line->wrappedIn(one));
+  EXPECT_TRUE(line->wrappedIn(State().withTokState(line, TokState(u"// some\n// words"))));
+  EXPECT_FALSE(first->wrappedIn(State().withTokState(first, TokState(u"// some\n// words"))));
+  EXPECT_FALSE(block->wrappedIn(laid));
+  // Markers that found their literal count nothing.
+  Comment* markers = Comment::makeNonNlsMarkers(f.arena, f.commentTok(u"//$NON-NLS-1$ //$NON-NLS-2$"), {4, -1});
+  EXPECT_EQ(markers->getWidth(), 13.0f);
+  EXPECT_EQ(Comment::makeNonNlsMarkers(f.arena, f.commentTok(u"//$NON-NLS-1$"), {3})->getWidth(), 0.0f);
+}
+
+TEST(DocBuilderTest, DocsLandInTheLevelOfTheLastBreak) {
+  DocFixture f;
+  f.ops("[ a ^ c ] d");
+  Level* root = f.build();
+  ASSERT_EQ(root->getDocs().size(), 2u);
+  EXPECT_TRUE(root->getDocs()[0]->isToken());
+  ASSERT_TRUE(root->getDocs()[1]->isLevel());
+  auto* l = static_cast<Level*>(root->getDocs()[1]);
+  EXPECT_EQ(l->getDocs().size(), 3u);  // ^ c d
+  EXPECT_EQ(f.layout(100), "a cd");
+  EXPECT_EQ(root->range(), Range::closedOpen(0, 3));
+  EXPECT_EQ(DocFixture().build()->getDocs().size(), 0u);
+}
+
+TEST(DocBuilderTest, UnbalancedStreamsAreInternalErrors) {
+  DocFixture closes;
+  closes.ops("a ]");
+  EXPECT_THROW(closes.build(), InternalError);
+  DocFixture open;
+  open.ops("[ a");
+  EXPECT_THROW(open.build(), InternalError);
+}
+
+TEST(VisitorTest, StartsWithBreak) {
+  DocFixture f;
+  using R = StartsWithBreakResult;
+  auto level = [&] { return Level::make(f.arena, OpenOp::make(f.arena, Indent::ZERO)); };
+  auto token = [&] { return Token::make(f.arena, f.inputToken(u"t"), Token::RealOrImaginary::REAL, Indent::ZERO); };
+  Level* empty = level();
+  EXPECT_EQ(StartsWithBreakVisitor::INSTANCE.visit(empty), R::EMPTY);
+  Level* tokenFirst = level();
+  tokenFirst->add(token());
+  tokenFirst->add(Break::makeForced(f.arena));
+  EXPECT_EQ(StartsWithBreakVisitor::INSTANCE.visit(tokenFirst), R::NO);
+  Level* emptyThenBreak = level();
+  emptyThenBreak->add(empty);
+  emptyThenBreak->add(Break::makeForced(f.arena));
+  EXPECT_EQ(StartsWithBreakVisitor::INSTANCE.visit(emptyThenBreak), R::YES);
+  EXPECT_THROW(StartsWithBreakVisitor::INSTANCE.visit(ReservedWidth::make(f.arena, 1)), RuntimeError);
+
+  // The first non-empty level counts only when empty levels alone come before it.
+  std::vector<Doc*> docs{empty, emptyThenBreak};
+  EXPECT_EQ(CountWidthUntilBreakVisitor::getFirstNonEmptyLevel(docs), 1);
+  std::vector<Doc*> tokenBefore{token(), emptyThenBreak};
+  EXPECT_EQ(CountWidthUntilBreakVisitor::getFirstNonEmptyLevel(tokenBefore), std::nullopt);
+}
+
+TEST(VisitorTest, CountWidthUntilBreak) {
+  DocFixture f;
+  auto token = [&](StringView text) {
+    return Token::make(f.arena, f.inputToken(text), Token::RealOrImaginary::REAL, Indent::ZERO);
+  };
+  Level* level = Level::make(f.arena, OpenOp::make(f.arena, Indent::ZERO));
+  level->add(token(u"aaa"));
+  level->add(token(u"b"));
+  level->add(Break::make(f.arena, FillMode::UNIFIED, u" ", Indent::ZERO));
+  level->add(token(u"cc"));
+  EXPECT_EQ(CountWidthUntilBreakVisitor(100).visit(level), 4.0f);
+
+  const OpenOp* firstFitsOp = OpenOp::builder()
+                                  .plusIndent(Indent::ZERO)
+                                  .partialInlineability(PartialInlineability::IF_FIRST_LEVEL_FITS)
+                                  .build(f.arena);
+  Level* firstFits = Level::make(f.arena, firstFitsOp);
+  firstFits->add(token(String(30, u'x')));
+  firstFits->add(token(u"yy"));
+  EXPECT_EQ(CountWidthUntilBreakVisitor(40).visit(firstFits), 30.0f);
+  EXPECT_EQ(CountWidthUntilBreakVisitor(20).visit(firstFits), 32.0f);
+  // An empty level has no first doc to read.
+  EXPECT_EQ(CountWidthUntilBreakVisitor(40).visit(Level::make(f.arena, firstFitsOp)), 0.0f);
+}
+
+TEST(LevelTest, WritesFlatOrDocByDoc) {
+  DocFixture f;
+  f.ops("[+2 aa ^ bb ] [ ^ cc ]");
+  State state;
+  EXPECT_EQ(f.layout(6, &state), "aa bb\ncc");
+  Level* root = f.build();
+  EXPECT_EQ(root->getFlat(), u"aa bb cc");
+  EXPECT_EQ(root->getMaxDepth(), 1);
+}
+
+}  // namespace
+}  // namespace zd::doc

@@ -1,0 +1,136 @@
+// Properties of the search over random documents: replaying remembered
+// layouts gives exactly what searching again gives, and every layout writes
+// every token once, in order.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/Errors.h"
+#include "doc/DocFixture.h"
+
+namespace zd::doc {
+namespace {
+
+using testing::DocFixture;
+using testing::RecordingOutput;
+using testing::RecordingSink;
+
+// A random op stream in the fixture's notation; tokens are numbered words so
+// that their order can be checked.
+class RandomDocument {
+ public:
+  explicit RandomDocument(unsigned seed) : random_(seed) {}
+
+  std::string make() {
+    std::string s;
+    level(s, 0);
+    return s;
+  }
+  int tokenCount() const { return tokens_; }
+
+ private:
+  int pick(int n) { return static_cast<int>(random_() % n); }
+
+  void level(std::string& s, int depth) {
+    static const char* kBehaviours[] = {"", ":last", ":lastkeep", ":fit", ":fitkeep", ":fit", ":last"};
+    static const char* kBreakability[] = {"", ":accept", ":check", ":simple"};
+    static const char* kIndents[] = {"", "+2", "+4", "-2"};
+    s += std::string("[") + kIndents[pick(4)] + kBehaviours[pick(7)] + kBreakability[pick(4)] +
+         (pick(4) == 0 ? ":complex" : "") + (pick(6) == 0 ? ":first" : "") + " ";
+    int items = 1 + pick(7);
+    for (int i = 0; i < items; ++i) {
+      int what = pick(10);
+      if (what < 3) {
+        static const char* kBreaks[] = {"^ ", "^^ ", "~ ", "~~ ", "^+4 ", "~-2 ", "^#1 ", "^@1+4 ", "^* "};
+        s += kBreaks[pick(9)];
+      } else if (what < 5 && depth < 10) {
+        level(s, depth + 1);
+      } else if (what < 6) {
+        s += "_ ";
+      } else {
+        s += "t" + std::to_string(tokens_++) + std::string(pick(6), 'x') + " ";
+      }
+    }
+    if (pick(5) == 0) s += "! ";
+    s += "] ";
+  }
+
+  std::mt19937 random_;
+  int tokens_ = 0;
+};
+
+struct Outcome {
+  std::string text;
+  int numLines = 0;
+  int column = 0;
+  std::string failure;
+};
+
+Outcome layOut(DocFixture& f, int maxWidth, Sink& sink) {
+  Outcome o;
+  try {
+    State state;
+    o.text = f.layout(maxWidth, sink, &state);
+    o.numLines = state.numLines();
+    o.column = state.column();
+  } catch (const Error& e) {
+    o.failure = e.what();
+  }
+  return o;
+}
+
+TEST(SearchPropertyTest, ReplayedLayoutsEqualSearchedLayouts) {
+  for (unsigned seed = 1; seed <= 1000; ++seed) {
+    RandomDocument random(seed);
+    std::string ops = random.make();
+    DocFixture f;
+    f.ops(ops);
+    for (int maxWidth : {6, 12, 30}) {
+      NoopSink replaying;
+      RecordingSink searching;
+      Outcome a = layOut(f, maxWidth, replaying);
+      Outcome b = layOut(f, maxWidth, searching);
+      ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.column, b.column) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.failure, b.failure) << ops << " at " << maxWidth;
+      // Nothing is lost or reordered: the tokens come out in order.
+      std::string tokens;
+      for (char c : a.text) {
+        if (c != ' ' && c != '\n') tokens += c;
+      }
+      std::string expected;
+      for (int i = 0; i < random.tokenCount(); ++i) expected += "t" + std::to_string(i);
+      std::string stripped;
+      for (char c : tokens) {
+        if (c != 'x') stripped += c;
+      }
+      ASSERT_EQ(stripped, expected) << ops;
+    }
+  }
+}
+
+// Deep nests of the strategies that lay inner levels out twice replay many
+// layouts; the result must not change.
+TEST(SearchPropertyTest, ReplayedDeepNestsEqualSearchedOnes) {
+  for (const char* open : {"[+4:fit", "[+4:last:accept", "[+2:lastkeep:check", "[+4:fitkeep:accept"}) {
+    std::string ops;
+    for (int i = 0; i < 12; ++i) ops += std::string(open) + " f" + std::to_string(i) + "( ^^ ";
+    ops += "argument";
+    for (int i = 0; i < 12; ++i) ops += " ) ]";
+    DocFixture f;
+    f.ops(ops);
+    for (int maxWidth = 10; maxWidth <= 60; maxWidth += 5) {
+      NoopSink replaying;
+      RecordingSink searching;
+      Outcome a = layOut(f, maxWidth, replaying);
+      Outcome b = layOut(f, maxWidth, searching);
+      ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zd::doc
