@@ -26,6 +26,7 @@ namespace zd {
 
 Formatter::Run::Run() = default;
 Formatter::Run::Run(Run&&) noexcept = default;
+Formatter::Run& Formatter::Run::operator=(Run&&) noexcept = default;
 Formatter::Run::~Run() = default;
 
 Formatter::Formatter(JavaFormatterOptions options) : options_(options) {}

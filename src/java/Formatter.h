@@ -63,6 +63,7 @@ class Formatter {
   struct Run {
     Run();
     Run(Run&&) noexcept;
+    Run& operator=(Run&&) noexcept;
     ~Run();
     std::unique_ptr<Arena> arena;
     std::unique_ptr<platform::ParseResult> parse;
