@@ -22,6 +22,9 @@ struct Pair {
   const char16_t* b;
 };
 
+// Test names carry the parameter's text, which stays the same from run to run.
+void PrintTo(const Pair& pair, std::ostream* os) { *os << toUtf8(pair.a) << " | " << toUtf8(pair.b); }
+
 class PrettySameTest : public testing::TestWithParam<Pair> {};
 
 TEST_P(PrettySameTest, EqualPrograms) {
