@@ -223,7 +223,9 @@ class Parser {
   ExpressionTree* literal(int pos, bool negative);
   ExpressionTree* basicType();
   ExpressionTree* switchExpression(int pos);
-  ExpressionTree* insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos, bool createNew);
+  // Puts type annotations on the innermost element type; the annotated
+  // type is at the annotation's position, or at the type's.
+  ExpressionTree* insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos, bool atTypePosition);
   ExpressionTree* foldStrings(ExpressionTree* tree);
   bool isUnboundMemberRef();
   bool lookaheadType(int& i, bool allowWildcard);

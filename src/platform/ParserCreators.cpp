@@ -24,13 +24,21 @@ ExpressionTree* Parser::creator(int newpos, List<Tree> typeArgs) {
       // Type arguments on an array creation.
     }
     ExpressionTree* elemtype = basicType();
-    if (!newAnnotations.empty()) elemtype = insertAnnotationsToMostInner(elemtype, newAnnotations, false);
+    if (!newAnnotations.empty()) elemtype = insertAnnotationsToMostInner(elemtype, newAnnotations, true);
     return arrayCreatorRest(newpos, elemtype);
   }
   int prevmode = mode_;
   selectTypeMode();
   int identPos = token_.pos;
   ExpressionTree* t = finish(identifierAt(identPos, ident()));
+  if (!newAnnotations.empty()) {
+    // Annotations before a class name annotate its first name.
+    for (AnnotationTree* a : newAnnotations) a->kind = Kind::TYPE_ANNOTATION;
+    auto* at = make<AnnotatedTypeTree>(newAnnotations[0]->pos);
+    at->annotations = newAnnotations;
+    at->underlyingType = t;
+    t = finish(at);
+  }
   int lastTypeargsPos = -1;
   if (token_.kind == TK::LT) {
     lastTypeargsPos = token_.pos;
@@ -64,7 +72,6 @@ ExpressionTree* Parser::creator(int newpos, List<Tree> typeArgs) {
     }
   }
   mode_ = prevmode;
-  if (!newAnnotations.empty()) t = insertAnnotationsToMostInner(t, newAnnotations, false);
   if (token_.kind == TK::LBRACKET || token_.kind == TK::MONKEYS_AT) {
     return arrayCreatorRest(newpos, t);
   }

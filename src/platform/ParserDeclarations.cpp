@@ -1070,9 +1070,9 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
     size_t m = mark();
     for (AnnotationTree* a : mods->annotations) push(a);
     for (AnnotationTree* a : annosAfterParams) push(a);
+    // They join the declaration annotations; the modifiers keep their end.
     mods->annotations = take<AnnotationTree>(m);
     if (mods->pos < 0) mods->pos = mods->startPos = annosAfterParams[0]->pos;
-    mods->endPos = prevEndPos_;
   }
   pos = token_.pos;
   // A compact constructor of a record: the record's name and a block.

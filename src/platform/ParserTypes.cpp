@@ -243,8 +243,8 @@ ExpressionTree* Parser::basicType() {
 
 // Puts type annotations on the innermost element type of an array type, or
 // on the type itself.
-ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos, bool createNew) {
-  (void)createNew;
+ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos,
+                                                     bool atTypePosition) {
   for (AnnotationTree* a : annos) a->kind = Kind::TYPE_ANNOTATION;
   // Walk down array types.
   ExpressionTree* mostInner = type;
@@ -261,7 +261,7 @@ ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<
       break;
     }
   }
-  auto* at = make<AnnotatedTypeTree>(mostInner->pos);
+  auto* at = make<AnnotatedTypeTree>(atTypePosition ? mostInner->pos : annos[0]->pos);
   at->startPos = annos[0]->startPos;
   at->annotations = annos;
   at->underlyingType = mostInner;
