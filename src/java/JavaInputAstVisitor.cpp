@@ -172,7 +172,8 @@ int JavaInputAstVisitor::lineNumberAt(const Token& token) const {
 }
 
 int JavaInputAstVisitor::getEndPosition(const Tree* node) const {
-  return Trees::getEndPosition(node, getCurrentPath());
+  const TreePathPtr& path = getCurrentPath();
+  return path != nullptr ? Trees::getEndPosition(node, *path) : Trees::getEndPosition(node, nullptr);
 }
 
 int JavaInputAstVisitor::lineSpan(Tree* node) {
