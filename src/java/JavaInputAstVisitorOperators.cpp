@@ -184,7 +184,7 @@ bool JavaInputAstVisitor::ambiguousUnaryOperator(UnaryTree* node, StringView ope
 std::optional<Tag> JavaInputAstVisitor::unaryTag(ExpressionTree* expression) {
   if (expression->is<UnaryTree>()) return expression->getTag();
   if (expression->is<LiteralTree>() &&
-      StringView(Trees::getSourceForNode(expression, getCurrentPath())).starts_with(u"-")) {
+      StringView(Trees::getSourceForNode(expression, *getCurrentPath())).starts_with(u"-")) {
     return Tag::MINUS;
   }
   return std::nullopt;
@@ -232,7 +232,7 @@ void JavaInputAstVisitor::visitParenthesized(ParenthesizedTree* node) {
 
 void JavaInputAstVisitor::visitLiteral(LiteralTree* node) {
   sync(node);
-  String source = Trees::getSourceForNode(node, getCurrentPath());
+  String source = Trees::getSourceForNode(node, *getCurrentPath());
   if (StringView(source).starts_with(u"-")) {
     // A minus sign the parser folded into a numeric literal.
     token(u"-");
