@@ -3,8 +3,8 @@
 // of statements, operators, literals and names, parsed once outside the
 // timing. The shapes whose length must not matter for the depth of the walk
 // are measured at growing sizes: one long operator chain, one long else-if
-// chain (below the parser's nesting limit, which counts its branches), and a method body of many mixed statements.
-// Reported as input bytes per second.
+// chain (below the parser's nesting limit, which counts its branches), and
+// a method body of many mixed statements. Reported as input bytes per second.
 #include <benchmark/benchmark.h>
 
 #include <exception>
