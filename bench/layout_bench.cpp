@@ -135,15 +135,7 @@ void BM_NestedPreferLastAccept(benchmark::State& bench) {
          LastLevelBreakability::ACCEPT_INLINE_CHAIN);
   layOut(bench, s, 100);
 }
-BENCHMARK(BM_NestedPreferLastAccept)
-    ->Arg(50)
-    ->Arg(80)
-    ->Arg(100)
-    ->Arg(120)
-    ->Arg(140)
-    ->Arg(160)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedPreferLastAccept)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_NestedPreferLastCheckInner(benchmark::State& bench) {
   Stream s;
@@ -159,14 +151,7 @@ void BM_NestedBreakOnlyIfInnerLevelsFit(benchmark::State& bench) {
          LastLevelBreakability::ACCEPT_INLINE_CHAIN);
   layOut(bench, s, 100);
 }
-BENCHMARK(BM_NestedBreakOnlyIfInnerLevelsFit)
-    ->Arg(10)
-    ->Arg(14)
-    ->Arg(18)
-    ->Arg(22)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedBreakOnlyIfInnerLevelsFit)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Strategy levels with plain levels between them.
 void BM_NestedAlternating(benchmark::State& bench) {
@@ -193,7 +178,7 @@ void BM_NestedAlternating(benchmark::State& bench) {
   }
   layOut(bench, s, 100);
 }
-BENCHMARK(BM_NestedAlternating)->Arg(10)->Arg(20)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedAlternating)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // One level holding n breaks between short tokens.
 void wide(Stream& s, int n, FillMode mode) {

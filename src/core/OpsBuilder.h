@@ -7,10 +7,13 @@
 // stream and returns the ops with the input metadata.
 //
 // Ops and docs are made in the arena of the formatting task, which the
-// builder is given and which must outlive every op it hands out.
+// builder is given and which must outlive every op it hands out. A failure
+// to stay in step is a FormattingError at the furthest position synced to
+// (kept inside the text).
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Arena.h"
@@ -28,12 +31,24 @@
 
 namespace zd {
 
+namespace doc {
+class Comment;
+class NonBreakingSpace;
+}  // namespace doc
+
 class OpsBuilder {
  public:
+  using BlankLineWanted = zd::BlankLineWanted;
+  class CommentFence;
+
   // The op stream with comments placed, and what the output writer needs.
   struct OpsOutput {
     std::vector<Op*> ops;
     InputMetadata inputMetadata;
+
+    friend bool operator==(const OpsOutput&, const OpsOutput&) = default;
+    // "OpsOutput[ops=[...], inputMetadata=InputMetadata[...]]".
+    String toString() const;
   };
 
   OpsBuilder(const Input& input, Arena& arena);
@@ -89,9 +104,24 @@ class OpsBuilder {
   // Places the comments and returns the final op stream; called once, after drain().
   OpsOutput build();
 
+  // The index blank-line wishes of a token are keyed by: its first leading
+  // comment, else its own tok.
+  static int getI(const Token& token);
+  // A "//" comment that holds "$NON-NLS".
+  static bool isNonNlsComment(const Tok& tok);
+  // A comment doc for tok, followed by a forced break unless it is a "/*" comment.
+  std::vector<Op*> makeComment(const Tok& tok, bool trailing);
+
+  // "OpsBuilder{input=..., ops=[...], tokenI=..., inputPosition=...}".
   String toString() const;
 
  private:
+  // Per marker of a marker comment after token, the token index of the
+  // string literal on the token's line that it refers to, or -1.
+  std::vector<int> nonNlsLiterals(const Token& token, const Tok& comment,
+                                  const std::vector<const Token*>& tokenByTokIndex,
+                                  const std::unordered_map<const Token*, int>& tokenOpIndex) const;
+
   const Input& input_;
   Arena& arena_;
   std::vector<Op*> ops_;
@@ -100,6 +130,22 @@ class OpsBuilder {
   int inputPosition_ = -2147483647 - 1;
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;
+  // The one space put beside comments; its caches are filled when it is made.
+  doc::NonBreakingSpace* space_;
+};
+
+// A mark in the op stream across which a token's comments never move; build()
+// drops every fence.
+class OpsBuilder::CommentFence final : public Op {
+ public:
+  static CommentFence FENCE;
+
+  // Fails with "build() drops comment fences".
+  void add(doc::DocBuilder& builder) override;
+  String toString() const override { return u"CommentFence{}"; }
+
+ private:
+  constexpr CommentFence() : Op(OpKind::COMMENT_FENCE) {}
 };
 
 }  // namespace zd

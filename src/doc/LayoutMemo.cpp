@@ -11,22 +11,49 @@ const LayoutMemo::Delta* LayoutMemo::find(const Key& key) const {
   return it == entries_.end() ? nullptr : it->second.get();
 }
 
-void LayoutMemo::record(const Key& key, const State& incoming, const State& result, const Subtree& subtree) {
+namespace {
+
+// The decisions result holds for the docs inside level (the level's own
+// entry excluded).
+void collect(const Level& level, const State& result, LayoutMemo::Delta& delta) {
+  for (Doc* doc : level.getDocs()) {
+    switch (doc->opKind()) {
+      case OpKind::BREAK: {
+        auto* brk = static_cast<const Break*>(doc);
+        if (const BreakState* s = result.breakStates().get(brk)) delta.breakStates.emplace_back(brk, *s);
+        break;
+      }
+      case OpKind::COMMENT: {
+        auto* comment = static_cast<const Comment*>(doc);
+        if (const TokState* s = result.tokStates().get(comment)) delta.tokStates.emplace_back(comment, *s);
+        break;
+      }
+      case OpKind::LEVEL: {
+        auto* inner = static_cast<const Level*>(doc);
+        // A level laid out on one line decides nothing inside it.
+        if (result.isOneLine(inner)) {
+          delta.oneLineLevels.push_back(inner);
+        } else {
+          collect(*inner, result, delta);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void LayoutMemo::record(const Key& key, const State& incoming, const State& result, const Level& level) {
   auto [it, inserted] = entries_.try_emplace(key);
   if (inserted || it->second) return;  // first sight, or already stored
   auto delta = std::make_unique<Delta>();
   delta->column = result.column();
   delta->addedLines = result.numLines() - incoming.numLines();
   delta->breakTagsTaken = result.breakTagsTaken();
-  for (const Break* brk : subtree.breaks) {
-    if (const BreakState* s = result.breakStates().get(brk)) delta->breakStates.emplace_back(brk, *s);
-  }
-  for (const Level* level : subtree.levels) {
-    if (result.isOneLine(level)) delta->oneLineLevels.push_back(level);
-  }
-  for (const Comment* comment : subtree.comments) {
-    if (const TokState* s = result.tokStates().get(comment)) delta->tokStates.emplace_back(comment, *s);
-  }
+  collect(level, result, *delta);
   it->second = std::move(delta);
 }
 

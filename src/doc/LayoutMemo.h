@@ -55,18 +55,12 @@ class LayoutMemo {
     std::vector<std::pair<const Comment*, TokState>> tokStates;
   };
 
-  // The docs inside a level whose decisions a state records.
-  struct Subtree {
-    std::vector<const Break*> breaks;
-    std::vector<const Level*> levels;
-    std::vector<const Comment*> comments;
-  };
-
   // The stored delta for key, or null.
   const Delta* find(const Key& key) const;
-  // Notes that the layout from `incoming` ended in `result`; stores the delta
-  // when key was seen before.
-  void record(const Key& key, const State& incoming, const State& result, const Subtree& subtree);
+  // Notes that laying level out from `incoming` ended in `result`; stores
+  // the delta, read from the decisions for the docs inside level, when key
+  // was seen before.
+  void record(const Key& key, const State& incoming, const State& result, const Level& level);
   // The result of the remembered layout applied to a new incoming state.
   static State apply(const State& incoming, const Delta& delta);
 

@@ -212,7 +212,7 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
   if (!layoutMemo_) layoutMemo_ = std::make_unique<LayoutMemo>();
   if (const LayoutMemo::Delta* delta = layoutMemo_->find(key)) return LayoutMemo::apply(state, *delta);
   State result = computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
-  layoutMemo_->record(key, state, result, subtree());
+  layoutMemo_->record(key, state, result, *this);
   return result;
 }
 
@@ -231,35 +231,6 @@ State Level::computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, c
     result = BreakImpl(*this, commentsHelper, maxWidth, state, levelNode).apply(getBreakBehaviour());
   }
   return state.updateAfterLevel(result);
-}
-
-const LayoutMemo::Subtree& Level::subtree() const {
-  if (!cachedSubtree_) {
-    auto subtree = std::make_unique<LayoutMemo::Subtree>();
-    for (Doc* doc : docs_) {
-      switch (doc->opKind()) {
-        case OpKind::BREAK:
-          subtree->breaks.push_back(static_cast<Break*>(doc));
-          break;
-        case OpKind::COMMENT:
-          subtree->comments.push_back(static_cast<Comment*>(doc));
-          break;
-        case OpKind::LEVEL: {
-          auto* inner = static_cast<Level*>(doc);
-          const LayoutMemo::Subtree& s = inner->subtree();
-          subtree->levels.push_back(inner);
-          subtree->breaks.insert(subtree->breaks.end(), s.breaks.begin(), s.breaks.end());
-          subtree->levels.insert(subtree->levels.end(), s.levels.begin(), s.levels.end());
-          subtree->comments.insert(subtree->comments.end(), s.comments.begin(), s.comments.end());
-          break;
-        }
-        default:
-          break;
-      }
-    }
-    cachedSubtree_ = std::move(subtree);
-  }
-  return *cachedSubtree_;
 }
 
 State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {

@@ -151,7 +151,6 @@ class Level final : public Doc {
   // Searches the layout of a level that does not fit as it stands.
   State computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                             ExplorationNode& explorationNode, bool fitsWithComments);
-  const LayoutMemo::Subtree& subtree() const;
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
@@ -161,7 +160,6 @@ class Level final : public Doc {
   mutable std::optional<std::vector<Level*>> cachedNonEmptyInnerLevels_;
   std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash> failedAttempts_;
   std::unique_ptr<LayoutMemo> layoutMemo_;
-  mutable std::unique_ptr<LayoutMemo::Subtree> cachedSubtree_;
   const OpenOp* openOp_;
   mutable int maxDepth_ = -1;
 };

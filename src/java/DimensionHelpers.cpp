@@ -8,31 +8,31 @@ using namespace platform;
 
 namespace {
 
-// Walks down the array types, putting the annotations of each annotated
-// dimension at the front of dims; returns the element type.
-Tree* extractDims(std::deque<List<AnnotationTree>>& dims, Tree* node) {
-  // A loop over the array levels, so that the depth of the walk does not
-  // follow the number of dimensions.
-  std::vector<AnnotatedTypeTree*> pending;
-  Tree* element = node;
+// Walks down the array types to the element type; annotated dimensions put
+// their annotations at the front of the deque on the way back up.
+Tree* extractDims(std::deque<List<AnnotationTree>>& builder, Tree* node) {
+  // The walk is a loop: collect the annotated levels, then replay them.
+  std::vector<AnnotatedTypeTree*> annotatedLevels;
   while (true) {
-    if (auto* array = element->dyn<ArrayTypeTree>()) {
-      element = array->getType();
+    if (node->kind == Kind::ARRAY_TYPE) {
+      node = static_cast<ArrayTypeTree*>(node)->getType();
       continue;
     }
-    if (auto* annotated = element->dyn<AnnotatedTypeTree>()) {
-      if (annotated->getUnderlyingType()->is<ArrayTypeTree>()) {
-        pending.push_back(annotated);
-        element = annotated->getUnderlyingType();
+    if (node->kind == Kind::ANNOTATED_TYPE) {
+      auto* annotated = static_cast<AnnotatedTypeTree*>(node);
+      if (annotated->getUnderlyingType()->kind == Kind::ARRAY_TYPE) {
+        annotatedLevels.push_back(annotated);
+        node = annotated->getUnderlyingType();
         continue;
       }
     }
     break;
   }
-  // The innermost annotated dimension is put at the front first, then the
-  // outer ones in front of it.
-  for (auto it = pending.rbegin(); it != pending.rend(); ++it) dims.push_front((*it)->getAnnotations());
-  return element;
+  // The innermost annotated level is added first, each at the front.
+  for (auto it = annotatedLevels.rbegin(); it != annotatedLevels.rend(); ++it) {
+    builder.push_front((*it)->getAnnotations());
+  }
+  return node;
 }
 
 }  // namespace
@@ -40,32 +40,33 @@ Tree* extractDims(std::deque<List<AnnotationTree>>& dims, Tree* node) {
 TypeWithDims extractDims(Tree* node, SortedDims sorted) {
   std::deque<List<AnnotationTree>> builder;
   Tree* base = extractDims(builder, node);
-  TypeWithDims result;
-  result.node = base;
+  std::vector<List<AnnotationTree>> dims;
   if (sorted == SortedDims::YES) {
-    result.dims = reorderBySourcePosition(builder);
+    dims = reorderBySourcePosition(builder);
   } else {
-    result.dims.assign(builder.begin(), builder.end());
+    dims.assign(builder.begin(), builder.end());
   }
-  return result;
+  return TypeWithDims{base, std::move(dims)};
 }
 
 std::vector<List<AnnotationTree>> reorderBySourcePosition(const std::deque<List<AnnotationTree>>& dims) {
   int lastAnnotation = -1;
   int lastIndex = -1;
-  for (int i = 0; i < static_cast<int>(dims.size()); i++) {
-    const List<AnnotationTree>& dim = dims[i];
-    if (dim.empty()) continue;
-    int start = Trees::getStartPosition(dim.front());
-    if (start < lastAnnotation) {
-      std::vector<List<AnnotationTree>> result;
-      result.reserve(dims.size());
-      for (size_t j = lastIndex + 1; j < dims.size(); j++) result.push_back(dims[j]);
-      for (int j = 0; j <= lastIndex; j++) result.push_back(dims[j]);
-      return result;
+  int index = 0;
+  for (const List<AnnotationTree>& dim : dims) {
+    if (!dim.empty()) {
+      int start = Trees::getStartPosition(dim.front());
+      if (start < lastAnnotation) {
+        // Rotate left by lastIndex + 1.
+        std::vector<List<AnnotationTree>> result;
+        for (size_t i = static_cast<size_t>(lastIndex + 1); i < dims.size(); i++) result.push_back(dims[i]);
+        for (int i = 0; i <= lastIndex; i++) result.push_back(dims[i]);
+        return result;
+      }
+      lastAnnotation = start;
+      lastIndex = index;
     }
-    lastAnnotation = start;
-    lastIndex = i;
+    index++;
   }
   return std::vector<List<AnnotationTree>>(dims.begin(), dims.end());
 }

@@ -1,8 +1,7 @@
 // DimensionHelpers: splits an array type into its element type and the type
-// annotations of its dimensions. Only annotated dimensions give entries; the
-// translator pairs them with the brackets it meets in the token stream, so
-// it asks for them in source order, which for a declarator written as
-// "int @A [] x @B []" differs from the order of the tree's nesting.
+// annotations of its dimensions, so that the translator can pair them with
+// the dimension brackets it meets in the token stream. Only annotated
+// dimensions produce entries.
 #pragma once
 
 #include <deque>
@@ -12,19 +11,21 @@
 
 namespace zd::DimensionHelpers {
 
+// Whether the dimension annotations are wanted in source order.
 enum class SortedDims { YES, NO };
 
-// A type with its array dimensions taken off (`node`) and one annotation
-// list per annotated dimension (`dims`), outermost array first.
 struct TypeWithDims {
-  platform::Tree* node = nullptr;
+  // The element type left once the array dimensions are taken off.
+  platform::Tree* node;
+  // One list of type annotations per annotated dimension, outermost first.
   std::vector<platform::List<platform::AnnotationTree>> dims;
 };
 
 TypeWithDims extractDims(platform::Tree* node, SortedDims sorted);
 
-// The entries rotated so that they follow the source order of their first
-// annotations, or unchanged when they already do.
+// The entries rotated into source order when a later entry's annotations
+// start before an earlier one's (dimensions written after a declarator name
+// come first in the tree); otherwise unchanged.
 std::vector<platform::List<platform::AnnotationTree>> reorderBySourcePosition(
     const std::deque<platform::List<platform::AnnotationTree>>& dims);
 

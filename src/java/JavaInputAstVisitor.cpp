@@ -28,16 +28,16 @@ std::optional<JavaInputAstVisitor::Accessor> makeAccessor(std::string_view name)
         "getModule", [](Tree* t) -> Value { return static_cast<Tree*>(t->as<CompilationUnitTree>()->getModule()); }};
   }
   if (name == "getPermitsClause") {
-    return JavaInputAstVisitor::Accessor{
-        "getPermitsClause", [](Tree* t) -> Value { return t->as<ClassTree>()->getPermitsClause(); }};
+    return JavaInputAstVisitor::Accessor{"getPermitsClause",
+                                         [](Tree* t) -> Value { return t->as<ClassTree>()->getPermitsClause(); }};
   }
   if (name == "getVariable") {
     return JavaInputAstVisitor::Accessor{
         "getVariable", [](Tree* t) -> Value { return static_cast<Tree*>(t->as<BindingPatternTree>()->getVariable()); }};
   }
   if (name == "getLabels") {
-    return JavaInputAstVisitor::Accessor{
-        "getLabels", [](Tree* t) -> Value { return List<Tree>(t->as<CaseTree>()->getLabels()); }};
+    return JavaInputAstVisitor::Accessor{"getLabels",
+                                         [](Tree* t) -> Value { return List<Tree>(t->as<CaseTree>()->getLabels()); }};
   }
   if (name == "getGuard") {
     return JavaInputAstVisitor::Accessor{
@@ -63,9 +63,8 @@ String failureText(const std::exception& e) {
 const std::optional<JavaInputAstVisitor::Accessor> JavaInputAstVisitor::isModuleAccessor = makeAccessor("isModule");
 
 const std::set<String, std::less<>> JavaInputAstVisitor::LOG_METHODS = {
-    u"at",      u"atConfig",   u"atDebug",   u"atFine",     u"atFiner",    u"atFinest",
-    u"atInfo",  u"atMostEvery", u"atSevere", u"atWarning",  u"every",      u"log",
-    u"logVarargs", u"perUnique", u"withCause", u"withStackTrace",
+    u"at",       u"atConfig",  u"atDebug", u"atFine", u"atFiner",    u"atFinest",  u"atInfo",    u"atMostEvery",
+    u"atSevere", u"atWarning", u"every",   u"log",    u"logVarargs", u"perUnique", u"withCause", u"withStackTrace",
 };
 
 const std::optional<Modifier> JavaInputAstVisitor::VALUE_MODIFIER = modifierByName("VALUE");
@@ -173,7 +172,8 @@ int JavaInputAstVisitor::lineNumberAt(const Token& token) const {
 }
 
 int JavaInputAstVisitor::getEndPosition(const Tree* node) const {
-  return Trees::getEndPosition(node, getCurrentPath());
+  const TreePathPtr& path = getCurrentPath();
+  return path != nullptr ? Trees::getEndPosition(node, *path) : Trees::getEndPosition(node, nullptr);
 }
 
 int JavaInputAstVisitor::lineSpan(Tree* node) {

@@ -319,8 +319,8 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   // ---------------------------------------------------------------------
 
   void visitBinary(platform::BinaryTree* node) override;
-  void walkInfix(int precedence, platform::ExpressionTree* expression,
-                 std::vector<platform::ExpressionTree*>& operands, std::vector<String>& operators);
+  void walkInfix(int precedence, platform::ExpressionTree* expression, std::vector<platform::ExpressionTree*>& operands,
+                 std::vector<String>& operators);
   void visitAssignment(platform::AssignmentTree* node) override;
   void visitCompoundAssignment(platform::CompoundAssignmentTree* node) override;
   void visitConditionalExpression(platform::ConditionalExpressionTree* node) override;
@@ -346,8 +346,7 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
                           const std::vector<int>& prefixes, doc::FillMode prefixFillMode);
   void visitRegularDot(const std::vector<platform::ExpressionTree*>& items, bool needDot);
   void dotExpressionUpToArgs(platform::ExpressionTree* expression, const doc::BreakTag* tyargTag);
-  void dotExpressionArgsAndParen(platform::ExpressionTree* expression, const Indent* tyargIndent,
-                                 const Indent* indent);
+  void dotExpressionArgsAndParen(platform::ExpressionTree* expression, const Indent* tyargIndent, const Indent* indent);
   bool fillFirstArgument(platform::ExpressionTree* e, const std::vector<platform::ExpressionTree*>& items,
                          const Indent* indent);
   std::vector<String> simpleNames(const std::deque<platform::ExpressionTree*>& stack);

@@ -94,13 +94,9 @@ void JavaInputAstVisitor::walkInfix(int, ExpressionTree*, std::vector<Expression
 
 void JavaInputAstVisitor::visitAssignment(AssignmentTree*) { pending("ASSIGNMENT"); }
 
-void JavaInputAstVisitor::visitCompoundAssignment(CompoundAssignmentTree* node) {
-  pending(kindName(node->getKind()));
-}
+void JavaInputAstVisitor::visitCompoundAssignment(CompoundAssignmentTree* node) { pending(kindName(node->getKind())); }
 
-void JavaInputAstVisitor::visitConditionalExpression(ConditionalExpressionTree*) {
-  pending("CONDITIONAL_EXPRESSION");
-}
+void JavaInputAstVisitor::visitConditionalExpression(ConditionalExpressionTree*) { pending("CONDITIONAL_EXPRESSION"); }
 
 void JavaInputAstVisitor::visitUnary(UnaryTree* node) { pending(kindName(node->getKind())); }
 
@@ -158,9 +154,7 @@ void java21::Java21InputAstVisitor::scan(Tree* tree) { Java14InputAstVisitor::sc
 
 void java21::Java21InputAstVisitor::variableName(Name name) { Java14InputAstVisitor::variableName(name); }
 
-void java21::Java21InputAstVisitor::visitConstantCaseLabel(ConstantCaseLabelTree*) {
-  pending("CONSTANT_CASE_LABEL");
-}
+void java21::Java21InputAstVisitor::visitConstantCaseLabel(ConstantCaseLabelTree*) { pending("CONSTANT_CASE_LABEL"); }
 
 void java21::Java21InputAstVisitor::visitPatternCaseLabel(PatternCaseLabelTree*) { pending("PATTERN_CASE_LABEL"); }
 

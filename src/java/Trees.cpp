@@ -1,5 +1,6 @@
 #include "java/Trees.h"
 
+#include "core/Errors.h"
 #include "platform/TreeInfo.h"
 
 namespace zd::Trees {
@@ -8,49 +9,48 @@ using namespace platform;
 
 int getStartPosition(const Tree* node) { return node->getStartPosition(); }
 
-int getEndPosition(const Tree* node, const TreePathPtr& path) {
-  return getEndPosition(node, path == nullptr ? nullptr : path->getCompilationUnit());
+int getEndPosition(const Tree* node, const TreePath& path) {
+  return getEndPosition(node, path.getCompilationUnit());
 }
 
-int getEndPosition(const Tree* node, const CompilationUnitTree*) {
-  // Our parser keeps every node's end position on the node itself.
-  return node->getEndPosition();
-}
+int getEndPosition(const Tree* node, const CompilationUnitTree*) { return node->getEndPosition(); }
 
-int getLength(const Tree* node, const TreePathPtr& path) {
+int getLength(const Tree* node, const TreePath& path) {
   return getEndPosition(node, path) - getStartPosition(node);
 }
 
-String getSourceForNode(const Tree* node, const TreePathPtr& path) {
-  StringView source = path->getCompilationUnit()->getSourceText();
+String getSourceForNode(const Tree* node, const TreePath& path) {
+  StringView source = path.getCompilationUnit()->getSourceText();
   int start = getStartPosition(node);
   int end = getEndPosition(node, path);
+  if (start < 0 || end < start || end > static_cast<int>(source.size())) {
+    throw IndexError("begin " + std::to_string(start) + ", end " + std::to_string(end) + ", length " +
+                     std::to_string(source.size()));
+  }
   return String(source.substr(start, end - start));
 }
 
-Name getMethodName(const MethodInvocationTree* node) {
-  ExpressionTree* select = node->getMethodSelect();
-  if (const auto* memberSelect = select->dyn<MemberSelectTree>()) return memberSelect->getIdentifier();
+Name getMethodName(const MethodInvocationTree* invocation) {
+  ExpressionTree* select = invocation->getMethodSelect();
+  if (auto* member = select->dyn<MemberSelectTree>()) return member->getIdentifier();
   return select->as<IdentifierTree>()->getName();
 }
 
 String operatorName(const ExpressionTree* expression) {
   Tag tag = expression->getTag();
   if (tag == Tag::ASSIGN) return u"=";
-  bool assignOp = expression->is<CompoundAssignmentTree>();
-  if (assignOp) tag = TreeInfo::noAssignOp(tag);
-  String name = fromUtf8(TreeInfo::operatorName(tag));
-  return assignOp ? name + u"=" : name;
+  bool compound = expression->is<CompoundAssignmentTree>();
+  if (compound) tag = TreeInfo::noAssignOp(tag);
+  std::string_view name = TreeInfo::operatorName(tag);
+  String text(name.begin(), name.end());
+  if (compound) text += u"=";
+  return text;
 }
 
 int precedence(const ExpressionTree* expression) { return TreeInfo::opPrec(expression->getTag()); }
 
-ExpressionTree* skipParen(ExpressionTree* node) { return node->as<ParenthesizedTree>()->getExpression(); }
-
-ParseResult newParser(StringView source) {
-  ParseOptions options;
-  options.keepDocComments = true;
-  return parse(source, options);
+ExpressionTree* skipParen(const ExpressionTree* expression) {
+  return expression->as<ParenthesizedTree>()->getExpression();
 }
 
 }  // namespace zd::Trees

@@ -1,35 +1,33 @@
-// Trees: stateless facts about syntax-tree nodes that the translator and
-// the pipeline ask for: start and end positions, lengths and source text,
-// the operator text and precedence of an operator node, the method name of
-// a call, the inside of a parenthesized expression, and the parser itself.
+// Trees: positions, lengths and source text of syntax-tree nodes, operator
+// texts and precedences, the method name of a call and the inside of a
+// parenthesized expression. Stateless helpers over the tree of
+// platform/AllTrees.h, used by the translator and the pipeline.
 #pragma once
 
-#include "core/Text.h"
 #include "platform/AllTrees.h"
-#include "platform/JavaParser.h"
 #include "platform/TreePath.h"
 
 namespace zd::Trees {
 
-// The position of the node's first character (modifiers and annotations included).
+// The first character of the node's first token (modifiers included).
 int getStartPosition(const platform::Tree* node);
-// The position just after the node's last character.
-int getEndPosition(const platform::Tree* node, const platform::TreePathPtr& path);
+// Just after the node's last character, as the end-position table has it;
+// the path (or the unit) names the compilation unit the node belongs to.
+int getEndPosition(const platform::Tree* node, const platform::TreePath& path);
 int getEndPosition(const platform::Tree* node, const platform::CompilationUnitTree* unit);
 // End position minus start position.
-int getLength(const platform::Tree* node, const platform::TreePathPtr& path);
-// The source text from the node's start up to its end.
-String getSourceForNode(const platform::Tree* node, const platform::TreePathPtr& path);
+int getLength(const platform::Tree* node, const platform::TreePath& path);
+// The node's source text.
+String getSourceForNode(const platform::Tree* node, const platform::TreePath& path);
 // The simple name of the invoked method.
-platform::Name getMethodName(const platform::MethodInvocationTree* node);
-// "=" for an assignment, the operator's text for a unary or binary node, and
-// the binary operator's text followed by "=" for a compound assignment.
+platform::Name getMethodName(const platform::MethodInvocationTree* invocation);
+// The operator of a unary, binary, assignment or compound-assignment node:
+// "=" for an assignment, the binary operator followed by "=" for a compound
+// assignment ("+=", ">>>="), else the operator ("+", "++", "!", ...).
 String operatorName(const platform::ExpressionTree* expression);
-// The front end's precedence of the node's operator.
+// The front end's precedence of the node's operator (TreeInfo.h).
 int precedence(const platform::ExpressionTree* expression);
-// The expression inside a pair of parentheses (the node must be parenthesized).
-platform::ExpressionTree* skipParen(platform::ExpressionTree* node);
-// Parses a source text with documentation comments, end positions and the line map kept.
-platform::ParseResult newParser(StringView source);
+// The expression inside a parenthesized expression.
+platform::ExpressionTree* skipParen(const platform::ExpressionTree* expression);
 
 }  // namespace zd::Trees

@@ -5,14 +5,14 @@
 
 namespace zd::TypeNameClassifier {
 
-JavaCaseFormat caseFormatFrom(StringView name) {
+JavaCaseFormat::Value JavaCaseFormat::from(StringView name) {
   verify(!name.empty());
   bool firstUppercase = false;
   bool hasUppercase = false;
   bool hasLowercase = false;
   bool first = true;
   for (char16_t c : name) {
-    // Each UTF-16 unit on its own, as the name's characters.
+    // Each UTF-16 unit is tested by itself.
     if (!chars::isAlphabetic(c)) continue;
     if (first) {
       firstUppercase = chars::isUpperCase(c);
@@ -27,22 +27,18 @@ JavaCaseFormat caseFormatFrom(StringView name) {
   return hasUppercase ? JavaCaseFormat::LOWER_CAMEL : JavaCaseFormat::LOWERCASE;
 }
 
-bool isSingleUnit(TyParseState state) {
+bool TyParseState::isSingleUnit(Value state) {
   return state == TyParseState::TYPE || state == TyParseState::FIRST_STATIC_MEMBER;
 }
 
-TyParseState next(TyParseState state, JavaCaseFormat format) {
+TyParseState::Value TyParseState::next(Value state, JavaCaseFormat::Value format) {
   switch (state) {
     case TyParseState::START:
       switch (format) {
-        case JavaCaseFormat::UPPERCASE:
-          return TyParseState::AMBIGUOUS;
-        case JavaCaseFormat::LOWERCASE:
-          return TyParseState::START;
-        case JavaCaseFormat::UPPER_CAMEL:
-          return TyParseState::TYPE;
-        case JavaCaseFormat::LOWER_CAMEL:
-          return TyParseState::REJECT;
+        case JavaCaseFormat::UPPERCASE: return TyParseState::AMBIGUOUS;
+        case JavaCaseFormat::LOWERCASE: return TyParseState::START;
+        case JavaCaseFormat::UPPER_CAMEL: return TyParseState::TYPE;
+        case JavaCaseFormat::LOWER_CAMEL: return TyParseState::REJECT;
       }
       break;
     case TyParseState::TYPE:
@@ -52,28 +48,23 @@ TyParseState next(TyParseState state, JavaCaseFormat format) {
       return TyParseState::REJECT;
     case TyParseState::AMBIGUOUS:
       switch (format) {
-        case JavaCaseFormat::UPPERCASE:
-          return TyParseState::AMBIGUOUS;
-        case JavaCaseFormat::UPPER_CAMEL:
-          return TyParseState::TYPE;
-        case JavaCaseFormat::LOWERCASE:
-        case JavaCaseFormat::LOWER_CAMEL:
-          return TyParseState::REJECT;
+        case JavaCaseFormat::UPPERCASE: return TyParseState::AMBIGUOUS;
+        case JavaCaseFormat::UPPER_CAMEL: return TyParseState::TYPE;
+        default: return TyParseState::REJECT;
       }
-      break;
   }
-  throw IllegalStateError("unknown state");
+  return TyParseState::REJECT;
 }
 
 std::optional<int> typePrefixLength(const std::vector<String>& nameParts) {
-  TyParseState state = TyParseState::START;
-  std::optional<int> typeLength;
+  TyParseState::Value state = TyParseState::START;
+  std::optional<int> result;
   for (size_t i = 0; i < nameParts.size(); i++) {
-    state = next(state, caseFormatFrom(nameParts[i]));
+    state = TyParseState::next(state, JavaCaseFormat::from(nameParts[i]));
     if (state == TyParseState::REJECT) break;
-    if (isSingleUnit(state)) typeLength = static_cast<int>(i);
+    if (TyParseState::isSingleUnit(state)) result = static_cast<int>(i);
   }
-  return typeLength;
+  return result;
 }
 
 }  // namespace zd::TypeNameClassifier

@@ -1,9 +1,8 @@
-// TypeNameClassifier: guesses, from the letter case of its parts, how many
-// leading parts of a dotted name form a type name (with its first static
-// member), so that the translator keeps that prefix of a dot chain together:
-// lower-case parts first are packages, a capitalised part is a type, the
-// part after a type is its first static member, and an all-capitals part
-// first is ambiguous until the next part decides.
+// TypeNameClassifier: how many leading parts of a dotted name form a type
+// name (with its first static member), decided from the letter case of the
+// parts, so that the translator can keep that prefix of a dot chain
+// together: "com.example.Outer.Inner.member" is a type up to "Inner" and
+// then its first static member.
 #pragma once
 
 #include <optional>
@@ -13,18 +12,21 @@
 
 namespace zd::TypeNameClassifier {
 
-enum class JavaCaseFormat { UPPERCASE, LOWERCASE, UPPER_CAMEL, LOWER_CAMEL };
+struct JavaCaseFormat {
+  enum Value { UPPERCASE, LOWERCASE, UPPER_CAMEL, LOWER_CAMEL };
+  // The case format of one name part; an empty part fails a verification.
+  static Value from(StringView name);
+};
 
-// The case format of one name part, which must not be empty.
-JavaCaseFormat caseFormatFrom(StringView name);
+struct TyParseState {
+  enum Value { START, TYPE, FIRST_STATIC_MEMBER, REJECT, AMBIGUOUS };
+  // Whether the state stands for a type or its first static member.
+  static bool isSingleUnit(Value state);
+  // The state after a part of the given case format.
+  static Value next(Value state, JavaCaseFormat::Value format);
+};
 
-enum class TyParseState { START, TYPE, FIRST_STATIC_MEMBER, REJECT, AMBIGUOUS };
-
-// True for TYPE and FIRST_STATIC_MEMBER.
-bool isSingleUnit(TyParseState state);
-TyParseState next(TyParseState state, JavaCaseFormat format);
-
-// The 0-based index of the last part at which the name was still a type or
+// The 0-based index of the last part at which the name is still a type or
 // its first static member; nothing when no part got that far.
 std::optional<int> typePrefixLength(const std::vector<String>& nameParts);
 

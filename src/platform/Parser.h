@@ -146,6 +146,7 @@ class Parser {
   List<ExpressionTree> annotationFieldValuesOpt();
   ExpressionTree* annotationFieldValue();
   ExpressionTree* annotationValue();
+  ExpressionTree* annotationValueRest();
   ExpressionTree* qualident(bool allowAnnos);
   List<ExpressionTree> qualidentList(bool allowAnnos);
   ModuleTree* moduleDecl(ModifiersTree* mods, ModuleKind kind, const Comment* doc);

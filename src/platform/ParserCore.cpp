@@ -8,7 +8,8 @@ namespace zd::platform {
 
 namespace {
 
-// The text of a token kind in "expected" messages.
+// The text of a token kind in "expected" messages: separators in quotes,
+// operators and keywords as written.
 String tokenText(TokenKind kind) {
   switch (kind) {
     case TokenKind::IDENTIFIER: return u"<identifier>";
@@ -20,8 +21,6 @@ String tokenText(TokenKind kind) {
     case TokenKind::DOUBLELITERAL: return u"<double>";
     case TokenKind::CHARLITERAL: return u"<char>";
     case TokenKind::STRINGLITERAL: return u"<string>";
-    case TokenKind::ARROW: return u"'->'";
-    case TokenKind::COLCOL: return u"'::'";
     case TokenKind::LPAREN: return u"'('";
     case TokenKind::RPAREN: return u"')'";
     case TokenKind::LBRACE: return u"'{'";
@@ -31,21 +30,22 @@ String tokenText(TokenKind kind) {
     case TokenKind::SEMI: return u"';'";
     case TokenKind::COMMA: return u"','";
     case TokenKind::DOT: return u"'.'";
-    case TokenKind::ELLIPSIS: return u"'...'";
-    case TokenKind::EQ: return u"'='";
-    case TokenKind::GT: return u"'>'";
-    case TokenKind::LT: return u"'<'";
-    case TokenKind::COLON: return u"':'";
-    case TokenKind::MONKEYS_AT: return u"'@'";
-    case TokenKind::QUES: return u"'?'";
-    case TokenKind::AMP: return u"'&'";
-    case TokenKind::BAR: return u"'|'";
+    case TokenKind::ARROW: return u"->";
+    case TokenKind::COLCOL: return u"::";
+    case TokenKind::ELLIPSIS: return u"...";
+    case TokenKind::EQ: return u"=";
+    case TokenKind::GT: return u">";
+    case TokenKind::LT: return u"<";
+    case TokenKind::COLON: return u":";
+    case TokenKind::MONKEYS_AT: return u"@";
+    case TokenKind::QUES: return u"?";
+    case TokenKind::AMP: return u"&";
+    case TokenKind::BAR: return u"|";
     default: {
-      // Keywords print as their text in quotes.
+      // Keywords print as written.
       std::string_view n = tokenKindName(kind);
-      String s = u"'";
+      String s;
       for (char c : n) s += static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      s += u"'";
       return s;
     }
   }

@@ -531,6 +531,14 @@ ExpressionTree* Parser::annotationFieldValue() {
 
 // ElementValue: ConditionalExpression | Annotation | { [ElementValue {, ElementValue}] [,] }
 ExpressionTree* Parser::annotationValue() {
+  depth_++;
+  checkNesting();
+  ExpressionTree* value = annotationValueRest();
+  depth_--;
+  return value;
+}
+
+ExpressionTree* Parser::annotationValueRest() {
   switch (token_.kind) {
     case TK::MONKEYS_AT: {
       int pos = token_.pos;

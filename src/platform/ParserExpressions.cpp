@@ -342,7 +342,7 @@ ExpressionTree* Parser::foldStrings(ExpressionTree* tree) {
   if (!changed) return tree;
   ExpressionTree* result = folded[0];
   for (size_t i = 1; i < folded.size(); i++) {
-    auto* b = make<BinaryTree>(folded[i]->pos, Kind::PLUS);
+    auto* b = make<BinaryTree>(folded[i]->startPos, Kind::PLUS);
     b->startPos = result->startPos;
     b->lhs = result;
     b->rhs = folded[i];
@@ -1363,7 +1363,7 @@ List<Tree> Parser::typeArguments(bool diamondAllowed) {
         next();
         break;
       default:
-        push(syntaxErrorTree(token_.pos, {}, "compiler.err.expected2", u"'>' or ',' expected"));
+        push(syntaxErrorTree(token_.pos, {}, "compiler.err.expected2", u"> or ',' expected"));
         break;
     }
   } else {
@@ -1406,7 +1406,7 @@ ExpressionTree* Parser::typeArgument() {
     // "? Foo": a missing bound keyword.
     w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
     finish(w);
-    syntaxError(token_.pos, "compiler.err.expected3", u"'>', 'extends', or 'super' expected");
+    syntaxError(token_.pos, "compiler.err.expected3", u">, extends, or super expected");
     return w;
   } else {
     w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
@@ -1742,7 +1742,7 @@ ExpressionTree* Parser::switchExpression(int pos) {
     }
     if (token_.kind == TK::RBRACE || token_.kind == TK::EOF_) break;
     next();
-    syntaxError(p, "compiler.err.expected2", u"'case' or 'default' expected");
+    syntaxError(p, "compiler.err.expected2", u"case or default expected");
   }
   auto* sw = make<SwitchExpressionTree>(pos);
   sw->selector = selector;

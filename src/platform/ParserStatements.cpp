@@ -3,6 +3,7 @@
 // expressions with their cases and labels, try with resources and catch
 // clauses, and patterns.
 #include <algorithm>
+#include <vector>
 
 #include "platform/Parser.h"
 
@@ -228,7 +229,10 @@ void Parser::variableDeclarators(size_t into, ModifiersTree* mods, Tree* type, b
 StatementTree* Parser::parseStatementAsBlock() {
   int pos = token_.pos;
   size_t m = mark();
+  depth_++;
+  checkNesting();
   blockStatement(m);
+  depth_--;
   if (scratch_.size() == m) {
     ErroneousTree* e = syntaxErrorTree(pos, {}, "compiler.err.illegal.start.of.stmt", u"illegal start of statement");
     auto* stat = make<ExpressionStatementTree>(pos);
@@ -283,19 +287,35 @@ StatementTree* Parser::parseSimpleStatement() {
     case TK::LBRACE:
       return block();
     case TK::IF: {
-      next();
-      ExpressionTree* cond = parExpression();
-      StatementTree* thenpart = parseStatementAsBlock();
-      StatementTree* elsepart = nullptr;
-      if (token_.kind == TK::ELSE) {
+      // An "else if" chain is a loop: each "if" after an "else" becomes the
+      // else part of the one before, and the ends are filled in last.
+      IfTree* head = nullptr;
+      IfTree* last = nullptr;
+      std::vector<IfTree*> chain;
+      int savedDepth = depth_;
+      while (true) {
+        // The tree nests one level deeper for every "else if".
+        depth_++;
+        checkNesting();
+        int ifPos = token_.pos;
         next();
-        elsepart = parseStatementAsBlock();
+        auto* t = make<IfTree>(ifPos);
+        t->cond = parExpression();
+        t->thenpart = parseStatementAsBlock();
+        if (last != nullptr) last->elsepart = t;
+        if (head == nullptr) head = t;
+        last = t;
+        chain.push_back(t);
+        if (token_.kind != TK::ELSE) break;
+        next();
+        if (token_.kind != TK::IF) {
+          t->elsepart = parseStatementAsBlock();
+          break;
+        }
       }
-      auto* t = make<IfTree>(pos);
-      t->cond = cond;
-      t->thenpart = thenpart;
-      t->elsepart = elsepart;
-      return finish(t);
+      depth_ = savedDepth;
+      for (IfTree* t : chain) t->endPos = prevEndPos_;
+      return head;
     }
     case TK::FOR: {
       next();
@@ -632,7 +652,7 @@ List<CaseTree> Parser::switchBlockStatementGroups() {
         return take<CaseTree>(cases);
       default:
         next();
-        syntaxError(pos, "compiler.err.expected3", u"'case', 'default', or '}' expected");
+        syntaxError(pos, "compiler.err.expected3", u"case, default, or '}' expected");
         break;
     }
   }

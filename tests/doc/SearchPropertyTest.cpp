@@ -121,6 +121,23 @@ TEST(SearchPropertyTest, ReplayedDeepNestsEqualSearchedOnes) {
     for (int i = 0; i < 12; ++i) ops += " ) ]";
     DocFixture f;
     f.ops(ops);
+    // For the nests that lay inner levels out twice the memo is in use.
+    Level* root = f.build();
+    NoopSink sink;
+    ExplorationNode node = Obs::createRoot(sink);
+    root->computeBreaks(f.commentsHelper, 20, State::startingState(), node);
+    size_t replayable = 0;
+    for (Level* level = root; level;) {
+      replayable += level->replayableLayoutCount();
+      Level* next = nullptr;
+      for (Doc* doc : level->getDocs()) {
+        if (doc->isLevel()) next = static_cast<Level*>(doc);
+      }
+      level = next;
+    }
+    if (std::string_view(open).starts_with("[+4:fit")) {
+      EXPECT_GT(replayable, 0u) << open;
+    }
     for (int maxWidth = 10; maxWidth <= 60; maxWidth += 5) {
       NoopSink replaying;
       RecordingSink searching;

@@ -11,8 +11,7 @@ namespace zd::java14 {
 
 class Java14InputAstVisitor : public JavaInputAstVisitor {
  public:
-  Java14InputAstVisitor(OpsBuilder& builder, int indentMultiplier)
-      : JavaInputAstVisitor(builder, indentMultiplier) {}
+  Java14InputAstVisitor(OpsBuilder& builder, int indentMultiplier) : JavaInputAstVisitor(builder, indentMultiplier) {}
 
   platform::List<platform::Tree> getPermitsClause(platform::ClassTree* node) override;
   // Writes the unit's module declaration, if any, after everything else

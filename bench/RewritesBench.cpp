@@ -1,0 +1,112 @@
+// Speed of the source rewrites around the layout, over every file of a
+// corpus, reported as bytes of UTF-8 input per second: import ordering (the
+// head's toks and the rewrite), unused-import removal (parse, name
+// collection, documentation-comment references, deletions), and modifier
+// ordering over ready inputs (a rewritten file is tokenized again). The
+// corpus is ZD_BENCH_SOURCES when set, else the java.base sources of the
+// JDK's src.zip (unpacked once under the system's temporary directory),
+// else the repository's examples.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "java/FormatterException.h"
+#include "java/ImportOrderer.h"
+#include "java/JavaInput.h"
+#include "java/ModifierOrderer.h"
+#include "java/RemoveUnusedImports.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Corpus {
+  std::vector<zd::String> texts;
+  size_t bytes = 0;
+};
+
+fs::path corpusDir() {
+  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
+  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
+  if (fs::exists(zip)) {
+    fs::path dir = fs::temp_directory_path() / "zoruduzav-bench-sources";
+    if (!fs::exists(dir / "java.base")) {
+      std::string command = "unzip -qo '" + zip.string() + "' 'java.base/*' -d '" + dir.string() + "'";
+      if (std::system(command.c_str()) != 0) return fs::path(ZD_SOURCE_DIR) / "examples";
+    }
+    return dir / "java.base";
+  }
+  return fs::path(ZD_SOURCE_DIR) / "examples";
+}
+
+const Corpus& corpus() {
+  static const Corpus c = [] {
+    Corpus out;
+    for (const auto& entry : fs::recursive_directory_iterator(corpusDir())) {
+      if (entry.path().extension() != ".java") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      std::optional<zd::String> text = zd::decodeUtf8(bytes.str());
+      if (!text) continue;
+      out.bytes += bytes.str().size();
+      out.texts.push_back(std::move(*text));
+    }
+    return out;
+  }();
+  return c;
+}
+
+void BM_ReorderImports(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    for (const zd::String& text : c.texts) {
+      try {
+        benchmark::DoNotOptimize(zd::ImportOrderer::reorderImports(text, zd::JavaFormatterOptions::Style::DOZ));
+      } catch (const zd::FormatterException&) {
+      }
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["files"] = static_cast<double>(c.texts.size());
+}
+BENCHMARK(BM_ReorderImports)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveUnusedImports(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    for (const zd::String& text : c.texts) {
+      try {
+        benchmark::DoNotOptimize(zd::RemoveUnusedImports::removeUnusedImports(text));
+      } catch (const zd::FormatterException&) {
+      }
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_RemoveUnusedImports)->Unit(benchmark::kMillisecond);
+
+void BM_ReorderModifiers(benchmark::State& state) {
+  const Corpus& c = corpus();
+  std::vector<std::shared_ptr<zd::JavaInput>> inputs;
+  for (const zd::String& text : c.texts) {
+    try {
+      inputs.push_back(std::make_shared<zd::JavaInput>(text));
+    } catch (const zd::FormatterException&) {
+    }
+  }
+  for (auto _ : state) {
+    for (const auto& input : inputs) {
+      std::vector<zd::Range> whole{zd::Range::closedOpen(0, zd::length(input->getText()))};
+      benchmark::DoNotOptimize(zd::ModifierOrderer::reorderModifiers(input, whole));
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_ReorderModifiers)->Unit(benchmark::kMillisecond);
+
+}  // namespace

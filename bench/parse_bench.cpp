@@ -1,0 +1,102 @@
+// Parsing speed: the syntax tree of every file of a corpus, reported as
+// bytes of UTF-8 input per second on one core. The corpus is
+// ZD_BENCH_SOURCES when set, else the java.base sources of the JDK's
+// src.zip (unpacked once under the system's temporary directory), else the
+// repository's examples.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/JavaParser.h"
+#include "platform/JavaScanner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Corpus {
+  std::vector<zd::String> texts;
+  size_t bytes = 0;
+};
+
+fs::path corpusDir() {
+  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
+  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
+  if (fs::exists(zip)) {
+    fs::path dir = fs::temp_directory_path() / "zoruduzav-bench-sources";
+    if (!fs::exists(dir / "java.base")) {
+      std::string command = "unzip -qo '" + zip.string() + "' 'java.base/*' -d '" + dir.string() + "'";
+      if (std::system(command.c_str()) != 0) return fs::path(ZD_SOURCE_DIR) / "examples";
+    }
+    return dir / "java.base";
+  }
+  return fs::path(ZD_SOURCE_DIR) / "examples";
+}
+
+const Corpus& corpus() {
+  static const Corpus c = [] {
+    Corpus out;
+    for (const auto& entry : fs::recursive_directory_iterator(corpusDir())) {
+      if (entry.path().extension() != ".java") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      std::optional<zd::String> text = zd::decodeUtf8(bytes.str());
+      if (!text) continue;
+      out.bytes += bytes.str().size();
+      out.texts.push_back(std::move(*text));
+    }
+    return out;
+  }();
+  return c;
+}
+
+void BM_Parse(benchmark::State& state) {
+  const Corpus& c = corpus();
+  size_t nodesBytes = 0;
+  for (auto _ : state) {
+    for (const zd::String& text : c.texts) {
+      zd::platform::ParseResult result = zd::platform::parse(text);
+      nodesBytes += result.arena().bytesAllocated();
+      benchmark::DoNotOptimize(result.getCompilationUnit());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["files"] = static_cast<double>(c.texts.size());
+  state.counters["arena_bytes_per_input_byte"] =
+      static_cast<double>(nodesBytes) / static_cast<double>(state.iterations() * c.bytes);
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+void BM_ParseWithStringFolding(benchmark::State& state) {
+  const Corpus& c = corpus();
+  zd::platform::ParseOptions options;
+  options.allowStringFolding = true;
+  for (auto _ : state) {
+    for (const zd::String& text : c.texts) {
+      zd::platform::ParseResult result = zd::platform::parse(text, options);
+      benchmark::DoNotOptimize(result.getCompilationUnit());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_ParseWithStringFolding)->Unit(benchmark::kMillisecond);
+
+// The scanner alone, for comparison.
+void BM_ScanOnly(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    for (const zd::String& text : c.texts) {
+      zd::platform::Log log;
+      zd::platform::JavaScanner scanner(text, log);
+      while (scanner.token().kind != zd::platform::TokenKind::EOF_) scanner.nextToken();
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_ScanOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,24 @@
+// FormatterExceptions: the front end's error diagnostics as a
+// FormatterException carrying one FormatterDiagnostic each (1-based line,
+// the column as the front end prints it, the English message).
+#pragma once
+
+#include <vector>
+
+#include "java/FormatterDiagnostic.h"
+#include "java/FormatterException.h"
+#include "platform/Diagnostics.h"
+#include "platform/LineMap.h"
+
+namespace zd::FormatterExceptions {
+
+// The exception (returned, not thrown) for the given diagnostics, in their
+// order; there must be at least one.
+FormatterException fromJavacDiagnostics(const std::vector<platform::Diagnostic>& diagnostics,
+                                        const platform::LineMap& lineMap);
+
+// One diagnostic. A diagnostic without a position becomes one without line
+// and column rather than a failure.
+FormatterDiagnostic toFormatterDiagnostic(const platform::Diagnostic& diagnostic, const platform::LineMap& lineMap);
+
+}  // namespace zd::FormatterExceptions

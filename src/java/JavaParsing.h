@@ -1,0 +1,22 @@
+// JavaParsing: the formatting pipeline's use of the front end's parser:
+// parse a text (string folding on or off, preview features on, documentation
+// comments and end positions kept) and turn its error diagnostics, less the
+// tolerated missing return type, into a FormatterException.
+#pragma once
+
+#include "platform/JavaParser.h"
+
+namespace zd::JavaParsing {
+
+// The tolerated error: a method declaration without a return type.
+inline constexpr const char* kMissingReturnTypeCode = "compiler.err.invalid.meth.decl.ret.type.req";
+
+// Whether a diagnostic stops formatting: an error other than the tolerated
+// one.
+bool errorDiagnostic(const platform::Diagnostic& diagnostic);
+
+// Parses the text; throws FormatterException with every error diagnostic
+// (in report order) when there are any.
+platform::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding);
+
+}  // namespace zd::JavaParsing

@@ -1,0 +1,336 @@
+// The op-stream builder over real inputs: staying in step with the tokens,
+// its failure texts, its questions about the source, and the placing of
+// comments by build(). Ops are written by hand as a translator would.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/Errors.h"
+#include "core/FormattingError.h"
+#include "core/OpsBuilder.h"
+#include "doc/Comment.h"
+#include "doc/DocBuilder.h"
+#include "doc/DocFixture.h"
+#include "doc/ReservedWidth.h"
+#include "java/JavaInput.h"
+
+namespace zd {
+namespace {
+
+using doc::FillMode;
+using Real = doc::Token::RealOrImaginary;
+
+// A short text per op: T(text) for a token (t(text) when imaginary),
+// C(text) / C'(text) for a comment / trailing comment, M(literals) for a
+// marker comment, B!/B^/B~ with flat and indent for breaks, _ for a space,
+// R(n) for a reserved width, [ and ] for open and close.
+std::string describe(const Op* op) {
+  switch (op->opKind()) {
+    case OpKind::OPEN_OP:
+      return "[";
+    case OpKind::CLOSE_OP:
+      return "]";
+    case OpKind::COMMENT_FENCE:
+      return "FENCE";
+    case OpKind::TOKEN: {
+      auto* t = static_cast<const doc::Token*>(op);
+      return (t->realOrImaginary() == Real::REAL ? "T(" : "t(") + toUtf8(t->getToken().getTok().getText()) + ")";
+    }
+    case OpKind::COMMENT: {
+      auto* c = static_cast<const doc::Comment*>(op);
+      if (!c->nonNlsLiterals().empty()) {
+        std::string s = "M(";
+        for (int l : c->nonNlsLiterals()) s += std::to_string(l) + ",";
+        return s + ")";
+      }
+      std::string text;
+      for (char ch : toUtf8(c->tok().getText())) text += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+      return (c->trailing() ? "C'(" : "C(") + text + ")";
+    }
+    case OpKind::BREAK: {
+      auto* b = static_cast<const doc::Break*>(op);
+      std::string s = b->fillMode() == FillMode::FORCED ? "B!" : b->fillMode() == FillMode::UNIFIED ? "B^" : "B~";
+      if (!b->flat().empty()) s += "'" + toUtf8(b->flat()) + "'";
+      int n = b->evalPlusIndent(doc::State());
+      if (n != 0) s += std::to_string(n);
+      return s;
+    }
+    case OpKind::NON_BREAKING_SPACE:
+      return "_";
+    case OpKind::RESERVED_WIDTH:
+      return "R(" + std::to_string(static_cast<const doc::ReservedWidth*>(op)->width()) + ")";
+    default:
+      return "?";
+  }
+}
+
+std::string describe(const std::vector<Op*>& ops) {
+  std::string s;
+  for (const Op* op : ops) s += (s.empty() ? "" : " ") + describe(op);
+  return s;
+}
+
+// Emits ops from a notation like the document fixture's: [ and [+N open,
+// ] closes, ^ ~ ! are breaks with flat " ", " " and "", _ is a space, ~~
+// a break to fill with flat "", FENCE a comment fence; anything else is the
+// next token's text (real).
+class HandTranslator {
+ public:
+  // Like a translator, marks the start of the first partial-format region.
+  explicit HandTranslator(StringView text) : input(String(text)), builder(input, arena) {
+    builder.markForPartialFormat();
+  }
+
+  HandTranslator& emit(std::string_view notation) {
+    std::istringstream in{std::string(notation)};
+    for (std::string item; in >> item;) {
+      if (item[0] == '[') {
+        int n = item.size() > 1 ? std::stoi(item.substr(1)) : 0;
+        builder.open(n == 0 ? Indent::ZERO : Indent::Const::make(arena, n));
+      } else if (item == "]") {
+        builder.close();
+      } else if (item == "^") {
+        builder.breakOp(u" ");
+      } else if (item == "~") {
+        builder.breakToFill(u" ");
+      } else if (item == "~~") {
+        builder.breakToFill();
+      } else if (item == "!") {
+        builder.forcedBreak();
+      } else if (item == "_") {
+        builder.space();
+      } else if (item == "FENCE") {
+        builder.fenceComments();
+      } else {
+        builder.token(fromUtf8(item), Real::REAL, Indent::ZERO, nullptr);
+      }
+    }
+    return *this;
+  }
+
+  OpsBuilder::OpsOutput finish() {
+    builder.sync(static_cast<int>(input.getText().size()));
+    builder.drain();
+    return builder.build();
+  }
+
+  // Lays the finished stream out and writes it.
+  std::string layOut(const OpsBuilder::OpsOutput& out, int maxWidth) {
+    doc::Level* root = doc::DocBuilder(arena).withOps(out.ops).build();
+    doc::NoopSink sink;
+    doc::ExplorationNode node = doc::Obs::createRoot(sink);
+    testing::VerbatimCommentsHelper comments;
+    doc::State state = root->computeBreaks(comments, maxWidth, doc::State::startingState(), node);
+    testing::RecordingOutput output;
+    root->write(state, output);
+    return output.utf8();
+  }
+
+  JavaInput input;
+  Arena arena;
+  OpsBuilder builder;
+};
+
+std::string formattingMessage(auto&& f) {
+  try {
+    f();
+  } catch (const FormattingError& e) {
+    return e.what();
+  }
+  return "no formatting error";
+}
+
+TEST(OpsBuilderTest, TokensStayInStepWithTheInput) {
+  HandTranslator t(u"int x;");
+  t.builder.guessToken(u"final");                                   // not there: nothing added
+  t.builder.token(u"int", Real::IMAGINARY, Indent::ZERO, nullptr);  // there: added as real
+  t.emit("_ x");
+  EXPECT_EQ(t.builder.peekToken(), u";");
+  EXPECT_EQ(t.builder.peekToken(1), u"");
+  EXPECT_EQ(t.builder.peekToken(2), std::nullopt);
+  EXPECT_EQ(formattingMessage([&] { t.builder.token(u")", Real::REAL, Indent::ZERO, nullptr); }),
+            "1:1: error: expected token: ';'; generated ) instead\n");
+  t.emit(";");
+  OpsBuilder::OpsOutput out = t.finish();
+  // drain adds the end-of-input token only.
+  EXPECT_EQ(describe(out.ops), "T(int) _ T(x) T(;) t()");
+  EXPECT_EQ(t.layOut(out, 100), "int x;");
+}
+
+TEST(OpsBuilderTest, OperatorsAreOneTokenPerCharacter) {
+  HandTranslator t(u"a >>= b");
+  t.emit("a _");
+  t.builder.op(u">>=");
+  t.emit("_ b");
+  EXPECT_EQ(describe(t.finish().ops), "T(a) _ T(>) T(>) T(=) _ T(b) t()");
+}
+
+TEST(OpsBuilderTest, FailuresPointIntoTheText) {
+  {
+    // Before the first sync the position is clamped to the start.
+    HandTranslator t(u"int x;");
+    EXPECT_EQ(formattingMessage([&] { t.builder.token(u"long", Real::REAL, Indent::ZERO, nullptr); }),
+              "1:1: error: expected token: 'int'; generated long instead\n");
+  }
+  {
+    HandTranslator t(u"int x;\nint y;");
+    t.emit("int");
+    t.builder.sync(4);  // the position of x: fine
+    EXPECT_EQ(formattingMessage([&] { t.builder.sync(5); }), "1:6: error: did not generate token \"x\"\n");
+    EXPECT_EQ(t.builder.peekToken(), u";");  // the skipped token was passed
+  }
+  {
+    // After drain the position is one past the end; it is clamped to the end.
+    HandTranslator t(u"int x;");
+    t.emit("[ int _ x ;");
+    EXPECT_EQ(formattingMessage([&] { t.finish(); }), "1:7: error: saw 1 unclosed ops\n");
+  }
+  {
+    HandTranslator t(u"x");
+    EXPECT_THROW(t.builder.close(), IllegalStateError);
+    EXPECT_THROW(t.builder.mostRecentTokenFollowedByNewline(), IllegalStateError);
+  }
+  HandTranslator t(u"x");
+  t.builder.fenceComments();
+  doc::DocBuilder docs(t.arena);
+  try {
+    OpsBuilder::CommentFence::FENCE.add(docs);
+    FAIL();
+  } catch (const IllegalStateError& e) {
+    EXPECT_STREQ(e.what(), "build() drops comment fences");
+  }
+}
+
+TEST(OpsBuilderTest, MetadataOfTheStream) {
+  HandTranslator t(u"/* a */ int x;\n\nint y;");
+  doc::BreakTag* a = doc::BreakTag::make(t.arena);
+  doc::BreakTag* b = doc::BreakTag::make(t.arena);
+  t.builder.markForPartialFormat();
+  t.builder.markForPartialFormat();  // no token between: nothing
+  // Wishes for the first token are keyed by its leading comment.
+  t.builder.blankLineWanted(BlankLineWanted::YES);
+  t.builder.blankLineWanted(BlankLineWanted::NO);
+  t.emit("int _ x ;");
+  EXPECT_TRUE(t.builder.mostRecentTokenFollowedByNewline());
+  t.builder.markForPartialFormat();
+  t.builder.blankLineWanted(BlankLineWanted::conditional(a));
+  t.builder.blankLineWanted(BlankLineWanted::conditional(b));
+  t.emit("int _ y ;");
+  OpsBuilder::OpsOutput out = t.finish();
+  const InputMetadata& m = out.inputMetadata;
+  ASSERT_EQ(m.blankLines().size(), 2u);
+  EXPECT_EQ(m.blankLines().at(0), BlankLineWanted::YES);
+  EXPECT_EQ(m.blankLines().at(4).tags(), (std::vector<const doc::BreakTag*>{a, b}));
+  // Two regions: the first statement with its comment, then the rest.
+  ASSERT_EQ(m.partialFormatRanges().asRanges().size(), 2u);
+  EXPECT_EQ(m.partialFormatRanges().asRanges()[0], Range::closed(0, 3));
+  EXPECT_EQ(m.partialFormatRanges().asRanges()[1], Range::closed(4, 7));
+}
+
+TEST(OpsBuilderTest, SizesAndColumnsAsWritten) {
+  HandTranslator t(u"f(a, /* c */ b);\n  /* d */ g();");
+  // The comment trails the comma: ", /* c */" is 9 wide, "a, /* c */ b" 12.
+  EXPECT_EQ(t.builder.actualSize(3, 1), 9);
+  EXPECT_EQ(t.builder.actualSize(2, 12), 12);
+  // g starts, in effect, at its comment on the same line.
+  EXPECT_EQ(t.builder.actualStartColumn(27), 19);
+  EXPECT_THROW(t.builder.actualSize(200, 1), NullValueError);
+}
+
+TEST(InputMetadataTest, RegionsMergeOnlyWhenTheyMeet) {
+  JavaInput input(u"a b c d e f g h");
+  auto token = [&](int k) -> const Token& { return input.getToken(k); };
+  InputMetadataBuilder b;
+  b.markForPartialFormat(token(2), token(4));
+  InputMetadata before = b.build();
+  b.markForPartialFormat(token(4), token(7));
+  EXPECT_EQ(b.build().partialFormatRanges().asRanges(), (std::vector<Range>{Range::closed(2, 7)}));
+  EXPECT_EQ(before.partialFormatRanges().asRanges(), (std::vector<Range>{Range::closed(2, 4)}));
+  InputMetadataBuilder apart;
+  apart.markForPartialFormat(token(2), token(4));
+  apart.markForPartialFormat(token(6), token(7));
+  EXPECT_EQ(apart.regionContaining(5), std::nullopt);
+  EXPECT_EQ(apart.regionContaining(6), Range::closed(6, 7));
+  InputMetadataBuilder following;
+  following.markForPartialFormat(token(2), token(4));
+  following.markForPartialFormat(token(5), token(7));
+  EXPECT_EQ(following.build().partialFormatRanges().asRanges().size(), 2u);
+  EXPECT_EQ(InputMetadata().toString(), u"InputMetadata[blankLines={}, partialFormatRanges=[]]");
+}
+
+// Where build() puts comments: each case is a text, the ops a translator
+// writes for it, and the final op stream.
+struct AssemblyCase {
+  const char* name;
+  const char* text;
+  const char* ops;
+  const char* expected;
+};
+
+void PrintTo(const AssemblyCase& c, std::ostream* os) { *os << c.name; }
+
+class AssemblyTest : public ::testing::TestWithParam<AssemblyCase> {};
+
+TEST_P(AssemblyTest, PlacesComments) {
+  const AssemblyCase& c = GetParam();
+  HandTranslator t(fromUtf8(c.text));
+  t.emit(c.ops);
+  EXPECT_EQ(describe(t.finish().ops), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssemblyTest,
+    ::testing::Values(
+        AssemblyCase{"a line comment above a statement goes before the levels opened in front of it", "x;\n// c\ny;",
+                     "x ; ! [ [ y ; ] ]", "T(x) T(;) B! B! C(// c) B! B! [ [ T(y) T(;) ] ] t()"},
+        AssemblyCase{"a block comment on the token's line", "x; /* c */ y;", "x ; ! y ;",
+                     "T(x) T(;) _ C'(/* c */) B! T(y) T(;) t()"},
+        AssemblyCase{"a block comment before a token on its line", "x;\n/* c */ y;", "x ; ! y ;",
+                     "T(x) T(;) B! B^ C(/* c */) _ T(y) T(;) t()"},
+        AssemblyCase{"a trailing line comment goes after the levels closed behind its token", "f(x) // c\n;",
+                     "[ f ( [ x ) ] ] ;", "[ T(f) T(() [ T(x) T()) ] ] _ C'(// c) B! T(;) t()"},
+        AssemblyCase{"a space after a forced break is dropped", "x; y", "x ; ! _ y", "T(x) T(;) B! T(y) t()"},
+        AssemblyCase{"a comment fence keeps leading comments inside the level", "x;\n// c\ny;", "x ; ! [ FENCE y ; ]",
+                     "T(x) T(;) B! [ B! C(// c) B! B! T(y) T(;) ] t()"},
+        AssemblyCase{"a javadoc comment is followed by a forced break", "x;\n/** d */\ny;", "x ; ! y ;",
+                     "T(x) T(;) B! B^ C(/** d */) B! B! T(y) T(;) t()"},
+        AssemblyCase{"a marker comment reserves room beside its literal", "s = \"a\"; //$NON-NLS-1$\n",
+                     "s _ = _ \"a\" ;", "T(s) _ T(=) _ T(\"a\") R(14) T(;) _ M(2,) B! t()"},
+        AssemblyCase{"a marker without its literal reserves nothing", "f(\"a\", \"b\"); //$NON-NLS-3$\n",
+                     "f ( \"a\" , _ \"b\" ) ;", "T(f) T(() T(\"a\") T(,) _ T(\"b\") T()) T(;) _ M(-1,) B! t()"},
+        AssemblyCase{"a marker after an operator stays with the operand before it",
+                     "s = \"a\" + //$NON-NLS-1$\n    \"b\";", "s _ = _ [ \"a\" ^ + _ \"b\" ] ;",
+                     "T(s) _ T(=) _ [ T(\"a\") R(14) _ M(2,) B! T(+) _ T(\"b\") ] T(;) t()"},
+        AssemblyCase{"the comments of the end of input are copied as written", "x;\n// c\n  ", "x ;",
+                     "T(x) T(;) C(// c) B! C(\\n) B! C(  ) t()"}));
+
+TEST(OpsBuilderTest, BlankLinesAfterComments) {
+  HandTranslator line(u"x;\n// c\n\ny;");
+  line.emit("x ; ! y ;");
+  OpsBuilder::OpsOutput out = line.finish();
+  ASSERT_EQ(out.inputMetadata.blankLines().size(), 1u);
+  EXPECT_EQ(out.inputMetadata.blankLines().begin()->second, BlankLineWanted::YES);
+  HandTranslator javadoc(u"x;\n/** d */\n\ny;");
+  javadoc.emit("x ; ! y ;");
+  EXPECT_TRUE(javadoc.finish().inputMetadata.blankLines().empty());
+}
+
+TEST(OpsBuilderTest, TrailingBlockCommentWithItsOwnIndent) {
+  HandTranslator t(u"x /* c */ y");
+  const Indent* four = Indent::Const::make(t.arena, 4);
+  t.builder.token(u"x", Real::REAL, Indent::ZERO, four);
+  t.emit("^ y");
+  // The break after the comment's forced break is dropped.
+  EXPECT_EQ(describe(t.finish().ops), "T(x) B!4 C'(/* c */) B! T(y) t()");
+}
+
+TEST(OpsBuilderTest, AStreamWithCommentsNestsLaysOutAndWrites) {
+  HandTranslator t(u"class A {\n  int x = f(aaaa, /* c */ bbbb); // one\n}\n");
+  t.emit("class _ A _ { [2 ! int _ x _ = _ f ( [4 ~~ aaaa , ~ bbbb ] ) ; ] ! }");
+  OpsBuilder::OpsOutput out = t.finish();
+  EXPECT_EQ(t.layOut(out, 100), "class A {\n  int x = f(aaaa, /* c */ bbbb); // one\n}");
+  EXPECT_EQ(t.layOut(out, 24), "class A {\n  int x = f(\n      aaaa, /* c */\n      bbbb); // one\n}");
+}
+
+}  // namespace
+}  // namespace zd

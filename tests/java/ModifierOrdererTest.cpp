@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "java/FormatterException.h"
+#include "java/ModifierOrderer.h"
+
+namespace zd {
+namespace {
+
+// Reorders within the given ranges (the whole text when none are given).
+std::string reorder(const std::string& text, std::vector<Range> ranges = {}) {
+  String t = fromUtf8(text);
+  if (ranges.empty()) ranges.push_back(Range::closedOpen(0, length(t)));
+  auto input = std::make_shared<JavaInput>(t);
+  return toUtf8(ModifierOrderer::reorderModifiers(input, ranges)->getText());
+}
+
+// The range of the n-th occurrence (from 0) of a word in the text.
+Range rangeOf(const std::string& text, const std::string& word, int n = 0) {
+  size_t at = text.find(word);
+  while (n-- > 0) at = text.find(word, at + 1);
+  return Range::closedOpen(static_cast<int>(at), static_cast<int>(at + word.size()));
+}
+
+struct Case {
+  const char* name;
+  const char* input;
+  const char* expected;
+};
+
+TEST(ModifierOrdererTest, RunsComeOutInCanonicalOrder) {
+  const Case cases[] = {
+      {"three out of order", "final static public int x;", "public static final int x;"},
+      {"in order stays", "public static final int x;", "public static final int x;"},
+      {"duplicates keep their places", "static public public int x;", "public public static int x;"},
+      {"every keyword",
+       "strictfp native synchronized volatile transient final static default abstract private protected public int x;",
+       "public protected private abstract default static final transient volatile synchronized native strictfp int x;"},
+      {"non-sealed", "final non-sealed public class C {}", "public non-sealed final class C {}"},
+      {"sealed", "sealed public interface I {}", "public sealed interface I {}"},
+      {"non-final is no modifier and ends the run", "static non-final public int x;", "static non-final public int x;"},
+      {"value is no modifier", "value static public int x;", "value public static int x;"},
+      {"block comment stays between the words", "public /* c */ final static int x;",
+       "public /* c */ static final int x;"},
+      {"line comment and line break stay", "final // why\nstatic\n  public int x;",
+       "public // why\nstatic\n  final int x;"},
+      {"annotation ends a run", "static @Deprecated public int x;", "static @Deprecated public int x;"},
+      {"annotation after the run", "final public @Deprecated static int x;", "public final @Deprecated static int x;"},
+      {"two declarations", "class C { final static int a; synchronized public static void f() {} }",
+       "class C { static final int a; public static synchronized void f() {} }"},
+      // The line break after a parameter-name comment belongs to no token;
+      // it stays in the text.
+      {"line break after a parameter-name comment", "class C { static /* a= */\npublic int x; final static int y; }",
+       "class C { public /* a= */\nstatic int x; static final int y; }"},
+      {"no tokens", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reorder(c.input), c.expected) << c.name;
+  }
+}
+
+TEST(ModifierOrdererTest, EveryPermutationSorts) {
+  std::vector<std::string> words = {"public", "abstract", "static", "final"};
+  std::sort(words.begin(), words.end());
+  do {
+    std::string text = "class C { ";
+    for (const auto& w : words) text += w + " ";
+    text += "void f(); }";
+    EXPECT_EQ(reorder(text), "class C { public abstract static final void f(); }") << text;
+  } while (std::next_permutation(words.begin(), words.end()));
+}
+
+TEST(ModifierOrdererTest, SameInputWhenNothingMoves) {
+  for (const char* text : {"", "public static final int x;", "static @A public int x;", "int x; // static public"}) {
+    auto input = std::make_shared<JavaInput>(fromUtf8(text));
+    EXPECT_EQ(ModifierOrderer::reorderModifiers(input, {Range::closedOpen(0, length(input->getText()))}), input)
+        << text;
+  }
+}
+
+TEST(ModifierOrdererTest, OnlyRunsWhollyInsideTheRangesMove) {
+  std::string text = "class C {\n  final static\n  public int a;\n  static public int b;\n}\n";
+  // A range over part of a run leaves the run alone.
+  EXPECT_EQ(reorder(text, {rangeOf(text, "static public int b")}),
+            "class C {\n  final static\n  public int a;\n  public static int b;\n}\n");
+  EXPECT_EQ(reorder(text, {rangeOf(text, "public int a")}), text);
+  EXPECT_EQ(reorder(text, {rangeOf(text, "static", 1)}), text);
+  // Two ranges that together cover the run.
+  EXPECT_EQ(reorder(text, {rangeOf(text, "final static"), rangeOf(text, "public int a")}),
+            "class C {\n  public static\n  final int a;\n  static public int b;\n}\n");
+}
+
+TEST(ModifierOrdererTest, RewrittenTextKeepsItsLength) {
+  std::string text = "class C { static /* a= */\n\npublic int x; final non-sealed public class D {} }";
+  std::string out = reorder(text);
+  EXPECT_EQ(out.size(), text.size());
+  std::string a = text, b = out;
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  EXPECT_EQ(a, b);
+}
+
+TEST(ModifierOrdererTest, RangePastTheEndFails) {
+  auto input = std::make_shared<JavaInput>(u"static public int x;");
+  try {
+    ModifierOrderer::reorderModifiers(input, {Range::closedOpen(0, 100)});
+    FAIL();
+  } catch (const FormatterException& e) {
+    EXPECT_EQ(toUtf8(e.message()), "error: invalid length 100, offset + length (100) is outside the file");
+  }
+}
+
+}  // namespace
+}  // namespace zd

@@ -1,0 +1,37 @@
+// Runs every case under tests/cases/unused-imports/. The setting "message:"
+// is the message of the failure the input must give instead of a text. The
+// expected text has nothing more to remove.
+#include <gtest/gtest.h>
+
+#include "CaseFile.h"
+#include "java/FormatterException.h"
+#include "java/RemoveUnusedImports.h"
+
+namespace zd {
+namespace {
+
+using cases::CaseFile;
+
+class RemoveUnusedImportsCasesTest : public testing::TestWithParam<CaseFile> {};
+
+TEST_P(RemoveUnusedImportsCasesTest, RemovesAsExpected) {
+  const CaseFile& c = GetParam();
+  std::string message = c.setting("message");
+  if (!message.empty()) {
+    try {
+      RemoveUnusedImports::removeUnusedImports(c.input);
+      ADD_FAILURE() << "no failure";
+    } catch (const FormatterException& e) {
+      EXPECT_EQ(toUtf8(e.message()), message);
+    }
+    return;
+  }
+  EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(c.input)), toUtf8(c.expected));
+  EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(c.expected)), toUtf8(c.expected)) << "not stable";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveUnusedImportsCasesTest, testing::ValuesIn(cases::readCaseFiles("unused-imports")),
+                         [](const testing::TestParamInfo<CaseFile>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zd

@@ -1,0 +1,99 @@
+// Properties of the source rewrites over a sample of the JDK's sources: no
+// expected texts, only what must hold for every file. Skips without a JDK.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "JdkSample.h"
+#include "core/Chars.h"
+#include "core/Newlines.h"
+#include "java/ImportOrderer.h"
+#include "java/JavaInput.h"
+#include "java/ModifierOrderer.h"
+#include "java/RemoveUnusedImports.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> sampleFiles() {
+  fs::path jdk = testsupport::findJdk();
+  if (jdk.empty()) return {};
+  fs::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+  if (sample.empty()) return {};
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(sample)) {
+    if (entry.path().extension() == ".java") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+String readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return fromUtf8(bytes.str());
+}
+
+std::set<String> importLines(StringView text) {
+  std::set<String> lines;
+  for (StringView line : Newlines::lines(text)) {
+    if (line.starts_with(u"import ")) lines.insert(chars::trimTrailingWhitespace(line));
+  }
+  return lines;
+}
+
+TEST(RewritesCorpusTest, ImportSortingKeepsEveryImportAndTheRest) {
+  std::vector<fs::path> files = sampleFiles();
+  if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
+  TokenKindSet classStart =
+      tokenKindSet({platform::TokenKind::CLASS, platform::TokenKind::INTERFACE, platform::TokenKind::ENUM});
+  int changed = 0;
+  for (const fs::path& file : files) {
+    String text = readText(file);
+    String sorted = ImportOrderer::reorderImports(text, JavaFormatterOptions::Style::DOZ);
+    if (sorted != text) ++changed;
+    EXPECT_EQ(importLines(sorted), importLines(text)) << file;
+    int bodyStart = JavaInput::buildToks(text, classStart).back().getPosition();
+    EXPECT_TRUE(StringView(sorted).ends_with(StringView(text).substr(bodyStart))) << file;
+    EXPECT_EQ(ImportOrderer::reorderImports(sorted, JavaFormatterOptions::Style::DOZ), sorted) << file;
+    if (sorted != text) {
+      EXPECT_NO_THROW(RemoveUnusedImports::parse(sorted)) << file;
+    }
+  }
+  EXPECT_GT(changed, 0);
+}
+
+TEST(RewritesCorpusTest, UnusedImportRemovalLeavesAParsingTextWithNothingMoreToRemove) {
+  std::vector<fs::path> files = sampleFiles();
+  if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
+  for (const fs::path& file : files) {
+    String text = readText(file);
+    String removed = RemoveUnusedImports::removeUnusedImports(text);
+    if (removed == text) continue;
+    EXPECT_LT(removed.size(), text.size()) << file;
+    EXPECT_NO_THROW(RemoveUnusedImports::parse(removed)) << file;
+    EXPECT_EQ(RemoveUnusedImports::removeUnusedImports(removed), removed) << file;
+  }
+}
+
+TEST(RewritesCorpusTest, ModifierOrderingKeepsLengthAndIsStable) {
+  std::vector<fs::path> files = sampleFiles();
+  if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
+  for (const fs::path& file : files) {
+    auto input = std::make_shared<JavaInput>(readText(file));
+    std::vector<Range> whole{Range::closedOpen(0, length(input->getText()))};
+    auto ordered = ModifierOrderer::reorderModifiers(input, whole);
+    EXPECT_EQ(ordered->getText().size(), input->getText().size()) << file;
+    EXPECT_EQ(ordered->getTokens().size(), input->getTokens().size()) << file;
+    EXPECT_EQ(ModifierOrderer::reorderModifiers(ordered, whole), ordered) << file;
+  }
+}
+
+}  // namespace
+}  // namespace zd

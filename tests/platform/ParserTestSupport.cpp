@@ -1,0 +1,75 @@
+#include "platform/ParserTestSupport.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zd::platform {
+
+DiagnosticCase readDiagnosticCase(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  DiagnosticCase c;
+  enum { HEADER, INPUT, EXPECTED } state = HEADER;
+  while (std::getline(in, line)) {
+    if (state == HEADER) {
+      if (line == ">>>") state = INPUT;
+    } else if (state == INPUT) {
+      if (line == "<<<") {
+        state = EXPECTED;
+      } else {
+        c.input += line + "\n";
+      }
+    } else if (!line.empty()) {
+      c.expected.push_back(line);
+    }
+  }
+  return c;
+}
+
+std::vector<std::string> formatErrors(const ParseResult& result) {
+  std::vector<std::string> lines;
+  for (const Diagnostic& d : result.getDiagnostics()) {
+    if (d.kind != Diagnostic::Kind::ERROR) continue;
+    std::string message;
+    for (char c : toUtf8(d.message)) {
+      if (c == '\n') {
+        message += "\\n";
+      } else {
+        message += c;
+      }
+    }
+    lines.push_back(d.code + " " + std::to_string(result.getLineNumber(d)) + ":" +
+                    std::to_string(result.getColumnNumber(d)) + " " + message);
+  }
+  return lines;
+}
+
+std::optional<std::string> findJdk() {
+  for (const char* home : {"/usr/lib/jvm/temurin-25-jdk-amd64"}) {
+    if (std::filesystem::exists(std::string(home) + "/bin/javac") &&
+        std::filesystem::exists(std::string(home) + "/lib/src.zip")) {
+      return std::string(home);
+    }
+  }
+  if (const char* env = std::getenv("JAVA_HOME")) {
+    if (std::filesystem::exists(std::string(env) + "/bin/javac")) return std::string(env);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> runCommand(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  std::array<char, 1 << 16> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  int status = pclose(pipe);
+  if (status != 0) return std::nullopt;
+  return out;
+}
+
+}  // namespace zd::platform
