@@ -83,6 +83,19 @@ class RangeMap {
     return e->second;
   }
 
+  // Whether some entry shares at least one value with the range; an entry
+  // that only touches it at an end does not count.
+  bool intersects(const Range& range) const {
+    if (range.isEmpty()) return false;
+    auto it = entries_.lower_bound(range.lowerCut());
+    if (it != entries_.begin()) --it;
+    for (; it != entries_.end() && it->second.first.lowerCut() < range.upperCut(); ++it) {
+      const Range& r = it->second.first;
+      if (r.isConnected(range) && !r.intersection(range).isEmpty()) return true;
+    }
+    return false;
+  }
+
   bool isEmpty() const { return entries_.empty(); }
   size_t size() const { return entries_.size(); }
   void clear() { entries_.clear(); }

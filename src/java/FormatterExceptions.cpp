@@ -15,8 +15,7 @@ FormatterException fromJavacDiagnostics(const std::vector<platform::Diagnostic>&
 
 FormatterDiagnostic toFormatterDiagnostic(const platform::Diagnostic& d, const platform::LineMap& lineMap) {
   if (d.pos < 0) return FormatterDiagnostic::withoutPosition(d.message);
-  return FormatterDiagnostic::create(lineMap.getLineNumber(d.pos), lineMap.getExpandedColumnNumber(d.pos),
-                                     d.message);
+  return FormatterDiagnostic::create(lineMap.getLineNumber(d.pos), lineMap.getExpandedColumnNumber(d.pos), d.message);
 }
 
 }  // namespace zd::FormatterExceptions

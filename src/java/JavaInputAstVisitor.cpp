@@ -1,13 +1,14 @@
 #include "java/JavaInputAstVisitor.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <string>
 #include <typeinfo>
 
 #include "core/Errors.h"
 #include "core/FormattingError.h"
 #include "java/Trees.h"
-#include "java/java14/Java14InputAstVisitor.h"
-#include "java/java21/Java21InputAstVisitor.h"
 
 namespace zd {
 
@@ -46,14 +47,19 @@ std::optional<JavaInputAstVisitor::Accessor> makeAccessor(std::string_view name)
   return std::nullopt;
 }
 
+// The name of a type as the compiler spells it, namespaces included.
+std::string typeName(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
 // The text a failure reports: its kind, then its message.
 String failureText(const std::exception& e) {
-  std::string kind;
-  if (const auto* error = dynamic_cast<const Error*>(&e)) {
-    kind = error->kindName();
-  } else {
-    kind = typeid(e).name();
-  }
+  const auto* error = dynamic_cast<const Error*>(&e);
+  std::string kind = error != nullptr ? error->kindName() : typeName(typeid(e));
   std::string message = e.what();
   return fromUtf8(message.empty() ? kind : kind + ": " + message);
 }
@@ -101,10 +107,9 @@ JavaInputAstVisitor::JavaInputAstVisitor(OpsBuilder& builder, int indentMultipli
       inExpression_{false} {}
 
 String JavaInputAstVisitor::toString() const {
-  // The simple name of the dynamic type.
-  std::string_view name = "JavaInputAstVisitor";
-  if (dynamic_cast<const java14::Java14InputAstVisitor*>(this) != nullptr) name = "Java14InputAstVisitor";
-  if (dynamic_cast<const java21::Java21InputAstVisitor*>(this) != nullptr) name = "Java21InputAstVisitor";
+  std::string name = typeName(typeid(*this));
+  size_t colon = name.rfind("::");
+  if (colon != std::string::npos) name = name.substr(colon + 2);
   return fromUtf8(name) + u"{builder=" + builder.toString() + u"}";
 }
 

@@ -18,8 +18,6 @@
 //   JavaInputAstVisitorCalls.cpp         dot chains and method calls
 //   JavaInputAstVisitorArguments.cpp     argument lists
 //   JavaInputAstVisitorLambdas.cpp       lambdas, method references, instance creation
-//   JavaInputAstVisitorPending.cpp       visits not translated yet: each fails
-//                                        with "not yet translated: <kind>"
 #pragma once
 
 #include <deque>

@@ -378,14 +378,15 @@ void JavaInputAstVisitor::visitEnumConstantDeclaration(VariableTree* enumConstan
     builder.forcedBreak();
   }
   visit(enumConstant->getName());
-  auto* creation = enumConstant->getInitializer()->as<NewClassTree>();
-  if (creation->getArguments().empty()) {
+  auto* creation =
+      enumConstant->getInitializer() == nullptr ? nullptr : enumConstant->getInitializer()->dyn<NewClassTree>();
+  if (creation == nullptr || creation->getArguments().empty()) {
     builder.guessToken(u"(");
     builder.guessToken(u")");
   } else {
     addArguments(creation->getArguments(), plusFour);
   }
-  if (creation->getClassBody() != nullptr) {
+  if (creation != nullptr && creation->getClassBody() != nullptr) {
     addBodyDeclarations(creation->getClassBody()->getMembers(), BracesOrNot::YES, FirstDeclarationsOrNot::YES);
   }
 }

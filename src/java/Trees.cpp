@@ -9,15 +9,11 @@ using namespace platform;
 
 int getStartPosition(const Tree* node) { return node->getStartPosition(); }
 
-int getEndPosition(const Tree* node, const TreePath& path) {
-  return getEndPosition(node, path.getCompilationUnit());
-}
+int getEndPosition(const Tree* node, const TreePath& path) { return getEndPosition(node, path.getCompilationUnit()); }
 
 int getEndPosition(const Tree* node, const CompilationUnitTree*) { return node->getEndPosition(); }
 
-int getLength(const Tree* node, const TreePath& path) {
-  return getEndPosition(node, path) - getStartPosition(node);
-}
+int getLength(const Tree* node, const TreePath& path) { return getEndPosition(node, path) - getStartPosition(node); }
 
 String getSourceForNode(const Tree* node, const TreePath& path) {
   StringView source = path.getCompilationUnit()->getSourceText();

@@ -35,10 +35,14 @@ TyParseState::Value TyParseState::next(Value state, JavaCaseFormat::Value format
   switch (state) {
     case TyParseState::START:
       switch (format) {
-        case JavaCaseFormat::UPPERCASE: return TyParseState::AMBIGUOUS;
-        case JavaCaseFormat::LOWERCASE: return TyParseState::START;
-        case JavaCaseFormat::UPPER_CAMEL: return TyParseState::TYPE;
-        case JavaCaseFormat::LOWER_CAMEL: return TyParseState::REJECT;
+        case JavaCaseFormat::UPPERCASE:
+          return TyParseState::AMBIGUOUS;
+        case JavaCaseFormat::LOWERCASE:
+          return TyParseState::START;
+        case JavaCaseFormat::UPPER_CAMEL:
+          return TyParseState::TYPE;
+        case JavaCaseFormat::LOWER_CAMEL:
+          return TyParseState::REJECT;
       }
       break;
     case TyParseState::TYPE:
@@ -48,9 +52,12 @@ TyParseState::Value TyParseState::next(Value state, JavaCaseFormat::Value format
       return TyParseState::REJECT;
     case TyParseState::AMBIGUOUS:
       switch (format) {
-        case JavaCaseFormat::UPPERCASE: return TyParseState::AMBIGUOUS;
-        case JavaCaseFormat::UPPER_CAMEL: return TyParseState::TYPE;
-        default: return TyParseState::REJECT;
+        case JavaCaseFormat::UPPERCASE:
+          return TyParseState::AMBIGUOUS;
+        case JavaCaseFormat::UPPER_CAMEL:
+          return TyParseState::TYPE;
+        default:
+          return TyParseState::REJECT;
       }
   }
   return TyParseState::REJECT;

@@ -28,9 +28,9 @@ class ModuleTree;
 
 // A documentation comment ("/** ... */") as written, with its position.
 struct DocComment {
-  int pos;         // the "/" of "/**"
-  int endPos;      // just after the closing "*/"
-  StringView text; // the comment's characters exactly as in the source
+  int pos;          // the "/" of "/**"
+  int endPos;       // just after the closing "*/"
+  StringView text;  // the comment's characters exactly as in the source
 };
 
 class ModifiersTree : public Tree {

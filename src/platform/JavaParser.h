@@ -47,9 +47,7 @@ class ParseResult {
   int getLineNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getLineNumber(d.pos); }
   // The column of a diagnostic as the front end prints it (tabs expanded to
   // the next multiple of 8, 1-based), -1 when it has no position.
-  int getColumnNumber(const Diagnostic& d) const {
-    return d.pos < 0 ? -1 : lineMap_->getExpandedColumnNumber(d.pos);
-  }
+  int getColumnNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getExpandedColumnNumber(d.pos); }
   Arena& arena() const { return *arena_; }
 
  private:

@@ -7,17 +7,17 @@ namespace zd::platform {
 namespace {
 
 constexpr std::array<std::string_view, kModifierCount> kNames = {
-    "PUBLIC", "PROTECTED", "PRIVATE", "ABSTRACT", "DEFAULT", "STATIC", "SEALED",
-    "NON_SEALED", "FINAL", "TRANSIENT", "VOLATILE", "SYNCHRONIZED", "NATIVE", "STRICTFP"};
+    "PUBLIC",     "PROTECTED", "PRIVATE",   "ABSTRACT", "DEFAULT",      "STATIC", "SEALED",
+    "NON_SEALED", "FINAL",     "TRANSIENT", "VOLATILE", "SYNCHRONIZED", "NATIVE", "STRICTFP"};
 
 constexpr std::array<std::string_view, kModifierCount> kTexts = {
-    "public", "protected", "private", "abstract", "default", "static", "sealed",
-    "non-sealed", "final", "transient", "volatile", "synchronized", "native", "strictfp"};
+    "public",     "protected", "private",   "abstract", "default",      "static", "sealed",
+    "non-sealed", "final",     "transient", "volatile", "synchronized", "native", "strictfp"};
 
 constexpr std::array<uint64_t, kModifierCount> kFlags = {
-    Flags::PUBLIC,     Flags::PROTECTED, Flags::PRIVATE,  Flags::ABSTRACT,     Flags::DEFAULT,
-    Flags::STATIC,     Flags::SEALED,    Flags::NON_SEALED, Flags::FINAL,      Flags::TRANSIENT,
-    Flags::VOLATILE,   Flags::SYNCHRONIZED, Flags::NATIVE, Flags::STRICTFP};
+    Flags::PUBLIC,   Flags::PROTECTED,    Flags::PRIVATE,    Flags::ABSTRACT, Flags::DEFAULT,
+    Flags::STATIC,   Flags::SEALED,       Flags::NON_SEALED, Flags::FINAL,    Flags::TRANSIENT,
+    Flags::VOLATILE, Flags::SYNCHRONIZED, Flags::NATIVE,     Flags::STRICTFP};
 
 }  // namespace
 

@@ -40,6 +40,7 @@ class Parser {
 
   // Tokens.
   void next();
+  void syncLexErrors();
   const Token& peek(int n) { return scanner_.token(n); }
   TokenKind peekKind(int n) { return scanner_.token(n).kind; }
   bool isIdent(StringView name) const { return token_.kind == TokenKind::IDENTIFIER && token_.value == name; }
@@ -64,7 +65,6 @@ class Parser {
   bool isNonSealedClassStart(bool local);
   bool isDeclarationStart();
   bool allowedAfterSealedOrNonSealed(const Token& next, bool local, bool afterNonSealed);
-  bool isDefiniteStatementStartToken();
 
   // Errors.
   void syntaxError(int pos, const char* code, StringView message);
@@ -75,7 +75,6 @@ class Parser {
   void illegal(int pos);
   void illegal() { illegal(token_.pos); }
   void skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifier, bool stopAtStatement);
-  void reportEnd(Tree* t);
   void checkNesting();
 
   // Node construction.
@@ -155,7 +154,6 @@ class Parser {
   // The documentation comment before the current token, copied so that it
   // outlives the scanner's growing list; nullptr when there is none.
   const Comment* currentDoc();
-  void checkSourceLevel(int, const char*) {}
 
   // Statements (ParserStatements.cpp).
   BlockTree* block(int pos, uint64_t flags);
@@ -199,7 +197,6 @@ class Parser {
   ExpressionTree* term2Rest(ExpressionTree* t, int minprec);
   ExpressionTree* term3();
   ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs);
-  ExpressionTree* primarySuffixes(ExpressionTree* t, List<Tree> typeArgs, int pos);
   ExpressionTree* term3Identifier(List<Tree> typeArgs, int pos);
   ExpressionTree* term3Parens(int pos);
   ParensResult analyzeParens();
@@ -226,7 +223,9 @@ class Parser {
   ExpressionTree* literal(int pos, bool negative);
   ExpressionTree* basicType();
   ExpressionTree* switchExpression(int pos);
-  ExpressionTree* insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos, bool createNew);
+  // Puts type annotations on the innermost element type; the annotated
+  // type is at the annotation's position, or at the type's.
+  ExpressionTree* insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos, bool atTypePosition);
   ExpressionTree* foldStrings(ExpressionTree* tree);
   bool isUnboundMemberRef();
   bool lookaheadType(int& i, bool allowWildcard);

@@ -12,35 +12,64 @@ namespace {
 // operators and keywords as written.
 String tokenText(TokenKind kind) {
   switch (kind) {
-    case TokenKind::IDENTIFIER: return u"<identifier>";
-    case TokenKind::EOF_: return u"<EOF>";
-    case TokenKind::ERROR: return u"<error>";
-    case TokenKind::INTLITERAL: return u"<int>";
-    case TokenKind::LONGLITERAL: return u"<long>";
-    case TokenKind::FLOATLITERAL: return u"<float>";
-    case TokenKind::DOUBLELITERAL: return u"<double>";
-    case TokenKind::CHARLITERAL: return u"<char>";
-    case TokenKind::STRINGLITERAL: return u"<string>";
-    case TokenKind::LPAREN: return u"'('";
-    case TokenKind::RPAREN: return u"')'";
-    case TokenKind::LBRACE: return u"'{'";
-    case TokenKind::RBRACE: return u"'}'";
-    case TokenKind::LBRACKET: return u"'['";
-    case TokenKind::RBRACKET: return u"']'";
-    case TokenKind::SEMI: return u"';'";
-    case TokenKind::COMMA: return u"','";
-    case TokenKind::DOT: return u"'.'";
-    case TokenKind::ARROW: return u"->";
-    case TokenKind::COLCOL: return u"::";
-    case TokenKind::ELLIPSIS: return u"...";
-    case TokenKind::EQ: return u"=";
-    case TokenKind::GT: return u">";
-    case TokenKind::LT: return u"<";
-    case TokenKind::COLON: return u":";
-    case TokenKind::MONKEYS_AT: return u"@";
-    case TokenKind::QUES: return u"?";
-    case TokenKind::AMP: return u"&";
-    case TokenKind::BAR: return u"|";
+    case TokenKind::IDENTIFIER:
+      return u"<identifier>";
+    case TokenKind::EOF_:
+      return u"<EOF>";
+    case TokenKind::ERROR:
+      return u"<error>";
+    case TokenKind::INTLITERAL:
+      return u"<int>";
+    case TokenKind::LONGLITERAL:
+      return u"<long>";
+    case TokenKind::FLOATLITERAL:
+      return u"<float>";
+    case TokenKind::DOUBLELITERAL:
+      return u"<double>";
+    case TokenKind::CHARLITERAL:
+      return u"<char>";
+    case TokenKind::STRINGLITERAL:
+      return u"<string>";
+    case TokenKind::LPAREN:
+      return u"'('";
+    case TokenKind::RPAREN:
+      return u"')'";
+    case TokenKind::LBRACE:
+      return u"'{'";
+    case TokenKind::RBRACE:
+      return u"'}'";
+    case TokenKind::LBRACKET:
+      return u"'['";
+    case TokenKind::RBRACKET:
+      return u"']'";
+    case TokenKind::SEMI:
+      return u"';'";
+    case TokenKind::COMMA:
+      return u"','";
+    case TokenKind::DOT:
+      return u"'.'";
+    case TokenKind::ARROW:
+      return u"->";
+    case TokenKind::COLCOL:
+      return u"::";
+    case TokenKind::ELLIPSIS:
+      return u"...";
+    case TokenKind::EQ:
+      return u"=";
+    case TokenKind::GT:
+      return u">";
+    case TokenKind::LT:
+      return u"<";
+    case TokenKind::COLON:
+      return u":";
+    case TokenKind::MONKEYS_AT:
+      return u"@";
+    case TokenKind::QUES:
+      return u"?";
+    case TokenKind::AMP:
+      return u"&";
+    case TokenKind::BAR:
+      return u"|";
     default: {
       // Keywords print as written.
       std::string_view n = tokenKindName(kind);
@@ -57,6 +86,7 @@ Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& opti
     : scanner_(text, log), log_(log), arena_(arena), options_(options), text_(text) {
   token_ = scanner_.token();
   prevEndPos_ = 0;
+  syncLexErrors();
   scratch_.reserve(256);
 }
 
@@ -64,9 +94,18 @@ void Parser::next() {
   prevEndPos_ = token_.endPos;
   scanner_.nextToken();
   token_ = scanner_.token();
+  syncLexErrors();
+}
+
+// Lexical errors, met while scanning ahead, count as errors already
+// reported: no syntax error is reported at or before them.
+void Parser::syncLexErrors() {
   const auto& diagnostics = log_.diagnostics();
   while (logged_ < diagnostics.size()) {
-    lastErrPos_ = std::max(lastErrPos_, diagnostics[logged_].pos);
+    // A bad Unicode escape is the reader's complaint, not a token's.
+    if (diagnostics[logged_].code != "compiler.err.illegal.unicode.esc") {
+      lastErrPos_ = std::max(lastErrPos_, diagnostics[logged_].pos);
+    }
     logged_++;
   }
 }
@@ -76,12 +115,24 @@ void Parser::splitGreater() {
   // argument list; the rest stays as the current token.
   TokenKind rest;
   switch (token_.kind) {
-    case TokenKind::GTGT: rest = TokenKind::GT; break;
-    case TokenKind::GTGTGT: rest = TokenKind::GTGT; break;
-    case TokenKind::GTEQ: rest = TokenKind::EQ; break;
-    case TokenKind::GTGTEQ: rest = TokenKind::GTEQ; break;
-    case TokenKind::GTGTGTEQ: rest = TokenKind::GTGTEQ; break;
-    default: next(); return;
+    case TokenKind::GTGT:
+      rest = TokenKind::GT;
+      break;
+    case TokenKind::GTGTGT:
+      rest = TokenKind::GTGT;
+      break;
+    case TokenKind::GTEQ:
+      rest = TokenKind::EQ;
+      break;
+    case TokenKind::GTGTEQ:
+      rest = TokenKind::GTEQ;
+      break;
+    case TokenKind::GTGTGTEQ:
+      rest = TokenKind::GTGTEQ;
+      break;
+    default:
+      next();
+      return;
   }
   prevEndPos_ = token_.pos + 1;
   token_.kind = rest;
@@ -96,6 +147,7 @@ Name Parser::name(const Token& t) {
 }
 
 void Parser::syntaxError(int pos, const char* code, StringView message) {
+  syncLexErrors();
   if (pos > lastErrPos_ || pos < 0) {
     if (token_.kind == TokenKind::EOF_) {
       log_.error(pos, "compiler.err.premature.eof", u"reached end of file while parsing");
@@ -246,8 +298,7 @@ void Parser::checkNesting() {
 }
 
 bool Parser::isLaxIdentifier(TokenKind k) const {
-  return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT ||
-         k == TokenKind::ENUM;
+  return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT || k == TokenKind::ENUM;
 }
 
 Name Parser::ident() {

@@ -14,9 +14,19 @@ namespace {
 
 bool isModifierKind(TokenKind k) {
   switch (k) {
-    case TK::PRIVATE: case TK::PROTECTED: case TK::PUBLIC: case TK::STATIC: case TK::TRANSIENT:
-    case TK::FINAL: case TK::ABSTRACT: case TK::NATIVE: case TK::VOLATILE: case TK::SYNCHRONIZED:
-    case TK::STRICTFP: case TK::MONKEYS_AT: case TK::DEFAULT:
+    case TK::PRIVATE:
+    case TK::PROTECTED:
+    case TK::PUBLIC:
+    case TK::STATIC:
+    case TK::TRANSIENT:
+    case TK::FINAL:
+    case TK::ABSTRACT:
+    case TK::NATIVE:
+    case TK::VOLATILE:
+    case TK::SYNCHRONIZED:
+    case TK::STRICTFP:
+    case TK::MONKEYS_AT:
+    case TK::DEFAULT:
       return true;
     default:
       return false;
@@ -188,9 +198,9 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
         errorEndPos_ = std::max(errorEndPos_, token_.pos);
       }
       List<Tree> errList = take<Tree>(errs);
-      ErroneousTree* err = syntaxErrorTree(
-          pos, errList, "compiler.err.class.method.or.field.expected",
-          u"class, interface, annotation type, enum, record, method or field expected");
+      ErroneousTree* err =
+          syntaxErrorTree(pos, errList, "compiler.err.class.method.or.field.expected",
+                          u"class, interface, annotation type, enum, record, method or field expected");
       if (!haveFirstTypeDecl) {
         firstTypeDeclIndex = scratch_.size();
         haveFirstTypeDecl = true;
@@ -365,7 +375,12 @@ bool Parser::allowedAfterSealedOrNonSealed(const Token& next, bool local, bool a
       case TK::MONKEYS_AT: {
         return true;
       }
-      case TK::ABSTRACT: case TK::FINAL: case TK::STRICTFP: case TK::CLASS: case TK::INTERFACE: case TK::ENUM:
+      case TK::ABSTRACT:
+      case TK::FINAL:
+      case TK::STRICTFP:
+      case TK::CLASS:
+      case TK::INTERFACE:
+      case TK::ENUM:
         return true;
       default:
         return false;
@@ -373,8 +388,16 @@ bool Parser::allowedAfterSealedOrNonSealed(const Token& next, bool local, bool a
   }
   switch (next.kind) {
     case TK::MONKEYS_AT:
-    case TK::PUBLIC: case TK::PROTECTED: case TK::PRIVATE: case TK::ABSTRACT: case TK::STATIC: case TK::FINAL:
-    case TK::STRICTFP: case TK::CLASS: case TK::INTERFACE: case TK::ENUM:
+    case TK::PUBLIC:
+    case TK::PROTECTED:
+    case TK::PRIVATE:
+    case TK::ABSTRACT:
+    case TK::STATIC:
+    case TK::FINAL:
+    case TK::STRICTFP:
+    case TK::CLASS:
+    case TK::INTERFACE:
+    case TK::ENUM:
       return true;
     case TK::IDENTIFIER:
       return next.value == u"record" || next.value == u"sealed" || (afterNonSealed && next.value == u"non") ||
@@ -407,19 +430,45 @@ ModifiersTree* Parser::modifiersOpt(ModifiersTree* partial) {
   while (true) {
     uint64_t flag;
     switch (token_.kind) {
-      case TK::PRIVATE: flag = Flags::PRIVATE; break;
-      case TK::PROTECTED: flag = Flags::PROTECTED; break;
-      case TK::PUBLIC: flag = Flags::PUBLIC; break;
-      case TK::STATIC: flag = Flags::STATIC; break;
-      case TK::TRANSIENT: flag = Flags::TRANSIENT; break;
-      case TK::FINAL: flag = Flags::FINAL; break;
-      case TK::ABSTRACT: flag = Flags::ABSTRACT; break;
-      case TK::NATIVE: flag = Flags::NATIVE; break;
-      case TK::VOLATILE: flag = Flags::VOLATILE; break;
-      case TK::SYNCHRONIZED: flag = Flags::SYNCHRONIZED; break;
-      case TK::STRICTFP: flag = Flags::STRICTFP; break;
-      case TK::MONKEYS_AT: flag = Flags::ANNOTATION; break;
-      case TK::DEFAULT: flag = Flags::DEFAULT; break;
+      case TK::PRIVATE:
+        flag = Flags::PRIVATE;
+        break;
+      case TK::PROTECTED:
+        flag = Flags::PROTECTED;
+        break;
+      case TK::PUBLIC:
+        flag = Flags::PUBLIC;
+        break;
+      case TK::STATIC:
+        flag = Flags::STATIC;
+        break;
+      case TK::TRANSIENT:
+        flag = Flags::TRANSIENT;
+        break;
+      case TK::FINAL:
+        flag = Flags::FINAL;
+        break;
+      case TK::ABSTRACT:
+        flag = Flags::ABSTRACT;
+        break;
+      case TK::NATIVE:
+        flag = Flags::NATIVE;
+        break;
+      case TK::VOLATILE:
+        flag = Flags::VOLATILE;
+        break;
+      case TK::SYNCHRONIZED:
+        flag = Flags::SYNCHRONIZED;
+        break;
+      case TK::STRICTFP:
+        flag = Flags::STRICTFP;
+        break;
+      case TK::MONKEYS_AT:
+        flag = Flags::ANNOTATION;
+        break;
+      case TK::DEFAULT:
+        flag = Flags::DEFAULT;
+        break;
       case TK::IDENTIFIER:
         if (isNonSealedClassStart(false)) {
           flag = Flags::NON_SEALED;
@@ -733,8 +782,8 @@ ClassTree* Parser::recordDeclaration(ModifiersTree* mods, const Comment* doc) {
           paramMods->startPos = field->mods->startPos;
           paramMods->endPos = field->mods->endPos;
           paramMods->annotations = field->mods->annotations;
-          paramMods->flags = Flags::PARAMETER | Flags::GENERATED_MEMBER | Flags::MANDATED |
-                             (field->mods->flags & Flags::VARARGS);
+          paramMods->flags =
+              Flags::PARAMETER | Flags::GENERATED_MEMBER | Flags::MANDATED | (field->mods->flags & Flags::VARARGS);
           auto* param = make<VariableTree>(field->startPos);
           param->startPos = field->startPos;
           param->mods = paramMods;
@@ -1021,9 +1070,9 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
     size_t m = mark();
     for (AnnotationTree* a : mods->annotations) push(a);
     for (AnnotationTree* a : annosAfterParams) push(a);
+    // They join the declaration annotations; the modifiers keep their end.
     mods->annotations = take<AnnotationTree>(m);
     if (mods->pos < 0) mods->pos = mods->startPos = annosAfterParams[0]->pos;
-    mods->endPos = prevEndPos_;
   }
   pos = token_.pos;
   // A compact constructor of a record: the record's name and a block.
@@ -1146,9 +1195,9 @@ Tree* Parser::methodDeclaratorRest(int pos, ModifiersTree* mods, Tree* type, Nam
   depth_--;
   auto* method = make<MethodTree>(pos);
   method->startPos = mods->startPos >= 0 ? mods->startPos
-                     : !typarams.empty()  ? typarams[0]->startPos
-                     : type != nullptr    ? type->startPos
-                                          : pos;
+                     : !typarams.empty() ? typarams[0]->startPos
+                     : type != nullptr   ? type->startPos
+                                         : pos;
   method->mods = mods;
   method->name = n;
   method->restype = type;

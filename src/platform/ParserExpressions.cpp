@@ -10,148 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/Parser.h"
-#include "platform/TreeInfo.h"
+#include "platform/ParserSupport.h"
 
 namespace zd::platform {
 
-using TK = TokenKind;
-
-namespace {
-
-// Precedence of a binary operator token, -1 for other tokens.
-int precedence(TokenKind k) {
-  switch (k) {
-    case TK::BARBAR: return TreeInfo::orPrec;
-    case TK::AMPAMP: return TreeInfo::andPrec;
-    case TK::BAR: return TreeInfo::bitorPrec;
-    case TK::CARET: return TreeInfo::bitxorPrec;
-    case TK::AMP: return TreeInfo::bitandPrec;
-    case TK::EQEQ: case TK::BANGEQ: return TreeInfo::eqPrec;
-    case TK::LT: case TK::GT: case TK::LTEQ: case TK::GTEQ: case TK::INSTANCEOF: return TreeInfo::ordPrec;
-    case TK::LTLT: case TK::GTGT: case TK::GTGTGT: return TreeInfo::shiftPrec;
-    case TK::PLUS: case TK::SUB: return TreeInfo::addPrec;
-    case TK::STAR: case TK::SLASH: case TK::PERCENT: return TreeInfo::mulPrec;
-    default: return -1;
-  }
-}
-
-Kind binaryKind(TokenKind k) {
-  switch (k) {
-    case TK::BARBAR: return Kind::CONDITIONAL_OR;
-    case TK::AMPAMP: return Kind::CONDITIONAL_AND;
-    case TK::BAR: return Kind::OR;
-    case TK::CARET: return Kind::XOR;
-    case TK::AMP: return Kind::AND;
-    case TK::EQEQ: return Kind::EQUAL_TO;
-    case TK::BANGEQ: return Kind::NOT_EQUAL_TO;
-    case TK::LT: return Kind::LESS_THAN;
-    case TK::GT: return Kind::GREATER_THAN;
-    case TK::LTEQ: return Kind::LESS_THAN_EQUAL;
-    case TK::GTEQ: return Kind::GREATER_THAN_EQUAL;
-    case TK::LTLT: return Kind::LEFT_SHIFT;
-    case TK::GTGT: return Kind::RIGHT_SHIFT;
-    case TK::GTGTGT: return Kind::UNSIGNED_RIGHT_SHIFT;
-    case TK::PLUS: return Kind::PLUS;
-    case TK::SUB: return Kind::MINUS;
-    case TK::STAR: return Kind::MULTIPLY;
-    case TK::SLASH: return Kind::DIVIDE;
-    default: return Kind::REMAINDER;
-  }
-}
-
-// The compound-assignment kind of a token, or ASSIGNMENT for "=", or
-// nothing.
-std::optional<Kind> assignmentKind(TokenKind k) {
-  switch (k) {
-    case TK::EQ: return Kind::ASSIGNMENT;
-    case TK::PLUSEQ: return Kind::PLUS_ASSIGNMENT;
-    case TK::SUBEQ: return Kind::MINUS_ASSIGNMENT;
-    case TK::STAREQ: return Kind::MULTIPLY_ASSIGNMENT;
-    case TK::SLASHEQ: return Kind::DIVIDE_ASSIGNMENT;
-    case TK::PERCENTEQ: return Kind::REMAINDER_ASSIGNMENT;
-    case TK::AMPEQ: return Kind::AND_ASSIGNMENT;
-    case TK::BAREQ: return Kind::OR_ASSIGNMENT;
-    case TK::CARETEQ: return Kind::XOR_ASSIGNMENT;
-    case TK::LTLTEQ: return Kind::LEFT_SHIFT_ASSIGNMENT;
-    case TK::GTGTEQ: return Kind::RIGHT_SHIFT_ASSIGNMENT;
-    case TK::GTGTGTEQ: return Kind::UNSIGNED_RIGHT_SHIFT_ASSIGNMENT;
-    default: return std::nullopt;
-  }
-}
-
-bool isPrimitiveKind(TokenKind k) {
-  switch (k) {
-    case TK::BYTE: case TK::SHORT: case TK::CHAR: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE:
-    case TK::BOOLEAN:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isLiteralKind(TokenKind k) {
-  switch (k) {
-    case TK::INTLITERAL: case TK::LONGLITERAL: case TK::FLOATLITERAL: case TK::DOUBLELITERAL:
-    case TK::CHARLITERAL: case TK::STRINGLITERAL: case TK::TRUE: case TK::FALSE: case TK::NULL_:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Whether a token can start the operand of a cast to a reference type (a
-// unary expression that is not "+" or "-" something).
-bool canFollowReferenceCast(TokenKind k) {
-  switch (k) {
-    case TK::BANG: case TK::TILDE: case TK::LPAREN: case TK::THIS: case TK::SUPER: case TK::INTLITERAL:
-    case TK::LONGLITERAL: case TK::FLOATLITERAL: case TK::DOUBLELITERAL: case TK::CHARLITERAL:
-    case TK::STRINGLITERAL: case TK::STRINGFRAGMENT: case TK::TRUE: case TK::FALSE: case TK::NULL_: case TK::NEW:
-    case TK::IDENTIFIER: case TK::ASSERT: case TK::ENUM: case TK::UNDERSCORE: case TK::SWITCH: case TK::BYTE:
-    case TK::SHORT: case TK::CHAR: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE: case TK::BOOLEAN:
-    case TK::VOID: case TK::MONKEYS_AT:
-      return true;
-    default:
-      return false;
-  }
-}
-
-TypeKind typeKindOf(TokenKind k) {
-  switch (k) {
-    case TK::BYTE: return TypeKind::BYTE;
-    case TK::SHORT: return TypeKind::SHORT;
-    case TK::CHAR: return TypeKind::CHAR;
-    case TK::INT: return TypeKind::INT;
-    case TK::LONG: return TypeKind::LONG;
-    case TK::FLOAT: return TypeKind::FLOAT;
-    case TK::DOUBLE: return TypeKind::DOUBLE;
-    case TK::BOOLEAN: return TypeKind::BOOLEAN;
-    default: return TypeKind::VOID;
-  }
-}
-
-}  // namespace
-
-ExpressionTree* Parser::parseType(bool allowVar) {
-  List<AnnotationTree> annotations = typeAnnotationsOpt();
-  return parseType(allowVar, annotations);
-}
-
-ExpressionTree* Parser::parseType(bool allowVar, List<AnnotationTree> annotations) {
-  ExpressionTree* result = unannotatedType(allowVar);
-  if (!annotations.empty()) result = insertAnnotationsToMostInner(result, annotations, false);
-  return result;
-}
-
-ExpressionTree* Parser::unannotatedType(bool allowVar) {
-  ExpressionTree* result = term(TYPE);
-  if (!allowVar && result->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(result)->name == u"var") {
-    syntaxError(result->pos, "compiler.err.restricted.type.not.allowed.here",
-                u"'var' is not allowed here");
-  }
-  return result;
-}
+using namespace parser;
 
 ExpressionTree* Parser::term(int newmode) {
   int prevmode = mode_;
@@ -363,8 +229,9 @@ ExpressionTree* Parser::term3() {
   ExpressionTree* t = nullptr;
   List<Tree> typeArgs;
   bool haveTypeArgs = false;
-  if (token_.kind == TK::LT && isMode(EXPR) && (peekKind(1) == TK::IDENTIFIER || peekKind(1) == TK::QUES ||
-                                                peekKind(1) == TK::MONKEYS_AT || isPrimitiveKind(peekKind(1)))) {
+  if (token_.kind == TK::LT && isMode(EXPR) &&
+      (peekKind(1) == TK::IDENTIFIER || peekKind(1) == TK::QUES || peekKind(1) == TK::MONKEYS_AT ||
+       isPrimitiveKind(peekKind(1)))) {
     // Explicit type arguments of this(...) or super(...).
     typeArgs = typeArguments(false);
     haveTypeArgs = true;
@@ -381,7 +248,12 @@ ExpressionTree* Parser::term3() {
       t = erroneous(pos);
       depth_--;
       return t;
-    case TK::PLUSPLUS: case TK::SUBSUB: case TK::BANG: case TK::TILDE: case TK::PLUS: case TK::SUB: {
+    case TK::PLUSPLUS:
+    case TK::SUBSUB:
+    case TK::BANG:
+    case TK::TILDE:
+    case TK::PLUS:
+    case TK::SUB: {
       if (haveTypeArgs || !isMode(EXPR)) {
         illegal();
         t = erroneous(pos);
@@ -397,12 +269,24 @@ ExpressionTree* Parser::term3() {
       ExpressionTree* operand = term3();
       Kind k;
       switch (tk) {
-        case TK::PLUSPLUS: k = Kind::PREFIX_INCREMENT; break;
-        case TK::SUBSUB: k = Kind::PREFIX_DECREMENT; break;
-        case TK::BANG: k = Kind::LOGICAL_COMPLEMENT; break;
-        case TK::TILDE: k = Kind::BITWISE_COMPLEMENT; break;
-        case TK::PLUS: k = Kind::UNARY_PLUS; break;
-        default: k = Kind::UNARY_MINUS; break;
+        case TK::PLUSPLUS:
+          k = Kind::PREFIX_INCREMENT;
+          break;
+        case TK::SUBSUB:
+          k = Kind::PREFIX_DECREMENT;
+          break;
+        case TK::BANG:
+          k = Kind::LOGICAL_COMPLEMENT;
+          break;
+        case TK::TILDE:
+          k = Kind::BITWISE_COMPLEMENT;
+          break;
+        case TK::PLUS:
+          k = Kind::UNARY_PLUS;
+          break;
+        default:
+          k = Kind::UNARY_MINUS;
+          break;
       }
       auto* u = make<UnaryTree>(pos, k);
       u->arg = operand;
@@ -473,8 +357,15 @@ ExpressionTree* Parser::term3() {
       haveTypeArgs = false;
       break;
     }
-    case TK::INTLITERAL: case TK::LONGLITERAL: case TK::FLOATLITERAL: case TK::DOUBLELITERAL:
-    case TK::CHARLITERAL: case TK::STRINGLITERAL: case TK::TRUE: case TK::FALSE: case TK::NULL_:
+    case TK::INTLITERAL:
+    case TK::LONGLITERAL:
+    case TK::FLOATLITERAL:
+    case TK::DOUBLELITERAL:
+    case TK::CHARLITERAL:
+    case TK::STRINGLITERAL:
+    case TK::TRUE:
+    case TK::FALSE:
+    case TK::NULL_:
       if (haveTypeArgs || !isMode(EXPR)) {
         illegal();
         t = erroneous(pos);
@@ -507,8 +398,7 @@ ExpressionTree* Parser::term3() {
           auto* ref = static_cast<MemberReferenceTree*>(expr);
           ref->expr = insertAnnotationsToMostInner(ref->expr, typeAnnos, false);
           t = ref;
-        } else if (expr->kind == Kind::MEMBER_SELECT &&
-                   static_cast<MemberSelectTree*>(expr)->name == u"class") {
+        } else if (expr->kind == Kind::MEMBER_SELECT && static_cast<MemberSelectTree*>(expr)->name == u"class") {
           auto* sel = static_cast<MemberSelectTree*>(expr);
           sel->selected = insertAnnotationsToMostInner(sel->selected, typeAnnos, false);
           t = sel;
@@ -522,7 +412,10 @@ ExpressionTree* Parser::term3() {
       depth_--;
       return t;
     }
-    case TK::UNDERSCORE: case TK::IDENTIFIER: case TK::ASSERT: case TK::ENUM: {
+    case TK::UNDERSCORE:
+    case TK::IDENTIFIER:
+    case TK::ASSERT:
+    case TK::ENUM: {
       if (haveTypeArgs) {
         illegal();
         t = erroneous(pos);
@@ -537,7 +430,13 @@ ExpressionTree* Parser::term3() {
       depth_--;
       return t;
     }
-    case TK::BYTE: case TK::SHORT: case TK::CHAR: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE:
+    case TK::BYTE:
+    case TK::SHORT:
+    case TK::CHAR:
+    case TK::INT:
+    case TK::LONG:
+    case TK::FLOAT:
+    case TK::DOUBLE:
     case TK::BOOLEAN:
       if (haveTypeArgs) illegal();
       t = bracketsSuffix(bracketsOpt(basicType()));
@@ -902,8 +801,8 @@ ExpressionTree* Parser::term3Rest(ExpressionTree* t, List<Tree> typeArgs) {
   }
   while ((token_.kind == TK::PLUSPLUS || token_.kind == TK::SUBSUB) && isMode(EXPR)) {
     selectExprMode();
-    auto* u = make<UnaryTree>(token_.pos,
-                              token_.kind == TK::PLUSPLUS ? Kind::POSTFIX_INCREMENT : Kind::POSTFIX_DECREMENT);
+    auto* u =
+        make<UnaryTree>(token_.pos, token_.kind == TK::PLUSPLUS ? Kind::POSTFIX_INCREMENT : Kind::POSTFIX_DECREMENT);
     u->startPos = t->startPos;
     u->arg = t;
     next();
@@ -959,215 +858,6 @@ ExpressionTree* Parser::term3Parens(int pos) {
       p->expr = inner;
       return finish(p);
     }
-  }
-}
-
-// Looks ahead past an annotation "@Name[(...)]" at token i; on success i is
-// the token after it.
-bool Parser::lookaheadAnnotation(int& i) {
-  if (peekKind(i) != TK::MONKEYS_AT) return false;
-  i++;
-  if (peekKind(i) == TK::INTERFACE) return false;
-  if (peekKind(i) != TK::IDENTIFIER) return false;
-  i++;
-  while (peekKind(i) == TK::DOT && peekKind(i + 1) == TK::IDENTIFIER) i += 2;
-  if (peekKind(i) == TK::LPAREN) {
-    int depth = 0;
-    while (true) {
-      TokenKind k = peekKind(i);
-      if (k == TK::EOF_) return false;
-      if (k == TK::LPAREN) depth++;
-      if (k == TK::RPAREN && --depth == 0) {
-        i++;
-        break;
-      }
-      i++;
-    }
-  }
-  return true;
-}
-
-// Looks ahead past type arguments "<...>" at token i (which is "<").
-bool Parser::lookaheadTypeArguments(int& i) {
-  // Count open angle brackets; ">>" and ">>>" close several.
-  int depth = 0;
-  while (true) {
-    TokenKind k = peekKind(i);
-    switch (k) {
-      case TK::LT: depth++; break;
-      case TK::GT: depth -= 1; break;
-      case TK::GTGT: depth -= 2; break;
-      case TK::GTGTGT: depth -= 3; break;
-      case TK::IDENTIFIER: case TK::UNDERSCORE: case TK::QUES: case TK::EXTENDS: case TK::SUPER: case TK::DOT:
-      case TK::COMMA: case TK::AMP: case TK::LBRACKET: case TK::RBRACKET: case TK::BYTE: case TK::SHORT:
-      case TK::CHAR: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE: case TK::BOOLEAN: case TK::VOID:
-        break;
-      case TK::MONKEYS_AT: {
-        int j = i;
-        if (!lookaheadAnnotation(j)) return false;
-        i = j;
-        continue;
-      }
-      default:
-        return false;
-    }
-    i++;
-    if (depth == 0) return true;
-    if (depth < 0) return false;
-  }
-}
-
-// Looks ahead past a type at token i: annotations, a primitive type or a
-// possibly qualified and parameterized name, then array brackets.
-bool Parser::lookaheadType(int& i, bool allowWildcard) {
-  (void)allowWildcard;
-  while (peekKind(i) == TK::MONKEYS_AT) {
-    if (!lookaheadAnnotation(i)) return false;
-  }
-  TokenKind k = peekKind(i);
-  if (isPrimitiveKind(k)) {
-    i++;
-  } else if (k == TK::IDENTIFIER || k == TK::UNDERSCORE) {
-    i++;
-    while (true) {
-      if (peekKind(i) == TK::LT) {
-        if (!lookaheadTypeArguments(i)) return false;
-      }
-      if (peekKind(i) == TK::DOT) {
-        int j = i + 1;
-        while (peekKind(j) == TK::MONKEYS_AT) {
-          if (!lookaheadAnnotation(j)) return false;
-        }
-        if (peekKind(j) == TK::IDENTIFIER) {
-          i = j + 1;
-          continue;
-        }
-      }
-      break;
-    }
-  } else {
-    return false;
-  }
-  while (true) {
-    int j = i;
-    while (peekKind(j) == TK::MONKEYS_AT) {
-      if (!lookaheadAnnotation(j)) return false;
-    }
-    if (peekKind(j) == TK::LBRACKET && peekKind(j + 1) == TK::RBRACKET) {
-      i = j + 2;
-      continue;
-    }
-    break;
-  }
-  return true;
-}
-
-// Decides what the parenthesis at the current token starts.
-Parser::ParensResult Parser::analyzeParens() {
-  // Token 0 is "(".
-  TokenKind k1 = peekKind(1);
-  if (k1 == TK::RPAREN) {
-    return peekKind(2) == TK::ARROW ? ParensResult::EXPLICIT_LAMBDA : ParensResult::PARENS;
-  }
-  if ((k1 == TK::IDENTIFIER || k1 == TK::UNDERSCORE) && peekKind(2) == TK::RPAREN) {
-    TokenKind k3 = peekKind(3);
-    if (k3 == TK::ARROW) return ParensResult::IMPLICIT_LAMBDA;
-    return canFollowReferenceCast(k3) && !isLiteralKind(k3) ? ParensResult::CAST
-           : canFollowReferenceCast(k3)                      ? ParensResult::CAST
-                                                             : ParensResult::PARENS;
-  }
-  if ((k1 == TK::IDENTIFIER || k1 == TK::UNDERSCORE) && peekKind(2) == TK::COMMA) {
-    // (a, b) -> ...: implicit parameters, unless a type follows a name.
-    int i = 1;
-    bool allNames = true;
-    while (true) {
-      TokenKind k = peekKind(i);
-      if (k != TK::IDENTIFIER && k != TK::UNDERSCORE) {
-        allNames = false;
-        break;
-      }
-      i++;
-      if (peekKind(i) == TK::COMMA) {
-        i++;
-        continue;
-      }
-      if (peekKind(i) == TK::RPAREN) break;
-      allNames = false;
-      break;
-    }
-    if (allNames) return ParensResult::IMPLICIT_LAMBDA;
-  }
-  if (k1 == TK::FINAL) return ParensResult::EXPLICIT_LAMBDA;
-  int i = 1;
-  bool annotated = false;
-  while (peekKind(i) == TK::MONKEYS_AT) {
-    annotated = true;
-    if (!lookaheadAnnotation(i)) return ParensResult::PARENS;
-  }
-  if (annotated && peekKind(i) == TK::FINAL) return ParensResult::EXPLICIT_LAMBDA;
-  int typeStart = i;
-  bool primitive = isPrimitiveKind(peekKind(i));
-  if (!lookaheadType(i, false)) return ParensResult::PARENS;
-  bool generic = false;
-  bool array = false;
-  for (int j = typeStart; j < i; j++) {
-    if (peekKind(j) == TK::LT) generic = true;
-    if (peekKind(j) == TK::LBRACKET) array = true;
-  }
-  TokenKind after = peekKind(i);
-  if (after == TK::IDENTIFIER || after == TK::UNDERSCORE || after == TK::ELLIPSIS) {
-    return ParensResult::EXPLICIT_LAMBDA;
-  }
-  if (after == TK::AMP) {
-    // An intersection cast: (A & B) x
-    int j = i;
-    while (peekKind(j) == TK::AMP) {
-      j++;
-      if (!lookaheadType(j, false)) return ParensResult::PARENS;
-    }
-    if (peekKind(j) == TK::RPAREN && canFollowReferenceCast(peekKind(j + 1))) return ParensResult::CAST;
-    return ParensResult::PARENS;
-  }
-  if (after == TK::RPAREN) {
-    TokenKind next = peekKind(i + 1);
-    // A primitive type in parentheses is always a cast.
-    if (primitive) return ParensResult::CAST;
-    if (primitive && !array) {
-      // (int) x, (int) -x; but (int.class) is no cast.
-      return (canFollowReferenceCast(next) || next == TK::PLUS || next == TK::SUB || next == TK::PLUSPLUS ||
-              next == TK::SUBSUB)
-                 ? ParensResult::CAST
-                 : ParensResult::PARENS;
-    }
-    if (primitive || generic || array || annotated) {
-      return canFollowReferenceCast(next) || (primitive && (next == TK::PLUS || next == TK::SUB))
-                 ? ParensResult::CAST
-                 : ParensResult::PARENS;
-    }
-    return canFollowReferenceCast(next) ? ParensResult::CAST : ParensResult::PARENS;
-  }
-  return ParensResult::PARENS;
-}
-
-// Whether "<" at the current token starts the type arguments of the
-// qualifier of a method reference, as in A<B>::m or A<B>.C::m.
-bool Parser::isUnboundMemberRef() {
-  int i = 0;
-  if (!lookaheadTypeArguments(i)) return false;
-  while (true) {
-    TokenKind k = peekKind(i);
-    if (k == TK::DOT && peekKind(i + 1) == TK::IDENTIFIER) {
-      i += 2;
-      if (peekKind(i) == TK::LT) {
-        if (!lookaheadTypeArguments(i)) return false;
-      }
-      continue;
-    }
-    if (k == TK::LBRACKET && peekKind(i + 1) == TK::RBRACKET) {
-      i += 2;
-      continue;
-    }
-    return k == TK::COLCOL;
   }
 }
 
@@ -1318,416 +1008,6 @@ List<ExpressionTree> Parser::arguments() {
   return take<ExpressionTree>(args);
 }
 
-ExpressionTree* Parser::typeArgumentsOpt(ExpressionTree* t) {
-  if (token_.kind == TK::LT && isMode(TYPE) && !isMode(NOPARAMS)) {
-    selectTypeMode();
-    return typeArguments(t, false);
-  }
-  return t;
-}
-
-List<Tree> Parser::typeArgumentsOpt(int useMode) {
-  if (token_.kind == TK::LT) {
-    if ((mode_ & useMode) == 0 || isMode(NOPARAMS)) {
-      illegal();
-      return List<Tree>();
-    }
-    mode_ = useMode;
-    return typeArguments(false);
-  }
-  return List<Tree>();
-}
-
-// TypeArguments: < TypeArgument {, TypeArgument} >  (or the diamond <>)
-List<Tree> Parser::typeArguments(bool diamondAllowed) {
-  size_t args = mark();
-  if (token_.kind == TK::LT) {
-    next();
-    if (token_.kind == TK::GT && diamondAllowed) {
-      mode_ |= DIAMOND;
-      next();
-      return List<Tree>();
-    }
-    int prevmode = mode_;
-    push(!isMode(EXPR) ? typeArgument() : parseType());
-    while (token_.kind == TK::COMMA) {
-      next();
-      push(!isMode(EXPR) ? typeArgument() : parseType());
-    }
-    mode_ = prevmode;
-    switch (token_.kind) {
-      case TK::GTGTGTEQ: case TK::GTGTEQ: case TK::GTEQ: case TK::GTGTGT: case TK::GTGT:
-        splitGreater();
-        break;
-      case TK::GT:
-        next();
-        break;
-      default:
-        push(syntaxErrorTree(token_.pos, {}, "compiler.err.expected2", u"> or ',' expected"));
-        break;
-    }
-  } else {
-    push(syntaxErrorTree(token_.pos, {}, "compiler.err.expected", u"'<' expected"));
-  }
-  return take<Tree>(args);
-}
-
-ExpressionTree* Parser::typeArguments(ExpressionTree* t, bool diamondAllowed) {
-  int pos = token_.pos;
-  int prevmode = mode_;
-  mode_ = TYPE | TYPEARG | (mode_ & DIAMOND);
-  List<Tree> args = typeArguments(diamondAllowed);
-  bool diamond = (mode_ & DIAMOND) != 0;
-  mode_ = prevmode;
-  if (diamond) mode_ |= DIAMOND;
-  auto* ta = make<ParameterizedTypeTree>(pos);
-  ta->startPos = t->startPos;
-  ta->clazz = t;
-  ta->arguments = args;
-  return finish(ta);
-}
-
-// TypeArgument: Type | [Annotations] ? [(extends | super) Type]
-ExpressionTree* Parser::typeArgument() {
-  List<AnnotationTree> annotations = typeAnnotationsOpt();
-  if (token_.kind != TK::QUES) return parseType(false, annotations);
-  int pos = token_.pos;
-  next();
-  WildcardTree* w;
-  if (token_.kind == TK::EXTENDS) {
-    next();
-    w = make<WildcardTree>(pos, Kind::EXTENDS_WILDCARD);
-    w->inner = parseType();
-  } else if (token_.kind == TK::SUPER) {
-    next();
-    w = make<WildcardTree>(pos, Kind::SUPER_WILDCARD);
-    w->inner = parseType();
-  } else if (isLaxIdentifier(token_.kind)) {
-    // "? Foo": a missing bound keyword.
-    w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
-    finish(w);
-    syntaxError(token_.pos, "compiler.err.expected3", u">, extends, or super expected");
-    return w;
-  } else {
-    w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
-  }
-  finish(w);
-  if (!annotations.empty()) {
-    auto* at = make<AnnotatedTypeTree>(annotations[0]->pos);
-    at->annotations = annotations;
-    at->underlyingType = w;
-    return finish(at);
-  }
-  return w;
-}
-
-// BracketsOpt: { [Annotations] [ ] }
-ExpressionTree* Parser::bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations) {
-  List<AnnotationTree> nextLevelAnnotations = typeAnnotationsOpt();
-  if (token_.kind == TK::LBRACKET && peekKind(1) == TK::RBRACKET) {
-    int pos = token_.pos;
-    next();
-    next();
-    t = bracketsOptCont(t, pos, nextLevelAnnotations);
-  } else if (!nextLevelAnnotations.empty()) {
-    if (permitTypeAnnotationsPushBack_) {
-      typeAnnotationsPushedBack_.assign(nextLevelAnnotations.begin(), nextLevelAnnotations.end());
-    } else {
-      illegal(nextLevelAnnotations[0]->pos);
-      return erroneous(nextLevelAnnotations[0]->pos);
-    }
-  }
-  if (!annotations.empty()) t = insertAnnotationsToMostInner(t, annotations, false);
-  return t;
-}
-
-// The dimensions after a first "[]" at pos (already consumed) with its
-// annotations: the first pair is the outermost array type.
-ExpressionTree* Parser::bracketsOptCont(ExpressionTree* t, int pos, List<AnnotationTree> annotations) {
-  struct Dim {
-    int pos;
-    List<AnnotationTree> annotations;
-  };
-  std::vector<Dim> dims;
-  dims.push_back(Dim{pos, annotations});
-  while (true) {
-    List<AnnotationTree> annos = typeAnnotationsOpt();
-    if (token_.kind == TK::LBRACKET && peekKind(1) == TK::RBRACKET) {
-      int p = token_.pos;
-      next();
-      next();
-      dims.push_back(Dim{p, annos});
-      continue;
-    }
-    if (!annos.empty()) {
-      if (permitTypeAnnotationsPushBack_) {
-        typeAnnotationsPushedBack_.assign(annos.begin(), annos.end());
-      } else {
-        illegal(annos[0]->pos);
-      }
-    }
-    break;
-  }
-  int end = prevEndPos_;
-  for (size_t i = dims.size(); i-- > 0;) {
-    auto* arr = make<ArrayTypeTree>(dims[i].pos);
-    arr->startPos = t->startPos;
-    arr->elemtype = t;
-    arr->endPos = end;
-    t = arr;
-    if (!dims[i].annotations.empty()) {
-      auto* at = make<AnnotatedTypeTree>(dims[i].pos);
-      at->startPos = t->startPos;
-      at->annotations = dims[i].annotations;
-      at->underlyingType = t;
-      at->endPos = end;
-      t = at;
-    }
-  }
-  return t;
-}
-
-// BracketsSuffixExpr: . class  (after a primitive or array type in an
-// expression)
-ExpressionTree* Parser::bracketsSuffix(ExpressionTree* t) {
-  if (isMode(EXPR) && token_.kind == TK::DOT) {
-    selectExprMode();
-    int pos = token_.pos;
-    next();
-    auto* sel = make<MemberSelectTree>(pos);
-    sel->startPos = t->startPos;
-    sel->selected = t;
-    if (token_.kind == TK::CLASS) {
-      next();
-      sel->name = u"class";
-    } else {
-      accept(TK::CLASS);
-      sel->name = u"<error>";
-    }
-    return finish(sel);
-  }
-  if (isMode(TYPE)) {
-    if (token_.kind != TK::COLCOL) selectTypeMode();
-  } else if (token_.kind != TK::COLCOL) {
-    syntaxError(token_.pos, "compiler.err.dot.class.expected", u"'.class' expected");
-  }
-  return t;
-}
-
-ExpressionTree* Parser::basicType() {
-  auto* prim = make<PrimitiveTypeTree>(token_.pos);
-  prim->typetag = typeKindOf(token_.kind);
-  next();
-  return finish(prim);
-}
-
-// Creator:
-//   [Annotations] Qualident [TypeArguments] ( ClassCreatorRest | ArrayCreatorRest )
-//   [Annotations] BasicType ArrayCreatorRest
-ExpressionTree* Parser::creator(int newpos, List<Tree> typeArgs) {
-  List<AnnotationTree> newAnnotations = typeAnnotationsOpt();
-  if (isPrimitiveKind(token_.kind)) {
-    if (!typeArgs.empty()) {
-      // Type arguments on an array creation.
-    }
-    ExpressionTree* elemtype = basicType();
-    if (!newAnnotations.empty()) elemtype = insertAnnotationsToMostInner(elemtype, newAnnotations, false);
-    return arrayCreatorRest(newpos, elemtype);
-  }
-  int prevmode = mode_;
-  selectTypeMode();
-  int identPos = token_.pos;
-  ExpressionTree* t = finish(identifierAt(identPos, ident()));
-  int lastTypeargsPos = -1;
-  if (token_.kind == TK::LT) {
-    lastTypeargsPos = token_.pos;
-    mode_ |= DIAMOND;
-    t = typeArguments(t, true);
-  }
-  while (token_.kind == TK::DOT) {
-    if ((mode_ & DIAMOND) != 0 && lastTypeargsPos >= 0 && t->kind == Kind::PARAMETERIZED_TYPE &&
-        static_cast<ParameterizedTypeTree*>(t)->arguments.empty()) {
-      // A diamond before a dot.
-      syntaxError(lastTypeargsPos, "compiler.err.cant.apply.diamond", u"cannot infer type arguments");
-    }
-    int pos = token_.pos;
-    next();
-    List<AnnotationTree> tyannos = typeAnnotationsOpt();
-    auto* sel = make<MemberSelectTree>(pos);
-    sel->startPos = t->startPos;
-    sel->selected = t;
-    sel->name = ident();
-    t = finish(sel);
-    if (!tyannos.empty()) {
-      auto* at = make<AnnotatedTypeTree>(tyannos[0]->pos);
-      at->startPos = t->startPos;
-      at->annotations = tyannos;
-      at->underlyingType = t;
-      t = finish(at);
-    }
-    if (token_.kind == TK::LT) {
-      lastTypeargsPos = token_.pos;
-      t = typeArguments(t, true);
-    }
-  }
-  mode_ = prevmode;
-  if (!newAnnotations.empty()) t = insertAnnotationsToMostInner(t, newAnnotations, false);
-  if (token_.kind == TK::LBRACKET || token_.kind == TK::MONKEYS_AT) {
-    return arrayCreatorRest(newpos, t);
-  }
-  if (token_.kind == TK::LPAREN) {
-    return classCreatorRest(newpos, nullptr, typeArgs, t);
-  }
-  syntaxError(token_.pos, "compiler.err.expected2", u"'(' or '[' expected");
-  auto* nc = make<NewClassTree>(newpos);
-  nc->clazz = t;
-  nc->typeargs = typeArgs;
-  nc->endPos = prevEndPos_;
-  errorEndPos_ = std::max(errorEndPos_, token_.pos);
-  return nc;
-}
-
-// InnerCreator: [Annotations] Identifier [TypeArguments] ClassCreatorRest
-ExpressionTree* Parser::innerCreator(int newpos, List<Tree> typeArgs, ExpressionTree* encl) {
-  List<AnnotationTree> newAnnotations = typeAnnotationsOpt();
-  int identPos = token_.pos;
-  ExpressionTree* t = finish(identifierAt(identPos, ident()));
-  if (!newAnnotations.empty()) {
-    auto* at = make<AnnotatedTypeTree>(newAnnotations[0]->pos);
-    at->annotations = newAnnotations;
-    at->underlyingType = t;
-    t = finish(at);
-  }
-  if (token_.kind == TK::LT) {
-    int prevmode = mode_;
-    t = typeArguments(t, true);
-    mode_ = prevmode;
-  }
-  return classCreatorRest(newpos, encl, typeArgs, t);
-}
-
-// ArrayCreatorRest:
-//   [Annotations] [ ] {[Annotations] []} ArrayInitializer
-//   [Annotations] [ Expression ] {[Annotations] [ Expression ]} {[Annotations] []}
-ExpressionTree* Parser::arrayCreatorRest(int newpos, ExpressionTree* elemtype) {
-  List<AnnotationTree> annos = typeAnnotationsOpt();
-  accept(TK::LBRACKET);
-  if (token_.kind == TK::RBRACKET) {
-    accept(TK::RBRACKET);
-    elemtype = bracketsOpt(elemtype);
-    if (!annos.empty()) {
-      // Annotations of the first dimension go on the element type's array.
-      auto* at = make<AnnotatedTypeTree>(annos[0]->pos);
-      at->startPos = elemtype->startPos;
-      at->annotations = annos;
-      at->underlyingType = elemtype;
-      at->endPos = elemtype->endPos;
-      (void)at;
-    }
-    if (token_.kind == TK::LBRACE) {
-      NewArrayTree* na = arrayInitializer(newpos, elemtype);
-      if (!annos.empty()) {
-        size_t m = mark();
-        push(reinterpret_cast<Tree*>(const_cast<List<AnnotationTree>*>(&annos)));
-        scratch_.resize(m);
-        auto* dimAnnos = arena_.allocateArray<List<AnnotationTree>>(1);
-        dimAnnos[0] = annos;
-        na->dimAnnotations = Seq<List<AnnotationTree>>(dimAnnos, 1);
-      }
-      return na;
-    }
-    ErroneousTree* err = syntaxErrorTree(token_.pos, single<Tree>(elemtype), "compiler.err.array.dimension.missing",
-                                         u"array dimension missing");
-    return err;
-  }
-  size_t dims = mark();
-  std::vector<List<AnnotationTree>> dimAnnotations;
-  dimAnnotations.push_back(annos);
-  push(parseExpression());
-  accept(TK::RBRACKET);
-  while (token_.kind == TK::LBRACKET || token_.kind == TK::MONKEYS_AT) {
-    List<AnnotationTree> maybeDimAnnos = typeAnnotationsOpt();
-    int pos = token_.pos;
-    next();
-    if (token_.kind == TK::RBRACKET) {
-      // The remaining empty dimensions belong to the element type.
-      next();
-      elemtype = bracketsOptCont(elemtype, pos, maybeDimAnnos);
-      break;
-    }
-    dimAnnotations.push_back(maybeDimAnnos);
-    push(parseExpression());
-    accept(TK::RBRACKET);
-  }
-  auto* na = make<NewArrayTree>(newpos);
-  na->elemtype = elemtype;
-  na->dims = take<ExpressionTree>(dims);
-  auto* da = arena_.allocateArray<List<AnnotationTree>>(dimAnnotations.size());
-  std::copy(dimAnnotations.begin(), dimAnnotations.end(), da);
-  na->dimAnnotations = Seq<List<AnnotationTree>>(da, dimAnnotations.size());
-  finish(na);
-  if (token_.kind == TK::LBRACE) {
-    syntaxError(token_.pos, "compiler.err.illegal.array.creation.both.dimension.and.initialization",
-                u"array creation with both dimension expression and initialization is illegal");
-    arrayInitializer(token_.pos, nullptr);
-  }
-  return na;
-}
-
-// ClassCreatorRest: Arguments [ClassBody]
-NewClassTree* Parser::classCreatorRest(int newpos, ExpressionTree* encl, List<Tree> typeArgs, ExpressionTree* t) {
-  List<ExpressionTree> args = arguments();
-  ClassTree* body = nullptr;
-  if (token_.kind == TK::LBRACE) {
-    int pos = token_.pos;
-    List<Tree> defs = classInterfaceOrRecordBody(u"", false, false);
-    auto* mods = make<ModifiersTree>(-1);
-    body = make<ClassTree>(pos, Kind::CLASS);
-    body->mods = mods;
-    body->defs = defs;
-    finish(body);
-  }
-  auto* nc = make<NewClassTree>(newpos);
-  if (encl != nullptr) nc->startPos = encl->startPos;
-  nc->encl = encl;
-  nc->typeargs = typeArgs;
-  nc->clazz = t;
-  nc->args = args;
-  nc->def = body;
-  return finish(nc);
-}
-
-// ArrayInitializer: { [VariableInitializer {, VariableInitializer}] [,] }
-NewArrayTree* Parser::arrayInitializer(int newpos, ExpressionTree* t) {
-  depth_++;
-  checkNesting();
-  accept(TK::LBRACE);
-  size_t elems = mark();
-  if (token_.kind == TK::COMMA) {
-    next();
-  } else if (token_.kind != TK::RBRACE) {
-    push(variableInitializer());
-    while (token_.kind == TK::COMMA) {
-      next();
-      if (token_.kind == TK::RBRACE) break;
-      push(variableInitializer());
-    }
-  }
-  accept(TK::RBRACE);
-  depth_--;
-  auto* na = make<NewArrayTree>(newpos);
-  na->elemtype = t;
-  na->elems = take<ExpressionTree>(elems);
-  na->hasInitializers = true;
-  return finish(na);
-}
-
-// VariableInitializer: ArrayInitializer | Expression
-ExpressionTree* Parser::variableInitializer() {
-  if (token_.kind == TK::LBRACE) return arrayInitializer(token_.pos, nullptr);
-  return parseExpression();
-}
-
 // SwitchExpression: switch ParExpression { SwitchRules }
 ExpressionTree* Parser::switchExpression(int pos) {
   next();
@@ -1749,174 +1029,6 @@ ExpressionTree* Parser::switchExpression(int pos) {
   sw->cases = take<CaseTree>(cases);
   accept(TK::RBRACE);
   return finish(sw);
-}
-
-// Literal: the current token, with a folded minus sign when negative.
-ExpressionTree* Parser::literal(int pos, bool negative) {
-  Token t = token_;
-  next();
-  LiteralTree* lit;
-  switch (t.kind) {
-    case TK::INTLITERAL:
-    case TK::LONGLITERAL: {
-      bool isLong = t.kind == TK::LONGLITERAL;
-      lit = make<LiteralTree>(pos, isLong ? Kind::LONG_LITERAL : Kind::INT_LITERAL);
-      // Digits in the radix; the value must fit 32 (or 64) bits unsigned for
-      // radix 2, 8 and 16, and signed (with the minus) for radix 10.
-      StringView digits = t.value;
-      int radix = t.radix == 0 ? 10 : t.radix;
-      unsigned __int128 value = 0;
-      bool tooLarge = false;
-      bool badDigit = false;
-      size_t i = 0;
-      if (radix == 8 && !digits.empty() && digits[0] == '0') i = 1;
-      for (; i < digits.size(); i++) {
-        char16_t c = digits[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
-        if (d >= radix) {
-          badDigit = true;
-          break;
-        }
-        value = value * radix + d;
-        if (value > (static_cast<unsigned __int128>(1) << 64)) tooLarge = true;
-      }
-      if (!badDigit) {
-        unsigned __int128 limit;
-        if (radix == 10) {
-          limit = isLong ? (static_cast<unsigned __int128>(1) << 63) : (static_cast<unsigned __int128>(1) << 31);
-          if (!negative) limit -= 1;
-        } else {
-          limit = isLong ? (static_cast<unsigned __int128>(1) << 64) - 1 : (static_cast<unsigned __int128>(1) << 32) - 1;
-        }
-        if (value > limit) tooLarge = true;
-      }
-      if (badDigit) {
-        // Reported at the digit's index in the literal's digits.
-        int index = static_cast<int>(i);
-        if (radix == 2) {
-          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.binary.literal", u"illegal digit in a binary literal");
-        } else {
-          syntaxError(t.pos + index, "compiler.err.illegal.digit.in.octal.literal", u"illegal digit in an octal literal");
-        }
-      } else if (tooLarge) {
-        syntaxError(t.pos, "compiler.err.int.number.too.large", u"integer number too large");
-      }
-      int64_t v;
-      if (isLong) {
-        v = static_cast<int64_t>(static_cast<uint64_t>(value));
-      } else {
-        v = static_cast<int32_t>(static_cast<uint32_t>(value));
-      }
-      if (negative) v = isLong ? static_cast<int64_t>(0 - static_cast<uint64_t>(v)) : static_cast<int32_t>(0u - static_cast<uint32_t>(v));
-      lit->integral = v;
-      break;
-    }
-    case TK::FLOATLITERAL:
-    case TK::DOUBLELITERAL: {
-      bool isFloat = t.kind == TK::FLOATLITERAL;
-      lit = make<LiteralTree>(pos, isFloat ? Kind::FLOAT_LITERAL : Kind::DOUBLE_LITERAL);
-      std::string s;
-      if (t.radix == 16) s = "0x";
-      for (char16_t c : t.value) {
-        if (c == 'f' || c == 'F' || c == 'd' || c == 'D') {
-          if (t.radix != 16 || true) {
-            // The suffix (hexadecimal floats have no hex digit after "p").
-            continue;
-          }
-        }
-        s += static_cast<char>(c);
-      }
-      // A hexadecimal float's digits include a-f; only drop a trailing suffix.
-      if (t.radix == 16) {
-        s = "0x";
-        StringView v = t.value;
-        if (!v.empty() && (v.back() == 'f' || v.back() == 'F' || v.back() == 'd' || v.back() == 'D')) {
-          v = v.substr(0, v.size() - 1);
-        }
-        for (char16_t c : v) s += static_cast<char>(c);
-      }
-      errno = 0;
-      char* end = nullptr;
-      double d;
-      bool zeroDigits = true;
-      for (char c : s) {
-        if (c == 'e' || c == 'E' || (t.radix == 16 && (c == 'p' || c == 'P'))) break;
-        if ((c >= '1' && c <= '9') || (t.radix == 16 && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))) {
-          if (!(t.radix == 16 && c == 'x')) zeroDigits = false;
-        }
-      }
-      if (isFloat) {
-        float f = std::strtof(s.c_str(), &end);
-        d = f;
-        if (std::isinf(f)) {
-          syntaxError(t.pos, "compiler.err.fp.number.too.large", u"floating-point number too large");
-        } else if (f == 0 && !zeroDigits) {
-          syntaxError(t.pos, "compiler.err.fp.number.too.small", u"floating-point number too small");
-        }
-      } else {
-        d = std::strtod(s.c_str(), &end);
-        if (std::isinf(d)) {
-          syntaxError(t.pos, "compiler.err.fp.number.too.large", u"floating-point number too large");
-        } else if (d == 0 && !zeroDigits) {
-          syntaxError(t.pos, "compiler.err.fp.number.too.small", u"floating-point number too small");
-        }
-      }
-      lit->floating = d;
-      break;
-    }
-    case TK::CHARLITERAL:
-      lit = make<LiteralTree>(pos, Kind::CHAR_LITERAL);
-      lit->integral = t.value.empty() ? 0 : t.value[0];
-      break;
-    case TK::STRINGLITERAL:
-      lit = make<LiteralTree>(pos, Kind::STRING_LITERAL);
-      lit->text = name(t);
-      break;
-    case TK::TRUE:
-    case TK::FALSE:
-      lit = make<LiteralTree>(pos, Kind::BOOLEAN_LITERAL);
-      lit->integral = t.kind == TK::TRUE ? 1 : 0;
-      break;
-    case TK::NULL_:
-      lit = make<LiteralTree>(pos, Kind::NULL_LITERAL);
-      break;
-    default:
-      lit = make<LiteralTree>(pos, Kind::NULL_LITERAL);
-      break;
-  }
-  lit->endPos = t.endPos;
-  return lit;
-}
-
-// Puts type annotations on the innermost element type of an array type, or
-// on the type itself.
-ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<AnnotationTree> annos,
-                                                     bool createNew) {
-  (void)createNew;
-  for (AnnotationTree* a : annos) a->kind = Kind::TYPE_ANNOTATION;
-  // Walk down array types.
-  ExpressionTree* mostInner = type;
-  Tree* lastArray = nullptr;
-  while (true) {
-    if (mostInner->kind == Kind::ARRAY_TYPE) {
-      lastArray = mostInner;
-      mostInner = static_cast<ExpressionTree*>(static_cast<ArrayTypeTree*>(mostInner)->elemtype);
-    } else if (mostInner->kind == Kind::ANNOTATED_TYPE &&
-               static_cast<AnnotatedTypeTree*>(mostInner)->underlyingType->kind == Kind::ARRAY_TYPE) {
-      lastArray = static_cast<AnnotatedTypeTree*>(mostInner)->underlyingType;
-      mostInner = static_cast<ExpressionTree*>(static_cast<ArrayTypeTree*>(lastArray)->elemtype);
-    } else {
-      break;
-    }
-  }
-  auto* at = make<AnnotatedTypeTree>(mostInner->pos);
-  at->startPos = annos[0]->startPos;
-  at->annotations = annos;
-  at->underlyingType = mostInner;
-  at->endPos = mostInner->endPos;
-  if (lastArray == nullptr) return at;
-  static_cast<ArrayTypeTree*>(lastArray)->elemtype = at;
-  return type;
 }
 
 }  // namespace zd::platform

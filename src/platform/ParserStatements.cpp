@@ -56,16 +56,39 @@ List<StatementTree> Parser::blockStatements() {
 // Whether "yield" at the current token starts a yield statement.
 static bool isYieldStatement(TokenKind next, TokenKind afterNext) {
   switch (next) {
-    case TK::PLUS: case TK::SUB: case TK::STRINGLITERAL: case TK::CHARLITERAL: case TK::STRINGFRAGMENT:
-    case TK::INTLITERAL: case TK::LONGLITERAL: case TK::FLOATLITERAL: case TK::DOUBLELITERAL:
-    case TK::NULL_: case TK::IDENTIFIER: case TK::UNDERSCORE: case TK::TRUE: case TK::FALSE:
-    case TK::NEW: case TK::SWITCH: case TK::THIS: case TK::SUPER: case TK::BYTE: case TK::CHAR:
-    case TK::SHORT: case TK::INT: case TK::LONG: case TK::FLOAT: case TK::DOUBLE: case TK::VOID:
+    case TK::PLUS:
+    case TK::SUB:
+    case TK::STRINGLITERAL:
+    case TK::CHARLITERAL:
+    case TK::STRINGFRAGMENT:
+    case TK::INTLITERAL:
+    case TK::LONGLITERAL:
+    case TK::FLOATLITERAL:
+    case TK::DOUBLELITERAL:
+    case TK::NULL_:
+    case TK::IDENTIFIER:
+    case TK::UNDERSCORE:
+    case TK::TRUE:
+    case TK::FALSE:
+    case TK::NEW:
+    case TK::SWITCH:
+    case TK::THIS:
+    case TK::SUPER:
+    case TK::BYTE:
+    case TK::CHAR:
+    case TK::SHORT:
+    case TK::INT:
+    case TK::LONG:
+    case TK::FLOAT:
+    case TK::DOUBLE:
+    case TK::VOID:
     case TK::BOOLEAN:
       return true;
-    case TK::PLUSPLUS: case TK::SUBSUB:
+    case TK::PLUSPLUS:
+    case TK::SUBSUB:
       return afterNext != TK::SEMI;
-    case TK::BANG: case TK::TILDE:
+    case TK::BANG:
+    case TK::TILDE:
       return afterNext != TK::SEMI;
     case TK::LPAREN:
       return true;
@@ -84,11 +107,28 @@ void Parser::blockStatement(size_t into) {
   (void)into;
   int pos = token_.pos;
   switch (token_.kind) {
-    case TK::RBRACE: case TK::CASE: case TK::DEFAULT: case TK::EOF_:
+    case TK::RBRACE:
+    case TK::CASE:
+    case TK::DEFAULT:
+    case TK::EOF_:
       return;
-    case TK::LBRACE: case TK::IF: case TK::FOR: case TK::WHILE: case TK::DO: case TK::TRY: case TK::SWITCH:
-    case TK::SYNCHRONIZED: case TK::RETURN: case TK::THROW: case TK::BREAK: case TK::CONTINUE: case TK::SEMI:
-    case TK::ELSE: case TK::FINALLY: case TK::CATCH: case TK::ASSERT:
+    case TK::LBRACE:
+    case TK::IF:
+    case TK::FOR:
+    case TK::WHILE:
+    case TK::DO:
+    case TK::TRY:
+    case TK::SWITCH:
+    case TK::SYNCHRONIZED:
+    case TK::RETURN:
+    case TK::THROW:
+    case TK::BREAK:
+    case TK::CONTINUE:
+    case TK::SEMI:
+    case TK::ELSE:
+    case TK::FINALLY:
+    case TK::CATCH:
+    case TK::ASSERT:
       push(parseSimpleStatement());
       return;
     case TK::MONKEYS_AT:
@@ -463,8 +503,8 @@ StatementTree* Parser::parseSimpleStatement() {
       int savedErr = lastErrPos_;
       StatementTree* stm = parseStatementAsBlock();
       lastErrPos_ = savedErr;
-      ErroneousTree* err = syntaxErrorTree(pos, single<Tree>(stm), "compiler.err.else.without.if",
-                                           u"'else' without 'if'");
+      ErroneousTree* err =
+          syntaxErrorTree(pos, single<Tree>(stm), "compiler.err.else.without.if", u"'else' without 'if'");
       return doRecover(pos, err);
     }
     case TK::FINALLY: {
@@ -472,16 +512,16 @@ StatementTree* Parser::parseSimpleStatement() {
       int savedErr = lastErrPos_;
       BlockTree* stm = block();
       lastErrPos_ = savedErr;
-      ErroneousTree* err = syntaxErrorTree(pos, single<Tree>(stm), "compiler.err.finally.without.try",
-                                           u"'finally' without 'try'");
+      ErroneousTree* err =
+          syntaxErrorTree(pos, single<Tree>(stm), "compiler.err.finally.without.try", u"'finally' without 'try'");
       return doRecover(pos, err);
     }
     case TK::CATCH: {
       int savedErr = lastErrPos_;
       CatchTree* stm = catchClause();
       lastErrPos_ = savedErr;
-      ErroneousTree* err = syntaxErrorTree(pos, single<Tree>(stm), "compiler.err.catch.without.try",
-                                           u"'catch' without 'try'");
+      ErroneousTree* err =
+          syntaxErrorTree(pos, single<Tree>(stm), "compiler.err.catch.without.try", u"'catch' without 'try'");
       return doRecover(pos, err);
     }
     case TK::ASSERT: {
@@ -499,7 +539,8 @@ StatementTree* Parser::parseSimpleStatement() {
       return finish(t);
     }
     default: {
-      ErroneousTree* err = syntaxErrorTree(pos, {}, "compiler.err.illegal.start.of.stmt", u"illegal start of statement");
+      ErroneousTree* err =
+          syntaxErrorTree(pos, {}, "compiler.err.illegal.start.of.stmt", u"illegal start of statement");
       auto* stat = make<ExpressionStatementTree>(pos);
       stat->expr = err;
       return finish(stat);
@@ -881,8 +922,13 @@ PatternTree* Parser::parsePattern(int pos, ModifiersTree* mods, Tree* parsedType
 // Whether an expression may stand as a statement.
 bool Parser::isStatementExpression(ExpressionTree* t) const {
   switch (t->kind) {
-    case Kind::PREFIX_INCREMENT: case Kind::PREFIX_DECREMENT: case Kind::POSTFIX_INCREMENT:
-    case Kind::POSTFIX_DECREMENT: case Kind::ASSIGNMENT: case Kind::METHOD_INVOCATION: case Kind::NEW_CLASS:
+    case Kind::PREFIX_INCREMENT:
+    case Kind::PREFIX_DECREMENT:
+    case Kind::POSTFIX_INCREMENT:
+    case Kind::POSTFIX_DECREMENT:
+    case Kind::ASSIGNMENT:
+    case Kind::METHOD_INVOCATION:
+    case Kind::NEW_CLASS:
     case Kind::ERRONEOUS:
       return true;
     default:

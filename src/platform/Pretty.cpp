@@ -46,14 +46,30 @@ class Printer : public TreeVisitor {
     out += quote;
     for (char16_t c : value) {
       switch (c) {
-        case '\b': out += u"\\b"; break;
-        case '\t': out += u"\\t"; break;
-        case '\n': out += u"\\n"; break;
-        case '\f': out += u"\\f"; break;
-        case '\r': out += u"\\r"; break;
-        case '"': out += u"\\\""; break;
-        case '\'': out += u"\\'"; break;
-        case '\\': out += u"\\\\"; break;
+        case '\b':
+          out += u"\\b";
+          break;
+        case '\t':
+          out += u"\\t";
+          break;
+        case '\n':
+          out += u"\\n";
+          break;
+        case '\f':
+          out += u"\\f";
+          break;
+        case '\r':
+          out += u"\\r";
+          break;
+        case '"':
+          out += u"\\\"";
+          break;
+        case '\'':
+          out += u"\\'";
+          break;
+        case '\\':
+          out += u"\\\\";
+          break;
         default:
           if (c < 0x20 || c >= 0x7f) {
             char buf[8];
@@ -78,8 +94,8 @@ class Printer : public TreeVisitor {
       out += u" ";
     }
     // Parser-set flags that change meaning.
-    uint64_t extra = mods->flags & (Flags::VARARGS | Flags::COMPACT_RECORD_CONSTRUCTOR | Flags::ENUM |
-                                    Flags::RECORD | Flags::GENERATED_MEMBER | Flags::IMPLICIT_CLASS);
+    uint64_t extra = mods->flags & (Flags::VARARGS | Flags::COMPACT_RECORD_CONSTRUCTOR | Flags::ENUM | Flags::RECORD |
+                                    Flags::GENERATED_MEMBER | Flags::IMPLICIT_CLASS);
     if (extra != 0) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "/*flags:%llx*/ ", static_cast<unsigned long long>(extra));
@@ -133,11 +149,21 @@ class Printer : public TreeVisitor {
   void visitClass(ClassTree* node) override {
     modifiers(node->mods);
     switch (node->kind) {
-      case Kind::INTERFACE: out += u"interface "; break;
-      case Kind::ENUM: out += u"enum "; break;
-      case Kind::ANNOTATION_TYPE: out += u"@interface "; break;
-      case Kind::RECORD: out += u"record "; break;
-      default: out += u"class "; break;
+      case Kind::INTERFACE:
+        out += u"interface ";
+        break;
+      case Kind::ENUM:
+        out += u"enum ";
+        break;
+      case Kind::ANNOTATION_TYPE:
+        out += u"@interface ";
+        break;
+      case Kind::RECORD:
+        out += u"record ";
+        break;
+      default:
+        out += u"class ";
+        break;
     }
     name(node->name);
     if (!node->typarams.empty()) {

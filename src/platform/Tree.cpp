@@ -1,21 +1,19 @@
+#include <algorithm>
+
 #include "platform/AllTrees.h"
 #include "platform/TreeInfo.h"
 #include "platform/TreeVisitor.h"
 
-#include <algorithm>
-
 namespace zd::platform {
 
-void Tree::castFailure(Kind kind) {
-  throw IllegalArgumentError("unexpected tree kind " + std::string(kindName(kind)));
-}
+void Tree::castFailure(Kind kind) { throw IllegalArgumentError("unexpected tree kind " + std::string(kindName(kind))); }
 
 Tag Tree::getTag() const { return TreeInfo::tagOf(kind); }
 
 void Tree::accept(TreeVisitor& visitor) {
   switch (kind) {
-#define ZD_ACCEPT_CASE(KIND, Iface) \
-  case Kind::KIND:                  \
+#define ZD_ACCEPT_CASE(KIND, Iface)                        \
+  case Kind::KIND:                                         \
     visitor.visit##Iface(static_cast<Iface##Tree*>(this)); \
     return;
     ZD_TREE_KINDS(ZD_ACCEPT_CASE)
@@ -60,15 +58,24 @@ std::string_view moduleKindName(ModuleKind kind) { return kind == ModuleKind::OP
 
 std::string_view typeKindName(TypeKind kind) {
   switch (kind) {
-    case TypeKind::BOOLEAN: return "BOOLEAN";
-    case TypeKind::BYTE: return "BYTE";
-    case TypeKind::SHORT: return "SHORT";
-    case TypeKind::INT: return "INT";
-    case TypeKind::LONG: return "LONG";
-    case TypeKind::CHAR: return "CHAR";
-    case TypeKind::FLOAT: return "FLOAT";
-    case TypeKind::DOUBLE: return "DOUBLE";
-    case TypeKind::VOID: return "VOID";
+    case TypeKind::BOOLEAN:
+      return "BOOLEAN";
+    case TypeKind::BYTE:
+      return "BYTE";
+    case TypeKind::SHORT:
+      return "SHORT";
+    case TypeKind::INT:
+      return "INT";
+    case TypeKind::LONG:
+      return "LONG";
+    case TypeKind::CHAR:
+      return "CHAR";
+    case TypeKind::FLOAT:
+      return "FLOAT";
+    case TypeKind::DOUBLE:
+      return "DOUBLE";
+    case TypeKind::VOID:
+      return "VOID";
   }
   return "";
 }

@@ -30,19 +30,19 @@ namespace zd::platform {
 class TreeVisitor;
 
 // The tree interfaces; each is one node type, named with "Tree" appended.
-#define ZD_TREE_INTERFACES(X)                                                                  \
-  X(AnnotatedType) X(Annotation) X(MethodInvocation) X(Assert) X(Assignment)                 \
-  X(CompoundAssignment) X(Binary) X(Block) X(Break) X(Case) X(Catch) X(Class)                \
-  X(ConditionalExpression) X(Continue) X(DoWhileLoop) X(Erroneous) X(ExpressionStatement)    \
-  X(EnhancedForLoop) X(ForLoop) X(Identifier) X(If) X(Import) X(ArrayAccess)                 \
-  X(LabeledStatement) X(Literal) X(AnyPattern) X(BindingPattern) X(DefaultCaseLabel)         \
-  X(ConstantCaseLabel) X(PatternCaseLabel) X(DeconstructionPattern) X(Method) X(Modifiers)   \
-  X(NewArray) X(NewClass) X(LambdaExpression) X(Package) X(Parenthesized) X(Return)          \
-  X(MemberSelect) X(MemberReference) X(EmptyStatement) X(Switch) X(SwitchExpression)         \
-  X(Synchronized) X(Throw) X(CompilationUnit) X(Try) X(ParameterizedType) X(UnionType)       \
-  X(IntersectionType) X(ArrayType) X(TypeCast) X(PrimitiveType) X(TypeParameter)            \
-  X(InstanceOf) X(Unary) X(Variable) X(WhileLoop) X(Wildcard) X(Module) X(Exports) X(Opens)  \
-  X(Provides) X(Requires) X(Uses) X(Other) X(Yield)
+#define ZD_TREE_INTERFACES(X)                                                                                         \
+  X(AnnotatedType)                                                                                                    \
+  X(Annotation) X(MethodInvocation) X(Assert) X(Assignment) X(CompoundAssignment) X(Binary) X(Block) X(Break) X(Case) \
+      X(Catch) X(Class) X(ConditionalExpression) X(Continue) X(DoWhileLoop) X(Erroneous) X(ExpressionStatement)       \
+          X(EnhancedForLoop) X(ForLoop) X(Identifier) X(If) X(Import) X(ArrayAccess) X(LabeledStatement) X(Literal)   \
+              X(AnyPattern) X(BindingPattern) X(DefaultCaseLabel) X(ConstantCaseLabel) X(PatternCaseLabel)            \
+                  X(DeconstructionPattern) X(Method) X(Modifiers) X(NewArray) X(NewClass) X(LambdaExpression)         \
+                      X(Package) X(Parenthesized) X(Return) X(MemberSelect) X(MemberReference) X(EmptyStatement)      \
+                          X(Switch) X(SwitchExpression) X(Synchronized) X(Throw) X(CompilationUnit) X(Try)            \
+                              X(ParameterizedType) X(UnionType) X(IntersectionType) X(ArrayType) X(TypeCast)          \
+                                  X(PrimitiveType) X(TypeParameter) X(InstanceOf) X(Unary) X(Variable) X(WhileLoop)   \
+                                      X(Wildcard) X(Module) X(Exports) X(Opens) X(Provides) X(Requires) X(Uses)       \
+                                          X(Other) X(Yield)
 
 #define ZD_DECLARE_TREE(Name) class Name##Tree;
 ZD_TREE_INTERFACES(ZD_DECLARE_TREE)
@@ -73,7 +73,8 @@ class Seq {
   const T& back() const { return data_[size_ - 1]; }
   // Checked access, as Java's List.get.
   const T& get(size_t i) const {
-    if (i >= size_) throw IndexError("Index " + std::to_string(i) + " out of bounds for length " + std::to_string(size_));
+    if (i >= size_)
+      throw IndexError("Index " + std::to_string(i) + " out of bounds for length " + std::to_string(size_));
     return data_[i];
   }
 
@@ -101,9 +102,44 @@ class List : public Seq<T*> {
 // as the front end names them; NO_TAG for every other node.
 enum class Tag : unsigned char {
   NO_TAG,
-  POS, NEG, NOT, COMPL, PREINC, PREDEC, POSTINC, POSTDEC,
-  OR, AND, BITOR, BITXOR, BITAND, EQ, NE, LT, GT, LE, GE, SL, SR, USR, PLUS, MINUS, MUL, DIV, MOD,
-  BITOR_ASG, BITXOR_ASG, BITAND_ASG, SL_ASG, SR_ASG, USR_ASG, PLUS_ASG, MINUS_ASG, MUL_ASG, DIV_ASG, MOD_ASG,
+  POS,
+  NEG,
+  NOT,
+  COMPL,
+  PREINC,
+  PREDEC,
+  POSTINC,
+  POSTDEC,
+  OR,
+  AND,
+  BITOR,
+  BITXOR,
+  BITAND,
+  EQ,
+  NE,
+  LT,
+  GT,
+  LE,
+  GE,
+  SL,
+  SR,
+  USR,
+  PLUS,
+  MINUS,
+  MUL,
+  DIV,
+  MOD,
+  BITOR_ASG,
+  BITXOR_ASG,
+  BITAND_ASG,
+  SL_ASG,
+  SR_ASG,
+  USR_ASG,
+  PLUS_ASG,
+  MINUS_ASG,
+  MUL_ASG,
+  DIV_ASG,
+  MOD_ASG,
   ASSIGN,
 };
 

@@ -116,27 +116,32 @@ std::string dumpEscape(StringView s) {
 
 std::string dumpValue(const LiteralTree* t) {
   switch (t->kind) {
-    case Kind::INT_LITERAL: return std::to_string(t->intValue());
-    case Kind::LONG_LITERAL: return std::to_string(t->longValue()) + "L";
+    case Kind::INT_LITERAL:
+      return std::to_string(t->intValue());
+    case Kind::LONG_LITERAL:
+      return std::to_string(t->longValue()) + "L";
     case Kind::FLOAT_LITERAL: {
       float f = t->floatValue();
       uint32_t bits;
       std::memcpy(&bits, &f, 4);
-      return "f" + hex(bits);
+      return std::string("f").append(hex(bits));
     }
     case Kind::DOUBLE_LITERAL: {
       double d = t->doubleValue();
       uint64_t bits;
       std::memcpy(&bits, &d, 8);
-      return "d" + hex(bits);
+      return std::string("d").append(hex(bits));
     }
-    case Kind::BOOLEAN_LITERAL: return t->booleanValue() ? "true" : "false";
+    case Kind::BOOLEAN_LITERAL:
+      return t->booleanValue() ? "true" : "false";
     case Kind::CHAR_LITERAL: {
       char16_t c = t->charValue();
-      return "'" + dumpEscape(StringView(&c, 1)) + "'";
+      return std::string("'").append(dumpEscape(StringView(&c, 1))).append("'");
     }
-    case Kind::STRING_LITERAL: return "\"" + dumpEscape(t->stringValue()) + "\"";
-    default: return "null";
+    case Kind::STRING_LITERAL:
+      return std::string("\"").append(dumpEscape(t->stringValue())).append("\"");
+    default:
+      return "null";
   }
 }
 

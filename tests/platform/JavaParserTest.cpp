@@ -254,9 +254,10 @@ TEST(JavaParserTest, NestingFollowsDepthNotLength) {
 TEST(JavaParserTest, NeverFailsOnGarbage) {
   // Random token soup: the parse reports errors and keeps every position in
   // the text.
-  const char16_t* pieces[] = {u"class", u"{", u"}", u"(", u")", u"<", u">", u">>", u";", u",", u"x", u"int",
-                              u"=", u"new", u"@A", u"\"s\"", u"'c'", u"->", u"::", u"case", u"switch", u"[",
-                              u"]", u".", u"?", u":", u"record", u"var", u"_", u"/*", u"\"\"\"", u"1"};
+  const char16_t* pieces[] = {u"class", u"{",  u"}",      u"(",    u")",      u"<",   u">",      u">>",
+                              u";",     u",",  u"x",      u"int",  u"=",      u"new", u"@A",     u"\"s\"",
+                              u"'c'",   u"->", u"::",     u"case", u"switch", u"[",   u"]",      u".",
+                              u"?",     u":",  u"record", u"var",  u"_",      u"/*",  u"\"\"\"", u"1"};
   std::mt19937 random(12345);
   for (int round = 0; round < 300; round++) {
     String text;

@@ -19,8 +19,8 @@ namespace {
 
 std::vector<std::string> caseFiles() {
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) +
-                                                            "/platform/parser/diagnostics")) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/platform/parser/diagnostics")) {
     if (e.path().extension() == ".case") files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());

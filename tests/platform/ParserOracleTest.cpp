@@ -3,6 +3,7 @@
 // JDK's own sources, and the recorded expectations of the broken-input
 // table. Skipped, with a message, where no JDK is installed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

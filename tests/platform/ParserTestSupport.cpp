@@ -1,5 +1,7 @@
 #include "platform/ParserTestSupport.h"
 
+#include "JdkSample.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -48,16 +50,9 @@ std::vector<std::string> formatErrors(const ParseResult& result) {
 }
 
 std::optional<std::string> findJdk() {
-  for (const char* home : {"/usr/lib/jvm/temurin-25-jdk-amd64"}) {
-    if (std::filesystem::exists(std::string(home) + "/bin/javac") &&
-        std::filesystem::exists(std::string(home) + "/lib/src.zip")) {
-      return std::string(home);
-    }
-  }
-  if (const char* env = std::getenv("JAVA_HOME")) {
-    if (std::filesystem::exists(std::string(env) + "/bin/javac")) return std::string(env);
-  }
-  return std::nullopt;
+  std::filesystem::path jdk = testsupport::findJdk();
+  if (jdk.empty()) return std::nullopt;
+  return jdk.string();
 }
 
 std::optional<std::string> runCommand(const std::string& command) {

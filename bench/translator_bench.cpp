@@ -1,0 +1,108 @@
+// Translation speed: the op stream of every file of a corpus, from the
+// parsed tree to the drained builder (the level-21 translator's walk, with
+// the builder's token checks), reported as bytes of UTF-8 input per second;
+// and the same followed by build(), which places the comments. Tokenizing
+// and parsing happen once, outside the timing. The corpus is
+// ZD_BENCH_SOURCES when set, else java.base/java/util of the JDK's src.zip
+// (unpacked once under the system's temporary directory), else the
+// repository's examples.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "core/Arena.h"
+#include "core/OpsBuilder.h"
+#include "java/JavaInput.h"
+#include "java/TranslatorRegistry.h"
+#include "platform/JavaParser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Source {
+  std::unique_ptr<zd::JavaInput> input;
+  std::unique_ptr<zd::platform::ParseResult> parse;
+};
+
+struct Corpus {
+  std::vector<Source> sources;
+  size_t bytes = 0;
+};
+
+fs::path corpusDir() {
+  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
+  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
+  if (fs::exists(zip)) {
+    fs::path dir = fs::temp_directory_path() / "zoruduzav-bench-translator";
+    if (!fs::exists(dir / "java.base")) {
+      std::string command = "unzip -qo '" + zip.string() + "' 'java.base/java/util/*' -d '" + dir.string() + "'";
+      if (std::system(command.c_str()) != 0) return fs::path(ZD_SOURCE_DIR) / "examples";
+    }
+    return dir / "java.base";
+  }
+  return fs::path(ZD_SOURCE_DIR) / "examples";
+}
+
+const Corpus& corpus() {
+  static const Corpus c = [] {
+    Corpus out;
+    for (const auto& entry : fs::recursive_directory_iterator(corpusDir())) {
+      if (entry.path().extension() != ".java") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      std::optional<zd::String> text = zd::decodeUtf8(bytes.str());
+      if (!text) continue;
+      Source source;
+      try {
+        source.input = std::make_unique<zd::JavaInput>(*text);
+      } catch (const std::exception&) {
+        continue;
+      }
+      source.parse = std::make_unique<zd::platform::ParseResult>(zd::platform::parse(*text));
+      if (source.parse->hasErrors()) continue;
+      source.input->setCompilationUnit(source.parse->getCompilationUnit());
+      out.bytes += bytes.str().size();
+      out.sources.push_back(std::move(source));
+    }
+    return out;
+  }();
+  return c;
+}
+
+void translate(const Source& source, bool build) {
+  zd::Arena arena;
+  zd::OpsBuilder builder(*source.input, arena);
+  std::unique_ptr<zd::JavaInputAstVisitor> visitor = zd::createTranslatorForRelease(zd::kFeatureRelease, builder, 2);
+  visitor->scan(source.parse->getCompilationUnit());
+  builder.sync(static_cast<int>(source.input->getText().size()));
+  builder.drain();
+  if (build) benchmark::DoNotOptimize(builder.build());
+}
+
+void BM_Translate(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    for (const Source& source : c.sources) translate(source, false);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["files"] = static_cast<double>(c.sources.size());
+}
+BENCHMARK(BM_Translate)->Unit(benchmark::kMillisecond);
+
+void BM_TranslateAndBuild(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    for (const Source& source : c.sources) translate(source, true);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["files"] = static_cast<double>(c.sources.size());
+}
+BENCHMARK(BM_TranslateAndBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "java/FormatFileCallable.h"
+
+#include "java/ImportOrderer.h"
+#include "java/RemoveUnusedImports.h"
+#include "java/ReplacementJson.h"
+#include "java/StringWrapper.h"
+#include "java/Utils.h"
+
+namespace zd {
+
+FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String input,
+                                       JavaFormatterOptions formatterOptions)
+    : options_(options), input_(std::move(input)), formatterOptions_(formatterOptions) {}
+
+FormatFileCallable::Result FormatFileCallable::call() const {
+  if (options_.fixImportsOnly()) {
+    String output = fixImports(input_);
+    bool changed = output != input_;
+    return {std::move(output), changed};
+  }
+  Formatter formatter(formatterOptions_);
+  if (options_.outputReplacements()) {
+    std::vector<Replacement> edits = replacements(formatter);
+    bool changed = Utils::applyReplacements(input_, edits) != input_;
+    return {writeFormatReplacements(edits), changed};
+  }
+  String output = wholeFile() ? formatFile(formatter) : Utils::applyReplacements(input_, replacements(formatter));
+  bool changed = output != input_;
+  return {std::move(output), changed};
+}
+
+String FormatFileCallable::fixImports(const String& text) const {
+  String result = text;
+  if (options_.removeUnusedImports()) result = RemoveUnusedImports::removeUnusedImports(result);
+  if (options_.sortImports()) result = ImportOrderer::reorderImports(result, formatterOptions_.style());
+  return result;
+}
+
+String FormatFileCallable::formatFile(const Formatter& formatter) const {
+  String formatted = formatter.formatSource(input_, characterRanges(input_).asRanges());
+  bool unchanged = formatted == input_;
+  formatted = fixImports(formatted);
+  if (options_.reflowLongStrings()) {
+    StringWrapper::Source source(formatted);
+    int limit = formatterOptions_.maxLineLength();
+    formatted = (unchanged && formatted == input_ ? StringWrapper::wrapFormatted(limit, source, formatter)
+                                                  : StringWrapper::wrap(limit, source, formatter))
+                    .text();
+  }
+  return formatted;
+}
+
+std::vector<Replacement> FormatFileCallable::replacements(const Formatter& formatter) const {
+  RangeSet ranges = characterRanges(input_);
+  if (options_.reflowLongStrings()) return formatter.getFormatAndReflowReplacements(input_, ranges);
+  return formatter.getFormatReplacements(input_, ranges.asRanges());
+}
+
+bool FormatFileCallable::wholeFile() const {
+  return options_.characterRanges().isEmpty() && options_.lines().isEmpty() && options_.offsets().empty();
+}
+
+RangeSet FormatFileCallable::characterRanges(StringView text) const {
+  RangeSet ranges;
+  if (wholeFile()) {
+    ranges.add(Range::closedOpen(0, length(text)));
+    return ranges;
+  }
+  for (const Range& r : options_.characterRanges().asRanges()) ranges.add(r);
+  if (!options_.lines().isEmpty()) ranges.addAll(Utils::lineRangesToCharRanges(text, options_.lines()));
+  for (size_t i = 0; i < options_.offsets().size(); ++i) {
+    int offset = options_.offsets()[i];
+    int len = options_.lengths()[i] == 0 ? 1 : options_.lengths()[i];
+    ranges.add(Range::closedOpen(offset, offset + len));
+  }
+  return ranges;
+}
+
+}  // namespace zd

@@ -1,0 +1,46 @@
+// FormatFileCallable: one unit of the command line's formatting work, one
+// input text formatted the way the command line asks: import fix-up only,
+// the whole text (then the import fix-up and string reflow), chosen ranges,
+// or the replacements as JSON. It prints nothing; each call makes its own
+// Formatter, so tasks on different threads share nothing mutable.
+#pragma once
+
+#include <vector>
+
+#include "core/RangeSet.h"
+#include "core/Text.h"
+#include "java/CommandLineOptions.h"
+#include "java/Formatter.h"
+#include "java/JavaFormatterOptions.h"
+#include "java/Replacement.h"
+
+namespace zd {
+
+class FormatFileCallable {
+ public:
+  struct Result {
+    // The formatted text, or the replacement JSON.
+    String output;
+    // Whether the input changed: the output differs from the input, or, for
+    // replacement output, applying the replacements changes the input.
+    bool changed;
+  };
+
+  FormatFileCallable(const CommandLineOptions& options, String input, JavaFormatterOptions formatterOptions);
+
+  // Throws FormatterException for bad input; other failures pass through.
+  Result call() const;
+
+  String fixImports(const String& text) const;
+  String formatFile(const Formatter& formatter) const;
+  std::vector<Replacement> replacements(const Formatter& formatter) const;
+  bool wholeFile() const;
+  RangeSet characterRanges(StringView text) const;
+
+ private:
+  const CommandLineOptions& options_;
+  String input_;
+  JavaFormatterOptions formatterOptions_;
+};
+
+}  // namespace zd

@@ -1,0 +1,155 @@
+#include "java/Formatter.h"
+
+#include "core/Arena.h"
+#include "core/FormattingError.h"
+#include "core/OpsBuilder.h"
+#include "doc/Comment.h"
+#include "doc/DocBuilder.h"
+#include "doc/Level.h"
+#include "doc/Obs.h"
+#include "doc/State.h"
+#include "java/DebugRenderer.h"
+#include "java/FormatterException.h"
+#include "java/FormatterExceptions.h"
+#include "java/JavaCommentsHelper.h"
+#include "java/JavaInput.h"
+#include "java/JavaInputAstVisitor.h"
+#include "java/JavaOutput.h"
+#include "java/JsonSink.h"
+#include "java/ModifierOrderer.h"
+#include "java/StringWrapper.h"
+#include "java/TranslatorRegistry.h"
+#include "java/Utils.h"
+#include "platform/JavaParser.h"
+
+namespace zd {
+
+Formatter::Run::Run() = default;
+Formatter::Run::Run(Run&&) noexcept = default;
+Formatter::Run& Formatter::Run::operator=(Run&&) noexcept = default;
+Formatter::Run::~Run() = default;
+
+Formatter::Formatter(JavaFormatterOptions options) : options_(options) {}
+
+Formatter::Formatter(JavaFormatterOptions options, bool debugMode, std::filesystem::path dumpDirectory)
+    : options_(options), debugMode_(debugMode), dumpDirectory_(std::move(dumpDirectory)) {}
+
+String Formatter::formatSource(const String& input) const {
+  return formatSource(input, {Range::closedOpen(0, length(input))});
+}
+
+String Formatter::formatSource(const String& input, const std::vector<Range>& characterRanges) const {
+  return Utils::applyReplacements(input, getFormatReplacements(input, characterRanges));
+}
+
+std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
+                                                          const std::vector<Range>& characterRanges) const {
+  auto javaInput = std::make_shared<JavaInput>(input);
+  // Every rewritten modifier run keeps its length, so the ranges hold for
+  // the rewritten text as well.
+  javaInput = ModifierOrderer::reorderModifiers(javaInput, characterRanges);
+  JavaCommentsHelper commentsHelper(*javaInput, options_);
+  Run run;
+  try {
+    run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_);
+  } catch (const FormattingError& e) {
+    throw FormatterException(e.diagnostics());
+  }
+  RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
+  return run.output->getFormatReplacements(tokenRanges);
+}
+
+bool Formatter::errorDiagnostic(const platform::Diagnostic& diagnostic) {
+  return diagnostic.kind == platform::Diagnostic::Kind::ERROR &&
+         diagnostic.code != "compiler.err.invalid.meth.decl.ret.type.req";
+}
+
+std::unordered_set<const doc::Comment*> Formatter::wrappedComments(const std::vector<Op*>& ops,
+                                                                   const doc::State& state) {
+  std::unordered_set<const doc::Comment*> wrapped;
+  for (Op* op : ops) {
+    if (op->isComment()) {
+      auto* comment = static_cast<const doc::Comment*>(op);
+      if (comment->wrappedIn(state)) wrapped.insert(comment);
+    }
+  }
+  return wrapped;
+}
+
+std::vector<Op*> Formatter::withFirstWordOnly(const std::vector<Op*>& ops,
+                                              const std::unordered_set<const doc::Comment*>& comments, Arena& arena) {
+  std::vector<Op*> result;
+  result.reserve(ops.size());
+  for (Op* op : ops) {
+    if (op->isComment() && comments.contains(static_cast<const doc::Comment*>(op))) {
+      result.push_back(static_cast<const doc::Comment*>(op)->withFirstWordOnly(arena));
+    } else {
+      result.push_back(op);
+    }
+  }
+  return result;
+}
+
+int Formatter::getRuntimeVersion() { return kFeatureRelease; }
+
+Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
+                                 JavaCommentsHelper& commentsHelper, bool debugMode,
+                                 const std::filesystem::path& dumpDirectory) {
+  Run run;
+  run.arena = std::make_unique<Arena>();
+  Arena& arena = *run.arena;
+
+  // Parse with constant string concatenations kept as written.
+  platform::ParseOptions parseOptions;
+  parseOptions.allowStringFolding = false;
+  run.parse = std::make_unique<platform::ParseResult>(platform::parse(javaInput.getText(), parseOptions));
+  std::vector<platform::Diagnostic> errors;
+  for (const platform::Diagnostic& d : run.parse->getDiagnostics()) {
+    if (errorDiagnostic(d)) errors.push_back(d);
+  }
+  if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, run.parse->getLineMap());
+  javaInput.setCompilationUnit(run.parse->getCompilationUnit());
+
+  OpsBuilder builder(javaInput, arena);
+  std::unique_ptr<JavaInputAstVisitor> visitor;
+  if (getRuntimeVersion() >= 21) {
+    visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
+  } else if (getRuntimeVersion() >= 14) {
+    visitor = createTranslator(kJava14TranslatorName, builder, options.indentationMultiplier());
+  } else {
+    visitor = std::make_unique<JavaInputAstVisitor>(builder, options.indentationMultiplier());
+  }
+  visitor->scan(run.parse->getCompilationUnit());
+  builder.sync(length(javaInput.getText()));
+  builder.drain();
+  OpsBuilder::OpsOutput opsOutput = builder.build();
+
+  std::vector<Op*> ops = opsOutput.ops;
+  doc::Level* doc;
+  std::unique_ptr<doc::Sink> sink;
+  doc::State state;
+  while (true) {
+    doc = doc::DocBuilder(arena).withOps(ops).build();
+    if (debugMode) {
+      sink = std::make_unique<JsonSink>();
+    } else {
+      sink = std::make_unique<doc::NoopSink>();
+    }
+    doc::ExplorationNode root = doc::Obs::createRoot(*sink);
+    state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
+    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(ops, state);
+    if (wrapped.empty()) break;
+    ops = withFirstWordOnly(ops, wrapped, arena);
+  }
+
+  run.output = std::make_unique<JavaOutput>(javaInput, opsOutput.inputMetadata);
+  doc->write(state, *run.output);
+  run.output->flush();
+  if (debugMode) {
+    DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops, *doc, state, *run.output,
+                          sink->getOutput());
+  }
+  return run;
+}
+
+}  // namespace zd

@@ -1,0 +1,275 @@
+#include "java/JavaOutput.h"
+
+#include <algorithm>
+
+#include "core/Chars.h"
+#include "core/Errors.h"
+#include "core/Newlines.h"
+#include "java/JavaInput.h"
+#include "java/NonNlsMarkers.h"
+
+namespace zd {
+
+namespace {
+
+Range unionOf(const Range& a, const Range& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  return a.span(b).canonical();
+}
+
+bool isComment(StringView text) { return text.starts_with(u"//") || text.starts_with(u"/*"); }
+
+bool isAllWhitespace(StringView text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); });
+}
+
+const Range& lineRangeOf(const std::vector<Range>& kToIJ, int k) {
+  // Every numbered tok of a formatted region was written by the layout.
+  if (k < 0 || static_cast<size_t>(k) >= kToIJ.size() || kToIJ[k].isEmpty()) throw NullValueError();
+  return kToIJ[k];
+}
+
+}  // namespace
+
+JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
+    : javaInput_(input),
+      lineSeparator_(input.getLineSeparator()),
+      inputMetadata_(std::move(metadata)),
+      kN_(input.getkN()) {}
+
+void JavaOutput::append(const doc::State& state, StringView text, const Range& range) {
+  if (!range.isEmpty()) wishBlankLine(state, text, range);
+  if (Newlines::isNewline(text)) {
+    // Further line breaks do not add up.
+    if (newlinesPending_ == 0) newlinesPending_ = 1;
+    spacesPending_.clear();
+    return;
+  }
+  bool rangeRecorded = false;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    char16_t c = text[i];
+    if (c == u' ' || c == u'\t') {
+      spacesPending_ += c;
+    } else if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+      spacesPending_.clear();
+      ++newlinesPending_;
+    } else {
+      for (; newlinesPending_ > 0; --newlinesPending_) {
+        // Line breaks before the first visible character make no lines.
+        if (!mutableLines_.empty() || !lineBuilder_.empty()) mutableLines_.push_back(std::move(lineBuilder_));
+        lineBuilder_.clear();
+        rangeRecorded = false;
+      }
+      if (!spacesPending_.empty()) {
+        lineBuilder_ += spacesPending_;
+        spacesPending_.clear();
+      }
+      lineBuilder_ += c;
+      if (!range.isEmpty() && !rangeRecorded) {
+        recordRange(static_cast<int>(mutableLines_.size()), range);
+        rangeRecorded = true;
+      }
+    }
+  }
+  if (!range.isEmpty()) lastK_ = range.upperEndpoint();
+}
+
+void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const Range& range) {
+  // Did the input have a line without tokens between the last token
+  // written and this one?
+  bool sawBlankLine = false;
+  const int inputLines = javaInput_.getLineCount();
+  while (iLine_ < inputLines) {
+    Range lineRange = javaInput_.getRanges(iLine_);
+    if (!lineRange.isEmpty() && lineRange.upperEndpoint() > range.lowerEndpoint()) break;
+    if (lineRange.isEmpty()) sawBlankLine = true;
+    ++iLine_;
+  }
+  // A comment keeps a blank line of the input whatever the wish says; the
+  // wish still counts where it asks for one, since the wish before a token
+  // is keyed by the first comment in front of it.
+  auto it = inputMetadata_.blankLines().find(lastK_);
+  const BlankLineWanted& wish = it == inputMetadata_.blankLines().end() ? BlankLineWanted::NO : it->second;
+  if ((sawBlankLine && isComment(text)) || wish.wanted(state).value_or(sawBlankLine)) ++newlinesPending_;
+}
+
+void JavaOutput::recordRange(int j, const Range& range) {
+  while (static_cast<int>(ranges_.size()) <= j) ranges_.push_back(EMPTY_RANGE);
+  ranges_[j] = unionOf(ranges_[j], range);
+}
+
+void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
+                                     const std::vector<int>& literals) {
+  std::vector<int> numbers = NonNlsMarkers::numbers(text);
+  const int line = static_cast<int>(mutableLines_.size());
+  if (numbers.size() != literals.size() || range.isEmpty() || newlinesPending_ > 0 ||
+      line >= static_cast<int>(ranges_.size())) {
+    append(state, text, range);
+    return;
+  }
+  std::vector<String> staying;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    int k = literals[i];
+    int literalLine = k < 0 ? -1 : outputLineOf(k, line);
+    if (literalLine == -1) {
+      staying.push_back(NonNlsMarkers::marker(numbers[i]));
+    } else if (literalLine == line) {
+      staying.push_back(NonNlsMarkers::marker(stringLiteralsOnOutputLine(line, k)));
+    } else {
+      String& earlier = mutableLines_[literalLine];
+      earlier += u' ';
+      earlier += NonNlsMarkers::marker(stringLiteralsOnOutputLine(literalLine, k));
+    }
+  }
+  if (staying.empty()) {
+    // Every marker moved: the comment vanishes, but it was written here.
+    recordRange(line, range);
+    lastK_ = range.upperEndpoint();
+    return;
+  }
+  append(state, join(staying, u" "), range);
+}
+
+int JavaOutput::outputLineOf(int k, int line) const {
+  for (int j = line; j >= 0; --j) {
+    if (ranges_[j].contains(k)) return j;
+  }
+  return -1;
+}
+
+int JavaOutput::stringLiteralsOnOutputLine(int j, int k) const {
+  int count = 0;
+  for (int t = std::max(ranges_[j].lowerEndpoint(), 0); t <= k; ++t) {
+    const Tok& tok = javaInput_.getToken(t).getTok();
+    if (tok.getIndex() == t && tok.getText().starts_with(u"\"")) ++count;
+  }
+  return count;
+}
+
+void JavaOutput::indent(int spaces) {
+  checkArgument(spaces >= 0, "negative indent");
+  spacesPending_.append(static_cast<size_t>(spaces), u' ');
+}
+
+void JavaOutput::flush() {
+  if (!isAllWhitespace(lineBuilder_)) mutableLines_.push_back(std::move(lineBuilder_));
+  lineBuilder_.clear();
+  spacesPending_.clear();
+  newlinesPending_ = 0;
+  while (ranges_.size() < mutableLines_.size()) ranges_.push_back(EMPTY_RANGE);
+  ranges_.push_back(Range::closedOpen(kN_, kN_ + 1));
+  setLines(mutableLines_);
+}
+
+std::vector<Range> JavaOutput::tokenLines() const {
+  // makeKToIJ, in a table: token indexes run from 0 to kN.
+  std::vector<Range> kToIJ(static_cast<size_t>(kN_) + 1, EMPTY_RANGE);
+  for (int i = 0; i < static_cast<int>(ranges_.size()); ++i) {
+    Range r = ranges_[i].canonical();
+    for (int k = std::max(r.lowerEndpoint(), 0); k < r.upperEndpoint() && k <= kN_; ++k) {
+      Range& lines = kToIJ[k];
+      lines = lines.isEmpty() ? Range::closedOpen(i, i + 1) : Range::closedOpen(lines.lowerEndpoint(), i + 1);
+    }
+  }
+  return kToIJ;
+}
+
+Range JavaOutput::expandToBreakableRegions(const Range& range) const {
+  const RangeSet& regions = inputMetadata_.partialFormatRanges();
+  std::optional<Range> first = regions.rangeContaining(range.lowerEndpoint());
+  std::optional<Range> last = regions.rangeContaining(range.upperEndpoint() - 1);
+  if (!first || !last) return EMPTY_RANGE;
+  return Range::closedOpen(first->canonical().lowerEndpoint(), last->canonical().upperEndpoint());
+}
+
+std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& tokenRanges) const {
+  std::vector<Replacement> result;
+  std::vector<Range> kToIJ = tokenLines();
+
+  RangeSet widened;
+  const RangeSet requested = tokenRanges.subRangeSet(Range::closed(0, kN_));
+  for (const Range& range : requested.asRanges()) {
+    Range r = expandToBreakableRegions(range.canonical());
+    if (!r.isEmpty()) widened.add(r);
+  }
+
+  const String& text = javaInput_.getText();
+  const int textLength = length(text);
+  for (const Range& b : widened.asRanges()) {
+    const Tok& startTok = javaInput_.getToken(b.lowerEndpoint()).startTok();
+    const Tok& endTok = javaInput_.getToken(b.upperEndpoint() - 1).endTok();
+
+    // The replaced text starts after the non-whitespace before the range.
+    int replaceFrom = startTok.getPosition();
+    while (replaceFrom > 0 && chars::isGuavaWhitespace(text[replaceFrom - 1])) --replaceFrom;
+
+    // Blank output lines before the range are taken in.
+    int i = lineRangeOf(kToIJ, startTok.getIndex()).lowerEndpoint();
+    while (i > 0 && getLine(i - 1).empty()) --i;
+
+    String replacement;
+    const int afterLast = lineRangeOf(kToIJ, endTok.getIndex()).upperEndpoint();
+    for (int j = i; j < afterLast; ++j) {
+      if (j >= getLineCount()) continue;
+      if (j > 0) replacement += lineSeparator_;
+      replacement += getLine(j);
+    }
+
+    int replaceTo =
+        endTok.getIndex() == kN_ - 1 ? textLength : std::min(endTok.getPosition() + endTok.length(), textLength);
+    int lastNewline = -1;
+    while (replaceTo < textLength && chars::isGuavaWhitespace(text[replaceTo])) {
+      int n = Newlines::hasNewlineAt(text, replaceTo);
+      if (n != -1) {
+        lastNewline = replaceTo;
+        replaceTo += n;
+      } else {
+        ++replaceTo;
+      }
+    }
+    if (lastNewline >= 0) {
+      // That line break and what follows it stay.
+      replaceTo = lastNewline;
+    } else {
+      // Another token follows on the same line: it goes to a line of its own.
+      replacement += lineSeparator_;
+    }
+
+    // Blank output lines after the range are re-created; without a line
+    // break in the input, the next line's indent comes along.
+    for (int j = afterLast; j < getLineCount(); ++j) {
+      const String& line = getLine(j);
+      if (isAllWhitespace(line)) {
+        replacement += lineSeparator_;
+        continue;
+      }
+      if (lastNewline < 0) {
+        auto visible = std::find_if(line.begin(), line.end(), [](char16_t c) { return !chars::isGuavaWhitespace(c); });
+        replacement.append(line.begin(), visible);
+      }
+      break;
+    }
+
+    result.push_back(Replacement::create(replaceFrom, replaceTo, std::move(replacement)));
+  }
+  return result;
+}
+
+String JavaOutput::toString() const {
+  String spaces;
+  for (char16_t c : spacesPending_) {
+    if (c == u'\t') {
+      spaces += u"\\t";
+    } else {
+      spaces += c;
+    }
+  }
+  return u"JavaOutput{iLine=" + toString16(iLine_) + u", lastK=" + toString16(lastK_) + u", spacesPending=" + spaces +
+         u", newlinesPending=" + toString16(newlinesPending_) + u", inputMetadata=" + inputMetadata_.toString() +
+         u", super=JavaOutput{super=" + InputOutput::toString() + u"}}";
+}
+
+}  // namespace zd

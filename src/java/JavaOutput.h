@@ -1,0 +1,91 @@
+// JavaOutput: the output writer. Once the search has chosen the final
+// layout state, the document writes itself here text by text, and the
+// writer turns that stream into output lines: line breaks before the first
+// visible character are swallowed, trailing spaces never reach a line, and
+// runs of pending line breaks collapse. It decides blank lines late, from
+// the blank-line wishes asked with the final state and from the blank lines
+// of the input; it records, per output line, the range of input token
+// indexes written on it; and it moves end-of-line "//$NON-NLS-" markers to
+// the line where their string literal landed, renumbering them.
+//
+// After flush() it answers the replacements for requested token ranges:
+// each range is widened to the partial-format regions that hold its first
+// and its last token and then to whole output lines; a range that starts or
+// ends outside every region gives none, and ranges that meet after widening
+// merge into one replacement.
+//
+// One writer serves one layout pass of one task, on one thread.
+#pragma once
+
+#include <vector>
+
+#include "core/Input.h"
+#include "core/RangeSet.h"
+#include "java/InputMetadata.h"
+#include "java/Replacement.h"
+
+namespace zd {
+
+class JavaInput;
+
+class JavaOutput final : public Output {
+ public:
+  JavaOutput(const JavaInput& input, InputMetadata metadata);
+
+  // One text of the document, standing for the closed-open range of input
+  // token indexes (empty for breaks, spaces and generated text).
+  void append(const doc::State& state, StringView text, const Range& range) override;
+  // A comment made only of markers; literals holds, per marker, the token
+  // index of its string literal or -1. Markers whose literal was written
+  // on an earlier line move there.
+  void appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
+                           const std::vector<int>& literals) override;
+  // Spaces in front of the next visible character; a negative count fails.
+  void indent(int spaces) override;
+  // Closes the last line and freezes the lines; called once, after writing.
+  void flush();
+
+  // The replacements for the given token ranges, ascending by position.
+  std::vector<Replacement> getFormatReplacements(const RangeSet& tokenRanges) const;
+
+  // The first and the last numbered tok of a token (its leading and
+  // trailing comments included).
+  static const Tok& startTok(const Token& token) { return token.startTok(); }
+  static const Tok& endTok(const Token& token) { return token.endTok(); }
+
+  // "JavaOutput{iLine=..., lastK=..., spacesPending=..., newlinesPending=...,
+  // inputMetadata=..., super=JavaOutput{super=InputOutput{...}}}".
+  String toString() const;
+
+ private:
+  // The blank-line decision before a text with a non-empty range.
+  void wishBlankLine(const doc::State& state, StringView text, const Range& range);
+  // Adds the range to the ranges of output line j.
+  void recordRange(int j, const Range& range);
+  // The last line at or before line, going up, whose range holds token k; -1
+  // when none does.
+  int outputLineOf(int k, int line) const;
+  // The position, from 1, of literal k among the string literals written on
+  // output line j up to it.
+  int stringLiteralsOnOutputLine(int j, int k) const;
+  // For every token index, the closed-open range of output lines it was
+  // written on (empty when it was not written), as makeKToIJ gives them.
+  std::vector<Range> tokenLines() const;
+  // The closed-open token range from the start of the region holding the
+  // range's first token to the end of the one holding its last; empty when
+  // either lies in no region.
+  Range expandToBreakableRegions(const Range& range) const;
+
+  const JavaInput& javaInput_;
+  const String lineSeparator_;
+  const InputMetadata inputMetadata_;
+  const int kN_;
+  std::vector<String> mutableLines_;
+  String lineBuilder_;
+  String spacesPending_;
+  int newlinesPending_ = 0;
+  int iLine_ = 0;
+  int lastK_ = -1;
+};
+
+}  // namespace zd

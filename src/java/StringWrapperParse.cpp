@@ -1,0 +1,17 @@
+// The parses of string reflow: the reflower's, with string folding off, and
+// the verification's, with it on.
+#include "java/JavaParsing.h"
+#include "java/Reflower.h"
+#include "java/StringWrapper.h"
+
+namespace zd::StringWrapper {
+
+platform::ParseResult parse(StringView text, bool allowStringFolding) {
+  return JavaParsing::parseJcCompilationUnit(text, allowStringFolding);
+}
+
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text) {
+  return Reflower(columnLimit, indentWidth, text).getReflowReplacements();
+}
+
+}  // namespace zd::StringWrapper

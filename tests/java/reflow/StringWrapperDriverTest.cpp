@@ -1,0 +1,157 @@
+// The reflow passes over stand-in layouts: when a pass lays out, how many
+// passes run, what a pass hands back, and how a failed proof or a text that
+// does not parse is reported.
+#include <gtest/gtest.h>
+
+#include "java/FormatterException.h"
+#include "java/StringWrapper.h"
+#include "platform/Pretty.h"
+
+namespace zd::StringWrapper {
+namespace {
+
+// A layout that changes nothing and counts its calls.
+struct CountingLayout {
+  int calls = 0;
+  std::vector<std::vector<Range>> ranges;
+  ReflowLayout layout() {
+    return ReflowLayout{8, [this](const Source& source, const std::vector<Range>& r) {
+                          ++calls;
+                          ranges.push_back(r);
+                          return source;
+                        }};
+  }
+};
+
+// A layout that never settles: it shifts every line of the text block one
+// column right (its value stays the same) and adds a blank at the end of the
+// text, so every pass re-indents the text block and ends with a new text.
+ReflowLayout restlessLayout(int* calls) {
+  return ReflowLayout{8, [calls](const Source& source, const std::vector<Range>&) {
+                        ++*calls;
+                        String text = source.text();
+                        size_t open = text.find(u"\"\"\"");
+                        size_t close = text.find(u"\"\"\"", open + 3);
+                        for (size_t i = text.rfind(u'\n', close); i > open; i = text.rfind(u'\n', i - 1)) {
+                          text.insert(i + 1, u" ");
+                        }
+                        return Source(text + u" ");
+                      }};
+}
+
+const String kFormedTextBlock = u"class A {\n    String s = \"\"\"\n        x\n        \"\"\";\n}\n";
+
+TEST(StringWrapperDriver, TextThatCannotNeedReflowIsReturnedWithoutLayout) {
+  CountingLayout layout;
+  Source input(u"class A {\n    int x = 1;\n}\n");
+  EXPECT_EQ(wrap(40, input, layout.layout(), false), input);
+  EXPECT_EQ(layout.calls, 0);
+}
+
+TEST(StringWrapperDriver, FormattedPassLaysOutOnlyTheNewTexts) {
+  CountingLayout layout;
+  String text = u"class A {\n    String s = \"one two three four five six\";\n}\n";
+  Source result = wrapOnce(40, Source(text), layout.layout(), true);
+  EXPECT_EQ(result.text(), u"class A {\n    String s = \"one two three four\"\n            + \" five six\";\n}\n");
+  ASSERT_EQ(layout.calls, 1);
+  // The place of the new text in the edited text.
+  std::vector<Range> placed{Range::closedOpen(25, 71)};
+  EXPECT_EQ(layout.ranges[0], placed);
+}
+
+TEST(StringWrapperDriver, UnformattedPassLaysOutTheEditedRegionsFirst) {
+  CountingLayout layout;
+  String text = u"class A {\n    String s = \"one two three four five six\";\n}\n";
+  Source result = wrapOnce(40, Source(text), layout.layout(), false);
+  EXPECT_EQ(result.text(), u"class A {\n    String s = \"one two three four\"\n            + \" five six\";\n}\n");
+  ASSERT_EQ(layout.calls, 2);
+  std::vector<Range> edited{Range::closedOpen(25, 54)};
+  EXPECT_EQ(layout.ranges[0], edited);
+}
+
+TEST(StringWrapperDriver, PassWhoseEditsChangeNothingReturnsItsInput) {
+  CountingLayout layout;
+  Source input(kFormedTextBlock);
+  EXPECT_EQ(wrapOnce(40, input, layout.layout(), true), input);
+  EXPECT_EQ(layout.calls, 0);
+  // Not known to be formatted: the regions are laid out (here to the same
+  // text), and the unchanged edits end the pass.
+  EXPECT_EQ(wrapOnce(40, input, layout.layout(), false), input);
+  EXPECT_EQ(layout.calls, 1);
+}
+
+TEST(StringWrapperDriver, AtMostFivePasses) {
+  int calls = 0;
+  Source result = wrap(40, Source(kFormedTextBlock), restlessLayout(&calls), false);
+  // Five passes of two layouts each; each pass left one more blank.
+  EXPECT_EQ(calls, 2 * kMaxReflowPasses);
+  EXPECT_EQ(result.text(), kFormedTextBlock + String(2 * kMaxReflowPasses, u' '));
+}
+
+TEST(StringWrapperDriver, OnlyTheFirstPassSeesTheFormattedFlag) {
+  int calls = 0;
+  String text =
+      u"class A {\n    String s = \"one two three four five six\";\n    String t = \"\"\"\n        x\n        "
+      u"\"\"\";\n}\n";
+  wrap(40, Source(text), restlessLayout(&calls), true);
+  // One layout in the first pass, two in each of the other four.
+  EXPECT_EQ(calls, 1 + 2 * (kMaxReflowPasses - 1));
+  // A text already in its reflowed form ends at once.
+  calls = 0;
+  EXPECT_EQ(wrap(40, Source(kFormedTextBlock), restlessLayout(&calls), true).text(), kFormedTextBlock);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(StringWrapperDriver, RangesTravelThroughThePasses) {
+  CountingLayout layout;
+  String text = u"class A {\n    String a = \"one two three four five six\";\n    String b = \"x\" + \"y\";\n}\n";
+  RangeSet ranges;
+  int b = static_cast<int>(text.find(u"String b"));
+  ranges.add(Range::closedOpen(b, b + 20));
+  Source result = wrap(40, Source(text, ranges), layout.layout(), true);
+  EXPECT_EQ(result.text(), u"class A {\n    String a = \"one two three four five six\";\n    String b = \"xy\";\n}\n");
+  // The range ended with the joined run, so it ends with the new text.
+  ASSERT_TRUE(result.ranges().has_value());
+  EXPECT_EQ(toUtf8(result.ranges()->toString()),
+            toUtf8(Range::closedOpen(b, b + 15).toString().insert(0, u"[") + u"]"));
+}
+
+TEST(StringWrapperDriver, TextThatDoesNotParseFailsWithItsDiagnostics) {
+  CountingLayout layout;
+  try {
+    wrapOnce(40, Source(u"class A {\n    String s = \"a\" + \"b\"\n}\n"), layout.layout(), true);
+    FAIL() << "no failure";
+  } catch (const FormatterException& e) {
+    EXPECT_EQ(e.diagnostics().front().line(), 2);
+  }
+}
+
+TEST(StringWrapperDriver, ChangedMeaningFailsTheProof) {
+  if (platform::printTree(parse(u"class A {}", true).getCompilationUnit()).empty()) {
+    GTEST_SKIP() << "the printed form of syntax trees is not there yet";
+  }
+  // A layout that rewrites a literal's value.
+  ReflowLayout layout{8, [](const Source& source, const std::vector<Range>&) {
+                        String text = source.text();
+                        size_t at = text.find(u"\"xy\"");
+                        if (at != String::npos) text.replace(at, 4, u"\"xz\"");
+                        return Source(text);
+                      }};
+  try {
+    wrapOnce(40, Source(u"class A {\n    String s = \"x\" + \"y\";\n}\n"), layout, true);
+    FAIL() << "no failure";
+  } catch (const FormatterException& e) {
+    String message = e.diagnostics().front().message();
+    EXPECT_TRUE(message.starts_with(u"Something has gone terribly wrong. Please file a bug: ")) << e.what();
+    size_t actual = message.find(u"\n\n=== Actual: ===\n");
+    size_t expected = message.find(u"\n=== Expected: ===\n");
+    ASSERT_NE(actual, String::npos);
+    ASSERT_NE(expected, String::npos);
+    EXPECT_NE(message.substr(actual, expected - actual).find(u"xz"), String::npos);
+    EXPECT_NE(message.substr(expected).find(u"xy"), String::npos);
+    EXPECT_TRUE(message.ends_with(u"\n"));
+  }
+}
+
+}  // namespace
+}  // namespace zd::StringWrapper

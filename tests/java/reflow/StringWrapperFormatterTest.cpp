@@ -1,0 +1,160 @@
+// String reflow with the formatter's layout: every case under
+// tests/cases/reflow-driver/ is re-flowed whole (StringWrapper::wrap, the
+// style's limit of 120) and compared with its expected text, which must come
+// back unchanged from another reflow; and formatting chosen ranges with
+// reflow answers with plain formatting's replacements or one replacement of
+// the whole input. A case with the setting "check: markers" has no expected
+// text: every line that ends with end-of-line markers must name each of its
+// string literals once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "core/Newlines.h"
+#include "java/Formatter.h"
+#include "java/NonNlsMarkers.h"
+#include "java/Reflower.h"
+#include "java/StringWrapper.h"
+#include "java/Utils.h"
+#include "platform/TreePath.h"
+
+namespace zd::StringWrapper {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DriverCase {
+  std::string name;
+  fs::path path;
+  bool checkMarkers = false;
+  String input;
+  String expected;
+};
+
+void PrintTo(const DriverCase& c, std::ostream* out) { *out << c.name; }
+
+DriverCase parseCase(const fs::path& path) {
+  DriverCase c;
+  c.path = path;
+  c.name = path.stem().string();
+  for (char& ch : c.name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream content;
+  content << file.rdbuf();
+  std::istringstream in(content.str());
+  std::string line, input, expected;
+  int section = 0;
+  while (std::getline(in, line)) {
+    if (section == 0) {
+      if (line == ">>>") section = 1;
+      if (line == "check: markers") c.checkMarkers = true;
+    } else if (section == 1 && line == "<<<") {
+      section = 2;
+    } else {
+      (section == 1 ? input : expected) += line + "\n";
+    }
+  }
+  c.input = fromUtf8(input);
+  c.expected = fromUtf8(expected);
+  return c;
+}
+
+std::vector<DriverCase> allCases() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(ZD_TEST_DATA_DIR) / "cases" / "reflow-driver")) {
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<DriverCase> cases;
+  for (const fs::path& f : files) cases.push_back(parseCase(f));
+  return cases;
+}
+
+// For each line that ends with a marker comment: its marker numbers, sorted,
+// and the number of string literals that start on it.
+void expectEveryLiteralMarkedOnce(const String& text) {
+  platform::ParseResult parsed = parse(text, false);
+  std::map<int, int> literalsPerLine;
+  struct Collector : platform::TreeScanner {
+    std::map<int, int>* perLine;
+    const platform::LineMap* lineMap;
+    void visitLiteral(platform::LiteralTree* literal) override {
+      if (literal->getKind() == platform::Kind::STRING_LITERAL) {
+        ++(*perLine)[lineMap->getLineNumber(literal->getStartPosition())];
+      }
+    }
+  } collector;
+  collector.perLine = &literalsPerLine;
+  collector.lineMap = &parsed.getLineMap();
+  collector.scan(parsed.getCompilationUnit());
+  int lineNumber = 0;
+  for (StringView line : Newlines::lines(text)) {
+    ++lineNumber;
+    int ci = Reflower::lineCommentStart(line);
+    if (ci == -1) continue;
+    std::vector<int> numbers = NonNlsMarkers::numbers(line.substr(ci));
+    if (numbers.empty()) continue;
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<int> expected;
+    for (int n = 1; n <= literalsPerLine[lineNumber]; ++n) expected.push_back(n);
+    EXPECT_EQ(numbers, expected) << "line " << lineNumber << ": " << toUtf8(line);
+  }
+}
+
+class ReflowDriverCases : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(ReflowDriverCases, Wrap) {
+  const DriverCase& c = GetParam();
+  Formatter formatter;
+  Source result = wrap(120, Source(c.input), formatter);
+  if (c.checkMarkers) {
+    expectEveryLiteralMarkedOnce(result.text());
+  } else {
+    EXPECT_EQ(toUtf8(result.text()), toUtf8(c.expected)) << c.path;
+  }
+  EXPECT_EQ(toUtf8(wrap(120, result, formatter).text()), toUtf8(result.text())) << "a second reflow changes it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReflowDriverCases, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<DriverCase>& info) { return info.param.name; });
+
+TEST(FormatAndReflow, WithoutLinesToReflowTheReplacementsArePlainFormatting) {
+  Formatter formatter;
+  String input = u"class A {\n  int x = 1;\n  String s = \"short\";\n}\n";
+  RangeSet ranges;
+  ranges.add(Range::closedOpen(0, length(input)));
+  EXPECT_EQ(formatter.getFormatAndReflowReplacements(input, ranges),
+            formatter.getFormatReplacements(input, ranges.asRanges()));
+}
+
+TEST(FormatAndReflow, OnlyTheLiteralInRangeIsReflowedAndTheWholeInputReplaced) {
+  Formatter formatter;
+  String longWords = u"one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
+                     u"sixteen seventeen eighteen nineteen twenty";
+  String input = u"class A {\n    String a = \"" + longWords + u"\";\n    String b = \"" + longWords + u"\";\n}\n";
+  int b = static_cast<int>(input.find(u"String b"));
+  RangeSet ranges;
+  ranges.add(Range::closedOpen(b, b + 10));
+  std::vector<Replacement> replacements = formatter.getFormatAndReflowReplacements(input, ranges);
+  ASSERT_EQ(replacements.size(), 1u);
+  EXPECT_EQ(replacements[0].getReplaceRange(), Range::closedOpen(0, length(input)));
+  String output = replacements[0].getReplacementString();
+  // The first literal stays whole on its line; the second is split.
+  EXPECT_NE(output.find(u"String a = \"" + longWords + u"\";"), String::npos);
+  EXPECT_EQ(output.find(u"String b = \"" + longWords + u"\";"), String::npos);
+  for (StringView line : Newlines::lines(output)) {
+    if (line.find(u"String a") == StringView::npos) {
+      EXPECT_LE(line.size(), 121u) << toUtf8(line);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zd::StringWrapper

@@ -1,0 +1,65 @@
+// The printed form of a tree: equal for texts that differ only in layout,
+// comments, escapes or how a string constant is split (with folding), and
+// different for texts that mean different things.
+#include <gtest/gtest.h>
+
+#include "platform/JavaParser.h"
+#include "platform/Pretty.h"
+
+namespace zd::platform {
+namespace {
+
+String printed(StringView text) {
+  ParseOptions options;
+  options.allowStringFolding = true;
+  ParseResult r = parse(text, options);
+  EXPECT_FALSE(r.hasErrors()) << toUtf8(text);
+  return printTree(r.getCompilationUnit());
+}
+
+struct Pair {
+  const char16_t* a;
+  const char16_t* b;
+};
+
+// Test names carry the parameter's text, which stays the same from run to run.
+void PrintTo(const Pair& pair, std::ostream* os) { *os << toUtf8(pair.a) << " | " << toUtf8(pair.b); }
+
+class PrettySameTest : public testing::TestWithParam<Pair> {};
+
+TEST_P(PrettySameTest, EqualPrograms) {
+  EXPECT_EQ(printed(GetParam().a), printed(GetParam().b)) << toUtf8(GetParam().a);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrettySameTest,
+    testing::Values(
+        Pair{u"class A { int f() { return 1; } }", u"class A {\n  // c\n  int f()\n  {\n    return /* x */ 1;\n  }\n}"},
+        Pair{u"class A { String s = \"ab\"; }", u"class A { String s = \"a\" + \"b\"; }"},
+        Pair{u"class A { String s = \"a\\nb\"; }", u"class A { String s = \"\"\"\n      a\n      b\"\"\"; }"},
+        Pair{u"class A { char c = 'A'; }", u"class A { char c = '\\u0041'; }"},
+        Pair{u"class A { int x = 0x10; }", u"class A { int x = 16; }"},
+        Pair{u"class A { double d = 1.5; }", u"class A { double d = 15e-1; }"},
+        Pair{u"class A { String s = x + \"ab\"; }", u"class A { String s = x + \"a\" + \"b\"; }"}));
+
+class PrettyDifferentTest : public testing::TestWithParam<Pair> {};
+
+TEST_P(PrettyDifferentTest, DifferentPrograms) {
+  EXPECT_NE(printed(GetParam().a), printed(GetParam().b)) << toUtf8(GetParam().a);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrettyDifferentTest,
+                         testing::Values(Pair{u"class A { int x = (a + b) * c; }", u"class A { int x = a + b * c; }"},
+                                         Pair{u"class A { String s = \"ab\"; }", u"class A { String s = \"a b\"; }"},
+                                         Pair{u"class A { String s = (\"a\" + \"b\") + c; }",
+                                              u"class A { String s = \"a\" + (\"b\" + c); }"},
+                                         Pair{u"class A { int x = - -y; }", u"class A { int x = --y; }"},
+                                         Pair{u"class A { public int x; }", u"class A { private int x; }"},
+                                         Pair{u"class A { void f(int... a) {} }", u"class A { void f(int[] a) {} }"},
+                                         Pair{u"class A { float f = 1.1f; }", u"class A { double f = 1.1; }"},
+                                         Pair{u"class A { long x = 1L; }", u"class A { int x = 1; }"},
+                                         Pair{u"class A { @B int x; }", u"class A { @C int x; }"},
+                                         Pair{u"enum E { A, B }", u"enum E { B, A }"}));
+
+}  // namespace
+}  // namespace zd::platform

@@ -1,0 +1,247 @@
+// check-corpus: formats every given Java file (directories are searched for
+// *.java) with the whole pipeline the command line runs on a whole file
+// (formatting, import fix-up, string reflow) and checks what must hold for
+// real code: no formatting error, the output parses, the output is the same
+// program (its printed tree with string constants folded equals the input's,
+// imports aside, and its imports are a subset of the input's), formatting the
+// output again changes nothing. It also counts files with a line over the
+// column limit that holds a space outside literals and comments.
+//
+//   check-corpus [--threads N] [--javadoc] [--show N] [--known FILE] PATH...
+//
+// --known names files (one path suffix per line, "#" comments allowed) whose
+// failures are known and explained; they are counted apart. The last line is
+// the summary; the exit status is 0 only when there are no errors, no tree
+// differences and no unstable outputs outside the known ones.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "core/Newlines.h"
+#include "core/Text.h"
+#include "java/CommandLineOptions.h"
+#include "java/FormatFileCallable.h"
+#include "java/FormatterException.h"
+#include "java/JavaParsing.h"
+#include "platform/JavaParser.h"
+#include "platform/Pretty.h"
+
+namespace fs = std::filesystem;
+using namespace zd;
+
+namespace {
+
+void collect(const fs::path& path, std::vector<fs::path>& out) {
+  if (fs::is_directory(path)) {
+    for (const auto& e : fs::recursive_directory_iterator(path)) {
+      if (e.is_regular_file() && e.path().extension() == ".java") out.push_back(e.path());
+    }
+  } else {
+    out.push_back(path);
+  }
+}
+
+struct Program {
+  bool parses = false;
+  String body;                 // package and type declarations, printed
+  std::set<String> imports;    // each import, printed
+};
+
+Program program(StringView text) {
+  platform::ParseOptions options;
+  options.allowStringFolding = true;
+  platform::ParseResult parsed = platform::parse(text, options);
+  Program p;
+  for (const platform::Diagnostic& d : parsed.getDiagnostics()) {
+    if (d.kind == platform::Diagnostic::Kind::ERROR && d.code != "compiler.err.invalid.meth.decl.ret.type.req") {
+      return p;
+    }
+  }
+  p.parses = true;
+  platform::CompilationUnitTree* unit = parsed.getCompilationUnit();
+  if (unit->getPackage()) p.body += platform::printTree(unit->getPackage());
+  for (platform::Tree* decl : unit->getTypeDecls()) {
+    if (decl->is<platform::ImportTree>()) continue;
+    p.body += platform::printTree(decl);
+  }
+  for (platform::ImportTree* import : unit->getImports()) p.imports.insert(platform::printTree(import));
+  return p;
+}
+
+// A line over the limit that holds a space outside string literals, text
+// blocks and comments: one where a break was possible.
+bool breakableLongLine(StringView line, int limit) {
+  if (static_cast<int>(line.size()) <= limit) return false;
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  StringView rest = line.substr(i);
+  if (rest.starts_with(u"import ") || rest.starts_with(u"package ") || rest.starts_with(u"//") ||
+      rest.starts_with(u"*") || rest.starts_with(u"/*")) {
+    return false;
+  }
+  bool inString = false;
+  for (size_t k = 0; k < rest.size(); ++k) {
+    char16_t c = rest[k];
+    if (inString) {
+      if (c == '\\') ++k;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '/' && k + 1 < rest.size() && (rest[k + 1] == '/' || rest[k + 1] == '*')) return false;
+    else if (c == ' ') return true;
+  }
+  return false;
+}
+
+struct Totals {
+  std::atomic<int> files{0}, errors{0}, unparsable{0}, treeDiffs{0}, unstable{0}, longLines{0}, known{0}, notUtf8{0};
+  std::atomic<long long> bytes{0};
+  std::mutex mutex;
+  std::vector<std::string> messages;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  bool javadoc = false;
+  int show = 20;
+  std::vector<std::string> knownSuffixes;
+  std::vector<fs::path> files;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--threads" && i + 1 < argc) {
+      threads = std::atoi(argv[++i]);
+    } else if (arg == "--javadoc") {
+      javadoc = true;
+    } else if (arg == "--show" && i + 1 < argc) {
+      show = std::atoi(argv[++i]);
+    } else if (arg == "--known" && i + 1 < argc) {
+      std::ifstream in(argv[++i]);
+      std::string line;
+      while (std::getline(in, line)) {
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line = line.substr(0, hash);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        if (!line.empty()) knownSuffixes.push_back(line);
+      }
+    } else {
+      collect(arg, files);
+    }
+  }
+  std::sort(files.begin(), files.end());
+
+  CommandLineOptions options = CommandLineOptions::builder().build();
+  JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().formatJavadoc(javadoc).build();
+  const int limit = formatterOptions.maxLineLength();
+
+  Totals totals;
+  std::atomic<size_t> next{0};
+  auto report = [&](const fs::path& file, const std::string& what, bool known) {
+    std::lock_guard<std::mutex> lock(totals.mutex);
+    totals.messages.push_back(file.string() + ": " + what + (known ? " (known)" : ""));
+  };
+  auto isKnown = [&](const fs::path& file) {
+    std::string name = file.string();
+    for (const std::string& s : knownSuffixes) {
+      if (name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0) return true;
+    }
+    return false;
+  };
+  auto format = [&](const String& text) { return FormatFileCallable(options, text, formatterOptions).call().output; };
+
+  auto start = std::chrono::steady_clock::now();
+  auto work = [&] {
+    while (true) {
+      size_t index = next++;
+      if (index >= files.size()) return;
+      const fs::path& file = files[index];
+      std::ifstream in(file, std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      std::optional<String> text = decodeUtf8(bytes.str());
+      if (!text) {
+        ++totals.notUtf8;
+        continue;
+      }
+      ++totals.files;
+      totals.bytes += static_cast<long long>(bytes.str().size());
+      bool known = isKnown(file);
+      String output;
+      try {
+        output = format(*text);
+      } catch (const FormatterException& e) {
+        (known ? totals.known : totals.errors)++;
+        report(file, "formatting error: " + std::string(e.what()), known);
+        continue;
+      } catch (const std::exception& e) {
+        (known ? totals.known : totals.errors)++;
+        report(file, "failure: " + std::string(e.what()).substr(0, 300), known);
+        continue;
+      }
+      Program before = program(*text);
+      Program after = program(output);
+      bool failed = false;
+      if (!after.parses) {
+        ++totals.unparsable;
+        report(file, "output does not parse", known);
+        failed = true;
+      } else if (before.parses) {
+        bool subset = std::includes(before.imports.begin(), before.imports.end(), after.imports.begin(),
+                                    after.imports.end());
+        if (before.body != after.body || !subset) {
+          (known ? totals.known : totals.treeDiffs)++;
+          report(file, subset ? "printed tree differs" : "imports not a subset of the input's", known);
+          failed = true;
+        }
+      }
+      if (!failed) {
+        try {
+          String again = format(output);
+          if (again != output) {
+            (known ? totals.known : totals.unstable)++;
+            report(file, "formatting the output again changes it", known);
+          }
+        } catch (const std::exception& e) {
+          (known ? totals.known : totals.unstable)++;
+          report(file, "formatting the output again fails: " + std::string(e.what()).substr(0, 300), known);
+        }
+      }
+      for (StringView line : Newlines::lines(output)) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        if (breakableLongLine(line, limit)) {
+          ++totals.longLines;
+          break;
+        }
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::sort(totals.messages.begin(), totals.messages.end());
+  for (size_t i = 0; i < totals.messages.size() && static_cast<int>(i) < show; ++i) {
+    std::cout << totals.messages[i] << "\n";
+  }
+  double mb = static_cast<double>(totals.bytes) / 1e6;
+  std::printf(
+      "%d files, %d formatting errors, %d outputs that do not parse, %d tree differences, %d non-idempotent, "
+      "%d with a breakable line over %d columns, %d known, %d not UTF-8; %.1f MB in %.1f s (%.1f MB/s on %d "
+      "threads)\n",
+      totals.files.load(), totals.errors.load(), totals.unparsable.load(), totals.treeDiffs.load(),
+      totals.unstable.load(), totals.longLines.load(), limit, totals.known.load(), totals.notUtf8.load(), mb, seconds,
+      mb / seconds, threads);
+  bool ok = totals.errors == 0 && totals.unparsable == 0 && totals.treeDiffs == 0 && totals.unstable == 0;
+  return ok ? 0 : 1;
+}
