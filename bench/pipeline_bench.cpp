@@ -1,0 +1,292 @@
+// Speed and memory of the whole pipeline, what the command line does with a
+// whole file (formatting, import fix-up, string reflow), over every file of
+// a corpus, reported as bytes of UTF-8 input per second:
+//   BM_Pipeline          one core, one task per file as a worker runs it;
+//   BM_PipelineThreads   the worker pool of the command line, min(files, 20)
+//                        threads, every file of the corpus submitted at once;
+//   BM_FormatSource      the formatting pass alone;
+//   BM_FixImports        unused-import removal and import ordering of the
+//                        formatted texts;
+//   BM_Reflow            string reflow of the formatted and fixed texts;
+//   BM_TinyFile          one task on a one-line class (per-task overhead).
+// BM_Pipeline also reports the peak of live heap bytes during one task as a
+// multiple of the file's size in UTF-8 bytes: the largest over the corpus
+// (peak_heap_per_byte_max), and the sum of the peaks over the sum of the
+// sizes (peak_heap_per_byte). The heap is counted by this executable's
+// global operator new and delete, per thread.
+//
+// The corpus is ZD_BENCH_SOURCES when set, else the java.base sources of
+// the JDK's src.zip (unpacked once under the system's temporary directory),
+// else the repository's examples.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <new>
+#include <sstream>
+
+#include "java/CommandLineOptions.h"
+#include "java/FormatFileCallable.h"
+#include "java/Formatter.h"
+#include "java/FormatterException.h"
+#include "java/ImportOrderer.h"
+#include "java/JavaFormatterOptions.h"
+#include "java/RemoveUnusedImports.h"
+#include "java/StringWrapper.h"
+#include "java/WorkerPool.h"
+
+// ---------------------------------------------------------------------------
+// Heap accounting: every block carries its size in a header in front of it.
+
+namespace {
+
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+thread_local int64_t liveBytes = 0;
+thread_local int64_t peakBytes = 0;
+
+void* countedAllocate(size_t size) {
+  void* block = std::malloc(size + kHeader);
+  if (!block) throw std::bad_alloc();
+  *static_cast<size_t*>(block) = size;
+  liveBytes += static_cast<int64_t>(size);
+  if (liveBytes > peakBytes) peakBytes = liveBytes;
+  return static_cast<char*>(block) + kHeader;
+}
+
+void countedFree(void* p) {
+  if (!p) return;
+  void* block = static_cast<char*>(p) - kHeader;
+  liveBytes -= static_cast<int64_t>(*static_cast<size_t*>(block));
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return countedAllocate(size); }
+void* operator new[](size_t size) { return countedAllocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return countedAllocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return countedAllocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept { countedFree(p); }
+void operator delete[](void* p) noexcept { countedFree(p); }
+void operator delete(void* p, size_t) noexcept { countedFree(p); }
+void operator delete[](void* p, size_t) noexcept { countedFree(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Corpus {
+  std::vector<zd::String> texts;
+  std::vector<size_t> sizes;  // UTF-8 bytes
+  size_t bytes = 0;
+};
+
+fs::path corpusDir() {
+  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
+  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
+  if (fs::exists(zip)) {
+    fs::path dir = fs::temp_directory_path() / "zoruduzav-bench-sources";
+    if (!fs::exists(dir / "java.base")) {
+      std::string command = "unzip -qo '" + zip.string() + "' 'java.base/*' -d '" + dir.string() + "'";
+      if (std::system(command.c_str()) != 0) return fs::path(ZD_SOURCE_DIR) / "examples";
+    }
+    return dir / "java.base";
+  }
+  return fs::path(ZD_SOURCE_DIR) / "examples";
+}
+
+const Corpus& corpus() {
+  static const Corpus c = [] {
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(corpusDir())) {
+      if (entry.path().extension() == ".java") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    Corpus out;
+    for (const fs::path& path : paths) {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      std::optional<zd::String> text = zd::decodeUtf8(bytes.str());
+      if (!text) continue;
+      out.bytes += bytes.str().size();
+      out.sizes.push_back(bytes.str().size());
+      out.texts.push_back(std::move(*text));
+    }
+    return out;
+  }();
+  return c;
+}
+
+// What the command line uses for a whole file.
+const zd::CommandLineOptions& wholeFileOptions() {
+  static const zd::CommandLineOptions options = zd::CommandLineOptions::builder().build();
+  return options;
+}
+
+const zd::JavaFormatterOptions kFormatterOptions = zd::JavaFormatterOptions::defaultOptions();
+
+// One task; a file that does not format gives back its input.
+zd::String formatFile(const zd::String& text) {
+  try {
+    return zd::FormatFileCallable(wholeFileOptions(), text, kFormatterOptions).call().output;
+  } catch (const zd::FormatterException&) {
+    return text;
+  }
+}
+
+void BM_Pipeline(benchmark::State& state) {
+  const Corpus& c = corpus();
+  double worst = 0;
+  double peaks = 0;
+  for (auto _ : state) {
+    // On a thread with the workers' stack, as the command line runs a task.
+    zd::WorkerPool::runWithLargeStack([&] {
+      for (size_t i = 0; i < c.texts.size(); ++i) {
+        peakBytes = liveBytes;
+        int64_t before = liveBytes;
+        benchmark::DoNotOptimize(formatFile(c.texts[i]).size());
+        double peak = static_cast<double>(peakBytes - before);
+        peaks += peak;
+        worst = std::max(worst, peak / static_cast<double>(std::max<size_t>(c.sizes[i], 1)));
+      }
+    });
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["files"] = static_cast<double>(c.texts.size());
+  state.counters["peak_heap_per_byte"] = peaks / static_cast<double>(state.iterations() * c.bytes);
+  state.counters["peak_heap_per_byte_max"] = worst;
+}
+BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PipelineThreads(benchmark::State& state) {
+  const Corpus& c = corpus();
+  const int threads = static_cast<int>(std::min<size_t>(c.texts.size(), 20));
+  for (auto _ : state) {
+    zd::WorkerPool pool(threads);
+    std::vector<std::future<size_t>> results;
+    results.reserve(c.texts.size());
+    for (const zd::String& text : c.texts) {
+      results.push_back(pool.submit([&text] { return formatFile(text).size(); }));
+    }
+    for (auto& result : results) benchmark::DoNotOptimize(result.get());
+    pool.close();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["threads"] = threads;
+}
+BENCHMARK(BM_PipelineThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FormatSource(benchmark::State& state) {
+  const Corpus& c = corpus();
+  zd::Formatter formatter(kFormatterOptions);
+  for (auto _ : state) {
+    zd::WorkerPool::runWithLargeStack([&] {
+      for (const zd::String& text : c.texts) {
+        try {
+          benchmark::DoNotOptimize(formatter.formatSource(text).size());
+        } catch (const zd::FormatterException&) {
+        }
+      }
+    });
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_FormatSource)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The corpus formatted, then with its imports fixed, computed once.
+struct Stages {
+  std::vector<zd::String> formatted;
+  std::vector<zd::String> fixed;
+};
+
+zd::String fixImports(const zd::String& text) {
+  try {
+    zd::String result = zd::RemoveUnusedImports::removeUnusedImports(text);
+    return zd::ImportOrderer::reorderImports(result, kFormatterOptions.style());
+  } catch (const zd::FormatterException&) {
+    return text;
+  }
+}
+
+const Stages& stages() {
+  static const Stages s = [] {
+    Stages out;
+    zd::Formatter formatter(kFormatterOptions);
+    zd::WorkerPool::runWithLargeStack([&] {
+      for (const zd::String& text : corpus().texts) {
+        zd::String formatted = text;
+        try {
+          formatted = formatter.formatSource(text);
+        } catch (const zd::FormatterException&) {
+        }
+        out.fixed.push_back(fixImports(formatted));
+        out.formatted.push_back(std::move(formatted));
+      }
+    });
+    return out;
+  }();
+  return s;
+}
+
+void BM_FixImports(benchmark::State& state) {
+  const Corpus& c = corpus();
+  const Stages& s = stages();
+  for (auto _ : state) {
+    zd::WorkerPool::runWithLargeStack([&] {
+      for (const zd::String& text : s.formatted) benchmark::DoNotOptimize(fixImports(text).size());
+    });
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_FixImports)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Reflow(benchmark::State& state) {
+  const Corpus& c = corpus();
+  const Stages& s = stages();
+  zd::Formatter formatter(kFormatterOptions);
+  const int limit = kFormatterOptions.maxLineLength();
+  for (auto _ : state) {
+    zd::WorkerPool::runWithLargeStack([&] {
+      for (size_t i = 0; i < s.fixed.size(); ++i) {
+        // As a task does: a text that formatting and the import fix-up left
+        // as it was counts as formatted.
+        bool formatted = s.fixed[i] == c.texts[i];
+        zd::StringWrapper::Source source(s.fixed[i]);
+        try {
+          benchmark::DoNotOptimize(zd::StringWrapper::wrap(limit, source, formatter, formatted).text().size());
+        } catch (const zd::FormatterException&) {
+        }
+      }
+    });
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_Reflow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TinyFile(benchmark::State& state) {
+  const zd::String text = u"class A { int x; }\n";
+  for (auto _ : state) benchmark::DoNotOptimize(formatFile(text).size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TinyFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
