@@ -17,7 +17,8 @@ void* Arena::allocate(size_t size, size_t align) {
   if (!p || p + size > end_) {
     // A fresh block; an object larger than a block gets a block of its own.
     size_t blockSize = size + align > kBlockSize ? size + align : kBlockSize;
-    blocks_.push_back(std::make_unique<std::byte[]>(blockSize));
+    // Left uninitialised: every object is constructed in place.
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize));
     cursor_ = blocks_.back().get();
     end_ = cursor_ + blockSize;
     p = aligned(cursor_);
