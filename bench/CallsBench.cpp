@@ -24,7 +24,7 @@ namespace {
 
 class NoComments final : public CommentsHelper {
  public:
-  String rewrite(const Tok& tok, int, int) override { return tok.getSourceText(); }
+  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
 };
 
 String inMethod(const std::string& statement) {

@@ -56,7 +56,7 @@ namespace {
 
 class NoComments final : public CommentsHelper {
  public:
-  String rewrite(const Tok& tok, int, int) override { return tok.getSourceText(); }
+  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
 };
 
 // Builds op streams over made-up input tokens.
@@ -66,8 +66,9 @@ class Stream {
   std::vector<Op*> ops;
 
   void token(StringView text) {
-    toks_.emplace_back(static_cast<int>(toks_.size()), String(text), String(text), 0, 0, true, std::nullopt);
-    tokens_.emplace_back(std::vector<const Tok*>(), &toks_.back(), std::vector<const Tok*>());
+    const String& owned = texts_.emplace_back(text);
+    toks_.emplace_back(static_cast<int>(toks_.size()), StringView(owned), 0, 0, true, std::nullopt);
+    tokens_.emplace_back(AttachedToks(), &toks_.back(), AttachedToks());
     ops.push_back(Token::make(arena, tokens_.back(), Token::RealOrImaginary::REAL, Indent::ZERO));
   }
   void brk(FillMode mode, StringView flat, int plusIndent = 0) {
@@ -86,6 +87,7 @@ class Stream {
  private:
   const Indent* indent(int n) { return n == 0 ? Indent::ZERO : Indent::Const::make(arena, n); }
 
+  std::deque<String> texts_;  // a deque keeps them in place for the toks' views
   std::deque<Tok> toks_;
   std::deque<zd::Token> tokens_;
 };

@@ -13,7 +13,7 @@ using namespace zd;
 
 namespace {
 
-std::string visible(const String& text) {
+std::string visible(StringView text) {
   String out;
   for (char16_t c : text) {
     if (c == u'\n') {

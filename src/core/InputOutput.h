@@ -20,10 +20,11 @@ class InputOutput {
   virtual ~InputOutput() = default;
 
   int getLineCount() const { return static_cast<int>(lines_.size()); }
-  const String& getLine(int i) const { return lines_.at(i); }
+  StringView getLine(int i) const { return lines_.at(i); }
   // EMPTY_RANGE for a line outside the recorded ones.
   Range getRanges(int i) const;
-  void setLines(std::vector<String> lines) { lines_ = std::move(lines); }
+  // The lines are views into a text the subclass keeps unchanged.
+  void setLines(std::vector<StringView> lines) { lines_ = std::move(lines); }
   // Fills the per-line ranges from the toks of the whole text.
   void computeRanges(const std::vector<Tok>& toks);
   static void addToRanges(std::vector<Range>& ranges, int i, int k);
@@ -34,7 +35,7 @@ class InputOutput {
   String toString() const;
 
  protected:
-  std::vector<String> lines_;
+  std::vector<StringView> lines_;
   std::vector<Range> ranges_;
 };
 

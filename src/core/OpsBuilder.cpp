@@ -118,7 +118,7 @@ void OpsBuilder::sync(int inputPosition) {
   const std::vector<Token>& tokens = input_.getTokens();
   if (tokenI_ < static_cast<int>(tokens.size()) && inputPosition > tokens[tokenI_].getTok().getPosition()) {
     const Tok& skipped = tokens[tokenI_++].getTok();
-    throw FormattingError(diagnostic(u"did not generate token \"" + skipped.getText() + u"\""));
+    throw FormattingError(diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
   }
 }
 

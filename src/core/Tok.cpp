@@ -3,7 +3,7 @@
 namespace zd {
 
 String Tok::toString() const {
-  String s = u"Tok{index=" + toString16(index_) + u", text=" + getText() + u", position=" + toString16(position_) +
+  String s = u"Tok{index=" + toString16(index_) + u", text=" + String(getText()) + u", position=" + toString16(position_) +
              u", columnI=" + toString16(columnI_) + u", isToken=" + (isToken_ ? u"true" : u"false") + u"}";
   return s;
 }
@@ -23,7 +23,7 @@ const Tok& Token::endTok() const {
 }
 
 String Token::toString() const {
-  auto list = [](const std::vector<const Tok*>& toks) {
+  auto list = [](AttachedToks toks) {
     String s = u"[";
     for (size_t i = 0; i < toks.size(); ++i) {
       if (i > 0) s += u", ";

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/Text.h"
@@ -16,69 +17,54 @@ namespace zd {
 
 class Tok {
  public:
-  Tok(int index, String sourceText, String text, int position, int columnI, bool isToken,
-      std::optional<platform::TokenKind> kind)
-      : index_(index),
-        sourceText_(std::move(sourceText)),
-        text_(std::move(text)),
-        position_(position),
-        columnI_(columnI),
-        isToken_(isToken),
-        kind_(kind) {}
-  // A tok whose text is its source text (every tok the tokenizer makes);
-  // the text is held once.
-  Tok(int index, String text, int position, int columnI, bool isToken, std::optional<platform::TokenKind> kind)
-      : index_(index),
-        sourceText_(std::move(text)),
-        position_(position),
-        columnI_(columnI),
-        isToken_(isToken),
-        sameText_(true),
-        kind_(kind) {}
+  // The text is a view into the source text (or another text that outlives
+  // the tok); toks are made by the thousand, so none owns a copy.
+  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<platform::TokenKind> kind)
+      : text_(text), index_(index), position_(position), columnI_(columnI), isToken_(isToken), kind_(kind) {}
+  // A temporary text would leave the tok dangling.
+  Tok(int index, String&& text, int position, int columnI, bool isToken,
+      std::optional<platform::TokenKind> kind) = delete;
 
   int getIndex() const { return index_; }
-  const String& getSourceText() const { return sourceText_; }
-  const String& getText() const { return sameText_ ? sourceText_ : text_; }
+  // The text as written in the source; every tok's text is its source text.
+  StringView getSourceText() const { return text_; }
+  StringView getText() const { return text_; }
   int getPosition() const { return position_; }
   int getColumn() const { return columnI_; }
   bool isToken() const { return isToken_; }
   std::optional<platform::TokenKind> getKind() const { return kind_; }
-  int length() const { return static_cast<int>(sourceText_.size()); }
+  int length() const { return static_cast<int>(text_.size()); }
 
-  bool isNewline() const {
-    const String& t = getText();
-    return t == u"\r\n" || t == u"\n" || t == u"\r";
-  }
-  bool isSlashSlashComment() const { return getText().starts_with(u"//"); }
-  bool isSlashStarComment() const { return getText().starts_with(u"/*"); }
-  bool isJavadocComment() const {
-    const String& t = getText();
-    return t.starts_with(u"/**") && t.size() >= 5 && t[3] != u'*';
-  }
+  bool isNewline() const { return text_ == u"\r\n" || text_ == u"\n" || text_ == u"\r"; }
+  bool isSlashSlashComment() const { return text_.starts_with(u"//"); }
+  bool isSlashStarComment() const { return text_.starts_with(u"/*"); }
+  bool isJavadocComment() const { return text_.starts_with(u"/**") && text_.size() >= 5 && text_[3] != u'*'; }
   bool isComment() const { return isSlashSlashComment() || isSlashStarComment(); }
 
   // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".
   String toString() const;
 
  private:
+  StringView text_;
   int index_;
-  String sourceText_;
-  String text_;
   int position_;
   int columnI_;
   bool isToken_;
-  bool sameText_ = false;
   std::optional<platform::TokenKind> kind_;
 };
 
+// The toks attached to one side of a token, in order: a view into a list
+// that the input owns.
+using AttachedToks = std::span<const Tok* const>;
+
 class Token {
  public:
-  Token(std::vector<const Tok*> toksBefore, const Tok* tok, std::vector<const Tok*> toksAfter)
-      : toksBefore_(std::move(toksBefore)), tok_(tok), toksAfter_(std::move(toksAfter)) {}
+  Token(AttachedToks toksBefore, const Tok* tok, AttachedToks toksAfter)
+      : toksBefore_(toksBefore), tok_(tok), toksAfter_(toksAfter) {}
 
   const Tok& getTok() const { return *tok_; }
-  const std::vector<const Tok*>& getToksBefore() const { return toksBefore_; }
-  const std::vector<const Tok*>& getToksAfter() const { return toksAfter_; }
+  AttachedToks getToksBefore() const { return toksBefore_; }
+  AttachedToks getToksAfter() const { return toksAfter_; }
 
   // The first numbered tok of toksBefore, else the token's own tok.
   const Tok& startTok() const;
@@ -89,9 +75,9 @@ class Token {
   String toString() const;
 
  private:
-  std::vector<const Tok*> toksBefore_;
+  AttachedToks toksBefore_;
   const Tok* tok_;
-  std::vector<const Tok*> toksAfter_;
+  AttachedToks toksAfter_;
 };
 
 }  // namespace zd

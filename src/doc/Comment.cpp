@@ -47,13 +47,13 @@ bool Comment::wrappedIn(const State& state) const {
 
 String Comment::computeFlat() const {
   if (tok_.getText().starts_with(u"//")) return JavaCommentsHelper::addMissingSpace(tok_.getSourceText());
-  return tok_.getSourceText();
+  return String(tok_.getSourceText());
 }
 
 Range Comment::computeRange() const { return Range::closedOpen(tok_.getIndex(), tok_.getIndex() + 1); }
 
 float Comment::computeWidth() const {
-  const String& source = tok_.getSourceText();
+  StringView source = tok_.getSourceText();
   if (!nonNlsLiterals_.empty()) {
     std::vector<int> numbers = NonNlsMarkers::numbers(source);
     float width = 0.0f;
@@ -64,7 +64,7 @@ float Comment::computeWidth() const {
   }
   if (countsFirstWordOnly()) return static_cast<float>(JavaCommentsHelper::firstWordLength(getFlat()));
   int firstBreak = Newlines::firstBreak(source);
-  const String& text = tok_.getText();
+  StringView text = tok_.getText();
   if (text.starts_with(u"//") || text.starts_with(u"/*")) {
     if (firstBreak >= 1) return static_cast<float>(firstBreak);
     return static_cast<float>(text.starts_with(u"//") ? getFlat().size() : source.size());

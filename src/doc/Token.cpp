@@ -28,7 +28,7 @@ float Token::computeWidth() const {
 
 State Token::computeBreaks(CommentsHelper&, int, const State& state, ExplorationNode&) {
   if (isTextBlock()) return state.withColumn(state.column() + 3);
-  const String& text = token_.getTok().getSourceText();
+  StringView text = token_.getTok().getSourceText();
   if (text.empty()) return state;
   return state.withColumn(state.column() + static_cast<int>(text.size()));
 }

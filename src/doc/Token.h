@@ -42,7 +42,7 @@ class Token final : public Doc {
   String toString() const override;
 
  protected:
-  String computeFlat() const override { return token_.getTok().getSourceText(); }
+  String computeFlat() const override { return String(token_.getTok().getSourceText()); }
   Range computeRange() const override;
   float computeWidth() const override;
 

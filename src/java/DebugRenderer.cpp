@@ -26,7 +26,7 @@ using Member = std::pair<std::string, std::string>;
 
 std::string jsonQuoted(StringView text) { return toUtf8(jsonEscapedString(text)); }
 
-String concatTexts(const std::vector<const Tok*>& toks) {
+String concatTexts(AttachedToks toks) {
   String out;
   for (const Tok* tok : toks) out += tok->getText();
   return out;

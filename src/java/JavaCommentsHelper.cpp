@@ -104,8 +104,8 @@ JavaCommentsHelper::JavaCommentsHelper(const JavaInput& input, const JavaFormatt
 }
 
 String JavaCommentsHelper::rewrite(const Tok& tok, int /*maxWidth*/, int column) {
-  if (!tok.isComment()) return tok.getSourceText();
-  String text = tok.getSourceText();
+  if (!tok.isComment()) return String(tok.getSourceText());
+  String text(tok.getSourceText());
   if (javadocFormatter_ && tok.isJavadocComment()) text = javadocFormatter_->formatJavadoc(text, column);
   std::vector<String> lines = commentLines(text);
   if (tok.getText().starts_with(u"//")) {
@@ -117,7 +117,7 @@ String JavaCommentsHelper::rewrite(const Tok& tok, int /*maxWidth*/, int column)
 
 bool JavaCommentsHelper::isJBangHeaderLine(const Tok& tok) const {
   if (tok.getIndex() >= firstTokenIndex_) return false;
-  const String& text = tok.getSourceText();
+  StringView text = tok.getSourceText();
   return isJBangDirective(text) || (tok.getIndex() == 0 && isShebangLine(text));
 }
 

@@ -127,9 +127,11 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
   if (NonNlsMarkers::isMarkersOnly(previous.getSourceText()) || NonNlsMarkers::isMarkersOnly(commentText)) {
     return false;
   }
-  String merged = previous.getSourceText() + newline.getSourceText() + spaces.getSourceText() + String(commentText);
-  Tok tok(previous.getIndex(), std::move(merged), previous.getPosition(), previous.getColumn(), false,
-          previous.getKind());
+  // The four toks lie next to each other in the text: the merged comment
+  // is a view of them all.
+  const char16_t* begin = previous.getSourceText().data();
+  StringView merged(begin, static_cast<size_t>(commentText.data() + commentText.size() - begin));
+  Tok tok(previous.getIndex(), merged, previous.getPosition(), previous.getColumn(), false, previous.getKind());
   toks.erase(toks.end() - 3, toks.end());
   toks.push_back(std::move(tok));
   return true;
@@ -141,7 +143,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
   std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(text, log, stopTokens);
   std::vector<Tok> toks;
   if (log.hasErrors()) {
-    toks.emplace_back(0, String(), 0, 0, true, std::nullopt);
+    toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
     return toks;
   }
   toks.reserve(rawToks.size() + rawToks.size() / 2 + 1);
@@ -221,24 +223,24 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
     if (strings.size() == 1) {
       StringView s = strings[0];
       if (!(isSlashSlash(s) && continueTrailingComment(toks, s, text))) {
-        toks.emplace_back(isNumbered ? kN++ : -1, String(s), charI, columnI, isToken, t.kind);
+        toks.emplace_back(isNumbered ? kN++ : -1, s, charI, columnI, isToken, t.kind);
       }
       charI += static_cast<int>(s.size());
       columnI = updateColumn(columnI, s);
     } else {
       for (StringView s : strings) {
-        toks.emplace_back(isNumbered ? kN++ : -1, String(s), charI, columnI, isToken, std::nullopt);
+        toks.emplace_back(isNumbered ? kN++ : -1, s, charI, columnI, isToken, std::nullopt);
         charI += static_cast<int>(s.size());
         columnI = updateColumn(columnI, s);
       }
     }
     if (extraNewline) {
-      toks.emplace_back(-1, String(*extraNewline), charI, columnI, false, std::nullopt);
+      toks.emplace_back(-1, *extraNewline, charI, columnI, false, std::nullopt);
       charI += static_cast<int>(extraNewline->size());
       columnI = 0;
     }
   }
-  toks.emplace_back(kN, String(), charI, columnI, true, std::nullopt);
+  toks.emplace_back(kN, text.substr(charI, 0), charI, columnI, true, std::nullopt);
   return toks;
 }
 
@@ -247,7 +249,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
 
 bool JavaInput::isParamComment(const Tok& tok) {
   // \/\*[A-Za-z0-9\s_\-]+=\s*\*\/ over the whole text.
-  const String& s = tok.getText();
+  StringView s = tok.getText();
   if (!tok.isSlashStarComment() || s.size() < 5 || !s.ends_with(u"*/")) return false;
   size_t i = 2;
   size_t end = s.size() - 2;
@@ -259,7 +261,7 @@ bool JavaInput::isParamComment(const Tok& tok) {
   // The name part is greedy but may give back characters; since '=' is not a
   // name character, the last '=' before the trailing spaces is the one.
   size_t eq = s.rfind(u'=', end - 1);
-  if (eq == String::npos || eq < nameStart + 1 || eq >= end) return false;
+  if (eq == StringView::npos || eq < nameStart + 1 || eq >= end) return false;
   for (size_t k = nameStart; k < eq; ++k) {
     if (!isNameChar(s[k])) return false;
   }
@@ -269,53 +271,59 @@ bool JavaInput::isParamComment(const Tok& tok) {
   return true;
 }
 
-std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks) {
+std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached) {
   std::vector<Token> tokens;
   tokens.reserve(toks.size() / 2 + 1);
+  // Every tok is attached to one token at most, so the list never grows
+  // past its reserve and the views into it stay valid.
+  attached.clear();
+  attached.reserve(toks.size());
+  auto since = [&](size_t start) { return AttachedToks(attached.data() + start, attached.size() - start); };
   const size_t n = toks.size();
   size_t k = 0;
-  std::vector<const Tok*> toksBefore;
+  size_t beforeStart = 0;
   auto skipNewlinesAfter = [&](size_t& at) {
     while (at + 1 < n && toks[at + 1].isNewline()) ++at;
   };
   while (k < n) {
     for (; !toks[k].isToken(); ++k) {
-      toksBefore.push_back(&toks[k]);
+      attached.push_back(&toks[k]);
       if (isParamComment(toks[k])) skipNewlinesAfter(k);
     }
+    AttachedToks toksBefore = since(beforeStart);
     const Tok* tok = &toks[k++];
-    std::vector<const Tok*> toksAfter;
+    const size_t afterStart = attached.size();
     bool carried = false;
     while (k < n && !toks[k].isToken()) {
       const Tok& t = toks[k];
-      const String& text = tok->getText();
+      StringView text = tok->getText();
       if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
       if (t.isJavadocComment() && text == u";") break;
       if (isParamComment(t)) {
-        tokens.emplace_back(std::move(toksBefore), tok, std::move(toksAfter));
-        toksBefore = {&t};
+        tokens.emplace_back(toksBefore, tok, since(afterStart));
+        beforeStart = attached.size();
+        attached.push_back(&t);
         skipNewlinesAfter(k);
         ++k;
         carried = true;
         break;
       }
-      toksAfter.push_back(&t);
+      attached.push_back(&t);
       ++k;
       if (contains(t.getText(), u'\n') || contains(t.getText(), u'\r')) break;
     }
     if (carried) continue;
-    tokens.emplace_back(std::move(toksBefore), tok, std::move(toksAfter));
-    toksBefore.clear();
+    tokens.emplace_back(toksBefore, tok, since(afterStart));
+    beforeStart = attached.size();
   }
   return tokens;
 }
 
 JavaInput::JavaInput(String text) : text_(std::move(text)) {
   lineMap_ = std::make_unique<platform::LineMap>(text_);
-  std::vector<StringView> lines = Newlines::lines(text_);
-  setLines(std::vector<String>(lines.begin(), lines.end()));
+  setLines(Newlines::lines(text_));
   toks_ = buildToksOfText(text_);
-  tokens_ = buildTokens(toks_);
+  tokens_ = buildTokens(toks_, attachedToks_);
   spans_.reserve(tokens_.size());
   for (const Token& token : tokens_) {
     const Tok& start = token.startTok();

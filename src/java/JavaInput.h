@@ -32,10 +32,17 @@ class JavaInput : public Input {
 
   // The tokenizer: the toks of text up to its end or to the first token of a
   // stop kind, ending with the end tok. A text with a lexical error gives
-  // the end tok alone (the parse reports the error).
+  // the end tok alone (the parse reports the error). The toks view the
+  // text, which must outlive them; a temporary text is refused.
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens = {});
-  // Groups toks into Tokens; the Tokens point into toks.
-  static std::vector<Token> buildTokens(const std::vector<Tok>& toks);
+  static std::vector<Tok> buildToks(String&& text, TokenKindSet stopTokens = {}) = delete;
+  template <size_t N>
+  static std::vector<Tok> buildToks(const char16_t (&text)[N], TokenKindSet stopTokens = {}) {
+    return buildToks(StringView(text, N - 1), stopTokens);
+  }
+  // Groups toks into Tokens; the Tokens point into toks and into attached,
+  // which receives the toks attached before and after each token.
+  static std::vector<Token> buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached);
   // A slash-star comment that names the argument after it: «/* name= */».
   static bool isParamComment(const Tok& tok);
 
@@ -104,6 +111,7 @@ class JavaInput : public Input {
   mutable StringView lineSeparator_;
   std::unique_ptr<platform::LineMap> lineMap_;  // reads text_
   std::vector<Tok> toks_;
+  std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
   std::vector<Span> spans_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;

@@ -161,7 +161,8 @@ void JavaOutput::flush() {
   newlinesPending_ = 0;
   while (ranges_.size() < mutableLines_.size()) ranges_.push_back(EMPTY_RANGE);
   ranges_.push_back(Range::closedOpen(kN_, kN_ + 1));
-  setLines(mutableLines_);
+  // The lines are final now; the base class views them.
+  setLines(std::vector<StringView>(mutableLines_.begin(), mutableLines_.end()));
 }
 
 std::vector<Range> JavaOutput::tokenLines() const {
@@ -241,7 +242,7 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
     // Blank output lines after the range are re-created; without a line
     // break in the input, the next line's indent comes along.
     for (int j = afterLast; j < getLineCount(); ++j) {
-      const String& line = getLine(j);
+      StringView line = getLine(j);
       if (isAllWhitespace(line)) {
         replacement += lineSeparator_;
         continue;

@@ -95,7 +95,7 @@ class VerbatimCommentsHelper final : public CommentsHelper {
   String rewrite(const Tok& tok, int, int column0) override {
     ++calls;
     columns.push_back(column0);
-    return tok.getSourceText();
+    return String(tok.getSourceText());
   }
   int calls = 0;
   std::vector<int> columns;
@@ -156,7 +156,7 @@ class DocFixture {
   // A numbered input token (with no attached toks) for text.
   const zd::Token& inputToken(StringView text) {
     const Tok& tok = makeTok(text, true);
-    tokens_.emplace_back(std::vector<const Tok*>(), &tok, std::vector<const Tok*>());
+    tokens_.emplace_back(AttachedToks(), &tok, AttachedToks());
     return tokens_.back();
   }
   // A numbered comment tok.
@@ -200,7 +200,9 @@ class DocFixture {
 
  private:
   const Tok& makeTok(StringView text, bool isToken) {
-    toks_.emplace_back(nextIndex_, String(text), String(text), position_, 0, isToken, std::nullopt);
+    // A deque keeps its elements in place, so the toks may view the texts.
+    const String& owned = texts_.emplace_back(text);
+    toks_.emplace_back(nextIndex_, StringView(owned), position_, 0, isToken, std::nullopt);
     ++nextIndex_;
     position_ += static_cast<int>(text.size());
     return toks_.back();
@@ -209,6 +211,7 @@ class DocFixture {
   Op* openOp(std::string_view item);
   Op* breakOp(std::string_view item);
 
+  std::deque<String> texts_;
   std::deque<Tok> toks_;
   std::deque<zd::Token> tokens_;
   std::vector<Op*> ops_;

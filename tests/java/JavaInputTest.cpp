@@ -39,7 +39,8 @@ class BuildToksTest : public testing::TestWithParam<ToksCase> {};
 
 TEST_P(BuildToksTest, Toks) {
   const ToksCase& c = GetParam();
-  std::vector<Tok> toks = JavaInput::buildToks(fromUtf8(c.input));
+  const String input = fromUtf8(c.input);
+  std::vector<Tok> toks = JavaInput::buildToks(input);
   EXPECT_EQ(describe(toks), c.toks) << c.input;
   // Positions and columns run on without gaps.
   int position = 0;
@@ -120,7 +121,8 @@ class BuildToksFailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(BuildToksFailureTest, Fails) {
   const FailureCase& c = GetParam();
   try {
-    JavaInput::buildToks(fromUtf8(c.input));
+    const String input = fromUtf8(c.input);
+    JavaInput::buildToks(input);
     FAIL() << "no failure for " << c.input;
   } catch (const FormatterException& e) {
     ASSERT_EQ(e.diagnostics().size(), 1u);
@@ -163,7 +165,7 @@ TEST(BuildToksTest, CharacterChecks) {
 
 // ---------------------------------------------------------------------------
 
-std::vector<std::string> texts(const std::vector<const Tok*>& toks) {
+std::vector<std::string> texts(AttachedToks toks) {
   std::vector<std::string> out;
   for (const Tok* t : toks) out.push_back(toUtf8(t->getText()));
   return out;
@@ -223,7 +225,7 @@ TEST(JavaInputTest, Attachment) {
 }
 
 TEST(JavaInputTest, ParamComment) {
-  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, String(text), String(text), 0, 0, false, std::nullopt)); };
+  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, text, 0, 0, false, std::nullopt)); };
   EXPECT_TRUE(isParam(u"/* name= */"));
   EXPECT_TRUE(isParam(u"/*is-ok_2 =*/"));
   EXPECT_TRUE(isParam(u"/*a=\n*/"));

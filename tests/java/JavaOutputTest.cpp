@@ -144,7 +144,7 @@ class Writer {
   std::vector<String> lines() {
     output.flush();
     std::vector<String> out;
-    for (int i = 0; i < output.getLineCount(); ++i) out.push_back(output.getLine(i));
+    for (int i = 0; i < output.getLineCount(); ++i) out.push_back(String(output.getLine(i)));
     return out;
   }
 
