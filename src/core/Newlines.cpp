@@ -8,25 +8,20 @@ bool isNewline(StringView s) { return s == u"\r\n" || s == u"\n" || s == u"\r"; 
 
 int count(StringView s) {
   int n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\r') {
-      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-      ++n;
-    } else if (s[i] == '\n') {
-      ++n;
-    }
+  for (size_t i = findBreak(s, 0); i < s.size(); i = findBreak(s, i + 1)) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    ++n;
   }
   return n;
 }
 
-bool containsBreaks(StringView s) { return s.find_first_of(u"\r\n") != StringView::npos; }
+bool containsBreaks(StringView s) { return findBreak(s, 0) < s.size(); }
 
 int firstBreak(StringView s) {
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n') return static_cast<int>(i + 1);
-    if (s[i] == '\r') return static_cast<int>(i + 1 < s.size() && s[i + 1] == '\n' ? i + 2 : i + 1);
-  }
-  return -1;
+  size_t i = findBreak(s, 0);
+  if (i == s.size()) return -1;
+  if (s[i] == '\n') return static_cast<int>(i + 1);
+  return static_cast<int>(i + 1 < s.size() && s[i + 1] == '\n' ? i + 2 : i + 1);
 }
 
 int hasNewlineAt(StringView input, int idx) {
@@ -60,14 +55,12 @@ int LineOffsetIterator::next() {
 
 void LineOffsetIterator::advance() {
   const int n = static_cast<int>(input_.size());
-  for (; idx_ < n; ++idx_) {
-    char16_t c = input_[idx_];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && idx_ + 1 < n && input_[idx_ + 1] == '\n') ++idx_;
-      ++idx_;
-      curr_ = idx_;
-      return;
-    }
+  idx_ = static_cast<int>(findBreak(input_, static_cast<size_t>(idx_)));
+  if (idx_ < n) {
+    if (input_[idx_] == '\r' && idx_ + 1 < n && input_[idx_ + 1] == '\n') ++idx_;
+    ++idx_;
+    curr_ = idx_;
+    return;
   }
   curr_ = -1;
 }

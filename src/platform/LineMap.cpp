@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "core/Newlines.h"
+
 namespace zd::platform {
 
 LineMap::LineMap(StringView text) : text_(text) {
   starts_.push_back(0);
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    char16_t c = text[i];
-    if (c == u'\r') {
-      if (i + 1 < n && text[i + 1] == u'\n') ++i;
-      starts_.push_back(static_cast<int>(i + 1));
-    } else if (c == u'\n') {
-      starts_.push_back(static_cast<int>(i + 1));
-    }
+  for (size_t i = Newlines::findBreak(text, 0); i < n; i = Newlines::findBreak(text, i + 1)) {
+    if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    starts_.push_back(static_cast<int>(i + 1));
   }
 }
 

@@ -1,6 +1,6 @@
-#include "core/Newlines.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Newlines.h"
 
 namespace zd {
 namespace {
@@ -39,6 +39,33 @@ TEST(NewlinesTest, Iterators) {
   EXPECT_EQ(Newlines::lines(u"a\r\nb\n"), (std::vector<StringView>{u"a\r\n", u"b\n"}));
   EXPECT_EQ(Newlines::lines(u"a\nb"), (std::vector<StringView>{u"a\n", u"b"}));
   EXPECT_TRUE(Newlines::lines(u"").empty());
+}
+
+// The break finder tests four units at once: every offset of a break, every
+// start, and units that differ from a break by one bit or sit in the high
+// byte must give what a plain scan gives.
+TEST(NewlinesTest, FindBreakAgreesWithAPlainScan) {
+  auto plain = [](StringView s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i) {
+      if (s[i] == u'\n' || s[i] == u'\r') return i;
+    }
+    return s.size();
+  };
+  const char16_t others[] = {u'a',    u'\t',     u'\x0B',   u'\x0C',           u'\x0E',   u'\x0F', u'\x2A',
+                             u'\x8D', u'\u0A0A', u'\u0D00', u'\u000A' + 0x100, u'\uFFFF', u'\x00', u'\x0D' ^ 1};
+  for (char16_t filler : others) {
+    for (size_t length = 0; length <= 13; ++length) {
+      for (size_t at = 0; at <= length; ++at) {
+        for (char16_t brk : {u'\n', u'\r'}) {
+          String s(length, filler);
+          if (at < length) s[at] = brk;
+          for (size_t from = 0; from <= length; ++from) {
+            ASSERT_EQ(Newlines::findBreak(s, from), plain(s, from)) << length << " " << at << " " << from;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
