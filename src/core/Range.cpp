@@ -6,16 +6,10 @@
 
 namespace zd {
 
-Range Range::fromCuts(Cut lower, Cut upper) {
+void Range::invalid(Cut lower, Cut upper) {
   // The message shows the bounds as asked for, e.g. "Invalid range: [5..3)".
-  if (upper < lower) throw IllegalArgumentError("Invalid range: " + toUtf8(Range(lower, upper).toString()));
-  return Range(lower, upper);
+  throw IllegalArgumentError("Invalid range: " + toUtf8(Range(lower, upper).toString()));
 }
-
-Range Range::closed(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, true}); }
-Range Range::closedOpen(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, false}); }
-Range Range::openClosed(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, true}); }
-Range Range::open(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, false}); }
 
 Range Range::intersection(const Range& other) const {
   Cut lo = std::max(lower_, other.lower_);

@@ -34,12 +34,15 @@ class Range {
  public:
   Range() = default;
 
-  static Range closed(int lower, int upper);
-  static Range closedOpen(int lower, int upper);
-  static Range openClosed(int lower, int upper);
-  static Range open(int lower, int upper);
+  static Range closed(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, true}); }
+  static Range closedOpen(int lower, int upper) { return fromCuts(Cut{lower, false}, Cut{upper, false}); }
+  static Range openClosed(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, true}); }
+  static Range open(int lower, int upper) { return fromCuts(Cut{lower, true}, Cut{upper, false}); }
   static Range singleton(int value) { return closed(value, value); }
-  static Range fromCuts(Cut lower, Cut upper);
+  static Range fromCuts(Cut lower, Cut upper) {
+    if (upper < lower) invalid(lower, upper);
+    return Range(lower, upper);
+  }
 
   int lowerEndpoint() const { return lower_.value; }
   int upperEndpoint() const { return upper_.value; }
@@ -67,12 +70,14 @@ class Range {
   std::string toUtf8String() const { return toUtf8(toString()); }
 
   size_t hash() const {
-    return std::hash<int64_t>()((int64_t(lower_.value) << 33) ^ (int64_t(upper_.value) << 1) ^
-                                (lower_.above ? 7 : 0) ^ (upper_.above ? 13 : 0));
+    return std::hash<int64_t>()((int64_t(lower_.value) << 33) ^ (int64_t(upper_.value) << 1) ^ (lower_.above ? 7 : 0) ^
+                                (upper_.above ? 13 : 0));
   }
 
  private:
   Range(Cut lower, Cut upper) : lower_(lower), upper_(upper) {}
+  // Throws the IllegalArgumentError of bounds in the wrong order.
+  [[noreturn]] static void invalid(Cut lower, Cut upper);
   Cut lower_{0, false};
   Cut upper_{0, false};
 };
