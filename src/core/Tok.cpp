@@ -3,8 +3,9 @@
 namespace zd {
 
 String Tok::toString() const {
-  String s = u"Tok{index=" + toString16(index_) + u", text=" + String(getText()) + u", position=" + toString16(position_) +
-             u", columnI=" + toString16(columnI_) + u", isToken=" + (isToken_ ? u"true" : u"false") + u"}";
+  String s = u"Tok{index=" + toString16(index_) + u", text=" + String(getText()) + u", position=" +
+             toString16(position_) + u", columnI=" + toString16(columnI_) + u", isToken=" +
+             (isToken_ ? u"true" : u"false") + u"}";
   return s;
 }
 
@@ -31,8 +32,8 @@ String Token::toString() const {
     }
     return s + u"]";
   };
-  return u"Token{tok=" + tok_->toString() + u", toksBefore=" + list(toksBefore_) + u", toksAfter=" +
-         list(toksAfter_) + u"}";
+  return u"Token{tok=" + tok_->toString() + u", toksBefore=" + list(toksBefore_) + u", toksAfter=" + list(toksAfter_) +
+         u"}";
 }
 
 }  // namespace zd

@@ -321,7 +321,17 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
 
 JavaInput::JavaInput(String text) : text_(std::move(text)) {
   lineMap_ = std::make_unique<platform::LineMap>(text_);
-  setLines(Newlines::lines(text_));
+  // The lines as Newlines::lines cuts them, from the starts the line map
+  // found: each with its break, no empty line after a final break.
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  std::vector<StringView> lines;
+  lines.reserve(starts.size());
+  const StringView all = text_;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    size_t end = i + 1 < starts.size() ? static_cast<size_t>(starts[i + 1]) : all.size();
+    if (static_cast<size_t>(starts[i]) < end) lines.push_back(all.substr(starts[i], end - starts[i]));
+  }
+  setLines(std::move(lines));
   toks_ = buildToksOfText(text_);
   tokens_ = buildTokens(toks_, attachedToks_);
   spans_.reserve(tokens_.size());

@@ -28,6 +28,9 @@ class LineMap {
   int getStartPosition(int line) const;
   // The offset of a 1-based line and column (tab as one column).
   int getPosition(int line, int column) const { return getStartPosition(line) + column - 1; }
+  // The offset of the first character of every line, in order: 0, then the
+  // offset just past every line break.
+  const std::vector<int>& getLineStarts() const { return starts_; }
 
  private:
   StringView text_;
