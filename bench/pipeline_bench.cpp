@@ -9,6 +9,9 @@
 //                        formatted texts;
 //   BM_Reflow            string reflow of the formatted and fixed texts;
 //   BM_TinyFile          one task on a one-line class (per-task overhead).
+// The one-core figures count the process's CPU time (the work runs on a
+// thread of its own, with the workers' stack), which a busy machine
+// disturbs less than the wall clock; the worker pool's count the wall clock.
 // BM_Pipeline also reports the peak of live heap bytes during one task as a
 // multiple of the file's size in UTF-8 bytes: the largest over the corpus
 // (peak_heap_per_byte_max), and the sum of the peaks over the sum of the
@@ -175,7 +178,7 @@ void BM_Pipeline(benchmark::State& state) {
   state.counters["peak_heap_per_byte"] = peaks / static_cast<double>(state.iterations() * c.bytes);
   state.counters["peak_heap_per_byte_max"] = worst;
 }
-BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PipelineThreads(benchmark::State& state) {
   const Corpus& c = corpus();
@@ -210,7 +213,7 @@ void BM_FormatSource(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
 }
-BENCHMARK(BM_FormatSource)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatSource)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The corpus formatted, then with its imports fixed, computed once.
 struct Stages {
@@ -257,7 +260,7 @@ void BM_FixImports(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
 }
-BENCHMARK(BM_FixImports)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FixImports)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_Reflow(benchmark::State& state) {
   const Corpus& c = corpus();
@@ -280,7 +283,7 @@ void BM_Reflow(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
 }
-BENCHMARK(BM_Reflow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Reflow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_TinyFile(benchmark::State& state) {
   const zd::String text = u"class A { int x; }\n";
