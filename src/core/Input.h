@@ -25,6 +25,17 @@ class Input : public InputOutput {
   virtual const Token& getToken(int k) const = 0;
   virtual const RangeMap<const Token*>& getPositionTokenMap() const = 0;
   virtual const std::unordered_map<int, int>& getPositionToColumnMap() const = 0;
+  // What the two maps answer for one position: the Token whose span covers
+  // it, or null; the column of the tok that starts there, or -1. An input
+  // may answer without building the maps.
+  virtual const Token* tokenAt(int position) const {
+    std::optional<const Token*> token = getPositionTokenMap().get(position);
+    return token ? *token : nullptr;
+  }
+  virtual int columnAt(int position) const {
+    auto it = getPositionToColumnMap().find(position);
+    return it == getPositionToColumnMap().end() ? -1 : it->second;
+  }
   virtual int getLineNumber(int position) const = 0;
   virtual int getColumnNumber(int position) const = 0;
   virtual StringView getLineSeparator() const = 0;

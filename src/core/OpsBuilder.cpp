@@ -170,10 +170,9 @@ bool OpsBuilder::mostRecentTokenFollowedByNewline() const {
 namespace {
 
 const Token& tokenCovering(const Input& input, int position) {
-  const Token* const* token = nullptr;
-  if (const auto* entry = input.getPositionTokenMap().getEntry(position)) token = &entry->second;
-  if (!token || !*token) throw NullValueError("no token covers position " + std::to_string(position));
-  return **token;
+  const Token* token = input.tokenAt(position);
+  if (!token) throw NullValueError("no token covers position " + std::to_string(position));
+  return *token;
 }
 
 }  // namespace

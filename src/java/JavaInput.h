@@ -73,9 +73,9 @@ class JavaInput : public Input {
   const RangeMap<const Token*>& getPositionTokenMap() const override;
   const std::unordered_map<int, int>& getPositionToColumnMap() const override;
   // The Token whose span covers a position, or null.
-  const Token* tokenAt(int position) const;
+  const Token* tokenAt(int position) const override;
   // The column of the tok that starts at a position, or -1.
-  int columnAt(int position) const;
+  int columnAt(int position) const override;
   const std::vector<Tok>& getToks() const { return toks_; }
   // 1-based line and column (a tab counts one column) of a position.
   int getLineNumber(int position) const override { return lineMap_->getLineNumber(position); }

@@ -168,8 +168,7 @@ bool JavaInputAstVisitor::inExpression() const { return inExpression_.back(); }
 // ---------------------------------------------------------------------------
 
 const Token* JavaInputAstVisitor::getNextToken(const Input& input, int position) {
-  std::optional<const Token*> token = input.getPositionTokenMap().get(position);
-  return token ? *token : nullptr;
+  return input.tokenAt(position);
 }
 
 int JavaInputAstVisitor::lineNumberAt(const Token& token) const {
@@ -194,10 +193,9 @@ int JavaInputAstVisitor::lineSpan(Tree* node) {
 
 int JavaInputAstVisitor::actualColumn(ExpressionTree* expression) {
   int position = builder.actualStartColumn(Trees::getStartPosition(expression));
-  const auto& columns = builder.input().getPositionToColumnMap();
-  auto it = columns.find(position);
-  if (it == columns.end()) throw NoSuchElementError();
-  return it->second;
+  int column = builder.input().columnAt(position);
+  if (column == -1) throw NoSuchElementError();
+  return column;
 }
 
 bool JavaInputAstVisitor::hasTrailingToken(const Input& input, List<Tree> nodes, StringView token) {
