@@ -62,7 +62,10 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   // Ops to place right before the op at an index; index n is after the last.
   std::vector<std::vector<Op*>> insertedOps(n + 1);
   std::vector<std::vector<Op*>> reservedWidthOps(n + 1);
+  // The op index of every real token seen so far; only marker comments ask
+  // for it, so it is filled from the ops behind the first one that does.
   std::unordered_map<const Token*, int> tokenOpIndex;
+  bool tokenOpIndexFilled = false;
   std::vector<const Token*> tokenByTokIndex;  // built on first need
 
   for (size_t i = 0; i < n; ++i) {
@@ -77,7 +80,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
 
     if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
-      tokenOpIndex[&token] = static_cast<int>(i);
+      if (tokenOpIndexFilled) tokenOpIndex[&token] = static_cast<int>(i);
       int newlines = 0;
       bool space = false;
       bool lastWasComment = false;
@@ -131,6 +134,16 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           after.push_back(space_);
         }
         if (tok->isSlashSlashComment() && NonNlsMarkers::isMarkersOnly(tok->getText())) {
+          if (!tokenOpIndexFilled) {
+            for (size_t q = 0; q <= i; ++q) {
+              if (!ops_[q]->isToken()) continue;
+              auto* op = static_cast<doc::Token*>(ops_[q]);
+              if (op->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
+                tokenOpIndex[&op->getToken()] = static_cast<int>(q);
+              }
+            }
+            tokenOpIndexFilled = true;
+          }
           if (tokenByTokIndex.empty()) {
             tokenByTokIndex.assign(input_.getkN() + 1, nullptr);
             for (const Token& t : input_.getTokens()) {
