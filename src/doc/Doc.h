@@ -51,6 +51,11 @@ class Doc : public HasUniqueId, public Op {
     if (!cachedFlat_) cachedFlat_ = computeFlat();
     return *cachedFlat_;
   }
+  bool hasCachedFlat() const { return cachedFlat_.has_value(); }
+  // Appends the flat text; a level appends its docs' texts without caching
+  // its own, so that writing a tree flat does not keep a copy of the text
+  // per level.
+  virtual void appendFlat(String& out) const { out += getFlat(); }
   // The closed-open range of input token indexes the doc covers.
   const Range& range() const {
     if (!cachedRange_) cachedRange_ = computeRange();

@@ -74,8 +74,16 @@ int Level::computeMaxDepth(std::span<Doc* const> docs) {
 
 String Level::computeFlat() const {
   String flat;
-  for (Doc* doc : docs_) flat += doc->getFlat();
+  for (Doc* doc : docs_) doc->appendFlat(flat);
   return flat;
+}
+
+void Level::appendFlat(String& out) const {
+  if (hasCachedFlat()) {
+    out += getFlat();
+    return;
+  }
+  for (Doc* doc : docs_) doc->appendFlat(out);
 }
 
 Range Level::computeRange() const {
@@ -288,7 +296,9 @@ void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added
 
 void Level::write(const State& state, Output& output) {
   if (state.isOneLine(this)) {
-    output.append(state, getFlat(), range());
+    String flat;
+    appendFlat(flat);
+    output.append(state, flat, range());
     return;
   }
   const SplitsBreaks& sb = splitsBreaks();

@@ -130,6 +130,8 @@ class Level final : public Doc {
   static State tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                          const SplitsBreaks& splitsBreaks, ExplorationNode& explorationNode);
 
+  void appendFlat(String& out) const override;
+
   // How many attempts the memo holds (for tests).
   size_t failedAttemptCount() const { return failedAttempts_.size(); }
   // How many layouts this level can replay (for tests).

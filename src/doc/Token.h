@@ -38,6 +38,7 @@ class Token final : public Doc {
                       ExplorationNode& observer) override;
   void add(DocBuilder& builder) override;
   void write(const State& state, Output& output) override;
+  void appendFlat(String& out) const override { out += token_.getTok().getSourceText(); }
   // "Token{token=..., realOrImaginary=REAL, plusIndentCommentsBefore=Const{n=0}}".
   String toString() const override;
 
