@@ -48,18 +48,22 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
   }
   bool rangeRecorded = false;
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
+  auto isSpecial = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  for (size_t i = 0; i < n;) {
     char16_t c = text[i];
     if (c == u' ' || c == u'\t') {
       spacesPending_ += c;
+      ++i;
     } else if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
       spacesPending_.clear();
       ++newlinesPending_;
+      ++i;
     } else {
       for (; newlinesPending_ > 0; --newlinesPending_) {
-        // Line breaks before the first visible character make no lines.
-        if (!mutableLines_.empty() || !lineBuilder_.empty()) mutableLines_.push_back(std::move(lineBuilder_));
+        // Line breaks before the first visible character make no lines. The
+        // builder keeps its storage for the next line.
+        if (!mutableLines_.empty() || !lineBuilder_.empty()) mutableLines_.emplace_back(lineBuilder_);
         lineBuilder_.clear();
         rangeRecorded = false;
       }
@@ -67,7 +71,11 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
         lineBuilder_ += spacesPending_;
         spacesPending_.clear();
       }
-      lineBuilder_ += c;
+      // The whole run of visible characters at once.
+      size_t end = i + 1;
+      while (end < n && !isSpecial(text[end])) ++end;
+      lineBuilder_.append(text.substr(i, end - i));
+      i = end;
       if (!range.isEmpty() && !rangeRecorded) {
         recordRange(static_cast<int>(mutableLines_.size()), range);
         rangeRecorded = true;
