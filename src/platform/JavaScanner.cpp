@@ -1,12 +1,13 @@
 #include "platform/JavaScanner.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <array>
 #include <unordered_map>
 
-#include <unicode/uchar.h>
-
 #include "core/Chars.h"
+#include "core/Newlines.h"
 
 namespace zd::platform {
 
@@ -180,7 +181,15 @@ class JavaScanner::Lexer {
 
   bool skipComment();  // at "/" followed by "/" or "*"; false for an unclosed comment
   void skipToLineEnd() {
-    while (cur_.ch != kEnd && !isLineEnd(cur_.ch)) advance();
+    while (cur_.ch != kEnd && !isLineEnd(cur_.ch)) skipRawUnitsBut(u'\n', u'\r');
+  }
+  // Moves past the current character and then past every raw unit that is
+  // neither a nor b nor a backslash: such units read as themselves, so this
+  // is advancing one character at a time without the reader's work.
+  void skipRawUnitsBut(char16_t a, char16_t b) {
+    int p = cur_.next;
+    while (p < len_ && buf_[p] != a && buf_[p] != b && buf_[p] != u'\\') ++p;
+    read(p);
   }
   bool isDeprecated(int start, int end) const;
 
@@ -246,7 +255,13 @@ Token JavaScanner::Lexer::readToken() {
   const size_t firstComment = comments_.size();
   Token t;
   for (;;) {
-    while (cur_.ch == ' ' || cur_.ch == '\t' || cur_.ch == '\f' || cur_.ch == '\n' || cur_.ch == '\r') advance();
+    auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
+    while (isSpace(cur_.ch)) {
+      // Raw white space reads as itself: it is passed over at once.
+      int p = cur_.next;
+      while (p < len_ && isSpace(buf_[p])) ++p;
+      read(p);
+    }
     const int start = cur_.pos;
     const int32_t ch = cur_.ch;
     if (ch == kEnd || ch == 0x1A) {
@@ -444,7 +459,7 @@ bool JavaScanner::Lexer::skipComment() {
         break;
       }
     } else {
-      advance();
+      skipRawUnitsBut(u'*', u'*');
     }
   }
   int end = cur_.pos;
@@ -469,13 +484,33 @@ bool JavaScanner::Lexer::isDeprecated(int start, int end) const {
       size_t after = i + tag.size();
       if (after == n || chars::isJavaWhitespace(body[after]) || body[after] == '*') return true;
     }
-    while (i < n && body[i] != '\n' && body[i] != '\r') ++i;
+    i = Newlines::findBreak(body, i);
     while (i < n && (body[i] == '\n' || body[i] == '\r')) ++i;
   }
   return false;
 }
 
 Token JavaScanner::Lexer::scanIdentifier(int start) {
+  // The common case at once: raw ASCII identifier characters up to a raw
+  // ASCII character that can neither continue the identifier nor be
+  // ignored in it nor start an escape; the name is then the raw text.
+  if (cur_.next == start + 1) {
+    int p = start;
+    auto isPart = [](char16_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$'; };
+    while (p < len_ && isPart(buf_[p])) ++p;
+    if (p == len_ ||
+        (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
+      read(p);
+      StringView name = rawView(start, p);
+      TokenKind kind = TokenKind::IDENTIFIER;
+      if (name.size() <= 12 && !name.empty() && ((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
+        const auto& table = keywords();
+        auto it = table.find(name);
+        if (it != table.end()) kind = it->second;
+      }
+      return make(kind, start, 0, name);
+    }
+  }
   const int brokenBefore = brokenEscapes_;
   bool cooked = false;
   sb_.clear();
