@@ -1,8 +1,9 @@
+#include "java/JavaInput.h"
+
 #include <gtest/gtest.h>
 
 #include "core/Errors.h"
 #include "core/Newlines.h"
-#include "java/JavaInput.h"
 
 namespace zd {
 namespace {
@@ -53,7 +54,8 @@ TEST_P(BuildToksTest, Toks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildToksTest,
     testing::Values(
-        ToksCase{"int x;", {"0:int", "-1: ", "1:x", "2:;", "3:"}}, ToksCase{"", {"0:"}},
+        ToksCase{"int x;", {"0:int", "-1: ", "1:x", "2:;", "3:"}},
+        ToksCase{"", {"0:"}},
         // A multi-character operator is cut into characters; ".5f" stays whole.
         ToksCase{"a >>= b", {"0:a", "-1: ", "1:>", "2:>", "3:=", "-1: ", "4:b", "5:"}},
         ToksCase{"x = .5f;", {"0:x", "-1: ", "1:=", "-1: ", "2:.5f", "3:;", "4:"}},
@@ -68,16 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
         ToksCase{"a // end", {"0:a", "-1: ", "1:// end", "2:"}},
         ToksCase{"/** d */ /* b */", {"0:/** d */", "-1: ", "1:/* b */", "2:"}},
         // A line comment in the column of a trailing comment continues it.
-        ToksCase{"foo(); // a\n       // b", {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a\\n       // b", "5:"}},
+        ToksCase{"foo(); // a\n       // b",
+                 {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a\\n       // b", "5:"}},
         ToksCase{"foo(); // a\n       // b\n       // c\nx",
                  {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a\\n       // b\\n       // c", "-1:\\n", "5:x", "6:"}},
-        ToksCase{"foo(); // a\n       //// b",
-                 {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a", "-1:\\n", "-1:       ", "5://// b", "6:"}},
-        ToksCase{"foo(); // a\n      // b",
-                 {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a", "-1:\\n", "-1:      ", "5:// b", "6:"}},
+        ToksCase{"foo(); // a\n       //// b", {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a", "-1:\\n", "-1:       ",
+                                                 "5://// b", "6:"}},
+        ToksCase{"foo(); // a\n      // b", {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a", "-1:\\n", "-1:      ",
+                                               "5:// b", "6:"}},
         ToksCase{"// a\n// b", {"0:// a", "-1:\\n", "1:// b", "2:"}},
-        ToksCase{"x(); //$NON-NLS-1$\n     // b",
-                 {"0:x", "1:(", "2:)", "3:;", "-1: ", "4://$NON-NLS-1$", "-1:\\n", "-1:     ", "5:// b", "6:"}},
+        ToksCase{"x(); //$NON-NLS-1$\n     // b", {"0:x", "1:(", "2:)", "3:;", "-1: ", "4://$NON-NLS-1$", "-1:\\n",
+                                                   "-1:     ", "5:// b", "6:"}},
         // Unicode escapes inside literal and comment bodies are fine; an even
         // run of backslashes is no escape.
         ToksCase{"s = \"\\u0041\\\\u000A\";", {"0:s", "-1: ", "1:=", "-1: ", "2:\"\\u0041\\\\u000A\"", "3:;", "4:"}},
@@ -85,16 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A supplementary letter starts an identifier, which stays one tok.
         ToksCase{"\xF0\x9D\x90\x80x = 1;", {"0:\xF0\x9D\x90\x80x", "-1: ", "1:=", "-1: ", "2:1", "3:;", "4:"}},
         // A lexical error leaves the end tok alone; the parse reports it.
-        ToksCase{"a \"unclosed", {"0:"}}, ToksCase{"a /* unclosed", {"0:"}}));
+        ToksCase{"a \"unclosed", {"0:"}},
+        ToksCase{"a /* unclosed", {"0:"}}));
 
 TEST(BuildToksTest, KindsAndColumns) {
   std::vector<Tok> toks = JavaInput::buildToks(u"int x;\n  a + b");
   std::vector<std::optional<TokenKind>> kinds;
   for (const Tok& t : toks) kinds.push_back(t.getKind());
   EXPECT_EQ(kinds, (std::vector<std::optional<TokenKind>>{TokenKind::INT, std::nullopt, TokenKind::IDENTIFIER,
-                                                          TokenKind::SEMI, std::nullopt, std::nullopt,
-                                                          TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
-                                                          std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
+                                                           TokenKind::SEMI, std::nullopt, std::nullopt,
+                                                           TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
+                                                           std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
   EXPECT_EQ(toks[6].getColumn(), 2);
   EXPECT_EQ(toks.back().getColumn(), 7);
   EXPECT_EQ(toks.back().getPosition(), 14);
@@ -140,13 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a \\u0020b", 1, 3, "Unicode escapes not allowed in whitespace"},
         FailureCase{"a \\u002f* c */", 1, 3, "Unicode escapes not allowed in whitespace or comment delimiters"},
         FailureCase{"a /* c *\\u002f", 1, 9, "Unicode escapes not allowed in whitespace or comment delimiters"},
-        FailureCase{"a\xC2\xAD"
-                    "b",
-                    1, 2, "Ignorable characters not allowed in identifiers or keywords"},
+        FailureCase{"a\xC2\xAD" "b", 1, 2, "Ignorable characters not allowed in identifiers or keywords"},
         FailureCase{"\tx = \\u0022a\";", 1, 6, "Unicode escapes not allowed in string literal delimiters"},
         FailureCase{"x = 'a\\u0027;", 1, 7, "Unicode escapes not allowed in character literal delimiters"},
-        FailureCase{"x = \"\"\"\n  a\\u000A\"\"\";", 2, 4,
-                    "Unicode escapes not allowed in text block line terminators"},
+        FailureCase{"x = \"\"\"\n  a\\u000A\"\"\";", 2, 4, "Unicode escapes not allowed in text block line terminators"},
         FailureCase{"x = \"\"\"\n  a\n  \\u0022\"\";", 3, 3, "Unicode escapes not allowed in text block delimiters"}));
 
 TEST(BuildToksTest, CharacterChecks) {
@@ -280,8 +281,8 @@ TEST(JavaInputTest, CharacterRangeToTokenRange) {
   // No overflow: the sum is taken in 64 bits.
   EXPECT_THROW(input.characterRangeToTokenRange(2147483647, 1), FormatterException);
   EXPECT_THROW(input.characterRangeToTokenRange(-1, 1), FormatterException);
-  RangeSet set =
-      input.characterRangesToTokenRanges({Range::closed(0, 0), Range::closedOpen(4, 6), Range::closedOpen(14, 15)});
+  RangeSet set = input.characterRangesToTokenRanges({Range::closed(0, 0), Range::closedOpen(4, 6),
+                                                      Range::closedOpen(14, 15)});
   EXPECT_EQ(set.asRanges(), (std::vector<Range>{Range::closedOpen(0, 3), Range::closedOpen(4, 5)}));
 }
 
