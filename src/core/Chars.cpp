@@ -60,7 +60,13 @@ bool isDecimalDigit(char32_t cp) {
   return u_charType(static_cast<UChar32>(cp)) == U_DECIMAL_DIGIT_NUMBER;
 }
 
+// ASCII answers come first: the property tables agree with them there (a
+// test checks every ASCII character), and identifiers are mostly ASCII.
+inline bool isAsciiUpper(char32_t cp) { return cp >= 'A' && cp <= 'Z'; }
+inline bool isAsciiLower(char32_t cp) { return cp >= 'a' && cp <= 'z'; }
+
 bool isLetter(char32_t cp) {
+  if (cp < 0x80) return isAsciiUpper(cp) || isAsciiLower(cp);
   int8_t type = u_charType(static_cast<UChar32>(cp));
   return type == U_UPPERCASE_LETTER || type == U_LOWERCASE_LETTER || type == U_TITLECASE_LETTER ||
          type == U_MODIFIER_LETTER || type == U_OTHER_LETTER;
@@ -68,15 +74,20 @@ bool isLetter(char32_t cp) {
 
 bool isLetterOrDigit(char32_t cp) { return isLetter(cp) || isDecimalDigit(cp); }
 
-bool isAlphabetic(char32_t cp) { return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ALPHABETIC); }
+bool isAlphabetic(char32_t cp) {
+  if (cp < 0x80) return isAsciiUpper(cp) || isAsciiLower(cp);
+  return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ALPHABETIC);
+}
 
 bool isUpperCase(char32_t cp) {
   // Lu plus Other_Uppercase, which is ICU's Uppercase property.
+  if (cp < 0x80) return isAsciiUpper(cp);
   return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_UPPERCASE);
 }
 
 bool isLowerCase(char32_t cp) {
   // Ll plus Other_Lowercase, which is ICU's Lowercase property.
+  if (cp < 0x80) return isAsciiLower(cp);
   return u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_LOWERCASE);
 }
 
