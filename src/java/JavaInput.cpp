@@ -25,9 +25,11 @@ char32_t firstCodePoint(StringView s) { return codePointAt(s, 0); }
 // ---------------------------------------------------------------------------
 // The tokenizer.
 
-int JavaInput::updateColumn(int columnI, StringView piece) {
+int JavaInput::updateColumnAfterLongPiece(int columnI, StringView piece) {
   // The characters after the last line break, which starts the last line
-  // ("\r\n" is one break, so its '\n' is the last character of it).
+  // ("\r\n" is one break, so its '\n' is the last character of it). Most
+  // pieces hold no break at all.
+  if (Newlines::findBreak(piece, 0) == piece.size()) return columnI + static_cast<int>(piece.size());
   for (size_t i = piece.size(); i > 0; --i) {
     if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
   }
@@ -73,6 +75,11 @@ int JavaInput::indexOfUnicodeLineTerminatorEscape(StringView s) {
 
 int JavaInput::indexOfIgnorable(StringView s) {
   for (size_t i = 0; i < s.size();) {
+    // Printable ASCII is never ignorable.
+    if (s[i] >= 0x20 && s[i] < 0x7F) {
+      ++i;
+      continue;
+    }
     int units;
     char32_t cp = codePointAt(s, i, &units);
     if (chars::isIdentifierIgnorable(cp)) return static_cast<int>(i);
@@ -356,8 +363,36 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
 std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
   std::vector<Tok> toks = buildToks(text, TokenKindSet());
   kN_ = toks.back().getIndex();
-  computeRanges(toks);
+  computeRangesFromLineStarts(toks, text);
   return toks;
+}
+
+void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text) {
+  // The breaks in a tok are the line starts just past its first character
+  // up to just past its end, unless a tok begins between the two characters
+  // of a "\r\n"; the plain count settles that case.
+  for (const Tok& tok : toks) {
+    int pos = tok.getPosition();
+    if (pos > 0 && pos < static_cast<int>(text.size()) && text[pos] == u'\n' && text[pos - 1] == u'\r') {
+      computeRanges(toks);
+      return;
+    }
+  }
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  size_t next = 1;
+  int lineI = 0;
+  for (const Tok& tok : toks) {
+    int lineI0 = lineI;
+    const int end = tok.getPosition() + tok.length();
+    while (next < starts.size() && starts[next] <= end) {
+      ++next;
+      ++lineI;
+    }
+    int k = tok.getIndex();
+    if (k >= 0) {
+      for (int i = lineI0; i <= lineI; ++i) addToRanges(ranges_, i, k);
+    }
+  }
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {

@@ -57,8 +57,16 @@ class JavaInput : public Input {
   // starts in the same column; true when merged.
   static bool continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text);
   static bool isSpaces(const Tok& tok);
-  // The column after a piece of text that starts at columnI.
-  static int updateColumn(int columnI, StringView piece);
+  // The column after a piece of text that starts at columnI. Short pieces
+  // (operators, most names and spaces) are looked at here.
+  static int updateColumn(int columnI, StringView piece) {
+    if (piece.size() > 8) return updateColumnAfterLongPiece(columnI, piece);
+    for (size_t i = piece.size(); i > 0; --i) {
+      if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
+    }
+    return columnI + static_cast<int>(piece.size());
+  }
+  static int updateColumnAfterLongPiece(int columnI, StringView piece);
   // The FormatterException for a position of the text (1-based line and
   // column, a tab counting one).
   static FormatterException error(StringView text, int position, String message);
@@ -106,6 +114,8 @@ class JavaInput : public Input {
 
   // buildToks over the whole text; also sets kN and the per-line token ranges.
   std::vector<Tok> buildToksOfText(StringView text);
+  // computeRanges, counting the line breaks in each tok with the line map.
+  void computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text);
 
   String text_;
   mutable StringView lineSeparator_;
