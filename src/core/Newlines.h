@@ -3,41 +3,19 @@
 // without any line break is given "\n".
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "core/Text.h"
+#include "core/UnitSearch.h"
 
 namespace zd::Newlines {
 
 inline constexpr StringView BREAKS[] = {u"\r\n", u"\n", u"\r"};
 
 // The offset of the first '\r' or '\n' at or after from, or the text's
-// length. Four units are tested at once: every text of the system passes
-// through here several times.
-inline size_t findBreak(StringView text, size_t from) {
-  constexpr uint64_t kOnes = 0x0001000100010001u;
-  constexpr uint64_t kHighs = 0x8000800080008000u;
-  // Some 16-bit lane of v is zero.
-  auto hasZeroUnit = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-  const char16_t* p = text.data();
-  const size_t n = text.size();
-  size_t i = from;
-  while (true) {
-    for (; i + 4 <= n; i += 4) {
-      uint64_t units;
-      std::memcpy(&units, p + i, sizeof units);
-      if (hasZeroUnit(units ^ (kOnes * u'\n')) || hasZeroUnit(units ^ (kOnes * u'\r'))) break;
-    }
-    const size_t end = i + 4 < n ? i + 4 : n;
-    for (; i < end; ++i) {
-      if (p[i] == u'\n' || p[i] == u'\r') return i;
-    }
-    if (i >= n) return n;
-  }
-}
+// length.
+inline size_t findBreak(StringView text, size_t from) { return findUnit(text, from, u'\n', u'\r', u'\r'); }
 
 bool isNewline(StringView s);
 // Number of line separators ("\r\n" counts once).

@@ -186,11 +186,7 @@ class JavaScanner::Lexer {
   // Moves past the current character and then past every raw unit that is
   // neither a nor b nor a backslash: such units read as themselves, so this
   // is advancing one character at a time without the reader's work.
-  void skipRawUnitsBut(char16_t a, char16_t b) {
-    int p = cur_.next;
-    while (p < len_ && buf_[p] != a && buf_[p] != b && buf_[p] != u'\\') ++p;
-    read(p);
-  }
+  void skipRawUnitsBut(char16_t a, char16_t b) { read(static_cast<int>(findUnit(text_, cur_.next, a, b, u'\\'))); }
   bool isDeprecated(int start, int end) const;
 
   Token scanIdentifier(int start);

@@ -54,7 +54,7 @@ TEST(NewlinesTest, FindBreakAgreesWithAPlainScan) {
   const char16_t others[] = {u'a',    u'\t',     u'\x0B',   u'\x0C',           u'\x0E',   u'\x0F', u'\x2A',
                              u'\x8D', u'\u0A0A', u'\u0D00', u'\u000A' + 0x100, u'\uFFFF', u'\x00', u'\x0D' ^ 1};
   for (char16_t filler : others) {
-    for (size_t length = 0; length <= 13; ++length) {
+    for (size_t length = 0; length <= 19; ++length) {
       for (size_t at = 0; at <= length; ++at) {
         for (char16_t brk : {u'\n', u'\r'}) {
           String s(length, filler);
@@ -66,6 +66,15 @@ TEST(NewlinesTest, FindBreakAgreesWithAPlainScan) {
       }
     }
   }
+}
+
+TEST(NewlinesTest, FindUnitFindsTheFirstOfThree) {
+  const String text = u"abcdefghij*klmnopq\\rstuvw/xyz";
+  EXPECT_EQ(findUnit(text, 0, u'*', u'\\', u'/'), 10u);
+  EXPECT_EQ(findUnit(text, 11, u'*', u'\\', u'/'), 18u);
+  EXPECT_EQ(findUnit(text, 19, u'*', u'\\', u'/'), 25u);
+  EXPECT_EQ(findUnit(text, 26, u'*', u'\\', u'/'), text.size());
+  EXPECT_EQ(findUnit(text, text.size() + 3, u'*', u'\\', u'/'), text.size());
 }
 
 }  // namespace
