@@ -16,15 +16,12 @@ bool hasLineBreak(StringView text) { return Newlines::containsBreaks(text); }
 
 // The offset at which the last line of text starts.
 int lastLineStart(StringView text) {
-  int start = 0;
-  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
-    int n = Newlines::hasNewlineAt(text, i);
-    if (n > 0) {
-      i += n - 1;
-      start = i + 1;
-    }
+  size_t start = 0;
+  for (size_t i = Newlines::findBreak(text, 0); i < text.size(); i = Newlines::findBreak(text, i)) {
+    i += text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    start = i;
   }
-  return start;
+  return static_cast<int>(start);
 }
 
 }  // namespace
