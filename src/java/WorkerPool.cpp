@@ -5,7 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/JavaParser.h"
+
 namespace zd {
+
+const size_t WorkerPool::kStackSize =
+    size_t{platform::kMaxNestingDepth} * WorkerPool::kStackPerNestingLevel + size_t{8} * 1024 * 1024;
 
 namespace {
 
