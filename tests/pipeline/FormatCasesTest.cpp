@@ -1,6 +1,6 @@
 // Runs every end-to-end case under tests/cases/<construct>/ (all but the
-// directories that other runners read: javadoc, imports, unused-imports
-// reflow and reflow-driver). A case file holds optional
+// directories that other runners read: javadoc, imports, unused-imports,
+// reflow, reflow-driver and cli). A case file holds optional
 // '#' comment lines, ">>>", the Java input, "<<<" and the expected output;
 // both texts end with a line break. Each case is formatted with the default
 // options and compared with the expected text; the expected text must format
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Case directories that hold the cases of other runners.
-const std::set<std::string> kOtherRunners = {"javadoc", "imports", "unused-imports", "reflow", "reflow-driver"};
+const std::set<std::string> kOtherRunners = {"javadoc", "imports", "unused-imports", "reflow", "reflow-driver", "cli"};
 
 struct FormatCase {
   std::string name;
