@@ -30,6 +30,8 @@ class WorkerPool {
   // reserved, not memory: pages are only used as deep as a task recurses.
   static const size_t kStackSize;
 
+  // Starts `threads` workers, or as many as the system allows when that is
+  // fewer; fails only when not one can be started.
   explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

@@ -167,7 +167,8 @@ class CaseReader {
     static const std::set<std::string> kinds = {"case", "args", "file", "stdin", "stdout", "stderr", "status", "after"};
     if (!kinds.contains(kind_)) ADD_FAILURE() << where(line) << ": unknown section \"" << kind_ << "\"";
     bool named = kind_ == "case" || kind_ == "file" || kind_ == "after";
-    if (named == name_.empty()) ADD_FAILURE() << where(line) << ": \"" << kind_ << "\" takes " << (named ? "a" : "no") << " name";
+    if (named == name_.empty())
+      ADD_FAILURE() << where(line) << ": \"" << kind_ << "\" takes " << (named ? "a" : "no") << " name";
     if (kind_ == "case") {
       if (current_) cases_.push_back(std::move(*current_));
       current_.emplace();

@@ -14,8 +14,8 @@
 
 #include "java/CommandLineOptionsParser.h"
 #include "java/TempDir.h"
-#include "platform/JavaParser.h"
 #include "pipeline/Subprocess.h"
+#include "platform/JavaParser.h"
 
 namespace zd {
 namespace {
@@ -84,11 +84,15 @@ TEST(CommandLineProcessTest, UnreadableStandardInputIsAnUnexpectedFailure) {
   ASSERT_GE(fd, 0);
   ProcessSetup setup;
   setup.inputFd = fd;
-  ProcessResult r = run(dir, {"--assume-filename=A.java", "-"}, setup);
+  ProcessResult r = run(dir, {"--aosp", "--assume-filename=A.java", "-"}, setup);
   ::close(fd);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Exception in thread \"main\" UncheckedIOException: A.java: could not read input: Is a directory\n");
+  // What was printed before the failure is not lost.
+  EXPECT_EQ(r.err,
+            "warning: flag \"--aosp\" is not supported, the style is always zoruduzav; remove it from the command "
+            "line to get rid of this message\n"
+            "Exception in thread \"main\" UncheckedIOException: A.java: could not read input: Is a directory\n");
 }
 
 TEST(CommandLineProcessTest, OutputThatCannotBeWrittenIsAFailure) {
@@ -133,6 +137,35 @@ TEST(CommandLineProcessTest, ResultsInCommandLineOrder) {
   std::string names;
   for (size_t i = 1; i < args.size(); ++i) names += args[i] + "\n";
   EXPECT_EQ(run(dir, args).out, names);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZD_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+TEST(CommandLineProcessTest, FewerWorkersWhenAddressSpaceIsShort) {
+#ifdef ZD_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+  // A limit that leaves room for a few of the 20 workers' stacks only.
+  TempDir dir;
+  std::vector<std::string> args;
+  std::string expected;
+  for (int i = 0; i < 25; ++i) {
+    std::string name = "F" + std::to_string(i) + ".java";
+    dir.write(name, "class   F" + std::to_string(i) + " {}\n");
+    expected += "class F" + std::to_string(i) + " {}\n";
+    args.push_back(name);
+  }
+  ProcessSetup setup;
+  setup.addressSpaceLimit = 1L << 30;
+  ProcessResult r = run(dir, args, setup);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, expected);
 }
 
 // A construct nested n times.
@@ -194,8 +227,8 @@ TEST(CommandLineProcessTest, ArgumentFilesAreBounded) {
   ProcessResult r = run(dir, {"@a0"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(firstLine(r.err), "parameter files nested more than " +
-                                  std::to_string(CommandLineOptionsParser::MAX_PARAMS_FILE_DEPTH) +
-                                  " deep: a" + std::to_string(CommandLineOptionsParser::MAX_PARAMS_FILE_DEPTH));
+                                  std::to_string(CommandLineOptionsParser::MAX_PARAMS_FILE_DEPTH) + " deep: a" +
+                                  std::to_string(CommandLineOptionsParser::MAX_PARAMS_FILE_DEPTH));
   EXPECT_EQ(r.out, "");
   // The deepest chain allowed works.
   dir.write("a" + std::to_string(CommandLineOptionsParser::MAX_PARAMS_FILE_DEPTH - 1), "A.java\n");

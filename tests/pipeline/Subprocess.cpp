@@ -38,6 +38,12 @@ void closeFd(int& fd) {
     limit.rlim_cur = static_cast<rlim_t>(*setup.fileSizeLimit);
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
   }
+  if (setup.addressSpaceLimit) {
+    struct rlimit limit;
+    ::getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(*setup.addressSpaceLimit);
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(126);
+  }
   ::execv(argv[0], argv.data());
   ::_exit(127);
 }
