@@ -26,7 +26,8 @@ struct ProcessSetup {
   // When set, the child may write files of at most this many bytes; writing
   // more fails with "File too large" instead of a signal.
   std::optional<long> fileSizeLimit;
-  // When set, the child's address space is limited to this many bytes.
+  // When set, the child's address space is limited to this many bytes,
+  // where the system enforces such a limit.
   std::optional<long> addressSpaceLimit;
   // A child still running after this long is killed and reported so.
   int timeoutSeconds = 300;
