@@ -1,6 +1,7 @@
 #include "java/FormatFileCallable.h"
 
 #include "java/ImportOrderer.h"
+#include "java/ParseCache.h"
 #include "java/RemoveUnusedImports.h"
 #include "java/ReplacementJson.h"
 #include "java/StringWrapper.h"
@@ -29,9 +30,12 @@ FormatFileCallable::Result FormatFileCallable::call() const {
   return {std::move(output), changed};
 }
 
-String FormatFileCallable::fixImports(const String& text) const {
+String FormatFileCallable::fixImports(const String& text, ParseCache* parses) const {
   String result = text;
-  if (options_.removeUnusedImports()) result = RemoveUnusedImports::removeUnusedImports(result);
+  if (options_.removeUnusedImports()) {
+    result = parses ? RemoveUnusedImports::removeUnusedImports(result, *parses)
+                    : RemoveUnusedImports::removeUnusedImports(result);
+  }
   if (options_.sortImports()) result = ImportOrderer::reorderImports(result, formatterOptions_.style());
   return result;
 }
@@ -39,7 +43,7 @@ String FormatFileCallable::fixImports(const String& text) const {
 String FormatFileCallable::formatFile(const Formatter& formatter) const {
   String formatted = formatter.formatSource(input_, characterRanges(input_).asRanges());
   bool unchanged = formatted == input_;
-  formatted = fixImports(formatted);
+  formatted = fixImports(formatted, &formatter.parses());
   if (options_.reflowLongStrings()) {
     StringWrapper::Source source(formatted);
     int limit = formatterOptions_.maxLineLength();

@@ -31,7 +31,9 @@ class FormatFileCallable {
   // Throws FormatterException for bad input; other failures pass through.
   Result call() const;
 
-  String fixImports(const String& text) const;
+  // Unused-import removal and import ordering as the options ask; the
+  // removal takes its parse from parses when given.
+  String fixImports(const String& text, ParseCache* parses = nullptr) const;
   String formatFile(const Formatter& formatter) const;
   std::vector<Replacement> replacements(const Formatter& formatter) const;
   bool wholeFile() const;

@@ -17,6 +17,7 @@
 #include "java/JavaOutput.h"
 #include "java/JsonSink.h"
 #include "java/ModifierOrderer.h"
+#include "java/ParseCache.h"
 #include "java/StringWrapper.h"
 #include "java/TranslatorRegistry.h"
 #include "java/Utils.h"
@@ -29,10 +30,13 @@ Formatter::Run::Run(Run&&) noexcept = default;
 Formatter::Run& Formatter::Run::operator=(Run&&) noexcept = default;
 Formatter::Run::~Run() = default;
 
-Formatter::Formatter(JavaFormatterOptions options) : options_(options) {}
+Formatter::Formatter(JavaFormatterOptions options) : options_(options), parses_(std::make_shared<ParseCache>()) {}
 
 Formatter::Formatter(JavaFormatterOptions options, bool debugMode, std::filesystem::path dumpDirectory)
-    : options_(options), debugMode_(debugMode), dumpDirectory_(std::move(dumpDirectory)) {}
+    : options_(options),
+      debugMode_(debugMode),
+      dumpDirectory_(std::move(dumpDirectory)),
+      parses_(std::make_shared<ParseCache>()) {}
 
 String Formatter::formatSource(const String& input) const {
   return formatSource(input, {Range::closedOpen(0, length(input))});
@@ -51,7 +55,7 @@ std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
   JavaCommentsHelper commentsHelper(*javaInput, options_);
   Run run;
   try {
-    run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_);
+    run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_, parses_.get());
   } catch (const FormattingError& e) {
     throw FormatterException(e.diagnostics());
   }
@@ -94,15 +98,19 @@ int Formatter::getRuntimeVersion() { return kFeatureRelease; }
 
 Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
                                  JavaCommentsHelper& commentsHelper, bool debugMode,
-                                 const std::filesystem::path& dumpDirectory) {
+                                 const std::filesystem::path& dumpDirectory, ParseCache* parses) {
   Run run;
   run.arena = std::make_unique<Arena>();
   Arena& arena = *run.arena;
 
   // Parse with constant string concatenations kept as written.
-  platform::ParseOptions parseOptions;
-  parseOptions.allowStringFolding = false;
-  run.parse = std::make_unique<platform::ParseResult>(platform::parse(javaInput.getText(), parseOptions));
+  if (parses) {
+    run.parse = parses->parse(javaInput.getText());
+  } else {
+    platform::ParseOptions parseOptions;
+    parseOptions.allowStringFolding = false;
+    run.parse = std::make_shared<const platform::ParseResult>(platform::parse(javaInput.getText(), parseOptions));
+  }
   std::vector<platform::Diagnostic> errors;
   for (const platform::Diagnostic& d : run.parse->getDiagnostics()) {
     if (errorDiagnostic(d)) errors.push_back(d);

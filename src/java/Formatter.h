@@ -28,6 +28,7 @@ class JavaCommentsHelper;
 class JavaInput;
 class JavaOutput;
 class Op;
+class ParseCache;
 namespace doc {
 class Comment;
 class State;
@@ -44,6 +45,9 @@ class Formatter {
   Formatter(JavaFormatterOptions options, bool debugMode, std::filesystem::path dumpDirectory = "../debugger/public");
 
   const JavaFormatterOptions& options() const { return options_; }
+  // The parses this formatter's passes share (java/ParseCache.h); string
+  // reflow and the import fix-up of the same task ask it too.
+  ParseCache& parses() const { return *parses_; }
   bool debugMode() const { return debugMode_; }
 
   // The whole text formatted.
@@ -66,13 +70,14 @@ class Formatter {
     Run& operator=(Run&&) noexcept;
     ~Run();
     std::unique_ptr<Arena> arena;
-    std::unique_ptr<platform::ParseResult> parse;
+    std::shared_ptr<const platform::ParseResult> parse;
     std::unique_ptr<JavaOutput> output;
   };
 
-  // Parses, translates, lays out and writes one input.
+  // Parses, translates, lays out and writes one input; the parse comes
+  // from parses when given.
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
-                    bool debugMode, const std::filesystem::path& dumpDirectory);
+                    bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr);
 
   // Whether a front-end diagnostic stops formatting: an error other than a
   // method declaration without a return type.
@@ -91,6 +96,7 @@ class Formatter {
   JavaFormatterOptions options_;
   bool debugMode_ = false;
   std::filesystem::path dumpDirectory_;
+  std::shared_ptr<ParseCache> parses_;
 };
 
 }  // namespace zd

@@ -15,12 +15,16 @@ platform::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFo
   options.allowStringFolding = allowStringFolding;
   options.keepDocComments = true;
   platform::ParseResult result = platform::parse(text, options);
+  checkErrors(result);
+  return result;
+}
+
+void checkErrors(const platform::ParseResult& result) {
   std::vector<platform::Diagnostic> errors;
   for (const platform::Diagnostic& d : result.getDiagnostics()) {
     if (errorDiagnostic(d)) errors.push_back(d);
   }
   if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, result.getLineMap());
-  return result;
 }
 
 }  // namespace zd::JavaParsing

@@ -18,5 +18,7 @@ bool errorDiagnostic(const platform::Diagnostic& diagnostic);
 // Parses the text; throws FormatterException with every error diagnostic
 // (in report order) when there are any.
 platform::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding);
+// The check parseJcCompilationUnit makes of its parse.
+void checkErrors(const platform::ParseResult& result);
 
 }  // namespace zd::JavaParsing

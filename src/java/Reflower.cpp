@@ -2,6 +2,8 @@
 
 #include "core/Chars.h"
 #include "core/Newlines.h"
+#include "java/JavaParsing.h"
+#include "java/ParseCache.h"
 #include "java/StringWrapper.h"
 #include "java/StringWrapperChains.h"
 
@@ -52,12 +54,23 @@ class Reflower::LongStringsAndTextBlockScanner : public platform::TreePathScanne
   const Reflower& reflower_;
 };
 
-Reflower::Reflower(int columnLimit, int indentWidth, StringView text)
+namespace {
+
+std::shared_ptr<const platform::ParseResult> parseOf(StringView text, ParseCache* parses) {
+  if (!parses) return std::make_shared<const platform::ParseResult>(parse(text, false));
+  ParseCache::Parse parsed = parses->parse(text);
+  JavaParsing::checkErrors(*parsed);
+  return parsed;
+}
+
+}  // namespace
+
+Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache* parses)
     : columnLimit_(columnLimit),
       indentWidth_(indentWidth),
       text_(text),
       separator_(Newlines::guessLineSeparator(text)),
-      parsed_(parse(text, false)) {}
+      parsed_(parseOf(text, parses)) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);

@@ -89,7 +89,8 @@ class Reflower {
 
   // Parses the text (folding off); throws FormatterException when it does
   // not parse.
-  Reflower(int columnLimit, int indentWidth, StringView text);
+  // The parse comes from parses when given.
+  Reflower(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
 
   // The edits of the three jobs, in their order.
   ReflowEdits getReflowReplacements() const;
@@ -151,8 +152,8 @@ class Reflower {
   int indentWidth() const { return indentWidth_; }
   StringView text() const { return text_; }
   StringView lineSeparator() const { return separator_; }
-  platform::CompilationUnitTree* unit() const { return parsed_.getCompilationUnit(); }
-  const platform::LineMap& lineMap() const { return parsed_.getLineMap(); }
+  platform::CompilationUnitTree* unit() const { return parsed_->getCompilationUnit(); }
+  const platform::LineMap& lineMap() const { return parsed_->getLineMap(); }
 
  private:
   class LongStringsAndTextBlockScanner;
@@ -170,7 +171,7 @@ class Reflower {
   int indentWidth_;
   String text_;
   StringView separator_;
-  platform::ParseResult parsed_;
+  std::shared_ptr<const platform::ParseResult> parsed_;
 };
 
 }  // namespace zd::StringWrapper

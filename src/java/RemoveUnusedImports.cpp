@@ -5,6 +5,7 @@
 
 #include "core/Newlines.h"
 #include "java/JavaParsing.h"
+#include "java/ParseCache.h"
 #include "platform/DocCommentParser.h"
 #include "platform/Pretty.h"
 #include "platform/TreeScanner.h"
@@ -225,6 +226,16 @@ RemoveUnusedImports::UsedNames RemoveUnusedImports::collectUsedNames(Compilation
 
 String RemoveUnusedImports::removeUnusedImports(const String& text) {
   ParseResult result = parse(text);
+  return removeUnusedImports(text, result);
+}
+
+String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& parses) {
+  ParseCache::Parse result = parses.parse(text);
+  JavaParsing::checkErrors(*result);
+  return removeUnusedImports(text, *result);
+}
+
+String RemoveUnusedImports::removeUnusedImports(const String& text, const ParseResult& result) {
   CompilationUnitTree& unit = *result.getCompilationUnit();
   UsedNames names = collectUsedNames(unit);
   RangeMap<String> replacements = buildReplacements(text, unit, names.usedNames, names.usedInJavadoc);

@@ -17,12 +17,16 @@
 
 namespace zd {
 
+class ParseCache;
+
 class RemoveUnusedImports {
  public:
   // The text without its unused imports; the same text when none is
   // unused. A text that does not parse is a FormatterException with the
   // parser's errors.
   static String removeUnusedImports(const String& text);
+  // The same, with the parse taken from the task's shared parses.
+  static String removeUnusedImports(const String& text, ParseCache& parses);
 
   using NameSet = std::unordered_set<String>;
 
@@ -51,6 +55,9 @@ class RemoveUnusedImports {
   static RangeMap<String> collapseBlankLinesAroundDeletedImports(StringView text, const RangeMap<String>& replacements,
                                                                  StringView separator);
   static String applyReplacements(StringView text, const RangeMap<String>& replacements);
+
+ private:
+  static String removeUnusedImports(const String& text, const platform::ParseResult& result);
 };
 
 }  // namespace zd

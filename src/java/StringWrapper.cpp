@@ -9,10 +9,10 @@ namespace zd::StringWrapper {
 namespace {
 
 ReflowLayout layoutOf(const Formatter& formatter) {
-  return ReflowLayout{4 * formatter.options().indentationMultiplier(),
-                      [&formatter](const Source& source, const std::vector<Range>& ranges) {
-                        return source.format(formatter, ranges);
-                      }};
+  return ReflowLayout{
+      4 * formatter.options().indentationMultiplier(),
+      [&formatter](const Source& source, const std::vector<Range>& ranges) { return source.format(formatter, ranges); },
+      &formatter.parses()};
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 
 namespace zd {
 class Formatter;
+class ParseCache;
 }
 
 namespace zd::StringWrapper {
@@ -50,6 +51,8 @@ Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter
 struct ReflowLayout {
   int indentWidth;
   std::function<Source(const Source&, const std::vector<Range>&)> format;
+  // The parses the passes share with the layout, if any.
+  ParseCache* parses = nullptr;
 };
 // The passes over any layout; the overloads above use the formatter's.
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
@@ -59,7 +62,8 @@ inline constexpr int kMaxReflowPasses = 5;
 
 // The reflow edits of a text: text blocks re-indented, long literals split,
 // adjacent literals joined, in that order, into one map.
-ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text);
+// The parse comes from parses when given.
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
 
 // The text parsed by the front end, with constant string concatenations
 // folded into one literal or kept as written. Throws FormatterException

@@ -2,6 +2,7 @@
 // regions again, and is proven by comparing the printed trees of the old
 // and the new text parsed with constant string concatenations folded.
 #include "java/FormatterException.h"
+#include "java/ParseCache.h"
 #include "java/StringWrapper.h"
 #include "platform/Pretty.h"
 
@@ -26,6 +27,11 @@ String printedTree(StringView text) {
   return platform::printTree(parsed.getCompilationUnit());
 }
 
+String printedTree(StringView text, ParseCache* parses) {
+  if (!parses) return printedTree(text);
+  return parses->printedFoldedTree(text, [](StringView t) { return printedTree(t); });
+}
+
 }  // namespace
 
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
@@ -43,7 +49,7 @@ Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bo
 
 Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
   if (!needWrapping(columnLimit, input.text())) return input;
-  ReflowEdits edits = input.reflowReplacements(columnLimit, layout.indentWidth);
+  ReflowEdits edits = input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
 
   Source base = input;
@@ -54,7 +60,7 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
     Source formatted = layout.format(input, rangesOf(edits));
     if (formatted.text() != input.text()) {
       base = std::move(formatted);
-      edits = base.reflowReplacements(columnLimit, layout.indentWidth);
+      edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
       mayBeUnchanged = false;
     }
   }
@@ -64,12 +70,13 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
   Source reformatted = layout.format(reflowed, rangesAfterAppliedReplacements(edits));
   // When the layout moved the pieces, the edits are computed once more on
   // the new text and applied without another layout.
-  Source result = reformatted.text() == reflowed.text()
-                      ? std::move(reflowed)
-                      : reformatted.apply(reformatted.reflowReplacements(columnLimit, layout.indentWidth));
+  Source result =
+      reformatted.text() == reflowed.text()
+          ? std::move(reflowed)
+          : reformatted.apply(reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses));
 
-  String expected = printedTree(base.text());
-  String actual = printedTree(result.text());
+  String expected = printedTree(base.text(), layout.parses);
+  String actual = printedTree(result.text(), layout.parses);
   if (actual != expected) {
     throw FormatterException(u"Something has gone terribly wrong. Please file a bug: " + fromUtf8(ZD_NEW_ISSUE_URL) +
                              u"\n\n=== Actual: ===\n" + actual + u"\n=== Expected: ===\n" + expected + u"\n");

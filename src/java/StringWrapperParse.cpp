@@ -10,8 +10,8 @@ platform::ParseResult parse(StringView text, bool allowStringFolding) {
   return JavaParsing::parseJcCompilationUnit(text, allowStringFolding);
 }
 
-ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text) {
-  return Reflower(columnLimit, indentWidth, text).getReflowReplacements();
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses) {
+  return Reflower(columnLimit, indentWidth, text, parses).getReflowReplacements();
 }
 
 }  // namespace zd::StringWrapper

@@ -6,8 +6,8 @@
 
 namespace zd::StringWrapper {
 
-ReflowEdits Source::reflowReplacements(int columnLimit, int indentWidth) const {
-  return withinRanges(getReflowReplacements(columnLimit, indentWidth, text_));
+ReflowEdits Source::reflowReplacements(int columnLimit, int indentWidth, ParseCache* parses) const {
+  return withinRanges(getReflowReplacements(columnLimit, indentWidth, text_, parses));
 }
 
 ReflowEdits Source::withinRanges(const ReflowEdits& edits) const {

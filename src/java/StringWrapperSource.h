@@ -18,6 +18,7 @@
 
 namespace zd {
 class Formatter;
+class ParseCache;
 }
 
 namespace zd::StringWrapper {
@@ -34,7 +35,8 @@ class Source {
 
   // The reflow edits of the text; with ranges, only those that share a
   // position with them.
-  ReflowEdits reflowReplacements(int columnLimit, int indentWidth) const;
+  // The parse comes from parses when given.
+  ReflowEdits reflowReplacements(int columnLimit, int indentWidth, ParseCache* parses = nullptr) const;
   // The edits that share a position with the ranges (all of them when
   // ranges is absent); an edit that only touches a range at an end is
   // dropped.

@@ -1,0 +1,52 @@
+// ParseCache: the parses one formatting task shares. The passes of a task
+// parse the same text more than once: unused-import removal parses the
+// formatted text, string reflow parses it again to find its literals and
+// formats it (parsing it once more), and the proof of one reflow pass
+// prints the tree of the very text whose tree the pass before printed. The
+// cache keeps the last parse with string folding off and the last printed
+// tree with folding on, each with its own copy of the text, and hands them
+// to whoever asks for the same text again. Only the last of each is kept,
+// so that no more than one extra tree outlives its pass.
+//
+// A parse is immutable once made, and the cache never throws for a text
+// that does not parse: each caller looks at the diagnostics as it did with
+// a parse of its own. The cache may be shared by threads; each call takes
+// its lock.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "core/Text.h"
+#include "platform/JavaParser.h"
+
+namespace zd {
+
+class ParseCache {
+ public:
+  using Parse = std::shared_ptr<const platform::ParseResult>;
+
+  // The text parsed with string folding off and documentation comments
+  // kept, as Formatter.format, unused-import removal and the reflower parse
+  // it. The parse's trees and line map view the cache's copy of the text.
+  Parse parse(StringView text);
+
+  // The printed tree of the text parsed with folding on, as print computes
+  // it; print's failures pass through and nothing is kept.
+  String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
+
+ private:
+  struct Parsed {
+    String text;
+    std::unique_ptr<platform::ParseResult> result;
+  };
+
+  std::mutex mutex_;
+  std::shared_ptr<Parsed> lastParse_;
+  String printedText_;
+  String printed_;
+  bool hasPrinted_ = false;
+};
+
+}  // namespace zd

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "java/ParseCache.h"
+#include "platform/Pretty.h"
+
+namespace zd {
+namespace {
+
+TEST(ParseCacheTest, TheSameTextGetsTheSameParse) {
+  ParseCache cache;
+  String text = u"class A { int x = 1 + 2; }";
+  ParseCache::Parse first = cache.parse(text);
+  ParseCache::Parse again = cache.parse(String(text));
+  EXPECT_EQ(first.get(), again.get());
+  ParseCache::Parse other = cache.parse(u"class B {}");
+  EXPECT_NE(other.get(), first.get());
+  // Only the last text is kept; the first parse lives on with its holders.
+  EXPECT_NE(cache.parse(text).get(), first.get());
+  EXPECT_EQ(platform::printTree(first->getCompilationUnit()), platform::printTree(again->getCompilationUnit()));
+}
+
+TEST(ParseCacheTest, TheParseOwnsItsText) {
+  ParseCache cache;
+  ParseCache::Parse parsed;
+  {
+    String text = u"class A { void f() { g(\"s\"); } }";
+    parsed = cache.parse(text);
+    text.assign(text.size(), u'x');
+  }
+  EXPECT_EQ(platform::printTree(parsed->getCompilationUnit()),
+            platform::printTree(platform::parse(u"class A { void f() { g(\"s\"); } }").getCompilationUnit()));
+}
+
+TEST(ParseCacheTest, ErrorsAreLeftToTheCaller) {
+  ParseCache cache;
+  ParseCache::Parse parsed = cache.parse(u"class {");
+  EXPECT_TRUE(parsed->hasErrors());
+  EXPECT_EQ(cache.parse(u"class {").get(), parsed.get());
+}
+
+TEST(ParseCacheTest, PrintedTreesAreKeptByText) {
+  ParseCache cache;
+  int calls = 0;
+  auto print = [&calls](StringView text) {
+    ++calls;
+    return String(text) + u"!";
+  };
+  EXPECT_EQ(cache.printedFoldedTree(u"a", print), u"a!");
+  EXPECT_EQ(cache.printedFoldedTree(u"a", print), u"a!");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(cache.printedFoldedTree(u"b", print), u"b!");
+  EXPECT_EQ(cache.printedFoldedTree(u"a", print), u"a!");
+  EXPECT_EQ(calls, 3);
+  auto failing = [](StringView) -> String { throw std::runtime_error("no"); };
+  EXPECT_THROW(cache.printedFoldedTree(u"c", failing), std::runtime_error);
+  EXPECT_EQ(cache.printedFoldedTree(u"a", print), u"a!");
+  EXPECT_EQ(calls, 3);
+}
+
+}  // namespace
+}  // namespace zd
