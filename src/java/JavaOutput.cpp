@@ -48,7 +48,7 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
   }
   bool rangeRecorded = false;
   const size_t n = text.size();
-  auto isSpecial = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
   for (size_t i = 0; i < n;) {
     char16_t c = text[i];
     if (c == u' ' || c == u'\t') {
@@ -71,9 +71,11 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
         lineBuilder_ += spacesPending_;
         spacesPending_.clear();
       }
-      // The whole run of visible characters at once.
-      size_t end = i + 1;
-      while (end < n && !isSpecial(text[end])) ++end;
+      // The rest of the line at once, up to its last visible character:
+      // blanks between visible characters go into the line as they are,
+      // trailing ones are left pending.
+      size_t end = Newlines::findBreak(text, i + 1);
+      while (isBlank(text[end - 1])) --end;
       lineBuilder_.append(text.substr(i, end - i));
       i = end;
       if (!range.isEmpty() && !rangeRecorded) {
