@@ -108,21 +108,21 @@ Range Level::unionOf(const Range& a, const Range& b) {
 
 SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
   SplitsBreaks sb;
-  std::vector<Doc*> current;
+  size_t start = 0;
   float width = 0.0f;
-  for (Doc* doc : docs) {
+  for (size_t i = 0; i < docs.size(); ++i) {
+    Doc* doc = docs[i];
     if (doc->isBreak()) {
-      sb.splits.push_back(std::move(current));
+      sb.splits.push_back(docs.subspan(start, i - start));
       sb.splitWidths.push_back(width);
       sb.breaks.push_back(static_cast<Break*>(doc));
-      current = std::vector<Doc*>();
+      start = i + 1;
       width = 0.0f;
     } else {
-      current.push_back(doc);
       width += doc->getWidth();
     }
   }
-  sb.splits.push_back(std::move(current));
+  sb.splits.push_back(docs.subspan(start));
   sb.splitWidths.push_back(width);
   return sb;
 }

@@ -16,6 +16,7 @@
 // walked in loops.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <span>
@@ -36,13 +37,15 @@ class Break;
 // A level's docs cut at its own breaks: split i lies before break i and
 // split i + 1 after it, so there is one split more than breaks.
 struct SplitsBreaks {
-  std::vector<std::vector<Doc*>> splits;
+  // The docs between the breaks, as views into the docs that were split.
+  std::vector<std::span<Doc* const>> splits;
   std::vector<Break*> breaks;
   // The width of each split, summed once.
   std::vector<float> splitWidths;
 
   friend bool operator==(const SplitsBreaks& a, const SplitsBreaks& b) {
-    return a.splits == b.splits && a.breaks == b.breaks;
+    auto sameDocs = [](std::span<Doc* const> x, std::span<Doc* const> y) { return std::ranges::equal(x, y); };
+    return std::ranges::equal(a.splits, b.splits, sameDocs) && a.breaks == b.breaks;
   }
   // "SplitsBreaks[splits=[...], breaks=[...]]".
   String toString() const;
@@ -84,6 +87,7 @@ class Level final : public Doc {
   using Doc::getWidth;
   // b when a is empty, a when b is empty, else the span of both.
   static Range unionOf(const Range& a, const Range& b);
+  // The splits view docs, which must outlive them.
   static SplitsBreaks splitByBreaks(std::span<Doc* const> docs);
   const SplitsBreaks& splitsBreaks() const;
 
