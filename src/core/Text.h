@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,12 @@ char32_t codePointAt(StringView text, size_t i, int* units = nullptr);
 
 // Appends a code point as one or two UTF-16 units.
 void appendCodePoint(String& out, char32_t cp);
+
+// Whether two texts hold the same units; for long texts, faster than the
+// standard library's unit-by-unit comparison of UTF-16 strings.
+inline bool sameText(StringView a, StringView b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 inline bool contains(StringView text, StringView part) { return text.find(part) != StringView::npos; }
 inline bool contains(StringView text, char16_t c) { return text.find(c) != StringView::npos; }

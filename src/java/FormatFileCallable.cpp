@@ -16,17 +16,17 @@ FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String
 FormatFileCallable::Result FormatFileCallable::call() const {
   if (options_.fixImportsOnly()) {
     String output = fixImports(input_);
-    bool changed = output != input_;
+    bool changed = !sameText(output, input_);
     return {std::move(output), changed};
   }
   Formatter formatter(formatterOptions_);
   if (options_.outputReplacements()) {
     std::vector<Replacement> edits = replacements(formatter);
-    bool changed = Utils::applyReplacements(input_, edits) != input_;
+    bool changed = !sameText(Utils::applyReplacements(input_, edits), input_);
     return {writeFormatReplacements(edits), changed};
   }
   String output = wholeFile() ? formatFile(formatter) : Utils::applyReplacements(input_, replacements(formatter));
-  bool changed = output != input_;
+  bool changed = !sameText(output, input_);
   return {std::move(output), changed};
 }
 
@@ -42,13 +42,13 @@ String FormatFileCallable::fixImports(const String& text, ParseCache* parses) co
 
 String FormatFileCallable::formatFile(const Formatter& formatter) const {
   String formatted = formatter.formatSource(input_, characterRanges(input_).asRanges());
-  bool unchanged = formatted == input_;
+  bool unchanged = sameText(formatted, input_);
   formatted = fixImports(formatted, &formatter.parses());
   if (options_.reflowLongStrings()) {
     StringWrapper::Source source(formatted);
     int limit = formatterOptions_.maxLineLength();
-    formatted = (unchanged && formatted == input_ ? StringWrapper::wrapFormatted(limit, source, formatter)
-                                                  : StringWrapper::wrap(limit, source, formatter))
+    formatted = (unchanged && sameText(formatted, input_) ? StringWrapper::wrapFormatted(limit, source, formatter)
+                                                          : StringWrapper::wrap(limit, source, formatter))
                     .text();
   }
   return formatted;

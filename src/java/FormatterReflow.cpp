@@ -16,7 +16,7 @@ std::vector<Replacement> Formatter::getFormatAndReflowReplacements(const String&
   if (!StringWrapper::linesNeedWrapping(columnLimit, formatted, moved)) return replacements;
   StringWrapper::Source reflowed =
       StringWrapper::wrap(columnLimit, StringWrapper::Source(formatted, moved), *this, false);
-  if (reflowed.text() == formatted) return replacements;
+  if (sameText(reflowed.text(), formatted)) return replacements;
   return {Replacement::create(0, length(input), reflowed.text())};
 }
 

@@ -4,7 +4,7 @@ namespace zd {
 
 ParseCache::Parse ParseCache::parse(StringView text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (lastParse_ && StringView(lastParse_->text) == text) return Parse(lastParse_, lastParse_->result.get());
+  if (lastParse_ && sameText(lastParse_->text, text)) return Parse(lastParse_, lastParse_->result.get());
   lastParse_.reset();  // the old tree goes now unless a caller holds it
   auto parsed = std::make_shared<Parsed>();
   parsed->text = String(text);
@@ -19,7 +19,7 @@ ParseCache::Parse ParseCache::parse(StringView text) {
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (hasPrinted_ && StringView(printedText_) == text) return printed_;
+    if (hasPrinted_ && sameText(printedText_, text)) return printed_;
   }
   String printed = print(text);
   std::lock_guard<std::mutex> lock(mutex_);

@@ -36,11 +36,11 @@ String printedTree(StringView text, ParseCache* parses) {
 
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
   Source result = wrapOnce(columnLimit, input, layout, alreadyFormatted);
-  if (result.text() == input.text()) return result;
+  if (sameText(result.text(), input.text())) return result;
   for (int pass = 2; pass <= kMaxReflowPasses; ++pass) {
     // Every later pass runs as if the text were not formatted.
     Source next = wrapOnce(columnLimit, result, layout, false);
-    bool unchanged = next.text() == result.text();
+    bool unchanged = sameText(next.text(), result.text());
     result = std::move(next);
     if (unchanged) break;
   }
@@ -58,7 +58,7 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
     // Lay out the regions the edits would touch first, then reflow what the
     // layout made of them.
     Source formatted = layout.format(input, rangesOf(edits));
-    if (formatted.text() != input.text()) {
+    if (!sameText(formatted.text(), input.text())) {
       base = std::move(formatted);
       edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
       mayBeUnchanged = false;
@@ -71,7 +71,7 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
   // When the layout moved the pieces, the edits are computed once more on
   // the new text and applied without another layout.
   Source result =
-      reformatted.text() == reflowed.text()
+      sameText(reformatted.text(), reflowed.text())
           ? std::move(reflowed)
           : reformatted.apply(reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses));
 

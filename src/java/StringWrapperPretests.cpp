@@ -1,6 +1,7 @@
 // The pre-tests of string reflow: plain character tests over the raw lines,
 // so that a text that cannot need reflow is never parsed.
 #include "core/Newlines.h"
+#include "core/UnitSearch.h"
 #include "java/StringWrapper.h"
 #include "java/Utils.h"
 
@@ -29,11 +30,18 @@ bool mayHaveJoinableLiterals(StringView line) {
 }
 
 bool needWrapping(int columnLimit, StringView text) {
-  for (auto it = Newlines::lineIterator(text); it.hasNext();) {
-    StringView line = it.next();
+  // Each test needs a quote on the line: lines without one are passed over
+  // as the search for the next quote runs past them.
+  for (size_t quote = findUnit(text, 0, u'"', u'"', u'"'); quote < text.size();) {
+    size_t start = quote;
+    while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r') --start;
+    StringView rest = text.substr(start);
+    size_t end = static_cast<size_t>(Newlines::firstBreak(rest));
+    StringView line = end == static_cast<size_t>(-1) ? rest : rest.substr(0, end);
     if (mayHaveLongLiteral(columnLimit, line) || contains(line, kTextBlockDelimiter) || mayHaveJoinableLiterals(line)) {
       return true;
     }
+    quote = findUnit(text, start + line.size(), u'"', u'"', u'"');
   }
   return false;
 }

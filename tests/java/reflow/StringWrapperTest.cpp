@@ -51,6 +51,30 @@ TEST(StringWrapperPretests, NeedWrapping) {
   EXPECT_FALSE(needWrapping(20, u"class A {\n  int abcdefghijklmnopqrstuvwxyz;\n}\n"));
 }
 
+// needWrapping passes over the lines without a quote; it must answer what
+// the three line tests answer over every line.
+TEST(StringWrapperTest, NeedWrappingAgreesWithTheLineTests) {
+  auto everyLine = [](int limit, StringView text) {
+    for (auto it = Newlines::lineIterator(text); it.hasNext();) {
+      StringView line = it.next();
+      if (mayHaveLongLiteral(limit, line) || contains(line, u"\"\"\"") || mayHaveJoinableLiterals(line)) return true;
+    }
+    return false;
+  };
+  const StringView pieces[] = {u"a", u"  ", u"\t", u"\"", u"\"\"\"", u"+", u" + ", u"\n", u"\r", u"\r\n", u"xyzxyzxyz"};
+  unsigned seed = 7;
+  for (int round = 0; round < 4000; ++round) {
+    String text;
+    int n = static_cast<int>(seed % 24);
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    seed = seed * 1103515245u + 12345u;
+    for (int limit : {4, 10, 30}) ASSERT_EQ(needWrapping(limit, text), everyLine(limit, text)) << toUtf8(text);
+  }
+}
+
 TEST(StringWrapperPretests, LinesNeedWrappingMarksTextBlocksWhole) {
   // Lines 3 to 6 hold a text block; the rest is short.
   String text =
