@@ -167,9 +167,7 @@ bool JavaInputAstVisitor::inExpression() const { return inExpression_.back(); }
 // Positions and lines
 // ---------------------------------------------------------------------------
 
-const Token* JavaInputAstVisitor::getNextToken(const Input& input, int position) {
-  return input.tokenAt(position);
-}
+const Token* JavaInputAstVisitor::getNextToken(const Input& input, int position) { return input.tokenAt(position); }
 
 int JavaInputAstVisitor::lineNumberAt(const Token& token) const {
   return builder.input().getLineNumber(token.getTok().getPosition());
