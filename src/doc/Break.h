@@ -49,6 +49,7 @@ class Break final : public Doc {
                       ExplorationNode& observer) override;
   void add(DocBuilder& builder) override;
   void write(const State& state, Output& output) override;
+  void appendFlat(String& out) const override { out += flat_; }
 
   friend bool operator==(const Break& a, const Break& b) {
     return a.fillMode_ == b.fillMode_ && a.flat_ == b.flat_ && a.plusIndent_ == b.plusIndent_ &&

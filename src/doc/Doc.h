@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "core/HasUniqueId.h"
@@ -48,10 +49,10 @@ class Doc : public HasUniqueId, public Op {
   }
   // The text when laid out on one line.
   const String& getFlat() const {
-    if (!cachedFlat_) cachedFlat_ = computeFlat();
+    if (!cachedFlat_) cachedFlat_ = std::make_unique<String>(computeFlat());
     return *cachedFlat_;
   }
-  bool hasCachedFlat() const { return cachedFlat_.has_value(); }
+  bool hasCachedFlat() const { return cachedFlat_ != nullptr; }
   // Appends the flat text; a level appends its docs' texts without caching
   // its own, so that writing a tree flat does not keep a copy of the text
   // per level.
@@ -74,16 +75,16 @@ class Doc : public HasUniqueId, public Op {
   virtual Range computeRange() const = 0;
   virtual float computeWidth() const = 0;
 
-  // For docs whose values are known when they are made.
-  void fillCaches(float width, String flat, Range range) {
+  // For docs whose width and range are known when they are made.
+  void fillCaches(float width, Range range) {
     cachedWidth_ = width;
-    cachedFlat_ = std::move(flat);
     cachedRange_ = range;
   }
 
  private:
   mutable float cachedWidth_ = NAN;
-  mutable std::optional<String> cachedFlat_;
+  // Held apart: most docs never have their flat text asked for.
+  mutable std::unique_ptr<String> cachedFlat_;
   mutable std::optional<Range> cachedRange_;
 };
 

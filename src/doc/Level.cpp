@@ -128,7 +128,7 @@ SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
 }
 
 const SplitsBreaks& Level::splitsBreaks() const {
-  if (!cachedSplitsBreaks_) cachedSplitsBreaks_ = splitByBreaks(docs_);
+  if (!cachedSplitsBreaks_) cachedSplitsBreaks_ = std::make_unique<SplitsBreaks>(splitByBreaks(docs_));
   return *cachedSplitsBreaks_;
 }
 
@@ -140,7 +140,7 @@ const std::vector<Level*>& Level::getNonEmptyInnerLevels() const {
         levels.push_back(static_cast<Level*>(doc));
       }
     }
-    cachedNonEmptyInnerLevels_ = std::move(levels);
+    cachedNonEmptyInnerLevels_ = std::make_unique<std::vector<Level*>>(std::move(levels));
   }
   return *cachedNonEmptyInnerLevels_;
 }

@@ -137,7 +137,7 @@ class Level final : public Doc {
   void appendFlat(String& out) const override;
 
   // How many attempts the memo holds (for tests).
-  size_t failedAttemptCount() const { return failedAttempts_.size(); }
+  size_t failedAttemptCount() const { return failedAttempts_ ? failedAttempts_->size() : 0; }
   // How many layouts this level can replay (for tests).
   size_t replayableLayoutCount() const { return layoutMemo_ ? layoutMemo_->storedCount() : 0; }
 
@@ -161,10 +161,12 @@ class Level final : public Doc {
   size_t indexOf(const Doc* doc) const;
 
   std::vector<Doc*> docs_;
-  mutable std::optional<SplitsBreaks> cachedSplitsBreaks_;
+  // The caches and the memo are made when first needed: most levels are
+  // laid out on one line and never need them.
+  mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;
   mutable std::optional<bool> cachedHasCommentByFirstWord_;
-  mutable std::optional<std::vector<Level*>> cachedNonEmptyInnerLevels_;
-  std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash> failedAttempts_;
+  mutable std::unique_ptr<std::vector<Level*>> cachedNonEmptyInnerLevels_;
+  std::unique_ptr<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>> failedAttempts_;
   std::unique_ptr<LayoutMemo> layoutMemo_;
   const OpenOp* openOp_;
   mutable int maxDepth_ = -1;

@@ -76,10 +76,14 @@ std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, in
                                               ExplorationNode& explorationNode, bool isSimpleInliningSoFar) {
   if (docs_.empty() || !docs_.back()->isLevel()) return std::nullopt;
   LastLevelAttempt attempt{maxWidth, isSimpleInliningSoFar, state.layoutInputs()};
-  if (failedAttempts_.contains(attempt)) return std::nullopt;
+  if (failedAttempts_ && failedAttempts_->contains(attempt)) return std::nullopt;
   std::optional<State> r = tryBreakInnerLevel(commentsHelper, maxWidth, state, explorationNode,
                                               static_cast<Level*>(docs_.back()), isSimpleInliningSoFar);
-  if (!r) failedAttempts_.insert(std::move(attempt));
+  if (!r) {
+    if (!failedAttempts_)
+      failedAttempts_ = std::make_unique<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>>();
+    failedAttempts_->insert(std::move(attempt));
+  }
   return r;
 }
 

@@ -10,7 +10,7 @@ namespace zd::doc {
 
 class NonBreakingSpace final : public Doc {
  public:
-  NonBreakingSpace() : Doc(OpKind::NON_BREAKING_SPACE) { fillCaches(1.0f, u" ", EMPTY_RANGE); }
+  NonBreakingSpace() : Doc(OpKind::NON_BREAKING_SPACE) { fillCaches(1.0f, EMPTY_RANGE); }
 
   static NonBreakingSpace* make(Arena& arena) { return arena.make<NonBreakingSpace>(); }
 
@@ -18,6 +18,7 @@ class NonBreakingSpace final : public Doc {
                       ExplorationNode& observer) override;
   void add(DocBuilder& builder) override;
   void write(const State& state, Output& output) override;
+  void appendFlat(String& out) const override { out += u' '; }
   // "NonBreakingSpace{}".
   String toString() const override { return u"NonBreakingSpace{}"; }
 

@@ -24,6 +24,7 @@ class ReservedWidth final : public Doc {
                       ExplorationNode& observer) override;
   void add(DocBuilder& builder) override;
   void write(const State&, Output&) override {}
+  void appendFlat(String&) const override {}
   // "ReservedWidth{width=14}".
   String toString() const override { return u"ReservedWidth{width=" + toString16(width_) + u"}"; }
 

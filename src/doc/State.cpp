@@ -113,7 +113,7 @@ State State::withBreak(const Break& brk, bool broken) const {
     s.numLines_ = numLines_ + 1;
     s.breakStates_ = breakStates_.set(&brk, BreakState{true, newIndent});
   } else {
-    s.column_ = column_ + static_cast<int>(brk.getFlat().size());
+    s.column_ = column_ + static_cast<int>(brk.flat().size());
   }
   return s;
 }
