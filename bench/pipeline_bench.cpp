@@ -14,8 +14,9 @@
 // disturbs less than the wall clock; the worker pool's count the wall clock.
 // BM_Pipeline also reports the peak of live heap bytes during one task as a
 // multiple of the file's size in UTF-8 bytes: the largest over the corpus
-// (peak_heap_per_byte_max), and the sum of the peaks over the sum of the
-// sizes (peak_heap_per_byte). The heap is counted by this executable's
+// (peak_heap_per_byte_max, a tiny file's fixed costs), the largest over the
+// files of 64 KB and more (peak_heap_per_byte_max_64k), and the sum of the
+// peaks over the sum of the sizes (peak_heap_per_byte). The heap is counted by this executable's
 // global operator new and delete, per thread.
 //
 // The corpus is ZD_BENCH_SOURCES when set, else the java.base sources of
@@ -145,6 +146,8 @@ const zd::CommandLineOptions& wholeFileOptions() {
   return options;
 }
 
+constexpr size_t kLargeFile = 64 * 1024;
+
 const zd::JavaFormatterOptions kFormatterOptions = zd::JavaFormatterOptions::defaultOptions();
 
 // One task; a file that does not format gives back its input.
@@ -159,6 +162,7 @@ zd::String formatFile(const zd::String& text) {
 void BM_Pipeline(benchmark::State& state) {
   const Corpus& c = corpus();
   double worst = 0;
+  double worstLarge = 0;
   double peaks = 0;
   for (auto _ : state) {
     // On a thread with the workers' stack, as the command line runs a task.
@@ -169,7 +173,9 @@ void BM_Pipeline(benchmark::State& state) {
         benchmark::DoNotOptimize(formatFile(c.texts[i]).size());
         double peak = static_cast<double>(peakBytes - before);
         peaks += peak;
-        worst = std::max(worst, peak / static_cast<double>(std::max<size_t>(c.sizes[i], 1)));
+        double perByte = peak / static_cast<double>(std::max<size_t>(c.sizes[i], 1));
+        worst = std::max(worst, perByte);
+        if (c.sizes[i] >= kLargeFile) worstLarge = std::max(worstLarge, perByte);
       }
     });
   }
@@ -177,6 +183,7 @@ void BM_Pipeline(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(c.texts.size());
   state.counters["peak_heap_per_byte"] = peaks / static_cast<double>(state.iterations() * c.bytes);
   state.counters["peak_heap_per_byte_max"] = worst;
+  state.counters["peak_heap_per_byte_max_64k"] = worstLarge;
 }
 BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
