@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -56,7 +57,8 @@ class Arena {
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* cursor_ = nullptr;
   std::byte* end_ = nullptr;
-  std::vector<Destructor> destructors_;
+  // A deque: it grows to one entry per object without ever copying them.
+  std::deque<Destructor> destructors_;
   size_t bytesAllocated_ = 0;
 };
 
