@@ -17,7 +17,10 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 }
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
-    : input_(input), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {}
+    : input_(input), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
+  // A real file makes about three ops per token.
+  ops_.reserve(input.getTokens().size() * 3 + 16);
+}
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
   // Before the first sync the position is below the text, after drain one
