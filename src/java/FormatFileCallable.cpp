@@ -45,11 +45,12 @@ String FormatFileCallable::formatFile(const Formatter& formatter) const {
   bool unchanged = sameText(formatted, input_);
   formatted = fixImports(formatted, &formatter.parses());
   if (options_.reflowLongStrings()) {
-    StringWrapper::Source source(formatted);
+    const bool alreadyFormatted = unchanged && sameText(formatted, input_);
+    StringWrapper::Source source(std::move(formatted));
     int limit = formatterOptions_.maxLineLength();
-    formatted = (unchanged && sameText(formatted, input_) ? StringWrapper::wrapFormatted(limit, source, formatter)
-                                                          : StringWrapper::wrap(limit, source, formatter))
-                    .text();
+    StringWrapper::Source reflowed = alreadyFormatted ? StringWrapper::wrapFormatted(limit, source, formatter)
+                                                      : StringWrapper::wrap(limit, source, formatter);
+    return std::move(reflowed).takeText();
   }
   return formatted;
 }

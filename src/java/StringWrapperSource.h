@@ -31,6 +31,8 @@ class Source {
   Source(String text, std::optional<RangeSet> ranges) : text_(std::move(text)), ranges_(std::move(ranges)) {}
 
   const String& text() const { return text_; }
+  // The text, moved out of a source that is no longer needed.
+  String takeText() && { return std::move(text_); }
   const std::optional<RangeSet>& ranges() const { return ranges_; }
 
   // The reflow edits of the text; with ranges, only those that share a
