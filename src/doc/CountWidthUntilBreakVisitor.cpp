@@ -4,7 +4,7 @@
 
 namespace zd::doc {
 
-std::optional<int> CountWidthUntilBreakVisitor::getFirstNonEmptyLevel(const std::vector<Doc*>& docs) {
+std::optional<int> CountWidthUntilBreakVisitor::getFirstNonEmptyLevel(std::span<Doc* const> docs) {
   for (size_t i = 0; i < docs.size(); ++i) {
     if (!docs[i]->isLevel()) return std::nullopt;
     if (StartsWithBreakVisitor::INSTANCE.visit(docs[i]) != StartsWithBreakVisitor::Result::EMPTY) {
@@ -15,7 +15,7 @@ std::optional<int> CountWidthUntilBreakVisitor::getFirstNonEmptyLevel(const std:
 }
 
 float CountWidthUntilBreakVisitor::visitLevel(Level* level) {
-  const std::vector<Doc*>& docs = level->getDocs();
+  std::span<Doc* const> docs = level->getDocs();
   // An empty level has no first doc to measure.
   if (level->partialInlineability() == PartialInlineability::IF_FIRST_LEVEL_FITS && !docs.empty()) {
     float first = docs.front()->getWidth();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "doc/DocVisitor.h"
@@ -23,7 +24,7 @@ class CountWidthUntilBreakVisitor final : public DocVisitor<float> {
 
   // The index of the first level that is not empty, provided every doc
   // before it is an empty level.
-  static std::optional<int> getFirstNonEmptyLevel(const std::vector<Doc*>& docs);
+  static std::optional<int> getFirstNonEmptyLevel(std::span<Doc* const> docs);
 
  private:
   int availableWidth_;

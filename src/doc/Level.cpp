@@ -55,7 +55,7 @@ Level::Level(const OpenOp* openOp) : Doc(OpKind::LEVEL), openOp_(openOp) {
 }
 
 int Level::getMaxDepth() const {
-  if (maxDepth_ == -1) maxDepth_ = computeMaxDepth(docs_);
+  if (maxDepth_ == -1) maxDepth_ = computeMaxDepth(getDocs());
   return maxDepth_;
 }
 
@@ -92,7 +92,7 @@ Range Level::computeRange() const {
   return r;
 }
 
-float Level::computeWidth() const { return getWidth(docs_); }
+float Level::computeWidth() const { return getWidth(getDocs()); }
 
 float Level::getWidth(std::span<Doc* const> docs) {
   float width = 0.0f;
@@ -128,7 +128,7 @@ SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
 }
 
 const SplitsBreaks& Level::splitsBreaks() const {
-  if (!cachedSplitsBreaks_) cachedSplitsBreaks_ = std::make_unique<SplitsBreaks>(splitByBreaks(docs_));
+  if (!cachedSplitsBreaks_) cachedSplitsBreaks_ = std::make_unique<SplitsBreaks>(splitByBreaks(getDocs()));
   return *cachedSplitsBreaks_;
 }
 
@@ -183,7 +183,7 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
     if (doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit()) columnBeforeLastBreak = column;
     if (doc->isLevel()) {
       auto* inner = static_cast<Level*>(doc);
-      std::optional<int> r = inner->fitColumn(maxWidth, column, inner->docs_, inner->getWidth());
+      std::optional<int> r = inner->fitColumn(maxWidth, column, inner->getDocs(), inner->getWidth());
       if (!r) return std::nullopt;
       column = *r;
     } else {
@@ -206,7 +206,7 @@ State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::spa
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                            ExplorationNode& explorationNode) {
-  std::optional<int> oneLine = tryToFitOnOneLine(maxWidth, state, docs_);
+  std::optional<int> oneLine = tryToFitOnOneLine(maxWidth, state, getDocs());
   if (oneLine && !hasCommentByFirstWord()) {
     return state.withColumn(*oneLine).withLevelState(this, LevelState{true});
   }

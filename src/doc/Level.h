@@ -17,6 +17,7 @@
 #pragma once
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,7 +61,7 @@ class Level final : public Doc {
   // Appends a doc; only the document builder calls it, before the search.
   void add(Doc* doc) { docs_.push_back(doc); }
 
-  const std::vector<Doc*>& getDocs() const { return docs_; }
+  std::span<Doc* const> getDocs() const { return {docs_.data(), docs_.size()}; }
   const OpenOp* openOp() const { return openOp_; }
   const Indent* getPlusIndent() const { return openOp_->plusIndent(); }
   BreakBehaviour getBreakBehaviour() const { return openOp_->breakBehaviour(); }
@@ -160,7 +161,8 @@ class Level final : public Doc {
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
-  std::vector<Doc*> docs_;
+  // Most levels hold a few docs: those stay in the level itself.
+  boost::container::small_vector<Doc*, 4> docs_;
   // The caches and the memo are made when first needed: most levels are
   // laid out on one line and never need them.
   mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;

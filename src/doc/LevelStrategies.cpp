@@ -181,7 +181,7 @@ std::optional<State> Level::tryBreakInnerLevel_checkInner(CommentsHelper& commen
       return acceptedState(node.maybeExplore(
           u"end tryBreakLastLevel chain -> breakOnlyIfInnerLevelsThenFitOnOneLine", s,
           [&](ExplorationNode&) -> std::optional<State> {
-            const std::vector<Doc*>& innerDocs = innerLevel->getDocs();
+            std::span<Doc* const> innerDocs = innerLevel->getDocs();
             if (innerDocs.empty() || !innerDocs.back()->isLevel()) return std::nullopt;
             LastLevelBreakability b = static_cast<Level*>(innerDocs.back())->getBreakabilityIfLastLevel();
             switch (b) {
