@@ -18,72 +18,9 @@
 #include <utility>
 
 #include "core/HasUniqueId.h"
+#include "core/NodePool.h"
 
 namespace zd {
-
-// A per-thread free list for the nodes of one map type: the search makes and
-// drops nodes at a high rate. It keeps at most kMaxFree nodes and gives them
-// back when the thread ends; a node released after that is freed at once.
-template <typename Node>
-class NodePool {
- public:
-  static void* allocate() {
-    List& list = freeList;
-    if (list.head) {
-      Free* n = list.head;
-      list.head = n->next;
-      --list.count;
-      return n;
-    }
-    return ::operator new(sizeof(Node));
-  }
-
-  static void release(void* p) {
-    List& list = freeList;
-    if (list.dead || list.count >= kMaxFree) {
-      ::operator delete(p);
-      return;
-    }
-    if (list.count == 0) registerCleaner();
-    auto* n = static_cast<Free*>(p);
-    n->next = list.head;
-    list.head = n;
-    ++list.count;
-  }
-
- private:
-  static_assert(sizeof(Node) >= sizeof(void*));
-  static constexpr size_t kMaxFree = 1 << 14;
-
-  struct Free {
-    Free* next;
-  };
-  // Trivially destructible, so it stays usable while the thread ends.
-  struct List {
-    Free* head;
-    size_t count;
-    bool dead;
-  };
-  struct Cleaner {
-    ~Cleaner() {
-      List& list = freeList;
-      while (list.head) {
-        Free* next = list.head->next;
-        ::operator delete(list.head);
-        list.head = next;
-      }
-      list.count = 0;
-      list.dead = true;
-    }
-  };
-
-  static void registerCleaner() { thread_local Cleaner cleaner; }
-
-  static thread_local List freeList;
-};
-
-template <typename Node>
-thread_local typename NodePool<Node>::List NodePool<Node>::freeList{nullptr, 0, false};
 
 template <typename K, typename V>
 class PersistentMap {

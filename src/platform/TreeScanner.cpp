@@ -1,5 +1,6 @@
 #include "platform/TreeScanner.h"
 
+#include "core/NodePool.h"
 #include "platform/TreePath.h"
 
 namespace zd::platform {
@@ -221,7 +222,9 @@ TreePathPtr TreePath::root(CompilationUnitTree* unit) { return std::make_shared<
 
 TreePathPtr TreePath::make(TreePathPtr parent, Tree* leaf) {
   CompilationUnitTree* unit = parent ? parent->getCompilationUnit() : leaf->dyn<CompilationUnitTree>();
-  return std::make_shared<const TreePath>(std::move(parent), leaf, unit);
+  // A scan makes and drops one path per node it visits: they come from a
+  // pool of the thread.
+  return std::allocate_shared<TreePath>(PoolAllocator<TreePath>(), std::move(parent), leaf, unit);
 }
 
 namespace {

@@ -1,0 +1,104 @@
+// NodePool: a per-thread free list of blocks of one size, for objects that
+// are made and dropped at a high rate (the nodes of the layout state's
+// persistent maps, the paths of a tree scan). PoolAllocator hands single
+// objects out of it to the standard library's allocate_shared.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace zd {
+
+// A per-thread free list for objects of type Node. It keeps at most kMaxFree
+// nodes and gives them back when the thread ends; a node released after that
+// is freed at once.
+template <typename Node>
+class NodePool {
+ public:
+  static void* allocate() {
+    List& list = freeList;
+    if (list.head) {
+      Free* n = list.head;
+      list.head = n->next;
+      --list.count;
+      return n;
+    }
+    return ::operator new(sizeof(Node));
+  }
+
+  static void release(void* p) {
+    List& list = freeList;
+    if (list.dead || list.count >= kMaxFree) {
+      ::operator delete(p);
+      return;
+    }
+    if (list.count == 0) registerCleaner();
+    auto* n = static_cast<Free*>(p);
+    n->next = list.head;
+    list.head = n;
+    ++list.count;
+  }
+
+ private:
+  static_assert(sizeof(Node) >= sizeof(void*));
+  static constexpr size_t kMaxFree = 1 << 14;
+
+  struct Free {
+    Free* next;
+  };
+  // Trivially destructible, so it stays usable while the thread ends.
+  struct List {
+    Free* head;
+    size_t count;
+    bool dead;
+  };
+  struct Cleaner {
+    ~Cleaner() {
+      List& list = freeList;
+      while (list.head) {
+        Free* next = list.head->next;
+        ::operator delete(list.head);
+        list.head = next;
+      }
+      list.count = 0;
+      list.dead = true;
+    }
+  };
+
+  static void registerCleaner() { thread_local Cleaner cleaner; }
+
+  static thread_local List freeList;
+};
+
+template <typename Node>
+thread_local typename NodePool<Node>::List NodePool<Node>::freeList{nullptr, 0, false};
+
+// An allocator of single objects from the pool of their type; arrays come
+// from the global heap.
+template <typename T>
+struct PoolAllocator {
+  using value_type = T;
+
+  PoolAllocator() = default;
+  template <typename U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    if (n == 1) return static_cast<T*>(NodePool<T>::allocate());
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, size_t n) {
+    if (n == 1) {
+      NodePool<T>::release(p);
+    } else {
+      ::operator delete(p);
+    }
+  }
+
+  template <typename U>
+  friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) {
+    return true;
+  }
+};
+
+}  // namespace zd
