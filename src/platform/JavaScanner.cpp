@@ -1057,7 +1057,7 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 JavaScanner::JavaScanner(StringView text, Log& log)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_)) {
   tokens_.push_back(lexer_->readToken());
-  current_ = &tokens_.front();
+  current_ = &tokens_[0];
   previous_ = current_;
 }
 
@@ -1095,7 +1095,10 @@ const Comment* JavaScanner::docComment(const Token& token) const {
 
 std::vector<Token> JavaScanner::scanAll() {
   while (tokens_.back().kind != TokenKind::EOF_) scanOne();
-  return std::vector<Token>(tokens_.begin(), tokens_.end());
+  std::vector<Token> all;
+  all.reserve(tokens_.size());
+  for (size_t i = 0; i < tokens_.size(); ++i) all.push_back(tokens_[i]);
+  return all;
 }
 
 }  // namespace zd::platform

@@ -125,12 +125,32 @@ class JavaScanner {
  private:
   class Lexer;
 
+  // The tokens scanned so far, in chunks of a power of two that never move,
+  // so that references stay valid and indexing is a shift and a mask.
+  class TokenList {
+   public:
+    size_t size() const { return size_; }
+    Token& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    const Token& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    Token& back() { return (*this)[size_ - 1]; }
+    void push_back(const Token& token) {
+      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<Token[]>(kChunk));
+      (*this)[size_++] = token;
+    }
+
+   private:
+    static constexpr size_t kShift = 8;
+    static constexpr size_t kChunk = size_t{1} << kShift;
+    std::vector<std::unique_ptr<Token[]>> chunks_;
+    size_t size_ = 0;
+  };
+
   const Token& scanOne();
 
   StringView text_;
   Log& log_;
   std::unique_ptr<Lexer> lexer_;
-  std::deque<Token> tokens_;  // stable references
+  TokenList tokens_;
   std::vector<Comment> comments_;
   size_t currentIndex_ = 0;
   const Token* current_ = nullptr;
