@@ -132,12 +132,15 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   builder.drain();
   OpsBuilder::OpsOutput opsOutput = builder.build();
 
-  std::vector<Op*> ops = opsOutput.ops;
+  // The op stream laid out: the builder's, or one with comments measured
+  // by their first word.
+  const std::vector<Op*>* ops = &opsOutput.ops;
+  std::vector<Op*> rewritten;
   doc::Level* doc;
   std::unique_ptr<doc::Sink> sink;
   doc::State state;
   while (true) {
-    doc = doc::DocBuilder(arena).withOps(ops).build();
+    doc = doc::DocBuilder(arena).withOps(*ops).build();
     if (debugMode) {
       sink = std::make_unique<JsonSink>();
     } else {
@@ -145,12 +148,14 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
     }
     doc::ExplorationNode root = doc::Obs::createRoot(*sink);
     state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
-    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(ops, state);
+    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(*ops, state);
     if (wrapped.empty()) break;
-    ops = withFirstWordOnly(ops, wrapped, arena);
+    std::vector<Op*> next = withFirstWordOnly(*ops, wrapped, arena);
+    rewritten = std::move(next);
+    ops = &rewritten;
   }
 
-  run.output = std::make_unique<JavaOutput>(javaInput, opsOutput.inputMetadata);
+  run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
   doc->write(state, *run.output);
   run.output->flush();
   if (debugMode) {
