@@ -216,10 +216,20 @@ String RemoveUnusedImports::applyReplacements(StringView text, const RangeMap<St
 
 RemoveUnusedImports::UsedNames RemoveUnusedImports::collectUsedNames(CompilationUnitTree& unit) {
   UsedNames names;
+  names.usedNames = collectCodeNames(unit);
+  names.usedInJavadoc = collectJavadocNames(unit);
+  return names;
+}
+
+RemoveUnusedImports::NameSet RemoveUnusedImports::collectCodeNames(CompilationUnitTree& unit) {
   UnusedImportScanner scanner;
   scanner.scan(&unit);
-  names.usedNames = std::move(scanner.usedNames);
-  JavadocScanner javadoc(names.usedInJavadoc);
+  return std::move(scanner.usedNames);
+}
+
+RemoveUnusedImports::NameSet RemoveUnusedImports::collectJavadocNames(CompilationUnitTree& unit) {
+  NameSet names;
+  JavadocScanner javadoc(names);
   for (const auto& [tree, comment] : unit.docComments) javadoc.scan(parseDocComment(comment->text));
   return names;
 }
@@ -237,7 +247,17 @@ String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& 
 
 String RemoveUnusedImports::removeUnusedImports(const String& text, const ParseResult& result) {
   CompilationUnitTree& unit = *result.getCompilationUnit();
-  UsedNames names = collectUsedNames(unit);
+  // Without imports there is nothing to remove.
+  if (unit.getImports().empty()) return text;
+  UsedNames names;
+  names.usedNames = collectCodeNames(unit);
+  // The names of documentation comments only count for an import whose
+  // simple name the code does not use: they are read only when there is one.
+  bool javadocMatters = false;
+  for (const ImportTree* importTree : unit.getImports()) {
+    if (!importTree->isModule() && !names.usedNames.contains(getSimpleName(*importTree))) javadocMatters = true;
+  }
+  if (javadocMatters) names.usedInJavadoc = collectJavadocNames(unit);
   RangeMap<String> replacements = buildReplacements(text, unit, names.usedNames, names.usedInJavadoc);
   if (replacements.isEmpty()) return text;
   return applyReplacements(text, replacements);

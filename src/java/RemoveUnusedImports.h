@@ -58,6 +58,9 @@ class RemoveUnusedImports {
 
  private:
   static String removeUnusedImports(const String& text, const platform::ParseResult& result);
+  // The two halves of collectUsedNames.
+  static NameSet collectCodeNames(platform::CompilationUnitTree& unit);
+  static NameSet collectJavadocNames(platform::CompilationUnitTree& unit);
 };
 
 }  // namespace zd
