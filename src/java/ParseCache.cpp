@@ -4,16 +4,14 @@ namespace zd {
 
 ParseCache::Parse ParseCache::parse(StringView text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (lastParse_ && sameText(lastParse_->text, text)) return Parse(lastParse_, lastParse_->result.get());
+  // A parse keeps its own copy of the text, which its trees view.
+  if (lastParse_ && sameText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
-  auto parsed = std::make_shared<Parsed>();
-  parsed->text = String(text);
   platform::ParseOptions options;
   options.allowStringFolding = false;
   options.keepDocComments = true;
-  parsed->result = std::make_unique<platform::ParseResult>(platform::parse(parsed->text, options));
-  lastParse_ = parsed;
-  return Parse(parsed, parsed->result.get());
+  lastParse_ = std::make_shared<const platform::ParseResult>(platform::parse(text, options));
+  return lastParse_;
 }
 
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {

@@ -4,7 +4,7 @@
 // formats it (parsing it once more), and the proof of one reflow pass
 // prints the tree of the very text whose tree the pass before printed. The
 // cache keeps the last parse with string folding off and the last printed
-// tree with folding on, each with its own copy of the text, and hands them
+// tree with folding on, with the text of each, and hands them
 // to whoever asks for the same text again. Only the last of each is kept,
 // so that no more than one extra tree outlives its pass.
 //
@@ -29,7 +29,8 @@ class ParseCache {
 
   // The text parsed with string folding off and documentation comments
   // kept, as Formatter.format, unused-import removal and the reflower parse
-  // it. The parse's trees and line map view the cache's copy of the text.
+  // it. The parse's trees and line map view the parse's own copy of the
+  // text.
   Parse parse(StringView text);
 
   // The printed tree of the text parsed with folding on, as print computes
@@ -37,13 +38,8 @@ class ParseCache {
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
 
  private:
-  struct Parsed {
-    String text;
-    std::unique_ptr<platform::ParseResult> result;
-  };
-
   std::mutex mutex_;
-  std::shared_ptr<Parsed> lastParse_;
+  Parse lastParse_;
   String printedText_;
   String printed_;
   bool hasPrinted_ = false;
