@@ -20,6 +20,7 @@
 #include "java/StringWrapper.h"
 #include "java/TranslatorRegistry.h"
 #include "java/Utils.h"
+#include "java/WorkerPool.h"
 #include "platform/JavaParser.h"
 
 namespace zd {
@@ -95,6 +96,18 @@ int Formatter::getRuntimeVersion() { return kFeatureRelease; }
 Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
                                  JavaCommentsHelper& commentsHelper, bool debugMode,
                                  const std::filesystem::path& dumpDirectory) {
+  // The translator and the layout search recurse with the nesting of the
+  // input, the search by several frames per level: the deepest nesting the
+  // parser accepts needs more than a default 8 MB stack.
+  Run run;
+  WorkerPool::runOnLargeStack(
+      [&] { run = formatOnThisThread(javaInput, options, commentsHelper, debugMode, dumpDirectory); });
+  return run;
+}
+
+Formatter::Run Formatter::formatOnThisThread(JavaInput& javaInput, const JavaFormatterOptions& options,
+                                             JavaCommentsHelper& commentsHelper, bool debugMode,
+                                             const std::filesystem::path& dumpDirectory) {
   Run run;
   run.arena = std::make_unique<Arena>();
   Arena& arena = *run.arena;

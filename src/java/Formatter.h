@@ -70,7 +70,8 @@ class Formatter {
     std::unique_ptr<JavaOutput> output;
   };
 
-  // Parses, translates, lays out and writes one input.
+  // Parses, translates, lays out and writes one input, on a thread with the
+  // worker stack size (WorkerPool::runOnLargeStack).
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                     bool debugMode, const std::filesystem::path& dumpDirectory);
 
@@ -88,6 +89,11 @@ class Formatter {
   static int getRuntimeVersion();
 
  private:
+  // format on the calling thread, whatever its stack.
+  static Run formatOnThisThread(JavaInput& javaInput, const JavaFormatterOptions& options,
+                                JavaCommentsHelper& commentsHelper, bool debugMode,
+                                const std::filesystem::path& dumpDirectory);
+
   JavaFormatterOptions options_;
   bool debugMode_ = false;
   std::filesystem::path dumpDirectory_;
