@@ -103,16 +103,34 @@ void BM_NestedParentheses(benchmark::State& state) { formatWhole(state, nestedPa
 BENCHMARK(BM_NestedParentheses)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_ArrayInitializer(benchmark::State& state) { formatWhole(state, arrayInitializer); }
-BENCHMARK(BM_ArrayInitializer)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrayInitializer)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MethodChain(benchmark::State& state) { formatWhole(state, methodChain); }
 BENCHMARK(BM_MethodChain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity()->Unit(benchmark::kMillisecond);
 
 void BM_StringConcatenation(benchmark::State& state) { formatWhole(state, stringConcatenation); }
-BENCHMARK(BM_StringConcatenation)->Arg(625)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StringConcatenation)
+    ->Arg(625)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SingleLine(benchmark::State& state) { formatWhole(state, singleLine); }
-BENCHMARK(BM_SingleLine)->Arg(131072)->Arg(262144)->Arg(524288)->Arg(1048576)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleLine)
+    ->Arg(131072)
+    ->Arg(262144)
+    ->Arg(524288)
+    ->Arg(1048576)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ManyLines(benchmark::State& state) { formatWhole(state, manyLines); }
 BENCHMARK(BM_ManyLines)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);

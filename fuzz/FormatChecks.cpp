@@ -109,8 +109,8 @@ class Checker {
       return;
     }
     if (output.body != input_.body) fail(entryPoint, "the result's printed tree differs from the input's");
-    bool subset = std::includes(input_.imports.begin(), input_.imports.end(), output.imports.begin(),
-                                output.imports.end());
+    bool subset =
+        std::includes(input_.imports.begin(), input_.imports.end(), output.imports.begin(), output.imports.end());
     if (importsMayGo ? !subset : output.imports != input_.imports) {
       fail(entryPoint, "the result's imports are not the input's");
     }
@@ -141,8 +141,7 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
 
   // The command line's whole-file pipeline, as one file argument runs it.
   CommandLineOptions wholeFile = CommandLineOptions::builder().build();
-  checker.run("whole file", true,
-              [&] { return FormatFileCallable(wholeFile, text, formatterOptions).call().output; });
+  checker.run("whole file", true, [&] { return FormatFileCallable(wholeFile, text, formatterOptions).call().output; });
 
   // Chosen ranges, with string reflow (the command line's default) and
   // without.
