@@ -56,6 +56,25 @@ String stringConcatenation(int n) {
   return text(s);
 }
 
+// Calls nested n deep as arguments: f(f(f(x))). The output alone grows with
+// the square of n (each level indents its line further).
+String nestedCalls(int n) {
+  std::string s = "class A {\n  Object x = ";
+  for (int i = 0; i < n; ++i) s += "f(";
+  s += "x";
+  s.append(n, ')');
+  s += ";\n}\n";
+  return text(s);
+}
+
+// Lambdas nested n deep: x -> x -> x -> 1.
+String nestedLambdas(int n) {
+  std::string s = "class A {\n  Object o = ";
+  for (int i = 0; i < n; ++i) s += "x -> ";
+  s += "1;\n}\n";
+  return text(s);
+}
+
 // A class of fields and methods on one line of about n bytes.
 String singleLine(int n) {
   std::string s = "class A {";
@@ -100,7 +119,37 @@ void formatWhole(benchmark::State& state, String (*make)(int)) {
 }
 
 void BM_NestedParentheses(benchmark::State& state) { formatWhole(state, nestedParentheses); }
-BENCHMARK(BM_NestedParentheses)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedParentheses)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NestedCalls(benchmark::State& state) { formatWhole(state, nestedCalls); }
+BENCHMARK(BM_NestedCalls)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NestedLambdas(benchmark::State& state) { formatWhole(state, nestedLambdas); }
+BENCHMARK(BM_NestedLambdas)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ArrayInitializer(benchmark::State& state) { formatWhole(state, arrayInitializer); }
 BENCHMARK(BM_ArrayInitializer)
@@ -112,7 +161,15 @@ BENCHMARK(BM_ArrayInitializer)
     ->Unit(benchmark::kMillisecond);
 
 void BM_MethodChain(benchmark::State& state) { formatWhole(state, methodChain); }
-BENCHMARK(BM_MethodChain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MethodChain)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StringConcatenation(benchmark::State& state) { formatWhole(state, stringConcatenation); }
 BENCHMARK(BM_StringConcatenation)
@@ -133,7 +190,15 @@ BENCHMARK(BM_SingleLine)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ManyLines(benchmark::State& state) { formatWhole(state, manyLines); }
-BENCHMARK(BM_ManyLines)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyLines)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zd

@@ -70,8 +70,9 @@ class Formatter {
     std::unique_ptr<JavaOutput> output;
   };
 
-  // Parses, translates, lays out and writes one input, on a thread with the
-  // worker stack size (WorkerPool::runOnLargeStack).
+  // Parses, translates, lays out and writes one input; deeply nested input
+  // is laid out on a thread with the worker stack size
+  // (WorkerPool::runOnLargeStack).
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                     bool debugMode, const std::filesystem::path& dumpDirectory);
 
@@ -89,10 +90,9 @@ class Formatter {
   static int getRuntimeVersion();
 
  private:
-  // format on the calling thread, whatever its stack.
-  static Run formatOnThisThread(JavaInput& javaInput, const JavaFormatterOptions& options,
-                                JavaCommentsHelper& commentsHelper, bool debugMode,
-                                const std::filesystem::path& dumpDirectory);
+  // Translation, layout and output of a parsed input into run.
+  static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
+                     bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);
 
   JavaFormatterOptions options_;
   bool debugMode_ = false;

@@ -66,6 +66,7 @@ TEST_P(DeepNestingTest, FormatsOnAnEightMegabyteStack) {
   int n = deepestAccepted(nesting);
   ASSERT_GT(n, platform::kMaxNestingDepth / 4) << "the parser rejects shallow nesting";
   const String input = nesting.text(n);
+  EXPECT_GE(platform::parse(input).getMaxNestingDepth(), n - 1);
   CommandLineOptions options = CommandLineOptions::builder().build();
   JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().build();
   std::string failure;
@@ -84,6 +85,14 @@ TEST_P(DeepNestingTest, FormatsOnAnEightMegabyteStack) {
   platform::ParseResult parsed = platform::parse(deeper);
   ASSERT_TRUE(parsed.hasErrors());
   EXPECT_GE(parsed.getDiagnostics().front().pos, 0);
+}
+
+TEST(NestingDepthTest, CountsTheDeepestNesting) {
+  EXPECT_EQ(platform::parse(u"").getMaxNestingDepth(), 0);
+  int shallow = platform::parse(u"class A { int x = (1); }").getMaxNestingDepth();
+  int deeper = platform::parse(u"class A { int x = (((1))); }").getMaxNestingDepth();
+  EXPECT_GT(shallow, 0);
+  EXPECT_EQ(deeper, shallow + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
