@@ -136,7 +136,12 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
   const int n = length(text);
   const uint64_t h = hashBytes(bytes);
   Checker checker(text, program(text));
-  JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().build();
+  // The command line's options half of the time, else another style and
+  // javadoc formatting, as library callers may ask.
+  using Style = JavaFormatterOptions::Style;
+  const Style styles[] = {Style::DOZ, Style::DOZ, Style::DOZ, Style::ZAVEZIDO, Style::VAVERA, Style::AOSP};
+  JavaFormatterOptions formatterOptions =
+      JavaFormatterOptions::builder().style(styles[(h >> 48) % 6]).formatJavadoc(((h >> 56) & 3) == 0).build();
   Formatter formatter(formatterOptions);
 
   // The command line's whole-file pipeline, as one file argument runs it.
