@@ -81,6 +81,17 @@ std::vector<Range> derivedRanges(uint64_t h, int n) {
   return ranges;
 }
 
+// Text the compiler takes but the formatter refuses by design: escapes and
+// ignorable characters inside tokens, and text after a U+001A (which the
+// compiler ignores and the formatter would lose).
+bool refusedOnPurpose(std::string_view message) {
+  for (std::string_view m : {"Ignorable characters not allowed in identifiers or keywords",
+                             "Unicode escapes not allowed in ", "Text after the end-of-input character U+001A"}) {
+    if (message.find(m) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 class Checker {
  public:
   Checker(String text, Program input) : text_(std::move(text)), input_(std::move(input)) {}
@@ -94,6 +105,11 @@ class Checker {
       result = entry();
     } catch (const FormatterException& e) {
       if (e.diagnostics().empty() || e.message().empty()) fail(entryPoint, "a formatter exception without a message");
+      // Input that parses is formatted, not refused, but for what the
+      // tokenizer refuses on purpose.
+      if (input_.parses && !refusedOnPurpose(e.what())) {
+        fail(entryPoint, "input that parses is refused: " + std::string(e.what()));
+      }
       return;
     } catch (const std::exception& e) {
       fail(entryPoint, std::string("unexpected failure: ") + e.what());

@@ -2,8 +2,8 @@
 // entry points, checked over one input. The fuzz target runs it on mutated
 // sources and the regression test on the inputs the fuzzer once broke.
 //
-// Every entry point either succeeds or throws FormatterException; any other
-// failure is a fault. A success must be the same program: when the input
+// Every entry point either succeeds or throws FormatterException, the latter
+// only for input that does not parse; any other failure is a fault. A success must be the same program: when the input
 // parses, the result parses, its printed tree with string constants folded
 // equals the input's (imports aside) and its imports are a subset of the
 // input's. The entry points run are the command line's whole-file pipeline
