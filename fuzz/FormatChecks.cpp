@@ -177,6 +177,23 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
                 [&] { return Utils::applyReplacements(text, formatter.getFormatReplacements(text, ranges)); });
   }
 
+  // The command line's --lines over a line range derived from the input,
+  // and its replacement output (JSON) for the same range.
+  int lineCount = 1 + static_cast<int>(std::count(text.begin(), text.end(), u'\n'));
+  int firstLine = static_cast<int>((h >> 20) % static_cast<uint64_t>(lineCount));
+  int lastLine = firstLine + 1 + static_cast<int>((h >> 30) % 8);
+  CommandLineOptions::Builder linesBuilder = CommandLineOptions::builder();
+  linesBuilder.lines().add(Range::closedOpen(firstLine, lastLine));
+  CommandLineOptions lines = linesBuilder.build();
+  checker.run("lines", false, [&] { return FormatFileCallable(lines, text, formatterOptions).call().output; });
+  CommandLineOptions::Builder jsonBuilder = CommandLineOptions::builder();
+  jsonBuilder.lines().add(Range::closedOpen(firstLine, lastLine));
+  CommandLineOptions json = jsonBuilder.outputReplacements(true).build();
+  checker.run("replacement output", false, [&] {
+    FormatFileCallable(json, text, formatterOptions).call();
+    return std::optional<String>();
+  });
+
   // The import rewrites and string reflow on the text as it stands.
   checker.run("unused imports", true, [&] { return RemoveUnusedImports::removeUnusedImports(text); });
   checker.run("import order", false, [&] { return ImportOrderer::reorderImports(text, formatterOptions.style()); });
