@@ -3,7 +3,9 @@
 // initializer, a long method chain, a long string concatenation, a file on
 // one line and a file of many lines. Each size is a benchmark argument, so
 // the growth with the size shows (the fitted complexity is reported too); a
-// size that fails to format is reported as an error with its message.
+// size that fails to format is reported as an error with its message. Times
+// are wall-clock and process CPU: deeply nested input is laid out on a
+// thread of its own.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -158,6 +160,8 @@ BENCHMARK(BM_ArrayInitializer)
     ->Arg(5000)
     ->Arg(10000)
     ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_MethodChain(benchmark::State& state) { formatWhole(state, methodChain); }
@@ -178,6 +182,8 @@ BENCHMARK(BM_StringConcatenation)
     ->Arg(2500)
     ->Arg(5000)
     ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_SingleLine(benchmark::State& state) { formatWhole(state, singleLine); }
@@ -187,6 +193,8 @@ BENCHMARK(BM_SingleLine)
     ->Arg(524288)
     ->Arg(1048576)
     ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_ManyLines(benchmark::State& state) { formatWhole(state, manyLines); }
