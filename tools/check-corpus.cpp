@@ -7,7 +7,11 @@
 // output again changes nothing. It also counts files with a line over the
 // column limit that holds a space outside literals and comments.
 //
-//   check-corpus [--threads N] [--javadoc] [--show N] [--known FILE] PATH...
+//   check-corpus [--threads N] [--javadoc] [--show N] [--known FILE] [--executable EXE] PATH...
+//
+// With --executable the files are formatted by the built command line
+// itself, many files per invocation ("EXE -i" over copies in a temporary
+// directory), instead of in this process; the checks stay the same.
 //
 // --known names files (one path suffix per line, "#" comments allowed) whose
 // failures are known and explained; they are counted apart. The last line is
@@ -20,10 +24,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/Newlines.h"
 #include "core/Text.h"
@@ -109,18 +119,129 @@ struct Totals {
   std::vector<std::string> messages;
 };
 
+
+// The outcome of formatting one input: its output, or the error it gave.
+struct Outcome {
+  bool ok = false;
+  String output;
+  std::string error;
+};
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Formats every input in this process on a pool of threads.
+std::vector<Outcome> formatInProcess(const std::vector<String>& inputs, const CommandLineOptions& options,
+                                     const JavaFormatterOptions& formatterOptions, int threads) {
+  std::vector<Outcome> outcomes(inputs.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    while (true) {
+      size_t i = next++;
+      if (i >= inputs.size()) return;
+      try {
+        outcomes[i].output = FormatFileCallable(options, inputs[i], formatterOptions).call().output;
+        outcomes[i].ok = true;
+      } catch (const FormatterException& e) {
+        outcomes[i].error = "formatting error: " + std::string(e.what());
+      } catch (const std::exception& e) {
+        outcomes[i].error = "failure: " + std::string(e.what()).substr(0, 300);
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  return outcomes;
+}
+
+// Runs a program with arguments; its standard error goes to errFile.
+int run(const std::vector<std::string>& argv, const fs::path& errFile) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Formats the inputs with the command line, in batches of files rewritten in
+// place in a temporary directory; the messages of a file are its errors.
+std::vector<Outcome> formatWithExecutable(const std::vector<String>& inputs, const std::string& executable) {
+  std::vector<Outcome> outcomes(inputs.size());
+  fs::path dir = fs::temp_directory_path() / ("zd-check-corpus-" + std::to_string(::getpid()));
+  const size_t batch = 400;
+  for (size_t first = 0; first < inputs.size(); first += batch) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> argv = {executable, "-i"};
+    std::vector<fs::path> paths;
+    size_t last = std::min(inputs.size(), first + batch);
+    for (size_t i = first; i < last; ++i) {
+      fs::path path = dir / ("F" + std::to_string(i) + ".java");
+      std::ofstream(path, std::ios::binary) << toUtf8(inputs[i]);
+      paths.push_back(path);
+      argv.push_back(path.string());
+    }
+    fs::path errFile = dir / "stderr.txt";
+    run(argv, errFile);
+    std::map<std::string, std::string> errors;
+    std::ifstream err(errFile);
+    std::string line;
+    while (std::getline(err, line)) {
+      size_t colon = line.find(".java:");
+      if (colon == std::string::npos) continue;
+      std::string path = line.substr(0, colon + 5);
+      std::string& message = errors[path];
+      if (message.empty()) message = line.substr(colon + 6);
+    }
+    for (size_t i = first; i < last; ++i) {
+      const fs::path& path = paths[i - first];
+      auto e = errors.find(path.string());
+      if (e != errors.end()) {
+        outcomes[i].error = "formatting error:" + e->second;
+        continue;
+      }
+      std::optional<String> text = decodeUtf8(readBytes(path));
+      if (!text) {
+        outcomes[i].error = "the output is not UTF-8";
+        continue;
+      }
+      outcomes[i].output = std::move(*text);
+      outcomes[i].ok = true;
+    }
+  }
+  fs::remove_all(dir);
+  return outcomes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   bool javadoc = false;
   int show = 20;
+  std::string executable;
   std::vector<std::string> knownSuffixes;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--threads" && i + 1 < argc) {
       threads = std::atoi(argv[++i]);
+    } else if (arg == "--executable" && i + 1 < argc) {
+      executable = fs::absolute(argv[++i]).string();
     } else if (arg == "--javadoc") {
       javadoc = true;
     } else if (arg == "--show" && i + 1 < argc) {
@@ -145,7 +266,6 @@ int main(int argc, char** argv) {
   const int limit = formatterOptions.maxLineLength();
 
   Totals totals;
-  std::atomic<size_t> next{0};
   auto report = [&](const fs::path& file, const std::string& what, bool known) {
     std::lock_guard<std::mutex> lock(totals.mutex);
     totals.messages.push_back(file.string() + ": " + what + (known ? " (known)" : ""));
@@ -157,65 +277,60 @@ int main(int argc, char** argv) {
     }
     return false;
   };
-  auto format = [&](const String& text) { return FormatFileCallable(options, text, formatterOptions).call().output; };
+  auto formatAll = [&](const std::vector<String>& inputs) {
+    return executable.empty() ? formatInProcess(inputs, options, formatterOptions, threads)
+                              : formatWithExecutable(inputs, executable);
+  };
 
   auto start = std::chrono::steady_clock::now();
-  auto work = [&] {
+  std::vector<fs::path> names;
+  std::vector<String> inputs;
+  for (const fs::path& file : files) {
+    std::string bytes = readBytes(file);
+    std::optional<String> text = decodeUtf8(bytes);
+    if (!text) {
+      ++totals.notUtf8;
+      continue;
+    }
+    ++totals.files;
+    totals.bytes += static_cast<long long>(bytes.size());
+    names.push_back(file);
+    inputs.push_back(std::move(*text));
+  }
+  std::vector<Outcome> first = formatAll(inputs);
+
+  // The checks of one file; true when its output may be formatted again.
+  std::vector<char> stable(inputs.size(), 0);
+  std::atomic<size_t> next{0};
+  auto check = [&] {
     while (true) {
-      size_t index = next++;
-      if (index >= files.size()) return;
-      const fs::path& file = files[index];
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      std::optional<String> text = decodeUtf8(bytes.str());
-      if (!text) {
-        ++totals.notUtf8;
-        continue;
-      }
-      ++totals.files;
-      totals.bytes += static_cast<long long>(bytes.str().size());
+      size_t i = next++;
+      if (i >= inputs.size()) return;
+      const fs::path& file = names[i];
       bool known = isKnown(file);
-      String output;
-      try {
-        output = format(*text);
-      } catch (const FormatterException& e) {
+      if (!first[i].ok) {
         (known ? totals.known : totals.errors)++;
-        report(file, "formatting error: " + std::string(e.what()), known);
-        continue;
-      } catch (const std::exception& e) {
-        (known ? totals.known : totals.errors)++;
-        report(file, "failure: " + std::string(e.what()).substr(0, 300), known);
+        report(file, first[i].error, known);
         continue;
       }
-      Program before = program(*text);
+      const String& output = first[i].output;
+      Program before = program(inputs[i]);
       Program after = program(output);
-      bool failed = false;
       if (!after.parses) {
         ++totals.unparsable;
         report(file, "output does not parse", known);
-        failed = true;
-      } else if (before.parses) {
+        continue;
+      }
+      if (before.parses) {
         bool subset = std::includes(before.imports.begin(), before.imports.end(), after.imports.begin(),
                                     after.imports.end());
         if (before.body != after.body || !subset) {
           (known ? totals.known : totals.treeDiffs)++;
           report(file, subset ? "printed tree differs" : "imports not a subset of the input's", known);
-          failed = true;
+          continue;
         }
       }
-      if (!failed) {
-        try {
-          String again = format(output);
-          if (again != output) {
-            (known ? totals.known : totals.unstable)++;
-            report(file, "formatting the output again changes it", known);
-          }
-        } catch (const std::exception& e) {
-          (known ? totals.known : totals.unstable)++;
-          report(file, "formatting the output again fails: " + std::string(e.what()).substr(0, 300), known);
-        }
-      }
+      stable[i] = 1;
       for (StringView line : Newlines::lines(output)) {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
         if (breakableLongLine(line, limit)) {
@@ -226,8 +341,30 @@ int main(int argc, char** argv) {
     }
   };
   std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (int t = 0; t < threads; ++t) pool.emplace_back(check);
   for (std::thread& t : pool) t.join();
+
+  // Formatting the outputs again must change nothing.
+  std::vector<size_t> again;
+  std::vector<String> outputs;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    if (stable[i]) {
+      again.push_back(i);
+      outputs.push_back(first[i].output);
+    }
+  }
+  std::vector<Outcome> second = formatAll(outputs);
+  for (size_t k = 0; k < again.size(); ++k) {
+    size_t i = again[k];
+    bool known = isKnown(names[i]);
+    if (!second[k].ok) {
+      (known ? totals.known : totals.unstable)++;
+      report(names[i], "formatting the output again fails: " + second[k].error, known);
+    } else if (second[k].output != first[i].output) {
+      (known ? totals.known : totals.unstable)++;
+      report(names[i], "formatting the output again changes it", known);
+    }
+  }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::sort(totals.messages.begin(), totals.messages.end());

@@ -20,6 +20,21 @@ struct Fd {
   }
 };
 
+// Appends everything left on the descriptor to `bytes`; returns 0, or the
+// error of the read that failed.
+int readAll(int fd, std::string& bytes) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 }  // namespace
 
 String decodeInputUtf8(std::string_view bytes, const std::string& name, bool file) {
@@ -50,27 +65,13 @@ String readFileUtf8(const std::string& path) {
     if (S_ISDIR(st.st_mode)) throw InputReadError(path, std::strerror(EISDIR), true);
     if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   }
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(f.fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw InputReadError(path, std::strerror(errno), true);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
-  }
+  if (int error = readAll(f.fd, bytes)) throw InputReadError(path, std::strerror(error), true);
   return decodeInputUtf8(bytes, path, true);
 }
 
-String readStreamUtf8(std::istream& in, const std::string& name) {
+String readDescriptorUtf8(int fd, const std::string& name) {
   std::string bytes;
-  char buffer[1 << 16];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    bytes.append(buffer, static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) throw InputReadError(name, "read error", false);
+  if (int error = readAll(fd, bytes)) throw UncheckedIOError(name + ": could not read input: " + std::strerror(error));
   return decodeInputUtf8(bytes, name, false);
 }
 

@@ -6,7 +6,6 @@
 // the driver can print them in its own line.
 #pragma once
 
-#include <istream>
 #include <string>
 
 #include "core/Errors.h"
@@ -43,9 +42,13 @@ inline constexpr const char* STDIN_NAME = "<stdin>";
 // than the 2^31 - 1 UTF-16 units a position can count.
 String readFileUtf8(const std::string& path);
 
-// Reads a stream to its end as UTF-8; `name` is the input's name in the
-// failure ("<stdin>" or the assumed file name). Throws InputReadError.
-String readStreamUtf8(std::istream& in, const std::string& name);
+// Reads an open descriptor (standard input) to its end as UTF-8; `name` is
+// the input's name in failures ("<stdin>" or the assumed file name). Bytes
+// that are not UTF-8 throw InputReadError; a failing read (standard input is
+// a directory, an I/O error) throws a plain UncheckedIOError whose message is
+// "<name>: could not read input: <reason>", since that is no fault of the
+// input's text but of the system.
+String readDescriptorUtf8(int fd, const std::string& name);
 
 // Decodes bytes already read; throws InputReadError(name, reason, file).
 String decodeInputUtf8(std::string_view bytes, const std::string& name, bool file);

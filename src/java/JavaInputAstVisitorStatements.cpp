@@ -52,9 +52,12 @@ void JavaInputAstVisitor::visitBlock(BlockTree* node, CollapseEmptyOrNot collaps
     }
     return;
   }
+  // The "{" stands outside the level of the statements (as in a switch), so
+  // that a block comment after it, which moves to a line of its own, lines
+  // up with the statements whether or not the block holds any.
   builder.open(ZERO);
-  builder.open(plusTwo);
   tokenBreakTrailingComment(u"{", plusTwo);
+  builder.open(plusTwo);
   builder.blankLineWanted(allowLeadingBlankLine == AllowLeadingBlankLine::NO ? BlankLineWanted::NO
                                                                              : BlankLineWanted::PRESERVE);
   visitStatements(node->getStatements(), false);

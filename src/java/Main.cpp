@@ -1,5 +1,9 @@
 #include "java/Main.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <iostream>
 #include <map>
@@ -23,8 +27,15 @@ void Utf8Writer::append(std::string_view bytes) {
 }
 
 void Utf8Writer::flush() {
-  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  out_.flush();
+  size_t done = 0;
+  while (!failure_ && done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno != EINTR) failure_ = std::strerror(errno);
+      continue;
+    }
+    done += static_cast<size_t>(n);
+  }
   buffer_.clear();
 }
 
@@ -64,6 +75,15 @@ void printDiagnostics(Utf8Writer& err, const std::string& name, const FormatterE
 
 }  // namespace
 
+void Main::flush() {
+  errWriter_.flush();
+  outWriter_.flush();
+  if (outWriter_.failure()) {
+    errWriter_.println("<stdout>: could not write output: " + *outWriter_.failure());
+    errWriter_.flush();
+  }
+}
+
 int Main::run(const std::vector<std::string>& args) {
   int status;
   try {
@@ -72,18 +92,16 @@ int Main::run(const std::vector<std::string>& args) {
     errWriter_.print(std::string_view(e.what()));
     status = e.error() ? 2 : 0;
   } catch (...) {
-    errWriter_.flush();
-    outWriter_.flush();
+    flush();
     throw;
   }
-  errWriter_.flush();
-  outWriter_.flush();
-  return status;
+  flush();
+  return outWriter_.failure() ? 2 : status;
 }
 
 int Main::main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  Main main(std::cout, std::cerr, std::cin);
+  Main main;
   try {
     return main.run(args);
   } catch (const std::exception& e) {
@@ -97,7 +115,9 @@ int Main::main(int argc, char** argv) {
 }
 
 int Main::format(const std::vector<std::string>& args) {
-  CommandLineOptions options = processArgs(args, rawErr_);
+  // An argument file that cannot be read is reported at once, on the
+  // unbuffered standard error.
+  CommandLineOptions options = processArgs(args, std::cerr);
   if (options.version()) {
     errWriter_.println(versionString());
     return 0;
@@ -114,14 +134,14 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
   std::string name = options.assumeFilename().value_or(STDIN_NAME);
   String input;
   try {
-    input = readStreamUtf8(in_, name);
+    input = readDescriptorUtf8(inFd_, name);
   } catch (const InputReadError& e) {
     errWriter_.println(e.line());
     return 2;
   }
   std::optional<FormatFileCallable::Result> result;
   try {
-    FormatFileCallable task(options, input, formatterOptions);
+    FormatFileCallable task(options, std::move(input), formatterOptions);
     WorkerPool::runWithLargeStack([&] { result = task.call(); });
   } catch (const FormatterException& e) {
     printDiagnostics(errWriter_, name, e);
@@ -138,9 +158,10 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
 int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions) {
   int threads = static_cast<int>(std::min<size_t>(options.files().size(), 20));
   WorkerPool pool(threads);
+  // The input lives in its task, and the task in the pool's queue until it
+  // has run (it also tells whether the input changed), so that the text is
+  // freed as soon as the task is done; a pending result is all that stays.
   struct Entry {
-    String input;
-    std::shared_ptr<FormatFileCallable> task;
     std::future<FormatFileCallable::Result> result;
   };
   // Paths in the order they first stand on the command line; a repeated
@@ -164,11 +185,11 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         failed = true;
         continue;
       }
-      auto task = std::make_shared<FormatFileCallable>(options, input, formatterOptions);
+      auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
       auto future = pool.submit([task] { return task->call(); });
       auto [it, inserted] = entries.try_emplace(path);
       if (inserted) order.push_back(path);
-      it->second = Entry{std::move(input), std::move(task), std::move(future)};
+      it->second = Entry{std::move(future)};
     }
     for (const std::string& path : order) {
       Entry& entry = entries[path];

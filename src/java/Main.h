@@ -1,14 +1,13 @@
 // Main: the executable's entry and command driver. It parses and checks the
 // arguments, answers --version and --help, warns about ignored style flags,
-// and formats standard input (on one thread) or the named files (read on
-// the calling thread, formatted on a pool of up to 20 workers, their results
-// handled in command-line order). Messages go to the error writer, results
-// to the output writer; both are buffered and flushed once at the end, the
-// error writer first. Nothing below it prints or ends the process.
+// and formats standard input or the named files (read on the calling thread,
+// formatted on a pool of up to 20 workers, their results handled in
+// command-line order). Messages go to the error writer, results to the
+// output writer; both are buffered and flushed once at the end, the error
+// writer first. Nothing below it prints or ends the process.
 #pragma once
 
-#include <istream>
-#include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,13 @@
 
 namespace zd {
 
-// A buffered UTF-8 text writer; flushes only when asked or when its buffer
-// is large.
+// A buffered UTF-8 text writer over a file descriptor; it writes only when
+// asked to flush or when its buffer is large. The first failing write is
+// remembered (and nothing more is written), so that output lost to a full
+// disk or a closed pipe is reported instead of passing for success.
 class Utf8Writer {
  public:
-  explicit Utf8Writer(std::ostream& out) : out_(out) {}
+  explicit Utf8Writer(int fd) : fd_(fd) {}
   void print(StringView text) { append(toUtf8(text)); }
   void print(std::string_view bytes) { append(bytes); }
   void println(StringView text) {
@@ -34,20 +35,24 @@ class Utf8Writer {
     append("\n");
   }
   void flush();
+  // The reason of the first write that failed.
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   void append(std::string_view bytes);
-  std::ostream& out_;
+  int fd_;
   std::string buffer_;
+  std::optional<std::string> failure_;
 };
 
 class Main {
  public:
-  Main(std::ostream& out, std::ostream& err, std::istream& in) : outWriter_(out), errWriter_(err), in_(in), rawErr_(err) {}
+  // Over the process's standard output, standard error and standard input.
+  Main() : outWriter_(1), errWriter_(2), inFd_(0) {}
 
   // Runs one command and returns the exit status (0, 1 or 2); usage errors
   // are printed and turned into their status here. Both writers are flushed
-  // before it returns or fails.
+  // before it returns or fails; output that could not be written gives 2.
   int run(const std::vector<std::string>& args);
 
   // The process entry: runs the command and returns the status to exit with;
@@ -60,10 +65,11 @@ class Main {
   int formatFiles(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions);
 
  private:
+  void flush();
+
   Utf8Writer outWriter_;
   Utf8Writer errWriter_;
-  std::istream& in_;
-  std::ostream& rawErr_;
+  int inFd_;
 };
 
 // The text form of a path: repeated '/' collapsed, a trailing '/' dropped.

@@ -5,7 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/JavaParser.h"
+
 namespace zd {
+
+const size_t WorkerPool::kStackSize =
+    size_t{platform::kMaxNestingDepth} * WorkerPool::kStackPerNestingLevel + size_t{8} * 1024 * 1024;
 
 namespace {
 
@@ -26,7 +31,16 @@ pthread_t startThread(void* (*body)(void*), void* arg) {
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
-  for (int i = 0; i < threads; ++i) threads_.push_back(startThread(&WorkerPool::start, this));
+  for (int i = 0; i < threads; ++i) {
+    try {
+      threads_.push_back(startThread(&WorkerPool::start, this));
+    } catch (const std::runtime_error&) {
+      // Out of threads or address space (a limit on it, say): the workers
+      // that did start take all the tasks.
+      if (threads_.empty()) throw;
+      break;
+    }
+  }
 }
 
 WorkerPool::~WorkerPool() { close(); }

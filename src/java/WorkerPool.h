@@ -19,10 +19,19 @@ namespace zd {
 
 class WorkerPool {
  public:
-  // The stack of every worker: deep enough for the deepest nesting the
-  // parser accepts.
-  static constexpr size_t kStackSize = size_t{256} * 1024 * 1024;
+  // The stack one level of nesting may take on a worker. Formatting the
+  // deepest inputs the parser accepts (nested calls with method references,
+  // array initializers, try and switch blocks) takes about 10 KiB per level
+  // in an optimised build; the rest is room for unoptimised and sanitized
+  // builds, whose frames are several times larger.
+  static constexpr size_t kStackPerNestingLevel = size_t{128} * 1024;
+  // The stack of every worker: enough for the deepest nesting the parser
+  // accepts, plus the frames below the first level. It is address space
+  // reserved, not memory: pages are only used as deep as a task recurses.
+  static const size_t kStackSize;
 
+  // Starts `threads` workers, or as many as the system allows when that is
+  // fewer; fails only when not one can be started.
   explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

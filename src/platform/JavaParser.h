@@ -4,9 +4,12 @@
 // bad input: syntax errors become diagnostics and the tree is still built,
 // with ERRONEOUS nodes where nothing could be parsed.
 //
-// Recursion follows nesting, never length; nesting deeper than
-// kMaxNestingDepth (parentheses, blocks, nested classes, ...) is reported as
-// an error and the rest of the text is skipped.
+// Recursion follows nesting, never length: operator chains, argument and
+// member lists and else-if chains are loops. Nesting deeper than
+// kMaxNestingDepth syntactic levels (parentheses, blocks, statements,
+// nested classes, type arguments, annotation values, ...) is reported as
+// the error "compiler.err.limit.nesting" and the rest of the text is
+// skipped. At that depth the parse takes less than 1 MB of stack.
 #pragma once
 
 #include <memory>

@@ -62,6 +62,7 @@ class Parser {
   bool isLaxIdentifier(TokenKind k) const;
   bool isModifierToken();
   bool isRecordStart();
+  bool isDefiniteStatementStart();
   bool isTopLevelMemberStart();
   bool isSealedClassStart(bool local);
   bool isNonSealedClassStart(bool local);

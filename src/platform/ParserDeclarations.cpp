@@ -97,7 +97,7 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       push(importDeclaration());
       continue;
     }
-    if (checkForImports && mods == nullptr && token_.kind == TK::SEMI && seenImport) {
+    if (checkForImports && mods == nullptr && token_.kind == TK::SEMI && (seenImport || seenPackage)) {
       // A semicolon between imports.
       int semiPos = token_.pos;
       next();
@@ -202,9 +202,12 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
         errorEndPos_ = std::max(errorEndPos_, token_.pos);
       }
       List<Tree> errList = take<Tree>(errs);
+      // A file with a package clause is no compact source file.
       ErroneousTree* err =
-          syntaxErrorTree(pos, errList, "compiler.err.class.method.or.field.expected",
-                          u"class, interface, annotation type, enum, record, method or field expected");
+          seenPackage ? syntaxErrorTree(pos, errList, "compiler.err.expected4",
+                                        u"class, interface, enum, or record expected")
+                      : syntaxErrorTree(pos, errList, "compiler.err.class.method.or.field.expected",
+                                        u"class, interface, annotation type, enum, record, method or field expected");
       if (!haveFirstTypeDecl) {
         firstTypeDeclIndex = scratch_.size();
         haveFirstTypeDecl = true;
@@ -215,9 +218,13 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
     firstTypeDecl = false;
   }
   (void)firstTypeDecl;
-  (void)seenPackage;
 
   if (hasMembers) {
+    if (unit->package != nullptr) {
+      log_.error(unit->package->startPos, "compiler.err.implicit.class.should.not.have.package.declaration",
+                 u"compact source file should not have package declaration");
+      syncLexErrors();
+    }
     // Everything after the imports goes into the implicitly declared class.
     size_t from = haveFirstTypeDecl ? firstTypeDeclIndex : scratch_.size();
     List<Tree> members = take<Tree>(from);
@@ -345,6 +352,17 @@ bool Parser::isTopLevelMemberStart() {
   if (name != TK::IDENTIFIER && name != TK::UNDERSCORE) return false;
   TokenKind after = peekKind(i + 1);
   return after == TK::LPAREN || after == TK::EQ || after == TK::SEMI;
+}
+
+// Whether the current token can only start a statement.
+bool Parser::isDefiniteStatementStart() {
+  switch (token_.kind) {
+    case TK::IF: case TK::WHILE: case TK::DO: case TK::FOR: case TK::TRY: case TK::SWITCH: case TK::RETURN:
+    case TK::THROW: case TK::BREAK: case TK::CONTINUE: case TK::ASSERT:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool Parser::isRecordStart() {
@@ -1046,6 +1064,15 @@ void Parser::classOrInterfaceOrRecordBodyDeclaration(Name className, bool isInte
 void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name className, bool isInterface,
                                bool isRecord) {
   int pos = token_.pos;
+  if (mods->pos < 0 && isDefiniteStatementStart()) {
+    // A statement among members: parsed, then reported.
+    size_t m = mark();
+    blockStatement(m);
+    List<Tree> stats = take<Tree>(m);
+    push(syntaxErrorTree(pos, stats, "compiler.err.statement.not.expected",
+                         u"statements not expected outside of methods and initializers"));
+    return;
+  }
   if (token_.kind == TK::CLASS || isRecordStart() || token_.kind == TK::INTERFACE || token_.kind == TK::ENUM ||
       (mods->flags & Flags::ANNOTATION) != 0) {
     push(classOrRecordOrInterfaceOrEnumDeclaration(mods, doc));
@@ -1101,8 +1128,8 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
   }
   // A constructor: a name and "(". A name other than the class's is a
   // method without return type, which is tolerated.
-  if (token_.kind == TK::IDENTIFIER && peekKind(1) == TK::LPAREN) {
-    if (isInterface || token_.value != className) {
+  if (token_.kind == TK::IDENTIFIER && peekKind(1) == TK::LPAREN && !isInterface) {
+    if (token_.value != className) {
       syntaxError(pos, "compiler.err.invalid.meth.decl.ret.type.req",
                   u"invalid method declaration; return type required");
     }
@@ -1148,7 +1175,7 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
     return;
   }
   pos = token_.pos;
-  expected(TK::LPAREN);
+  syntaxError(pos, "compiler.err.expected", u"'(' expected");
   errorEndPos_ = std::max(errorEndPos_, pos);
   size_t errs = mark();
   push(mods);
@@ -1230,7 +1257,7 @@ VariableTree* Parser::variableDeclaratorRest(int pos, ModifiersTree* mods, Tree*
     next();
     init = variableInitializer();
   } else if (reqInit) {
-    expected(TK::EQ);
+    syntaxError(token_.pos, "compiler.err.expected", u"= expected");
   }
   auto* var = make<VariableTree>(pos);
   var->startPos = mods->startPos >= 0 ? mods->startPos : type != nullptr ? type->startPos : pos;
@@ -1346,10 +1373,20 @@ VariableTree* Parser::variableDeclaratorId(ModifiersTree* mods, Tree* type, bool
     n = u"this";
     nameexpr = finish(identifierAt(pos, u"this"));
   } else if (token_.kind == TK::IDENTIFIER && peekKind(1) == TK::DOT && !lambdaParameter) {
-    // Outer.this
+    // Outer.this: a receiver parameter's qualified name.
     int i = 1;
     while (peekKind(i) == TK::DOT && peekKind(i + 1) == TK::IDENTIFIER) i += 2;
-    if (peekKind(i) == TK::DOT && peekKind(i + 1) == TK::THIS) {
+    bool isReceiver = peekKind(i) == TK::DOT && peekKind(i + 1) == TK::THIS;
+    if (!isReceiver && peekKind(i) == TK::DOT) {
+      // A dotted name that breaks off: the name expected after the dot.
+      while (token_.kind == TK::IDENTIFIER && peekKind(1) == TK::DOT && peekKind(2) == TK::IDENTIFIER) {
+        next();
+        next();
+      }
+      n = ident();
+      next();
+      n = ident();
+    } else if (isReceiver) {
       ExpressionTree* q = finish(identifierAt(pos, ident()));
       while (token_.kind == TK::DOT) {
         int dotPos = token_.pos;

@@ -229,9 +229,7 @@ ExpressionTree* Parser::term3() {
   ExpressionTree* t = nullptr;
   List<Tree> typeArgs;
   bool haveTypeArgs = false;
-  if (token_.kind == TK::LT && isMode(EXPR) &&
-      (peekKind(1) == TK::IDENTIFIER || peekKind(1) == TK::QUES || peekKind(1) == TK::MONKEYS_AT ||
-       isPrimitiveKind(peekKind(1)))) {
+  if (token_.kind == TK::LT && isMode(EXPR)) {
     // Explicit type arguments of this(...) or super(...).
     typeArgs = typeArguments(false);
     haveTypeArgs = true;

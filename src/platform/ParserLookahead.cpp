@@ -146,7 +146,8 @@ Parser::ParensResult Parser::analyzeParens() {
   // Token 0 is "(".
   TokenKind k1 = peekKind(1);
   if (k1 == TK::RPAREN) {
-    return peekKind(2) == TK::ARROW ? ParensResult::EXPLICIT_LAMBDA : ParensResult::PARENS;
+    // "()" can only be the parameters of a lambda.
+    return ParensResult::EXPLICIT_LAMBDA;
   }
   if ((k1 == TK::IDENTIFIER || k1 == TK::UNDERSCORE) && peekKind(2) == TK::RPAREN) {
     TokenKind k3 = peekKind(3);

@@ -123,10 +123,10 @@ ExpressionTree* Parser::typeArgument() {
     w = make<WildcardTree>(pos, Kind::SUPER_WILDCARD);
     w->inner = parseType();
   } else if (isLaxIdentifier(token_.kind)) {
-    // "? Foo": a missing bound keyword.
+    // "? Foo": a missing bound keyword, reported at the "?".
     w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
     finish(w);
-    syntaxError(token_.pos, "compiler.err.expected3", u">, extends, or super expected");
+    syntaxError(pos, "compiler.err.expected3", u">, extends, or super expected");
     return w;
   } else {
     w = make<WildcardTree>(pos, Kind::UNBOUNDED_WILDCARD);
@@ -144,10 +144,10 @@ ExpressionTree* Parser::typeArgument() {
 // BracketsOpt: { [Annotations] [ ] }
 ExpressionTree* Parser::bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations) {
   List<AnnotationTree> nextLevelAnnotations = typeAnnotationsOpt();
-  if (token_.kind == TK::LBRACKET && peekKind(1) == TK::RBRACKET) {
+  if (token_.kind == TK::LBRACKET) {
     int pos = token_.pos;
     next();
-    next();
+    accept(TK::RBRACKET);
     t = bracketsOptCont(t, pos, nextLevelAnnotations);
   } else if (!nextLevelAnnotations.empty()) {
     if (permitTypeAnnotationsPushBack_) {
@@ -172,10 +172,10 @@ ExpressionTree* Parser::bracketsOptCont(ExpressionTree* t, int pos, List<Annotat
   dims.push_back(Dim{pos, annotations});
   while (true) {
     List<AnnotationTree> annos = typeAnnotationsOpt();
-    if (token_.kind == TK::LBRACKET && peekKind(1) == TK::RBRACKET) {
+    if (token_.kind == TK::LBRACKET && (peekKind(1) == TK::RBRACKET || !isMode(EXPR))) {
       int p = token_.pos;
       next();
-      next();
+      accept(TK::RBRACKET);
       dims.push_back(Dim{p, annos});
       continue;
     }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -5,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "java/InPlaceWriter.h"
 #include "java/InputReader.h"
@@ -17,6 +17,15 @@ namespace {
 namespace fs = std::filesystem;
 using testing::readBytes;
 using testing::TempDir;
+
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+Fd openFile(const std::string& path) { return Fd{::open(path.c_str(), O_RDONLY)}; }
 
 std::vector<std::string> entries(const TempDir& dir) {
   std::vector<std::string> names;
@@ -31,8 +40,8 @@ TEST(InputReaderTest, ReadsUtf8Exactly) {
                                "\xEF\xBB\xBF"
                                "class A { String s = \"caf\xC3\xA9 \xF0\x9F\x98\x80\"; }\r\n");
   EXPECT_EQ(readFileUtf8(path), u"\uFEFFclass A { String s = \"caf\u00E9 \U0001F600\"; }\r\n");
-  std::istringstream in(std::string("x\0y", 3));
-  EXPECT_EQ(readStreamUtf8(in, STDIN_NAME), String(u"x\0y", 3));
+  Fd in = openFile(dir.write("in", std::string("x\0y", 3)));
+  EXPECT_EQ(readDescriptorUtf8(in.fd, STDIN_NAME), String(u"x\0y", 3));
 }
 
 TEST(InputReaderTest, MalformedBytesAreAFailureNamingTheInput) {
@@ -61,14 +70,30 @@ TEST(InputReaderTest, MalformedBytesAreAFailureNamingTheInput) {
       EXPECT_EQ(e.line(), path + ": could not read file: " + reason);
     }
     for (std::string name : {std::string(STDIN_NAME), std::string("Assumed.java")}) {
-      std::istringstream in(c.bytes);
+      Fd in = openFile(dir.write("in", c.bytes));
       try {
-        readStreamUtf8(in, name);
+        readDescriptorUtf8(in.fd, name);
         ADD_FAILURE() << name;
       } catch (const InputReadError& e) {
         EXPECT_EQ(e.line(), name + ": could not read input: " + reason);
       }
     }
+  }
+}
+
+TEST(InputReaderTest, AFailingReadOfADescriptorIsNoInputError) {
+  // A directory opens but cannot be read: a failure of the system, not of the
+  // text, so it is not an InputReadError.
+  TempDir dir;
+  Fd in{::open(dir.path().c_str(), O_RDONLY)};
+  ASSERT_GE(in.fd, 0);
+  try {
+    readDescriptorUtf8(in.fd, "Assumed.java");
+    ADD_FAILURE() << "read a directory";
+  } catch (const InputReadError& e) {
+    ADD_FAILURE() << e.line();
+  } catch (const UncheckedIOError& e) {
+    EXPECT_EQ(std::string(e.what()), "Assumed.java: could not read input: Is a directory");
   }
 }
 

@@ -17,9 +17,9 @@ TEST(CorpusSampleTest, FormatsTheJdkSample) {
   std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
   if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
   std::string out = (std::filesystem::path(ZD_BINARY_DIR) / "check-corpus.out").string();
-  std::string command = "'" + std::string(ZD_BINARY_DIR) + "/tools/check-corpus' --known '" +
-                        std::string(ZD_SOURCE_DIR) + "/tests/corpus/known-exceptions.txt' --show 50 '" +
-                        sample.string() + "' > '" + out + "' 2>&1";
+  std::string command = "'" + std::string(ZD_BINARY_DIR) + "/tools/check-corpus' --executable '" +
+                        std::string(ZD_BINARY_DIR) + "/zoruduzav' --known '" + std::string(ZD_SOURCE_DIR) +
+                        "/tests/corpus/known-exceptions.txt' --show 50 '" + sample.string() + "' > '" + out + "' 2>&1";
   int status = std::system(command.c_str());
   std::ifstream in(out);
   std::stringstream report;

@@ -1,9 +1,11 @@
 // Runs every end-to-end case under tests/cases/<construct>/ (all but the
-// directories that other runners read: javadoc, imports, unused-imports
-// reflow and reflow-driver). A case file holds optional
-// '#' comment lines, ">>>", the Java input, "<<<" and the expected output;
-// both texts end with a line break. Each case is formatted with the default
-// options and compared with the expected text; the expected text must format
+// directories that other runners read: javadoc, imports, unused-imports,
+// reflow, reflow-driver and cli). A case file holds optional
+// '#' comment lines, an optional "javadoc: yes" line (javadoc formatting on),
+// ">>>", the Java input, "<<<" and the expected output; both texts end with a
+// line break. Each case is formatted with the default options (javadoc
+// formatting off unless the case asks for it) and compared with the expected
+// text; the expected text must format
 // to itself, and input and output must parse to the same printed tree.
 #include <gtest/gtest.h>
 
@@ -26,11 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Case directories that hold the cases of other runners.
-const std::set<std::string> kOtherRunners = {"javadoc", "imports", "unused-imports", "reflow", "reflow-driver"};
+const std::set<std::string> kOtherRunners = {"javadoc", "imports", "unused-imports", "reflow", "reflow-driver", "cli"};
 
 struct FormatCase {
   std::string name;
   std::string path;
+  bool formatJavadoc = false;
   String input;
   String expected;
 };
@@ -65,6 +68,8 @@ FormatCase parseCase(const fs::path& path) {
     if (section == 0) {
       if (line == ">>>") {
         section = 1;
+      } else if (line == "javadoc: yes") {
+        c.formatJavadoc = true;
       } else if (!line.empty() && line[0] != '#') {
         ADD_FAILURE() << path << ": text before \">>>\" must be '#' comments: " << line;
       }
@@ -96,9 +101,9 @@ std::vector<FormatCase> loadCases() {
 }
 
 // Formats the text; a failure becomes the test's failure message.
-String format(const String& text) {
+String format(const String& text, bool formatJavadoc) {
   try {
-    return Formatter().formatSource(text);
+    return Formatter(JavaFormatterOptions::builder().formatJavadoc(formatJavadoc).build()).formatSource(text);
   } catch (const FormatterException& e) {
     ADD_FAILURE() << "formatting failed: " << e.what();
   } catch (const std::exception& e) {
@@ -116,17 +121,17 @@ class FormatCasesTest : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatCasesTest, FormatsAsExpected) {
   const FormatCase& c = GetParam();
-  EXPECT_EQ(toUtf8(format(c.input)), toUtf8(c.expected)) << c.path;
+  EXPECT_EQ(toUtf8(format(c.input, c.formatJavadoc)), toUtf8(c.expected)) << c.path;
 }
 
 TEST_P(FormatCasesTest, ExpectedOutputIsStable) {
   const FormatCase& c = GetParam();
-  EXPECT_EQ(toUtf8(format(c.expected)), toUtf8(c.expected)) << c.path;
+  EXPECT_EQ(toUtf8(format(c.expected, c.formatJavadoc)), toUtf8(c.expected)) << c.path;
 }
 
 TEST_P(FormatCasesTest, KeepsTheProgram) {
   const FormatCase& c = GetParam();
-  String output = format(c.input);
+  String output = format(c.input, c.formatJavadoc);
   if (output.empty()) return;
   EXPECT_EQ(toUtf8(printedTree(output)), toUtf8(printedTree(c.input))) << c.path;
 }

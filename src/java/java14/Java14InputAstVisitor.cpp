@@ -187,10 +187,15 @@ void Java14InputAstVisitor::visitCase(CaseTree* node) {
     builder.close();
   }
   if (ExpressionTree* guard = getGuard(node)) {
+    // The guard's break has a level of its own, so that it is taken only
+    // when the guard itself does not fit, not whenever the case's body
+    // (a block, or statements on lines of their own) follows on the line.
+    builder.open(ZERO);
     builder.breakToFill(u" ");
     token(u"when");
     builder.space();
     scan(guard);
+    builder.close();
   }
   switch (node->getCaseKind()) {
     case CaseKind::STATEMENT: {

@@ -35,6 +35,18 @@ bool isPlainTag(StringView text) {
   return i + 1 == text.size() && text[i] == '>';
 }
 
+// The whole text is </\w+\s*>: a closing tag that holds nothing but its name.
+// The closing-tag patterns read up to the next ">", which may stand lines
+// further on, past text that belongs to the comment.
+bool isPlainCloseTag(StringView text) {
+  if (!text.starts_with(u"</")) return false;
+  size_t i = 2;
+  while (i < text.size() && chars::isRegexWord(text[i])) ++i;
+  if (i == 2) return false;
+  while (i < text.size() && chars::isRegexSpace(text[i])) ++i;
+  return i + 1 == text.size() && text[i] == '>';
+}
+
 const Token& standardize(const Token& token, const Token& canonical) {
   return isPlainTag(token.value()) ? canonical : token;
 }
@@ -111,6 +123,9 @@ String JavadocFormatter::render(const TokenList& tokens, int blockIndent) const 
         break;
       case Type::LIST_ITEM_CLOSE_TAG:
       case Type::PARAGRAPH_CLOSE_TAG:
+        // Dropped, unless dropping it would drop text as well.
+        if (!isPlainCloseTag(token.value())) writer.writeLiteral(token);
+        break;
       case Type::OPTIONAL_LINE_BREAK:
         break;
       case Type::HEADER_OPEN_TAG:

@@ -1,0 +1,90 @@
+// A formatter in debug mode writes one dump of its last layout pass; one
+// that is not writes nothing anywhere.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "java/DebugRenderer.h"
+#include "java/Formatter.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+fs::path freshDirectory(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("zd-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(DebugModeTest, DumpOfATwoLineClass) {
+  fs::path dir = freshDirectory("debug");
+  Formatter formatter(JavaFormatterOptions::defaultOptions(), true, dir);
+  EXPECT_EQ(formatter.formatSource(u"class A {\n}\n"), u"class A {}\n");
+
+  std::string dump = read(DebugRenderer::getOutputFile(dir));
+  const std::string prefix = "window.zavezidoJavaFormat = ";
+  ASSERT_EQ(dump.substr(0, prefix.size()), prefix);
+  ASSERT_EQ(dump.substr(dump.size() - 4), "\n};\n");
+  // The assigned object, with its keys unquoted as the template writes them.
+  std::string object = dump.substr(prefix.size(), dump.size() - prefix.size() - 2);  // without ";\n"
+  for (const char* key : {"javaInput", "ops", "doc", "javaOutput", "formatterDecisions"}) {
+    size_t at = object.find(std::string("\n") + key + ": ");
+    ASSERT_NE(at, std::string::npos) << key;
+    object.replace(at + 1, std::strlen(key), std::string("\"") + key + "\"");
+  }
+  Json json = Json::parse(object);
+  std::vector<std::string> keys;
+  for (auto it = json.begin(); it != json.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"javaInput", "ops", "doc", "javaOutput", "formatterDecisions"}));
+  EXPECT_EQ(json["javaInput"], "class A {\n}\n");
+  EXPECT_EQ(json["javaOutput"], "class A {}\n");
+  ASSERT_TRUE(json["ops"].is_array());
+  bool sawToken = false;
+  for (const Json& op : json["ops"]) {
+    if (op["type"] == "token" && op["text"] == "class") {
+      sawToken = true;
+      EXPECT_GE(op["hue"].get<int>(), 0);
+      EXPECT_LT(op["hue"].get<int>(), 360);
+    }
+  }
+  EXPECT_TRUE(sawToken);
+  EXPECT_EQ(json["doc"]["type"], "level");
+  EXPECT_EQ(json["formatterDecisions"]["type"], "exploration");
+  EXPECT_EQ(json["formatterDecisions"]["humanDescription"], "(initial node)");
+  EXPECT_FALSE(json["formatterDecisions"]["children"].empty());
+  fs::remove_all(dir);
+}
+
+TEST(DebugModeTest, NothingWrittenWithDebugModeOff) {
+  fs::path dir = freshDirectory("nodebug");
+  fs::path cwd = fs::current_path();
+  // The default dump directory is relative to the working directory.
+  fs::create_directories(dir / "work");
+  fs::create_directories(dir / "debugger" / "public");
+  fs::current_path(dir / "work");
+  Formatter formatter;
+  formatter.formatSource(u"class A {\n}\n");
+  fs::current_path(cwd);
+  EXPECT_TRUE(fs::is_empty(dir / "work"));
+  EXPECT_TRUE(fs::is_empty(dir / "debugger" / "public"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zd
