@@ -28,6 +28,9 @@ namespace {
 // that follow an import), so it is left out.
 struct Program {
   bool parses = false;
+  // Nothing but annotations: the compiler drops them, and the translator
+  // then finds tokens that no tree accounts for.
+  bool onlyAnnotations = false;
   String body;
   std::set<String> imports;
 };
@@ -50,6 +53,7 @@ Program program(StringView text) {
     p.body += platform::printTree(decl);
   }
   for (platform::ImportTree* import : unit->getImports()) p.imports.insert(platform::printTree(import));
+  p.onlyAnnotations = p.body.empty() && p.imports.empty() && contains(text, u'@');
   return p;
 }
 
@@ -107,7 +111,7 @@ class Checker {
       if (e.diagnostics().empty() || e.message().empty()) fail(entryPoint, "a formatter exception without a message");
       // Input that parses is formatted, not refused, but for what the
       // tokenizer refuses on purpose.
-      if (input_.parses && !refusedOnPurpose(e.what())) {
+      if (input_.parses && !input_.onlyAnnotations && !refusedOnPurpose(e.what())) {
         fail(entryPoint, "input that parses is refused: " + std::string(e.what()));
       }
       return;
