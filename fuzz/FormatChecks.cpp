@@ -15,6 +15,7 @@
 #include "java/RemoveUnusedImports.h"
 #include "java/StringWrapper.h"
 #include "java/Utils.h"
+#include "java/javadoc/JavadocFormatter.h"
 #include "platform/JavaParser.h"
 #include "platform/Pretty.h"
 
@@ -205,6 +206,41 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
     return StringWrapper::wrap(formatterOptions.maxLineLength(), StringWrapper::Source(text), formatter).text();
   });
   return std::move(checker).failures();
+}
+
+std::vector<CheckFailure> checkJavadoc(std::string_view bytes) {
+  std::optional<String> decoded = decodeUtf8(bytes);
+  if (!decoded) return {};
+  String comment;
+  int open = indexOf(*decoded, u"/**");
+  if (open != -1) {
+    int close = indexOf(*decoded, u"*/", static_cast<size_t>(open) + 3);
+    comment = close == -1 ? decoded->substr(open) + u"*/" : decoded->substr(open, close + 2 - open);
+  } else {
+    String body = *decoded;
+    for (int i; (i = indexOf(body, u"*/")) != -1;) body.replace(static_cast<size_t>(i), 2, u"* /");
+    comment = u"/**" + body + u"*/";
+  }
+  // "/**/" is a block comment, never a documentation comment.
+  if (indexOf(comment, u"*/") != length(comment) - 2) return {};
+  const uint64_t h = hashBytes(bytes);
+  const int blockIndent = static_cast<int>(h % 40);
+  const int maxLineLength = (h >> 8) & 1 ? 100 : 120;
+  std::vector<CheckFailure> failures;
+  auto fail = [&](std::string what) { failures.push_back({"javadoc", std::move(what)}); };
+  String result;
+  try {
+    result = javadoc::JavadocFormatter(maxLineLength).formatJavadoc(comment, blockIndent);
+  } catch (const std::exception& e) {
+    fail(std::string("unexpected failure: ") + e.what());
+    return failures;
+  }
+  if (!result.starts_with(u"/**") || !result.ends_with(u"*/") || result.size() < 5) {
+    fail("the result is not a documentation comment");
+  } else if (indexOf(result, u"*/") != length(result) - 2) {
+    fail("the result closes the comment early");
+  }
+  return failures;
 }
 
 }  // namespace zd::fuzz

@@ -28,4 +28,9 @@ struct CheckFailure {
 // Java text and check nothing).
 std::vector<CheckFailure> checkInput(std::string_view bytes);
 
+// The failures of the javadoc formatter over the first documentation
+// comment of the input (or the whole input made into one): it never fails,
+// and its result is one documentation comment, "/**" to "*/".
+std::vector<CheckFailure> checkJavadoc(std::string_view bytes);
+
 }  // namespace zd::fuzz
