@@ -88,8 +88,15 @@ std::vector<Range> derivedRanges(uint64_t h, int n) {
 
 // Text the compiler takes but the formatter refuses by design: escapes and
 // ignorable characters inside tokens, and text after a U+001A (which the
-// compiler ignores and the formatter would lose).
+// compiler ignores and the formatter would lose). An annotation that the
+// compiler's tree leaves out (annotations alone at the start of a text, an
+// annotation between the calls of a chain: "a.b() @A .c()") is a token the
+// translator cannot account for, and refused as well.
 bool refusedOnPurpose(std::string_view message) {
+  if (message.find("expected token: '@'") != std::string_view::npos ||
+      message.find("did not generate token \"@\"") != std::string_view::npos) {
+    return true;
+  }
   for (std::string_view m : {"Ignorable characters not allowed in identifiers or keywords",
                              "Unicode escapes not allowed in ", "Text after the end-of-input character U+001A"}) {
     if (message.find(m) != std::string_view::npos) return true;
