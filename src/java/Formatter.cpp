@@ -21,6 +21,7 @@
 #include "java/StringWrapper.h"
 #include "java/TranslatorRegistry.h"
 #include "java/Utils.h"
+#include "java/WorkerPool.h"
 #include "platform/JavaParser.h"
 
 namespace zd {
@@ -96,12 +97,22 @@ std::vector<Op*> Formatter::withFirstWordOnly(const std::vector<Op*>& ops,
 
 int Formatter::getRuntimeVersion() { return kFeatureRelease; }
 
+namespace {
+
+// The nesting (as the parser counts it) up to which translation and layout
+// run on the caller's stack, whatever thread that is. Both recurse with the
+// nesting, the layout search by several frames per level, and the deepest
+// nesting the parser accepts needs more than a default 8 MB stack; real
+// code stays far below this.
+constexpr int kNestingOnCallersStack = 48;
+
+}  // namespace
+
 Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
                                  JavaCommentsHelper& commentsHelper, bool debugMode,
                                  const std::filesystem::path& dumpDirectory, ParseCache* parses) {
   Run run;
   run.arena = std::make_unique<Arena>();
-  Arena& arena = *run.arena;
 
   // Parse with constant string concatenations kept as written.
   if (parses) {
@@ -118,6 +129,17 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, run.parse->getLineMap());
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
+  if (run.parse->getMaxNestingDepth() > kNestingOnCallersStack) {
+    WorkerPool::runOnLargeStack([&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
+  } else {
+    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
+  }
+  return run;
+}
+
+void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
+                       bool debugMode, const std::filesystem::path& dumpDirectory, Run& run) {
+  Arena& arena = *run.arena;
   OpsBuilder builder(javaInput, arena);
   std::unique_ptr<JavaInputAstVisitor> visitor;
   if (getRuntimeVersion() >= 21) {
@@ -162,7 +184,6 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
     DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops, *doc, state, *run.output,
                           sink->getOutput());
   }
-  return run;
 }
 
 }  // namespace zd

@@ -75,7 +75,8 @@ class Formatter {
   };
 
   // Parses, translates, lays out and writes one input; the parse comes
-  // from parses when given.
+  // from parses when given. Deeply nested input is laid out on a thread
+  // with the worker stack size (WorkerPool::runOnLargeStack).
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                     bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr);
 
@@ -93,6 +94,10 @@ class Formatter {
   static int getRuntimeVersion();
 
  private:
+  // Translation, layout and output of a parsed input into run.
+  static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
+                     bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);
+
   JavaFormatterOptions options_;
   bool debugMode_ = false;
   std::filesystem::path dumpDirectory_;

@@ -171,6 +171,14 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
     if (chars::isJavaWhitespace(c0)) {
       int backslash = indexOf(orig, u'\\');
       if (backslash != -1) throw error(text, t.pos + backslash, u"Unicode escapes not allowed in whitespace");
+      // The scanner ends the input at a U+001A; a gap that runs on from there
+      // to the end of the text would be laid out as white space, and the
+      // text after it lost.
+      for (size_t i = 0; i < orig.size(); ++i) {
+        if (!chars::isJavaWhitespace(orig[i]) && orig[i] != u'\x1a') {
+          throw error(text, t.pos + static_cast<int>(i), u"Text after the end-of-input character U+001A");
+        }
+      }
       isToken = false;
       isNumbered = false;
       Newlines::LineIterator lines(orig);

@@ -14,6 +14,9 @@ const size_t WorkerPool::kStackSize =
 
 namespace {
 
+// Set on every thread that startThread starts.
+thread_local bool largeStack = false;
+
 pthread_t startThread(void* (*body)(void*), void* arg) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -52,6 +55,7 @@ void WorkerPool::enqueue(std::function<void()> job) {
 }
 
 void* WorkerPool::start(void* self) {
+  largeStack = true;
   static_cast<WorkerPool*>(self)->work();
   return nullptr;
 }
@@ -89,6 +93,7 @@ void WorkerPool::runWithLargeStack(const std::function<void()>& task) {
   pthread_t thread = startThread(
       [](void* arg) -> void* {
         auto* c = static_cast<Call*>(arg);
+        largeStack = true;
         try {
           (*c->task)();
         } catch (...) {
@@ -99,6 +104,16 @@ void WorkerPool::runWithLargeStack(const std::function<void()>& task) {
       &call);
   pthread_join(thread, nullptr);
   if (call.failure) std::rethrow_exception(call.failure);
+}
+
+bool WorkerPool::onLargeStack() { return largeStack; }
+
+void WorkerPool::runOnLargeStack(const std::function<void()>& task) {
+  if (largeStack) {
+    task();
+  } else {
+    runWithLargeStack(task);
+  }
 }
 
 }  // namespace zd

@@ -53,6 +53,12 @@ class WorkerPool {
   // Runs one task on a new thread with the worker stack size and waits for
   // it: standard-input mode formats on such a thread, like the workers.
   static void runWithLargeStack(const std::function<void()>& task);
+  // Whether the calling thread is a worker or a runWithLargeStack thread.
+  static bool onLargeStack();
+  // Runs the task on the calling thread when it has the worker stack size,
+  // else as runWithLargeStack does: the formatter's entry points recurse
+  // with the nesting of the input on whatever thread calls them.
+  static void runOnLargeStack(const std::function<void()>& task);
 
  private:
   void enqueue(std::function<void()> job);

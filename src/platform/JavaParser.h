@@ -35,8 +35,12 @@ inline constexpr int kMaxNestingDepth = 1000;
 class ParseResult {
  public:
   ParseResult(std::unique_ptr<Arena> arena, std::unique_ptr<LineMap> lineMap, CompilationUnitTree* unit,
-              std::vector<Diagnostic> diagnostics)
-      : arena_(std::move(arena)), lineMap_(std::move(lineMap)), unit_(unit), diagnostics_(std::move(diagnostics)) {}
+              std::vector<Diagnostic> diagnostics, int maxNestingDepth = 0)
+      : arena_(std::move(arena)),
+        lineMap_(std::move(lineMap)),
+        unit_(unit),
+        diagnostics_(std::move(diagnostics)),
+        maxNestingDepth_(maxNestingDepth) {}
   ParseResult(ParseResult&&) = default;
   ParseResult& operator=(ParseResult&&) = default;
 
@@ -52,12 +56,16 @@ class ParseResult {
   // the next multiple of 8, 1-based), -1 when it has no position.
   int getColumnNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getExpandedColumnNumber(d.pos); }
   Arena& arena() const { return *arena_; }
+  // The deepest nesting the parse reached, counted as against
+  // kMaxNestingDepth.
+  int getMaxNestingDepth() const { return maxNestingDepth_; }
 
  private:
   std::unique_ptr<Arena> arena_;
   std::unique_ptr<LineMap> lineMap_;
   CompilationUnitTree* unit_;
   std::vector<Diagnostic> diagnostics_;
+  int maxNestingDepth_ = 0;
 };
 
 ParseResult parse(StringView source, const ParseOptions& options = {});

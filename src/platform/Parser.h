@@ -25,6 +25,8 @@ class Parser {
  public:
   Parser(StringView text, Arena& arena, Log& log, const ParseOptions& options);
   CompilationUnitTree* parseCompilationUnit();
+  // The deepest nesting reached so far.
+  int maxNestingDepth() const { return maxDepth_; }
 
  private:
   // Modes of term().
@@ -251,6 +253,7 @@ class Parser {
   size_t logged_ = 0;    // the diagnostics of the log already looked at
   int errorEndPos_ = -1;
   int depth_ = 0;
+  int maxDepth_ = 0;
   bool tooDeep_ = false;
   std::vector<Tree*> scratch_;
   std::vector<std::pair<const Tree*, const DocComment*>> docs_;

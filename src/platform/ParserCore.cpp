@@ -284,6 +284,7 @@ void Parser::skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifie
 }
 
 void Parser::checkNesting() {
+  maxDepth_ = std::max(maxDepth_, depth_);
   if (depth_ > kMaxNestingDepth && !tooDeep_) {
     tooDeep_ = true;
     log_.error(token_.pos, "compiler.err.limit.nesting",
@@ -360,14 +361,16 @@ ParseResult parse(StringView source, const ParseOptions& options) {
   StringView text = arena->copy(source);
   Log log;
   CompilationUnitTree* unit;
+  int maxNestingDepth;
   {
     Parser parser(text, *arena, log, options);
     unit = parser.parseCompilationUnit();
+    maxNestingDepth = parser.maxNestingDepth();
   }
   unit->source = text;
   auto lineMap = std::make_unique<LineMap>(text);
   unit->lineMap = lineMap.get();
-  return ParseResult(std::move(arena), std::move(lineMap), unit, log.diagnostics());
+  return ParseResult(std::move(arena), std::move(lineMap), unit, log.diagnostics(), maxNestingDepth);
 }
 
 }  // namespace zd::platform

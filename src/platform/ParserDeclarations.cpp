@@ -54,6 +54,8 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
   bool haveFirstTypeDecl = false;
 
   if (token_.kind == TK::MONKEYS_AT) mods = modifiersOpt();
+  // Annotations that open the text and are all it holds are dropped.
+  ModifiersTree* leadingMods = mods;
 
   if (token_.kind == TK::PACKAGE) {
     int packagePos = token_.pos;
@@ -162,6 +164,7 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
     }
     checkForImports = false;
     // A type declaration, or a member of a compact source file.
+    bool onlyLeadingMods = mods != nullptr && mods == leadingMods && !seenPackage;
     ModifiersTree* m = modifiersOpt(mods);
     mods = nullptr;
     bool isTypeStart = token_.kind == TK::CLASS || token_.kind == TK::INTERFACE || token_.kind == TK::ENUM ||
@@ -185,8 +188,9 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       if (emptyModsBeforeTypeParams) m->endPos = -1;
       hasMembers = true;
       seenTypeDecl = true;
-    } else if (token_.kind == TK::EOF_ && (m->flags & Flags::ModifierFlags) == 0) {
-      // Annotations alone at the end of the text are dropped.
+    } else if (token_.kind == TK::EOF_ && onlyLeadingMods && (m->flags & Flags::ModifierFlags) == 0) {
+      // Annotations alone in the text are dropped; after anything else they
+      // are an error at the end of the text.
       break;
     } else {
       int pos = token_.pos;

@@ -148,7 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"\tx = \\u0022a\";", 1, 6, "Unicode escapes not allowed in string literal delimiters"},
         FailureCase{"x = 'a\\u0027;", 1, 7, "Unicode escapes not allowed in character literal delimiters"},
         FailureCase{"x = \"\"\"\n  a\\u000A\"\"\";", 2, 4, "Unicode escapes not allowed in text block line terminators"},
-        FailureCase{"x = \"\"\"\n  a\n  \\u0022\"\";", 3, 3, "Unicode escapes not allowed in text block delimiters"}));
+        FailureCase{"x = \"\"\"\n  a\n  \\u0022\"\";", 3, 3, "Unicode escapes not allowed in text block delimiters"},
+        // The scanner ends the input at U+001A: what follows would be lost.
+        FailureCase{"class A {}\n\x1a\nclass B {}\n", 3, 1, "Text after the end-of-input character U+001A"},
+        FailureCase{"class A {} \x1a x", 1, 14, "Text after the end-of-input character U+001A"}));
+
+TEST(BuildToksTest, AFinalEndOfInputCharacterIsWhiteSpace) {
+  for (const char* text : {"class A {}\n\x1a", "class A {}\n\x1a\n"}) {
+    std::vector<Tok> toks = JavaInput::buildToks(fromUtf8(text));
+    ASSERT_FALSE(toks.empty());
+    EXPECT_EQ(toks.back().getPosition(), static_cast<int>(std::string(text).size())) << text;
+  }
+}
 
 TEST(BuildToksTest, CharacterChecks) {
   EXPECT_EQ(JavaInput::indexOfUnicodeLineTerminatorEscape(u"a\\u000A"), 1);

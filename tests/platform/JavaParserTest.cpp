@@ -251,6 +251,19 @@ TEST(JavaParserTest, NestingFollowsDepthNotLength) {
   EXPECT_TRUE(parse(blocks).hasErrors());
 }
 
+TEST(JavaParserTest, AnnotationsAtTheEndAreAnErrorUnlessTheyAreAllTheTextHolds) {
+  for (const char16_t* text : {u"@Deprecated\n", u"/** d */\n@A\n@B(\"x\")\n"}) {
+    EXPECT_FALSE(parse(text).hasErrors()) << toUtf8(text);
+  }
+  for (const char16_t* text : {u"class A {}\n@Deprecated\n", u"import a.B;\n@Deprecated\n", u"package p;\n@A\n",
+                               u";\n@A\n", u"@A class B {}\n@C(value = 1)\n"}) {
+    ParseResult r = parse(text);
+    ASSERT_TRUE(r.hasErrors()) << toUtf8(text);
+    EXPECT_EQ(r.getDiagnostics()[0].code, "compiler.err.premature.eof") << toUtf8(text);
+    EXPECT_EQ(r.getDiagnostics()[0].pos, static_cast<int>(std::char_traits<char16_t>::length(text)));
+  }
+}
+
 TEST(JavaParserTest, NeverFailsOnGarbage) {
   // Random token soup: the parse reports errors and keeps every position in
   // the text.

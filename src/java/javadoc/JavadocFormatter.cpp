@@ -90,7 +90,12 @@ String JavadocFormatter::formatJavadoc(StringView input, int blockIndent) const 
     // Not a documentation comment at all: nothing to re-lay out.
     return String(input);
   }
-  return makeSingleLineIfPossible(blockIndent, render(tokens, blockIndent));
+  String result = makeSingleLineIfPossible(blockIndent, render(tokens, blockIndent));
+  // Dropping a tag can bring a "*" and a "/" together ("a*</p>/b"): a "*/"
+  // before the end would close the comment early, and the rest would be
+  // read as code. Such a comment stays as it stands.
+  if (indexOf(result, u"*/") != length(result) - 2) return String(input);
+  return result;
 }
 
 String JavadocFormatter::render(const TokenList& tokens, int blockIndent) const {

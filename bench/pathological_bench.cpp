@@ -1,0 +1,212 @@
+// Pathological inputs through the command line's whole-file pipeline
+// (formatting, import fix-up, string reflow): deep parentheses, a huge array
+// initializer, a long method chain, a long string concatenation, a file on
+// one line and a file of many lines. Each size is a benchmark argument, so
+// the growth with the size shows (the fitted complexity is reported too); a
+// size that fails to format is reported as an error with its message. Times
+// are wall-clock and process CPU: deeply nested input is laid out on a
+// thread of its own.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/Text.h"
+#include "java/CommandLineOptions.h"
+#include "java/FormatFileCallable.h"
+#include "java/FormatterException.h"
+#include "java/JavaFormatterOptions.h"
+
+namespace zd {
+namespace {
+
+String text(const std::string& s) { return fromUtf8(s); }
+
+// class A { int x = ((((1)))); } with n pairs of parentheses.
+String nestedParentheses(int n) {
+  std::string s = "class A {\n  int x = ";
+  s.append(n, '(');
+  s += "1";
+  s.append(n, ')');
+  s += ";\n}\n";
+  return text(s);
+}
+
+// An array initializer of n elements, on one line as written.
+String arrayInitializer(int n) {
+  std::string s = "class A {\n  int[] a = {";
+  for (int i = 0; i < n; ++i) s += (i ? ", " : "") + std::to_string(i);
+  s += "};\n}\n";
+  return text(s);
+}
+
+// A statement calling n methods in a chain.
+String methodChain(int n) {
+  std::string s = "class A {\n  void f() {\n    a";
+  for (int i = 0; i < n; ++i) s += ".m" + std::to_string(i % 10) + "(x)";
+  s += ";\n  }\n}\n";
+  return text(s);
+}
+
+// A concatenation of n operands, literals and names in turn.
+String stringConcatenation(int n) {
+  std::string s = "class A {\n  String s = ";
+  for (int i = 0; i < n; ++i) {
+    if (i) s += " + ";
+    s += i % 2 ? "v" + std::to_string(i) : "\"part" + std::to_string(i) + "\"";
+  }
+  s += ";\n}\n";
+  return text(s);
+}
+
+// Calls nested n deep as arguments: f(f(f(x))). The output alone grows with
+// the square of n (each level indents its line further).
+String nestedCalls(int n) {
+  std::string s = "class A {\n  Object x = ";
+  for (int i = 0; i < n; ++i) s += "f(";
+  s += "x";
+  s.append(n, ')');
+  s += ";\n}\n";
+  return text(s);
+}
+
+// Lambdas nested n deep: x -> x -> x -> 1.
+String nestedLambdas(int n) {
+  std::string s = "class A {\n  Object o = ";
+  for (int i = 0; i < n; ++i) s += "x -> ";
+  s += "1;\n}\n";
+  return text(s);
+}
+
+// A class of fields and methods on one line of about n bytes.
+String singleLine(int n) {
+  std::string s = "class A {";
+  for (int i = 0; static_cast<int>(s.size()) < n; ++i) {
+    s += " int f" + std::to_string(i) + " = " + std::to_string(i) + "; void m" + std::to_string(i) +
+         "(int a) { if (a > 0) { f" + std::to_string(i) + " += a; } }";
+  }
+  s += " }\n";
+  return text(s);
+}
+
+// A class of about n lines: methods of a few statements each.
+String manyLines(int n) {
+  std::string s = "package p;\n\nimport java.util.List;\n\nclass A {\n";
+  int lines = 5;
+  for (int i = 0; lines < n; ++i) {
+    std::string k = std::to_string(i);
+    s += "  // Method " + k + ".\n  int m" + k + "(List<String> a) {\n    int x = a.size() + " + k +
+         ";\n    if (x > 3) {\n      return x * 2;\n    }\n    return x;\n  }\n\n";
+    lines += 9;
+  }
+  s += "}\n";
+  return text(s);
+}
+
+void formatWhole(benchmark::State& state, String (*make)(int)) {
+  const int n = static_cast<int>(state.range(0));
+  const String input = make(n);
+  CommandLineOptions options = CommandLineOptions::builder().build();
+  JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().build();
+  for (auto _ : state) {
+    try {
+      String output = FormatFileCallable(options, input, formatterOptions).call().output;
+      benchmark::DoNotOptimize(output.data());
+    } catch (const FormatterException& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  }
+  state.SetComplexityN(n);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+}
+
+void BM_NestedParentheses(benchmark::State& state) { formatWhole(state, nestedParentheses); }
+BENCHMARK(BM_NestedParentheses)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NestedCalls(benchmark::State& state) { formatWhole(state, nestedCalls); }
+BENCHMARK(BM_NestedCalls)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_NestedLambdas(benchmark::State& state) { formatWhole(state, nestedLambdas); }
+BENCHMARK(BM_NestedLambdas)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ArrayInitializer(benchmark::State& state) { formatWhole(state, arrayInitializer); }
+BENCHMARK(BM_ArrayInitializer)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MethodChain(benchmark::State& state) { formatWhole(state, methodChain); }
+BENCHMARK(BM_MethodChain)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StringConcatenation(benchmark::State& state) { formatWhole(state, stringConcatenation); }
+BENCHMARK(BM_StringConcatenation)
+    ->Arg(625)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SingleLine(benchmark::State& state) { formatWhole(state, singleLine); }
+BENCHMARK(BM_SingleLine)
+    ->Arg(131072)
+    ->Arg(262144)
+    ->Arg(524288)
+    ->Arg(1048576)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ManyLines(benchmark::State& state) { formatWhole(state, manyLines); }
+BENCHMARK(BM_ManyLines)
+    ->Arg(12500)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Complexity()
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zd

@@ -1,0 +1,5 @@
+class A {}
+
+class B {
+  void f() {}
+}
