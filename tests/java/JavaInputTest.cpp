@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BuildToksTest, AFinalEndOfInputCharacterIsWhiteSpace) {
   for (const char* text : {"class A {}\n\x1a", "class A {}\n\x1a\n"}) {
-    std::vector<Tok> toks = JavaInput::buildToks(fromUtf8(text));
+    const String source = fromUtf8(text);
+    std::vector<Tok> toks = JavaInput::buildToks(source);
     ASSERT_FALSE(toks.empty());
     EXPECT_EQ(toks.back().getPosition(), static_cast<int>(std::string(text).size())) << text;
   }
