@@ -26,6 +26,8 @@
 
 extern char** environ;
 
+#include "BenchCorpus.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,15 +74,8 @@ fs::path casesAsJavaFiles() {
 }
 
 fs::path sourceDir() {
-  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
-  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
-  fs::path dir = fs::temp_directory_path() / "zoruduzav-cli-bench-sources";
-  if (fs::exists(dir / "java.base/java/util")) return dir / "java.base/java/util";
-  if (fs::exists(zip)) {
-    std::string command = "unzip -qo '" + zip.string() + "' 'java.base/java/util/*' -d '" + dir.string() + "'";
-    if (std::system(command.c_str()) == 0) return dir / "java.base/java/util";
-  }
-  return casesAsJavaFiles();
+  fs::path dir = zd::bench::benchSourceDir("java.base/java/util");
+  return dir == fs::path(ZD_SOURCE_DIR) / "examples" ? casesAsJavaFiles() : dir;
 }
 
 const Corpus& corpus() {

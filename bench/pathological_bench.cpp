@@ -120,93 +120,34 @@ void formatWhole(benchmark::State& state, String (*make)(int)) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
 }
 
-void BM_NestedParentheses(benchmark::State& state) { formatWhole(state, nestedParentheses); }
-BENCHMARK(BM_NestedParentheses)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+// Each input at its largest size and at a half, a quarter and an eighth of it.
+struct Pathological {
+  const char* name;
+  String (*make)(int);
+  int largest;
+};
 
-void BM_NestedCalls(benchmark::State& state) { formatWhole(state, nestedCalls); }
-BENCHMARK(BM_NestedCalls)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+constexpr Pathological kPathological[] = {
+    {"BM_NestedParentheses", nestedParentheses, 200},  {"BM_NestedCalls", nestedCalls, 200},
+    {"BM_NestedLambdas", nestedLambdas, 200},          {"BM_ArrayInitializer", arrayInitializer, 10000},
+    {"BM_MethodChain", methodChain, 2000},             {"BM_StringConcatenation", stringConcatenation, 5000},
+    {"BM_SingleLine", singleLine, 1 << 20},            {"BM_ManyLines", manyLines, 100000},
+};
 
-void BM_NestedLambdas(benchmark::State& state) { formatWhole(state, nestedLambdas); }
-BENCHMARK(BM_NestedLambdas)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_ArrayInitializer(benchmark::State& state) { formatWhole(state, arrayInitializer); }
-BENCHMARK(BM_ArrayInitializer)
-    ->Arg(1250)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_MethodChain(benchmark::State& state) { formatWhole(state, methodChain); }
-BENCHMARK(BM_MethodChain)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_StringConcatenation(benchmark::State& state) { formatWhole(state, stringConcatenation); }
-BENCHMARK(BM_StringConcatenation)
-    ->Arg(625)
-    ->Arg(1250)
-    ->Arg(2500)
-    ->Arg(5000)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_SingleLine(benchmark::State& state) { formatWhole(state, singleLine); }
-BENCHMARK(BM_SingleLine)
-    ->Arg(131072)
-    ->Arg(262144)
-    ->Arg(524288)
-    ->Arg(1048576)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-void BM_ManyLines(benchmark::State& state) { formatWhole(state, manyLines); }
-BENCHMARK(BM_ManyLines)
-    ->Arg(12500)
-    ->Arg(25000)
-    ->Arg(50000)
-    ->Arg(100000)
-    ->Complexity()
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+  for (const Pathological& p : kPathological) {
+    benchmark::RegisterBenchmark(p.name, formatWhole, p.make)
+        ->Arg(p.largest / 8)
+        ->Arg(p.largest / 4)
+        ->Arg(p.largest / 2)
+        ->Arg(p.largest)
+        ->Complexity()
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace zd

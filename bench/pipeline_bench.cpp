@@ -45,6 +45,8 @@
 // ---------------------------------------------------------------------------
 // Heap accounting: every block carries its size in a header in front of it.
 
+#include "BenchCorpus.h"
+
 namespace {
 
 constexpr size_t kHeader = alignof(std::max_align_t);
@@ -97,48 +99,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Corpus {
-  std::vector<zd::String> texts;
-  std::vector<size_t> sizes;  // UTF-8 bytes
-  size_t bytes = 0;
-};
+using Corpus = zd::bench::SourceFiles;
 
-fs::path corpusDir() {
-  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
-  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
-  if (fs::exists(zip)) {
-    fs::path dir = fs::temp_directory_path() / "zoruduzav-bench-sources";
-    if (!fs::exists(dir / "java.base")) {
-      std::string command = "unzip -qo '" + zip.string() + "' 'java.base/*' -d '" + dir.string() + "'";
-      if (std::system(command.c_str()) != 0) return fs::path(ZD_SOURCE_DIR) / "examples";
-    }
-    return dir / "java.base";
-  }
-  return fs::path(ZD_SOURCE_DIR) / "examples";
-}
-
-const Corpus& corpus() {
-  static const Corpus c = [] {
-    std::vector<fs::path> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(corpusDir())) {
-      if (entry.path().extension() == ".java") paths.push_back(entry.path());
-    }
-    std::sort(paths.begin(), paths.end());
-    Corpus out;
-    for (const fs::path& path : paths) {
-      std::ifstream in(path, std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      std::optional<zd::String> text = zd::decodeUtf8(bytes.str());
-      if (!text) continue;
-      out.bytes += bytes.str().size();
-      out.sizes.push_back(bytes.str().size());
-      out.texts.push_back(std::move(*text));
-    }
-    return out;
-  }();
-  return c;
-}
+const Corpus& corpus() { return zd::bench::benchSources(); }
 
 // What the command line uses for a whole file.
 const zd::CommandLineOptions& wholeFileOptions() {

@@ -20,6 +20,8 @@
 #include "java/TranslatorRegistry.h"
 #include "platform/JavaParser.h"
 
+#include "BenchCorpus.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,30 +36,12 @@ struct Corpus {
   size_t bytes = 0;
 };
 
-fs::path corpusDir() {
-  if (const char* dir = std::getenv("ZD_BENCH_SOURCES")) return dir;
-  fs::path zip = "/usr/lib/jvm/temurin-25-jdk-amd64/lib/src.zip";
-  if (fs::exists(zip)) {
-    fs::path dir = fs::temp_directory_path() / "zoruduzav-bench-translator";
-    if (!fs::exists(dir / "java.base")) {
-      std::string command = "unzip -qo '" + zip.string() + "' 'java.base/java/util/*' -d '" + dir.string() + "'";
-      if (std::system(command.c_str()) != 0) return fs::path(ZD_SOURCE_DIR) / "examples";
-    }
-    return dir / "java.base";
-  }
-  return fs::path(ZD_SOURCE_DIR) / "examples";
-}
-
 const Corpus& corpus() {
   static const Corpus c = [] {
     Corpus out;
-    for (const auto& entry : fs::recursive_directory_iterator(corpusDir())) {
-      if (entry.path().extension() != ".java") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      std::optional<zd::String> text = zd::decodeUtf8(bytes.str());
-      if (!text) continue;
+    const zd::bench::SourceFiles& files = zd::bench::benchSources("java.base/java/util");
+    for (size_t i = 0; i < files.texts.size(); ++i) {
+      const zd::String* text = &files.texts[i];
       Source source;
       try {
         source.input = std::make_unique<zd::JavaInput>(*text);
@@ -67,7 +51,7 @@ const Corpus& corpus() {
       source.parse = std::make_unique<zd::platform::ParseResult>(zd::platform::parse(*text));
       if (source.parse->hasErrors()) continue;
       source.input->setCompilationUnit(source.parse->getCompilationUnit());
-      out.bytes += bytes.str().size();
+      out.bytes += files.sizes[i];
       out.sources.push_back(std::move(source));
     }
     return out;

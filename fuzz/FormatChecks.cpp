@@ -12,6 +12,7 @@
 #include "java/Formatter.h"
 #include "java/FormatterException.h"
 #include "java/ImportOrderer.h"
+#include "java/PrintedProgram.h"
 #include "java/RemoveUnusedImports.h"
 #include "java/StringWrapper.h"
 #include "java/Utils.h"
@@ -23,38 +24,17 @@ namespace zd::fuzz {
 
 namespace {
 
-// A program as the checks compare it: its package and type declarations
-// printed with string constants folded, and its imports apart. A stray ";"
-// among the declarations means nothing (the import rewrites drop the ones
-// that follow an import), so it is left out.
-struct Program {
-  bool parses = false;
-  // Nothing but annotations: the compiler drops them, and the translator
-  // then finds tokens that no tree accounts for.
+// The printed program, and whether it holds nothing but annotations: the
+// compiler drops those, and the translator then finds tokens that no tree
+// accounts for.
+struct Program : PrintedProgram {
   bool onlyAnnotations = false;
-  String body;
-  std::set<String> imports;
 };
 
 Program program(StringView text) {
-  platform::ParseOptions options;
-  options.allowStringFolding = true;
-  platform::ParseResult parsed = platform::parse(text, options);
   Program p;
-  for (const platform::Diagnostic& d : parsed.getDiagnostics()) {
-    if (d.kind == platform::Diagnostic::Kind::ERROR && d.code != "compiler.err.invalid.meth.decl.ret.type.req") {
-      return p;
-    }
-  }
-  p.parses = true;
-  platform::CompilationUnitTree* unit = parsed.getCompilationUnit();
-  if (unit->getPackage()) p.body += platform::printTree(unit->getPackage());
-  for (platform::Tree* decl : unit->getTypeDecls()) {
-    if (decl->is<platform::ImportTree>() || decl->getKind() == platform::Kind::EMPTY_STATEMENT) continue;
-    p.body += platform::printTree(decl);
-  }
-  for (platform::ImportTree* import : unit->getImports()) p.imports.insert(platform::printTree(import));
-  p.onlyAnnotations = p.body.empty() && p.imports.empty() && contains(text, u'@');
+  static_cast<PrintedProgram&>(p) = printProgram(text);
+  p.onlyAnnotations = p.parses && p.body.empty() && p.imports.empty() && contains(text, u'@');
   return p;
 }
 

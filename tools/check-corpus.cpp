@@ -38,6 +38,7 @@
 #include "core/Newlines.h"
 #include "core/Text.h"
 #include "java/CommandLineOptions.h"
+#include "java/PrintedProgram.h"
 #include "java/FormatFileCallable.h"
 #include "java/FormatterException.h"
 #include "java/JavaParsing.h"
@@ -57,33 +58,6 @@ void collect(const fs::path& path, std::vector<fs::path>& out) {
   } else {
     out.push_back(path);
   }
-}
-
-struct Program {
-  bool parses = false;
-  String body;                 // package and type declarations, printed
-  std::set<String> imports;    // each import, printed
-};
-
-Program program(StringView text) {
-  platform::ParseOptions options;
-  options.allowStringFolding = true;
-  platform::ParseResult parsed = platform::parse(text, options);
-  Program p;
-  for (const platform::Diagnostic& d : parsed.getDiagnostics()) {
-    if (d.kind == platform::Diagnostic::Kind::ERROR && d.code != "compiler.err.invalid.meth.decl.ret.type.req") {
-      return p;
-    }
-  }
-  p.parses = true;
-  platform::CompilationUnitTree* unit = parsed.getCompilationUnit();
-  if (unit->getPackage()) p.body += platform::printTree(unit->getPackage());
-  for (platform::Tree* decl : unit->getTypeDecls()) {
-    if (decl->is<platform::ImportTree>()) continue;
-    p.body += platform::printTree(decl);
-  }
-  for (platform::ImportTree* import : unit->getImports()) p.imports.insert(platform::printTree(import));
-  return p;
 }
 
 // A line over the limit that holds a space outside string literals, text
@@ -314,8 +288,8 @@ int main(int argc, char** argv) {
         continue;
       }
       const String& output = first[i].output;
-      Program before = program(inputs[i]);
-      Program after = program(output);
+      PrintedProgram before = printProgram(inputs[i]);
+      PrintedProgram after = printProgram(output);
       if (!after.parses) {
         ++totals.unparsable;
         report(file, "output does not parse", known);

@@ -15,6 +15,7 @@
 #include "java/JavaInput.h"
 #include "java/JavaInputAstVisitor.h"
 #include "java/JavaOutput.h"
+#include "java/JavaParsing.h"
 #include "java/JsonSink.h"
 #include "java/ModifierOrderer.h"
 #include "java/ParseCache.h"
@@ -65,8 +66,7 @@ std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
 }
 
 bool Formatter::errorDiagnostic(const platform::Diagnostic& diagnostic) {
-  return diagnostic.kind == platform::Diagnostic::Kind::ERROR &&
-         diagnostic.code != "compiler.err.invalid.meth.decl.ret.type.req";
+  return JavaParsing::errorDiagnostic(diagnostic);
 }
 
 std::unordered_set<const doc::Comment*> Formatter::wrappedComments(const std::vector<Op*>& ops,

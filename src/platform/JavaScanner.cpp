@@ -48,6 +48,17 @@ const std::unordered_map<StringView, TokenKind>& keywords() {
   return table;
 }
 
+// The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
+// keyword starts with a small letter (or is "_") and has at most 12 units.
+TokenKind keywordOrIdentifier(StringView name) {
+  if (name.size() > 12 || name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
+    return TokenKind::IDENTIFIER;
+  }
+  const auto& table = keywords();
+  auto it = table.find(name);
+  return it == table.end() ? TokenKind::IDENTIFIER : it->second;
+}
+
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
 inline bool isHexDigit(int32_t c) {
@@ -498,13 +509,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
         (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
       read(p);
       StringView name = rawView(start, p);
-      TokenKind kind = TokenKind::IDENTIFIER;
-      if (name.size() <= 12 && !name.empty() && ((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
-        const auto& table = keywords();
-        auto it = table.find(name);
-        if (it != table.end()) kind = it->second;
-      }
-      return make(kind, start, 0, name);
+      return make(keywordOrIdentifier(name), start, 0, name);
     }
   }
   const int brokenBefore = brokenEscapes_;
@@ -545,13 +550,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
   }
   if (brokenEscapes_ != brokenBefore) cooked = true;
   StringView name = cooked ? keep(sb_) : rawView(start, cur_.pos);
-  TokenKind kind = TokenKind::IDENTIFIER;
-  if (name.size() <= 12 && !name.empty() && ((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
-    const auto& table = keywords();
-    auto it = table.find(name);
-    if (it != table.end()) kind = it->second;
-  }
-  return make(kind, start, 0, name);
+  return make(keywordOrIdentifier(name), start, 0, name);
 }
 
 // Digits of the radix (decimal digits for radixes up to 10) and
