@@ -69,10 +69,10 @@ ReflowCase parseCase(const fs::path& path) {
       } else if (line.rfind("indent:", 0) == 0) {
         c.indentWidth = std::stoi(line.substr(7));
       } else if (line.rfind("lines:", 0) == 0) {
-        std::string spec = line.substr(6);
-        size_t dash = spec.find('-');
-        int from = std::stoi(spec.substr(0, dash));
-        int to = dash == std::string::npos ? from : std::stoi(spec.substr(dash + 1));
+        std::string range = line.substr(6);
+        size_t dash = range.find('-');
+        int from = std::stoi(range.substr(0, dash));
+        int to = dash == std::string::npos ? from : std::stoi(range.substr(dash + 1));
         c.lines.add(Range::closed(from - 1, to - 1));
       } else if (line.rfind("crlf:", 0) == 0) {
         crlf = true;
