@@ -13,26 +13,31 @@ const LayoutMemo::Delta* LayoutMemo::find(const Key& key) const {
 
 namespace {
 
+template <typename K, typename V>
+bool hasKeysIn(const PersistentMap<K, V>& map, const IdSpan& span) {
+  return map.hasKeysIn(span.lo, span.hi);
+}
+
 // The decisions result holds for the docs inside level (the level's own
-// entry excluded).
+// entry excluded), doc by doc.
 void collect(const Level& level, const State& result, LayoutMemo::Delta& delta) {
   for (Doc* doc : level.getDocs()) {
     switch (doc->opKind()) {
       case OpKind::BREAK: {
         auto* brk = static_cast<const Break*>(doc);
-        if (const BreakState* s = result.breakStates().get(brk)) delta.breakStates.emplace_back(brk, *s);
+        if (const BreakState* s = result.breakStates().get(brk)) delta.breakStates = delta.breakStates.set(brk, *s);
         break;
       }
       case OpKind::COMMENT: {
         auto* comment = static_cast<const Comment*>(doc);
-        if (const TokState* s = result.tokStates().get(comment)) delta.tokStates.emplace_back(comment, *s);
+        if (const TokState* s = result.tokStates().get(comment)) delta.tokStates = delta.tokStates.set(comment, *s);
         break;
       }
       case OpKind::LEVEL: {
         auto* inner = static_cast<const Level*>(doc);
         // A level laid out on one line decides nothing inside it.
         if (result.isOneLine(inner)) {
-          delta.oneLineLevels.push_back(inner);
+          delta.levelStates = delta.levelStates.set(inner, LevelState{true});
         } else {
           collect(*inner, result, delta);
         }
@@ -44,6 +49,17 @@ void collect(const Level& level, const State& result, LayoutMemo::Delta& delta) 
   }
 }
 
+// into with the entries of part (all with ids in span) set.
+template <typename K, typename V>
+PersistentMap<K, V> withEntries(const PersistentMap<K, V>& into, const PersistentMap<K, V>& part,
+                                const IdSpan& span) {
+  if (part.isEmpty()) return into;
+  if (!hasKeysIn(into, span)) return into.withSlice(part, span.lo);
+  PersistentMap<K, V> result = into;
+  part.forEach([&result](const K* key, const V& value) { result = result.set(key, value); });
+  return result;
+}
+
 }  // namespace
 
 void LayoutMemo::record(const Key& key, const State& incoming, const State& result, const Level& level) {
@@ -53,25 +69,29 @@ void LayoutMemo::record(const Key& key, const State& incoming, const State& resu
   delta->column = result.column();
   delta->addedLines = result.numLines() - incoming.numLines();
   delta->breakTagsTaken = result.breakTagsTaken();
-  collect(level, result, *delta);
+  const InnerIds& ids = level.innerIds();
+  if (!hasKeysIn(incoming.breakStates(), ids.breaks) && !hasKeysIn(incoming.levelStates(), ids.levels) &&
+      !hasKeysIn(incoming.tokStates(), ids.comments)) {
+    // Every entry of result in the intervals was made inside the level.
+    delta->breakStates = result.breakStates().slice(ids.breaks.lo, ids.breaks.hi);
+    delta->levelStates = result.levelStates().slice(ids.levels.lo, ids.levels.hi);
+    delta->tokStates = result.tokStates().slice(ids.comments.lo, ids.comments.hi);
+  } else {
+    collect(level, result, *delta);
+  }
   it->second = std::move(delta);
 }
 
-State LayoutMemo::apply(const State& incoming, const Delta& delta) {
-  PersistentMap<Break, BreakState> breakStates = incoming.breakStates();
-  for (const auto& [brk, s] : delta.breakStates) breakStates = breakStates.set(brk, s);
-  PersistentMap<Level, LevelState> levelStates = incoming.levelStates();
-  for (const Level* level : delta.oneLineLevels) levelStates = levelStates.set(level, LevelState{true});
-  PersistentMap<Comment, TokState> tokStates = incoming.tokStates();
-  for (const auto& [comment, s] : delta.tokStates) tokStates = tokStates.set(comment, s);
+State LayoutMemo::apply(const State& incoming, const Delta& delta, const Level& level) {
+  const InnerIds& ids = level.innerIds();
   return State::Builder()
       .from(incoming)
       .column(delta.column)
       .numLines(incoming.numLines() + delta.addedLines)
       .breakTagsTaken(delta.breakTagsTaken)
-      .breakStates(std::move(breakStates))
-      .levelStates(std::move(levelStates))
-      .tokStates(std::move(tokStates))
+      .breakStates(withEntries(incoming.breakStates(), delta.breakStates, ids.breaks))
+      .levelStates(withEntries(incoming.levelStates(), delta.levelStates, ids.levels))
+      .tokStates(withEntries(incoming.tokStates(), delta.tokStates, ids.comments))
       .build();
 }
 

@@ -9,6 +9,18 @@
 // lines added, the tags, and the decisions for the docs inside the level)
 // and applied to any later incoming state with equal inputs.
 //
+// Docs get their ids in the order the document is built, so the breaks,
+// levels and comments inside a level usually hold an interval of ids that
+// no other doc with a decision falls in. Then the decisions for the docs
+// inside the level are the result's entries in those intervals: the delta
+// keeps them as slices of the result's maps (sharing their nodes, and so the
+// slices of the inner levels' deltas), and a replay puts the slices into the
+// incoming state's maps, each in O(log n). Without that, storing and
+// replaying would walk the level's whole subtree, and deep nesting would
+// take time and memory growing with its square. When another doc holds a
+// decision in an interval, the delta is collected doc by doc and replayed
+// entry by entry, with the same outcome.
+//
 // Without it, levels whose strategies lay their inner levels out twice
 // (breakOnlyIfInnerLevelsThenFitOnOneLine, preferBreakingLastInnerLevel)
 // take time exponential in their nesting. A delta is stored when an input is
@@ -17,12 +29,14 @@
 // record shows every attempt.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
+#include "core/HasUniqueId.h"
 #include "doc/State.h"
 
 namespace zd {
@@ -35,6 +49,30 @@ class Break;
 class Comment;
 class Level;
 
+// The ids of the docs of one kind inside a level, as a closed interval;
+// empty when lo > hi.
+struct IdSpan {
+  UniqueId lo = INT64_MAX;
+  UniqueId hi = INT64_MIN;
+
+  void add(UniqueId id) {
+    lo = std::min(lo, id);
+    hi = std::max(hi, id);
+  }
+  void add(const IdSpan& other) {
+    lo = std::min(lo, other.lo);
+    hi = std::max(hi, other.hi);
+  }
+};
+
+// The ids of the breaks, levels and comments inside a level (the level's
+// own id excluded).
+struct InnerIds {
+  IdSpan breaks;
+  IdSpan levels;
+  IdSpan comments;
+};
+
 class LayoutMemo {
  public:
   struct Key {
@@ -45,14 +83,16 @@ class LayoutMemo {
     friend bool operator==(const Key&, const Key&) = default;
   };
 
-  // The decisions a layout of the level made, relative to its incoming state.
+  // The decisions a layout of the level made, relative to its incoming
+  // state: the entries for the docs inside the level, all with ids in the
+  // level's InnerIds.
   struct Delta {
     int column = 0;
     int addedLines = 0;
     PersistentSet<BreakTag> breakTagsTaken;
-    std::vector<std::pair<const Break*, BreakState>> breakStates;
-    std::vector<const Level*> oneLineLevels;
-    std::vector<std::pair<const Comment*, TokState>> tokStates;
+    PersistentMap<Break, BreakState> breakStates;
+    PersistentMap<Level, LevelState> levelStates;
+    PersistentMap<Comment, TokState> tokStates;
   };
 
   // The stored delta for key, or null.
@@ -61,8 +101,9 @@ class LayoutMemo {
   // the delta, read from the decisions for the docs inside level, when key
   // was seen before.
   void record(const Key& key, const State& incoming, const State& result, const Level& level);
-  // The result of the remembered layout applied to a new incoming state.
-  static State apply(const State& incoming, const Delta& delta);
+  // The result of the remembered layout of level applied to a new incoming
+  // state.
+  static State apply(const State& incoming, const Delta& delta, const Level& level);
 
   size_t storedCount() const;
 

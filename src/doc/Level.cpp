@@ -145,6 +145,34 @@ const std::vector<Level*>& Level::getNonEmptyInnerLevels() const {
   return *cachedNonEmptyInnerLevels_;
 }
 
+const InnerIds& Level::innerIds() const {
+  if (!cachedInnerIds_) {
+    InnerIds ids;
+    for (Doc* doc : docs_) {
+      switch (doc->opKind()) {
+        case OpKind::BREAK:
+          ids.breaks.add(doc->id);
+          break;
+        case OpKind::COMMENT:
+          ids.comments.add(doc->id);
+          break;
+        case OpKind::LEVEL: {
+          const InnerIds& inner = static_cast<Level*>(doc)->innerIds();
+          ids.levels.add(doc->id);
+          ids.levels.add(inner.levels);
+          ids.breaks.add(inner.breaks);
+          ids.comments.add(inner.comments);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    cachedInnerIds_ = std::make_unique<InnerIds>(ids);
+  }
+  return *cachedInnerIds_;
+}
+
 bool Level::hasCommentByFirstWord() const {
   if (!cachedHasCommentByFirstWord_) {
     bool found = false;
@@ -218,7 +246,7 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
   }
   LayoutMemo::Key key{&commentsHelper, maxWidth, state.layoutInputs()};
   if (!layoutMemo_) layoutMemo_ = std::make_unique<LayoutMemo>();
-  if (const LayoutMemo::Delta* delta = layoutMemo_->find(key)) return LayoutMemo::apply(state, *delta);
+  if (const LayoutMemo::Delta* delta = layoutMemo_->find(key)) return LayoutMemo::apply(state, *delta, *this);
   State result = computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
   layoutMemo_->record(key, state, result, *this);
   return result;
