@@ -6,11 +6,6 @@
 
 namespace zd::doc {
 
-const LayoutMemo::Delta* LayoutMemo::find(const Key& key) const {
-  auto it = entries_.find(key);
-  return it == entries_.end() ? nullptr : it->second.get();
-}
-
 namespace {
 
 template <typename K, typename V>
@@ -62,9 +57,12 @@ PersistentMap<K, V> withEntries(const PersistentMap<K, V>& into, const Persisten
 
 }  // namespace
 
-void LayoutMemo::record(const Key& key, const State& incoming, const State& result, const Level& level) {
-  auto [it, inserted] = entries_.try_emplace(key);
-  if (inserted || it->second) return;  // first sight, or already stored
+void LayoutMemo::record(Entry& entry, const State& incoming, const State& result, const Level& level) {
+  if (!entry.seen) {
+    entry.seen = true;
+    return;
+  }
+  if (entry.delta) return;
   auto delta = std::make_unique<Delta>();
   delta->column = result.column();
   delta->addedLines = result.numLines() - incoming.numLines();
@@ -73,17 +71,24 @@ void LayoutMemo::record(const Key& key, const State& incoming, const State& resu
   if (!hasKeysIn(incoming.breakStates(), ids.breaks) && !hasKeysIn(incoming.levelStates(), ids.levels) &&
       !hasKeysIn(incoming.tokStates(), ids.comments)) {
     // Every entry of result in the intervals was made inside the level.
-    delta->breakStates = result.breakStates().slice(ids.breaks.lo, ids.breaks.hi);
-    delta->levelStates = result.levelStates().slice(ids.levels.lo, ids.levels.hi);
-    delta->tokStates = result.tokStates().slice(ids.comments.lo, ids.comments.hi);
+    delta->breakStates = result.breakStates();
+    delta->levelStates = result.levelStates();
+    delta->tokStates = result.tokStates();
   } else {
     collect(level, result, *delta);
+    delta->sliced = true;
   }
-  it->second = std::move(delta);
+  entry.delta = std::move(delta);
 }
 
-State LayoutMemo::apply(const State& incoming, const Delta& delta, const Level& level) {
+State LayoutMemo::apply(const State& incoming, Delta& delta, const Level& level) {
   const InnerIds& ids = level.innerIds();
+  if (!delta.sliced) {
+    delta.breakStates = delta.breakStates.slice(ids.breaks.lo, ids.breaks.hi);
+    delta.levelStates = delta.levelStates.slice(ids.levels.lo, ids.levels.hi);
+    delta.tokStates = delta.tokStates.slice(ids.comments.lo, ids.comments.hi);
+    delta.sliced = true;
+  }
   return State::Builder()
       .from(incoming)
       .column(delta.column)
@@ -97,7 +102,7 @@ State LayoutMemo::apply(const State& incoming, const Delta& delta, const Level& 
 
 size_t LayoutMemo::storedCount() const {
   size_t n = 0;
-  for (const auto& [key, delta] : entries_) n += delta ? 1 : 0;
+  for (const auto& [key, entry] : entries_) n += entry.delta ? 1 : 0;
   return n;
 }
 

@@ -12,14 +12,14 @@
 // Docs get their ids in the order the document is built, so the breaks,
 // levels and comments inside a level usually hold an interval of ids that
 // no other doc with a decision falls in. Then the decisions for the docs
-// inside the level are the result's entries in those intervals: the delta
-// keeps them as slices of the result's maps (sharing their nodes, and so the
-// slices of the inner levels' deltas), and a replay puts the slices into the
-// incoming state's maps, each in O(log n). Without that, storing and
-// replaying would walk the level's whole subtree, and deep nesting would
-// take time and memory growing with its square. When another doc holds a
-// decision in an interval, the delta is collected doc by doc and replayed
-// entry by entry, with the same outcome.
+// inside the level are the result's entries in those intervals. A delta
+// keeps the result's maps (which share their nodes with the states the
+// search keeps anyway) and cuts the slices out of them when it is first
+// replayed; a replay puts the slices into the incoming state's maps. Each
+// step costs O(log n), where walking the level's subtree on every store and
+// replay made deep nesting take time and memory growing with its square.
+// When another doc holds a decision in one of the intervals, the delta is
+// collected doc by doc and replayed entry by entry, with the same outcome.
 //
 // Without it, levels whose strategies lay their inner levels out twice
 // (breakOnlyIfInnerLevelsThenFitOnOneLine, preferBreakingLastInnerLevel)
@@ -84,26 +84,35 @@ class LayoutMemo {
   };
 
   // The decisions a layout of the level made, relative to its incoming
-  // state: the entries for the docs inside the level, all with ids in the
-  // level's InnerIds.
+  // state. The maps hold the entries for the docs inside the level, all
+  // with ids in the level's InnerIds; until the first replay (while
+  // `sliced` is false) they are the result's whole maps.
   struct Delta {
     int column = 0;
     int addedLines = 0;
     PersistentSet<BreakTag> breakTagsTaken;
+    bool sliced = false;
     PersistentMap<Break, BreakState> breakStates;
     PersistentMap<Level, LevelState> levelStates;
     PersistentMap<Comment, TokState> tokStates;
   };
 
-  // The stored delta for key, or null.
-  const Delta* find(const Key& key) const;
-  // Notes that laying level out from `incoming` ended in `result`; stores
-  // the delta, read from the decisions for the docs inside level, when key
-  // was seen before.
-  void record(const Key& key, const State& incoming, const State& result, const Level& level);
+  // What the memo knows of one key: whether a layout from it was seen, and
+  // its delta once stored.
+  struct Entry {
+    bool seen = false;
+    std::unique_ptr<Delta> delta;
+  };
+
+  // The entry of key, made when new. It stays in place while the memo lives.
+  Entry& entry(const Key& key) { return entries_[key]; }
+  // Notes in entry that laying level out from `incoming` ended in `result`;
+  // stores the delta, read from the decisions for the docs inside level,
+  // when the key was seen before.
+  static void record(Entry& entry, const State& incoming, const State& result, const Level& level);
   // The result of the remembered layout of level applied to a new incoming
   // state.
-  static State apply(const State& incoming, const Delta& delta, const Level& level);
+  static State apply(const State& incoming, Delta& delta, const Level& level);
 
   size_t storedCount() const;
 
@@ -115,7 +124,7 @@ class LayoutMemo {
     }
   };
 
-  std::unordered_map<Key, std::unique_ptr<Delta>, KeyHash> entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 
 }  // namespace zd::doc

@@ -29,7 +29,10 @@ int addColumns(int column, int n) {
 
 }  // namespace
 
-String describe(StringView prefix, int n) { return String(prefix) + toString16(n); }
+String describe(const LevelNode& levelNode, StringView prefix, int n) {
+  if (levelNode.sink().recordsNothing()) return String();
+  return String(prefix) + toString16(n);
+}
 
 String SplitsBreaks::toString() const {
   String s = u"SplitsBreaks[splits=[";
@@ -246,9 +249,12 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
   }
   LayoutMemo::Key key{&commentsHelper, maxWidth, state.layoutInputs()};
   if (!layoutMemo_) layoutMemo_ = std::make_unique<LayoutMemo>();
-  if (const LayoutMemo::Delta* delta = layoutMemo_->find(key)) return LayoutMemo::apply(state, *delta, *this);
+  // Laying this level out lays out only the levels inside it, so the entry
+  // is not touched until the layout below ends.
+  LayoutMemo::Entry& entry = layoutMemo_->entry(key);
+  if (entry.delta) return LayoutMemo::apply(state, *entry.delta, *this);
   State result = computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
-  layoutMemo_->record(key, state, result, *this);
+  LayoutMemo::record(entry, state, result, *this);
   return result;
 }
 
@@ -286,7 +292,7 @@ State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {
 Exploration Level::breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
                                  int maxWidth) {
   State broken = state.withIndentIncrementedBy(getPlusIndent());
-  return levelNode.explore(describe(u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
+  return levelNode.explore(describe(levelNode, u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
     return computeBroken(commentsHelper, maxWidth, broken, node);
   });
 }
