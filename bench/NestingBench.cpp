@@ -2,7 +2,8 @@
 // two, lambdas passed to calls, instance creations with one and with two
 // arguments, and calls on a receiver, each nested 50 to 800 deep in one
 // assignment. The source is tokenized, parsed and translated once outside
-// the timing; each run builds the document and searches its layout. Reports
+// the timing; each run builds the document and searches its layout (on a
+// large stack, as the formatter lays out deep input). Reports
 // the time per layout and, as counters, the peak heap in use during one
 // layout (states, memos, texts). Neither may grow much faster than the
 // nesting.
@@ -28,7 +29,8 @@
 #include "platform/JavaParser.h"
 
 // Heap accounting: every allocation carries its size in front of it. The
-// benchmarks run on one thread, so the counts are plain.
+// layout runs on a thread of its own with a large stack, one at a time, so
+// the counts are plain.
 namespace {
 size_t heapInUse = 0;
 size_t heapPeak = 0;
