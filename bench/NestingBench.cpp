@@ -1,9 +1,9 @@
 // Deeply nested expressions laid out: calls with one argument, calls with
 // two, lambdas passed to calls, instance creations with one and with two
-// arguments, and calls on a receiver, each nested 50 to 800 deep in one
-// assignment. The source is tokenized, parsed and translated once outside
-// the timing; each run builds the document and searches its layout (on a
-// large stack, as the formatter lays out deep input). Reports
+// arguments, and calls on a receiver, each nested 50 to 800 deep (lambdas
+// to 400) in one assignment. The source is tokenized, parsed and translated
+// once outside the timing; each run builds the document and searches its
+// layout (on a large stack, as the formatter lays out deep input). Reports
 // the time per layout and, as counters, the peak heap in use during one
 // layout (states, memos, texts). Neither may grow much faster than the
 // nesting.
@@ -148,7 +148,8 @@ BENCHMARK(BM_NestedTwoArgumentCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg
 
 // f(x -> f(x -> ...f(x -> 1)...))
 void BM_NestedLambdasInCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(x -> ", "1", ")")); }
-BENCHMARK(BM_NestedLambdasInCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+// (a lambda nests two levels deep for the parser: 800 is beyond its limit)
+BENCHMARK(BM_NestedLambdasInCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // new A(new A(...new A(1)...))
 void BM_NestedOneArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(", "1", ")")); }

@@ -9,6 +9,13 @@
 // lines added, the tags, and the decisions for the docs inside the level)
 // and applied to any later incoming state with equal inputs.
 //
+// Without it, levels whose strategies lay their inner levels out twice
+// (breakOnlyIfInnerLevelsThenFitOnOneLine, preferBreakingLastInnerLevel)
+// take time exponential in their nesting. A delta is stored when an input is
+// seen for the second time, so a level laid out once per input costs nothing
+// extra. The search skips the memo when the observer records, so a debug
+// record shows every attempt.
+//
 // Docs get their ids in the order the document is built, so the breaks,
 // levels and comments inside a level usually hold an interval of ids that
 // no other doc with a decision falls in. Then the decisions for the docs
@@ -20,13 +27,6 @@
 // replay made deep nesting take time and memory growing with its square.
 // When another doc holds a decision in one of the intervals, the delta is
 // collected doc by doc and replayed entry by entry, with the same outcome.
-//
-// Without it, levels whose strategies lay their inner levels out twice
-// (breakOnlyIfInnerLevelsThenFitOnOneLine, preferBreakingLastInnerLevel)
-// take time exponential in their nesting. A delta is stored when an input is
-// seen for the second time, so a level laid out once per input costs nothing
-// extra. The search skips the memo when the observer records, so a debug
-// record shows every attempt.
 #pragma once
 
 #include <algorithm>
