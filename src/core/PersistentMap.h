@@ -6,6 +6,11 @@
 // the search makes very many versions and drops most, so nodes are
 // reference-counted and freed with the last version that uses them.
 //
+// A slice (the entries whose ids lie in a closed interval) is cut out of a
+// version, and put into another version that has no entries in its
+// interval, in O(log n) by splitting and joining trees: the layout memo
+// keeps the decisions of one level as such a slice and replays them so.
+//
 // The counts are not atomic: all versions made from one another belong to
 // one thread (one formatting task). Keys are not owned; they must outlive
 // every version that holds them (they live in the task's arena).
@@ -98,6 +103,37 @@ class PersistentMap {
     return PersistentMap(remove(root_, key->id));
   }
 
+  // Whether some key's id lies in [lo, hi].
+  bool hasKeysIn(UniqueId lo, UniqueId hi) const {
+    for (Node* n = root_.get(); n;) {
+      if (n->id < lo) {
+        n = n->right.get();
+      } else if (hi < n->id) {
+        n = n->left.get();
+      } else {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The entries whose keys' ids lie in [lo, hi].
+  PersistentMap slice(UniqueId lo, UniqueId hi) const {
+    if (hi < lo) return PersistentMap();
+    Ref fromLo = split(root_, lo).second;
+    return PersistentMap(split(fromLo, hi + 1).first);
+  }
+
+  // This version with the entries of slice added, when no key of this
+  // version lies in [lo, hi] and every key of slice does: the same entries
+  // as setting them one by one.
+  PersistentMap withSlice(const PersistentMap& slice, UniqueId lo) const {
+    if (!slice.root_) return *this;
+    if (!root_) return slice;
+    auto [below, above] = split(root_, lo);
+    return PersistentMap(concat(concat(std::move(below), slice.root_), std::move(above)));
+  }
+
   // True when both versions share one tree (a cheap identity test).
   bool sameAs(const PersistentMap& other) const { return root_.get() == other.root_.get(); }
 
@@ -117,6 +153,10 @@ class PersistentMap {
       n = n->right.get();
     }
   }
+
+  // The height of the tree (for tests: an AVL tree of n nodes is less than
+  // 1.45 log2(n + 2) high).
+  int height() const { return height(root_); }
 
   int size() const {
     int count = 0;
@@ -214,6 +254,41 @@ class PersistentMap {
     Node* m = t->right.get();
     while (m->left) m = m->left.get();
     return balance(m->id, m->key, m->value, t->left, removeMin(t->right));
+  }
+
+  // The tree of l, the node (id, key, value) and r, where every id of l is
+  // below id and every id of r above it.
+  static Ref join(Ref l, UniqueId id, const K* key, V value, Ref r) {
+    if (!l) return insert(r, id, key, std::move(value));
+    if (!r) return insert(l, id, key, std::move(value));
+    int hl = l->height, hr = r->height;
+    if (hl > hr + 1) {
+      return balance(l->id, l->key, l->value, l->left, join(l->right, id, key, std::move(value), std::move(r)));
+    }
+    if (hr > hl + 1) {
+      return balance(r->id, r->key, r->value, join(std::move(l), id, key, std::move(value), r->left), r->right);
+    }
+    return make(id, key, std::move(value), std::move(l), std::move(r));
+  }
+
+  // The tree of l followed by r, every id of l below every id of r.
+  static Ref concat(Ref l, Ref r) {
+    if (!l) return r;
+    if (!r) return l;
+    Node* m = r.get();
+    while (m->left) m = m->left.get();
+    return join(std::move(l), m->id, m->key, m->value, removeMin(r));
+  }
+
+  // The entries of t with ids below id, and those from id up.
+  static std::pair<Ref, Ref> split(const Ref& t, UniqueId id) {
+    if (!t) return {Ref(), Ref()};
+    if (id <= t->id) {
+      auto [below, above] = split(t->left, id);
+      return {std::move(below), join(std::move(above), t->id, t->key, t->value, t->right)};
+    }
+    auto [below, above] = split(t->right, id);
+    return {join(t->left, t->id, t->key, t->value, std::move(below)), std::move(above)};
   }
 
   Ref root_;

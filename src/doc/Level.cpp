@@ -29,7 +29,10 @@ int addColumns(int column, int n) {
 
 }  // namespace
 
-String describe(StringView prefix, int n) { return String(prefix) + toString16(n); }
+String describe(const LevelNode& levelNode, StringView prefix, int n) {
+  if (levelNode.sink().recordsNothing()) return String();
+  return String(prefix) + toString16(n);
+}
 
 String SplitsBreaks::toString() const {
   String s = u"SplitsBreaks[splits=[";
@@ -145,6 +148,34 @@ const std::vector<Level*>& Level::getNonEmptyInnerLevels() const {
   return *cachedNonEmptyInnerLevels_;
 }
 
+const InnerIds& Level::innerIds() const {
+  if (!cachedInnerIds_) {
+    InnerIds ids;
+    for (Doc* doc : docs_) {
+      switch (doc->opKind()) {
+        case OpKind::BREAK:
+          ids.breaks.add(doc->id);
+          break;
+        case OpKind::COMMENT:
+          ids.comments.add(doc->id);
+          break;
+        case OpKind::LEVEL: {
+          const InnerIds& inner = static_cast<Level*>(doc)->innerIds();
+          ids.levels.add(doc->id);
+          ids.levels.add(inner.levels);
+          ids.breaks.add(inner.breaks);
+          ids.comments.add(inner.comments);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    cachedInnerIds_ = std::make_unique<InnerIds>(ids);
+  }
+  return *cachedInnerIds_;
+}
+
 bool Level::hasCommentByFirstWord() const {
   if (!cachedHasCommentByFirstWord_) {
     bool found = false;
@@ -218,9 +249,12 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
   }
   LayoutMemo::Key key{&commentsHelper, maxWidth, state.layoutInputs()};
   if (!layoutMemo_) layoutMemo_ = std::make_unique<LayoutMemo>();
-  if (const LayoutMemo::Delta* delta = layoutMemo_->find(key)) return LayoutMemo::apply(state, *delta);
+  // Laying this level out lays out only the levels inside it, so the entry
+  // is not touched until the layout below ends.
+  LayoutMemo::Entry& entry = layoutMemo_->entry(key);
+  if (entry.delta) return LayoutMemo::apply(state, *entry.delta, *this);
   State result = computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
-  layoutMemo_->record(key, state, result, *this);
+  LayoutMemo::record(entry, state, result, *this);
   return result;
 }
 
@@ -258,7 +292,7 @@ State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {
 Exploration Level::breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
                                  int maxWidth) {
   State broken = state.withIndentIncrementedBy(getPlusIndent());
-  return levelNode.explore(describe(u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
+  return levelNode.explore(describe(levelNode, u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
     return computeBroken(commentsHelper, maxWidth, broken, node);
   });
 }

@@ -100,6 +100,8 @@ class Level final : public Doc {
                             const State& state, ExplorationNode& explorationNode);
   // The direct docs that are levels and do not start EMPTY, in order.
   const std::vector<Level*>& getNonEmptyInnerLevels() const;
+  // The ids of the breaks, levels and comments inside this level.
+  const InnerIds& innerIds() const;
   // Whether this level or one inside it holds a comment measured by its first word.
   bool hasCommentByFirstWord() const;
   static int computeMaxDepth(std::span<Doc* const> docs);
@@ -168,6 +170,7 @@ class Level final : public Doc {
   mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;
   mutable std::optional<bool> cachedHasCommentByFirstWord_;
   mutable std::unique_ptr<std::vector<Level*>> cachedNonEmptyInnerLevels_;
+  mutable std::unique_ptr<InnerIds> cachedInnerIds_;
   std::unique_ptr<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>> failedAttempts_;
   std::unique_ptr<LayoutMemo> layoutMemo_;
   const OpenOp* openOp_;

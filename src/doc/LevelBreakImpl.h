@@ -28,7 +28,9 @@ class Level::BreakImpl {
   const LevelNode& levelNode_;
 };
 
-// "prefix" followed by n in decimal: the observer's description of an attempt.
-String describe(StringView prefix, int n);
+// "prefix" followed by n in decimal: the observer's description of an
+// attempt under levelNode; empty when its sink records nothing, which is
+// almost always, so that the search does not build texts nobody reads.
+String describe(const LevelNode& levelNode, StringView prefix, int n);
 
 }  // namespace zd::doc

@@ -40,14 +40,14 @@ State Level::BreakImpl::preferBreakingLastInnerLevel() {
     Exploration broken = level_.breakNormally(s0, levelNode_, commentsHelper_, maxWidth_);
     State s1 = s0.withNoIndent();
     std::optional<Exploration> last = levelNode_.maybeExplore(
-        describe(u"tryBreakLastLevel", depth), s1,
+        describe(levelNode_, u"tryBreakLastLevel", depth), s1,
         [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
     if (last && last->state().numLines() < broken.state().numLines()) return last->markAccepted();
     return broken.markAccepted();
   }
   State s1 = state_.withNoIndent();
   std::optional<Exploration> r = levelNode_.maybeExplore(
-      describe(u"tryBreakLastLevel only", depth), s1,
+      describe(levelNode_, u"tryBreakLastLevel only", depth), s1,
       [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
   if (r) return r->markAccepted();
   return level_.breakNormally(state_, levelNode_, commentsHelper_, maxWidth_).markAccepted();

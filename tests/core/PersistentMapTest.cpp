@@ -2,6 +2,8 @@
 // kept intact, structure shared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -53,6 +55,50 @@ TEST(PersistentMapTest, MatchesAPlainMapAndKeepsOldVersions) {
         EXPECT_EQ(*got, it->second);
       }
     }
+  }
+}
+
+// Cutting the entries of an id interval out of a version and putting them
+// into the rest gives the same entries back, and balanced trees, for
+// intervals at the ends, in the middle, empty, and covering everything.
+TEST(PersistentMapTest, SlicesPutBackGiveTheSameEntries) {
+  std::vector<std::unique_ptr<Key>> keys;
+  for (int i = 0; i < 400; ++i) keys.push_back(std::make_unique<Key>());
+  UniqueId first = keys.front()->id, last = keys.back()->id;
+  std::mt19937 random(7);
+  auto balanced = [](const PersistentMap<Key, int>& m) {
+    return m.height() <= 1.45 * std::log2(m.size() + 2.0) + 1;
+  };
+  for (int round = 0; round < 300; ++round) {
+    PersistentMap<Key, int> whole;
+    std::map<UniqueId, int> model;
+    size_t n = random() % keys.size();
+    for (size_t i = 0; i < n; ++i) {
+      Key* key = keys[random() % keys.size()].get();
+      int value = static_cast<int>(random() % 10);
+      whole = whole.set(key, value);
+      model[key->id] = value;
+    }
+    UniqueId a = first - 2 + static_cast<UniqueId>(random() % (last - first + 5));
+    UniqueId b = first - 2 + static_cast<UniqueId>(random() % (last - first + 5));
+    if (round % 10 == 0) a = first, b = last;
+    UniqueId lo = std::min(a, b), hi = std::max(a, b);
+    PersistentMap<Key, int> slice = whole.slice(lo, hi);
+    PersistentMap<Key, int> rest = whole;
+    std::map<UniqueId, int> inSlice;
+    for (auto& key : keys) {
+      if (key->id < lo || key->id > hi) continue;
+      rest = rest.erase(key.get());
+      if (auto it = model.find(key->id); it != model.end()) inSlice.insert(*it);
+    }
+    std::map<UniqueId, int> seen;
+    slice.forEach([&](const Key* k, int value) { seen[k->id] = value; });
+    EXPECT_EQ(seen, inSlice) << "round " << round;
+    EXPECT_EQ(whole.hasKeysIn(lo, hi), !inSlice.empty());
+    EXPECT_FALSE(rest.hasKeysIn(lo, hi));
+    PersistentMap<Key, int> back = rest.withSlice(slice, lo);
+    EXPECT_EQ(back, whole) << "round " << round;
+    EXPECT_TRUE(balanced(slice) && balanced(back)) << "round " << round;
   }
 }
 

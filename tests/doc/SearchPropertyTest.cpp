@@ -1,12 +1,15 @@
 // Properties of the search over random documents: replaying remembered
-// layouts gives exactly what searching again gives, and every layout writes
-// every token once, in order.
+// layouts gives exactly what searching again gives, whatever the order of
+// the docs' ids, and every layout writes every token once, in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 
 #include "core/Errors.h"
+#include "doc/Break.h"
 #include "doc/DocFixture.h"
 
 namespace zd::doc {
@@ -80,33 +83,58 @@ Outcome layOut(DocFixture& f, int maxWidth, Sink& sink) {
   return o;
 }
 
+// The ops of f with every break replaced by an equal one, the copies made in
+// a random order: the breaks' ids no longer follow the document, so the
+// breaks inside a level do not hold an interval of ids of their own and
+// the memo must keep and replay their decisions entry by entry.
+void copyWithShuffledBreakIds(DocFixture& f, DocFixture& into, std::mt19937& random) {
+  std::vector<size_t> breaks;
+  for (size_t i = 0; i < f.opList().size(); ++i) {
+    if (f.opList()[i]->opKind() == OpKind::BREAK) breaks.push_back(i);
+  }
+  std::vector<size_t> order = breaks;
+  std::shuffle(order.begin(), order.end(), random);
+  std::map<size_t, Op*> copies;
+  for (size_t i : order) {
+    auto* b = static_cast<Break*>(f.opList()[i]);
+    copies[i] = f.arena.make<Break>(b->fillMode(), b->flat(), b->plusIndent(), b->optTag(), b->hasColumnLimit());
+  }
+  for (size_t i = 0; i < f.opList().size(); ++i) into.op(copies.contains(i) ? copies[i] : f.opList()[i]);
+}
+
 TEST(SearchPropertyTest, ReplayedLayoutsEqualSearchedLayouts) {
   for (unsigned seed = 1; seed <= 1000; ++seed) {
     RandomDocument random(seed);
     std::string ops = random.make();
-    DocFixture f;
-    f.ops(ops);
-    for (int maxWidth : {6, 12, 30}) {
-      NoopSink replaying;
-      RecordingSink searching;
-      Outcome a = layOut(f, maxWidth, replaying);
-      Outcome b = layOut(f, maxWidth, searching);
-      ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth;
-      ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth;
-      ASSERT_EQ(a.column, b.column) << ops << " at " << maxWidth;
-      ASSERT_EQ(a.failure, b.failure) << ops << " at " << maxWidth;
-      // Nothing is lost or reordered: the tokens come out in order.
-      std::string tokens;
-      for (char c : a.text) {
-        if (c != ' ' && c != '\n') tokens += c;
+    DocFixture made;
+    made.ops(ops);
+    DocFixture shuffled;
+    std::mt19937 shuffling(seed);
+    copyWithShuffledBreakIds(made, shuffled, shuffling);
+    for (DocFixture* f : {&made, &shuffled}) {
+      const char* ids = f == &made ? " (ids in document order)" : " (break ids shuffled)";
+      for (int maxWidth : {6, 12, 30}) {
+        NoopSink replaying;
+        RecordingSink searching;
+        Outcome a = layOut(*f, maxWidth, replaying);
+        Outcome b = layOut(*f, maxWidth, searching);
+        ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth << ids;
+        ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth << ids;
+        ASSERT_EQ(a.column, b.column) << ops << " at " << maxWidth << ids;
+        ASSERT_EQ(a.failure, b.failure) << ops << " at " << maxWidth << ids;
+        // Nothing is lost or reordered: the tokens come out in order.
+        std::string tokens;
+        for (char c : a.text) {
+          if (c != ' ' && c != '\n') tokens += c;
+        }
+        std::string expected;
+        for (int i = 0; i < random.tokenCount(); ++i) expected += "t" + std::to_string(i);
+        std::string stripped;
+        for (char c : tokens) {
+          if (c != 'x') stripped += c;
+        }
+        ASSERT_EQ(stripped, expected) << ops << ids;
       }
-      std::string expected;
-      for (int i = 0; i < random.tokenCount(); ++i) expected += "t" + std::to_string(i);
-      std::string stripped;
-      for (char c : tokens) {
-        if (c != 'x') stripped += c;
-      }
-      ASSERT_EQ(stripped, expected) << ops;
     }
   }
 }

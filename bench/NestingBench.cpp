@@ -1,0 +1,167 @@
+// Deeply nested expressions laid out: calls with one argument, calls with
+// two, lambdas passed to calls, instance creations with one and with two
+// arguments, and calls on a receiver, each nested 50 to 800 deep (lambdas
+// to 400) in one assignment. The source is tokenized, parsed and translated
+// once outside the timing; each run builds the document and searches its
+// layout (on a large stack, as the formatter lays out deep input). Reports
+// the time per layout and, as counters, the peak heap in use during one
+// layout (states, memos, texts). Neither may grow much faster than the
+// nesting.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "core/Arena.h"
+#include "core/OpsBuilder.h"
+#include "doc/DocBuilder.h"
+#include "doc/Level.h"
+#include "doc/Obs.h"
+#include "doc/State.h"
+#include "java/JavaInput.h"
+#include "java/WorkerPool.h"
+#include "java/java21/Java21InputAstVisitor.h"
+#include "platform/JavaParser.h"
+
+// Heap accounting: every allocation carries its size in front of it. The
+// layout runs on a thread of its own with a large stack, one at a time, so
+// the counts are plain.
+namespace {
+size_t heapInUse = 0;
+size_t heapPeak = 0;
+
+void* countedAlloc(size_t n) {
+  void* p = std::malloc(n + 16);
+  if (!p) throw std::bad_alloc();
+  *static_cast<size_t*>(p) = n;
+  heapInUse += n;
+  if (heapInUse > heapPeak) heapPeak = heapInUse;
+  return static_cast<char*>(p) + 16;
+}
+
+void countedFree(void* p) {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - 16;
+  heapInUse -= *reinterpret_cast<size_t*>(base);
+  std::free(base);
+}
+}  // namespace
+
+void* operator new(size_t n) { return countedAlloc(n); }
+void* operator new[](size_t n) { return countedAlloc(n); }
+void operator delete(void* p) noexcept { countedFree(p); }
+void operator delete[](void* p) noexcept { countedFree(p); }
+void operator delete(void* p, size_t) noexcept { countedFree(p); }
+void operator delete[](void* p, size_t) noexcept { countedFree(p); }
+
+namespace zd {
+namespace {
+
+class NoComments final : public CommentsHelper {
+ public:
+  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
+};
+
+// The op stream of one source text, made once.
+class Translated {
+ public:
+  explicit Translated(const std::string& source)
+      : input_(fromUtf8(source)), parse_(platform::parse(input_.getText())), builder_(input_, arena_) {
+    if (parse_.hasErrors()) throw std::runtime_error("the source does not parse");
+    input_.setCompilationUnit(parse_.getCompilationUnit());
+    java21::Java21InputAstVisitor visitor(builder_, 2);
+    visitor.scan(parse_.getCompilationUnit());
+    builder_.sync(static_cast<int>(input_.getText().size()));
+    builder_.drain();
+    ops_.emplace(builder_.build());
+  }
+
+  const std::vector<Op*>& ops() const { return ops_->ops; }
+
+ private:
+  JavaInput input_;
+  platform::ParseResult parse_;
+  Arena arena_;
+  OpsBuilder builder_;
+  std::optional<OpsBuilder::OpsOutput> ops_;
+};
+
+void layOut(benchmark::State& bench, const std::string& expression) {
+  // Translation and layout recurse with the nesting: both run on a large
+  // stack, as the formatter runs them for deep input.
+  std::optional<Translated> translated;
+  std::string failure;
+  WorkerPool::runOnLargeStack([&] {
+    try {
+      translated.emplace("class A {\n    void f() {\n        x = " + expression + ";\n    }\n}\n");
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  });
+  if (!translated) {
+    bench.SkipWithError(failure.c_str());
+    return;
+  }
+  size_t peak = 0;
+  int lines = 0;
+  for (auto _ : bench) {
+    WorkerPool::runOnLargeStack([&] {
+      size_t before = heapInUse;
+      heapPeak = heapInUse;
+      Arena docs;
+      doc::Level* root = doc::DocBuilder(docs).withOps(translated->ops()).build();
+      doc::NoopSink sink;
+      doc::ExplorationNode node = doc::Obs::createRoot(sink);
+      NoComments comments;
+      lines = root->computeBreaks(comments, 120, doc::State::startingState(), node).numLines();
+      benchmark::DoNotOptimize(lines);
+      peak = std::max(peak, heapPeak - before);
+    });
+  }
+  bench.counters["lines"] = lines;
+  bench.counters["peakHeapKiB"] = static_cast<double>(peak) / 1024.0;
+}
+
+// Wraps `inner` depth times in `open` ... `close`.
+std::string nest(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+int depthOf(const benchmark::State& bench) { return static_cast<int>(bench.range(0)); }
+
+// f(f(f(...f(1)...)))
+void BM_NestedOneArgumentCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(", "1", ")")); }
+BENCHMARK(BM_NestedOneArgumentCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// f(a, f(a, ...f(a, 1)...))
+void BM_NestedTwoArgumentCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(a, ", "1", ")")); }
+BENCHMARK(BM_NestedTwoArgumentCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// f(x -> f(x -> ...f(x -> 1)...))
+void BM_NestedLambdasInCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(x -> ", "1", ")")); }
+// (a lambda nests two levels deep for the parser: 800 is beyond its limit)
+BENCHMARK(BM_NestedLambdasInCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// new A(new A(...new A(1)...))
+void BM_NestedOneArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(", "1", ")")); }
+BENCHMARK(BM_NestedOneArgumentNew)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// new A(a, new A(a, ...new A(a, 1)...))
+void BM_NestedTwoArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(a, ", "1", ")")); }
+BENCHMARK(BM_NestedTwoArgumentNew)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// g.f(g.f(...g.f(1)...))
+void BM_NestedCallsOnReceiver(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "g.f(", "1", ")")); }
+BENCHMARK(BM_NestedCallsOnReceiver)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zd
