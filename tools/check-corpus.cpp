@@ -14,9 +14,16 @@
 // directory), instead of in this process; the checks stay the same.
 //
 // --known names files (one path suffix per line, "#" comments allowed) whose
-// failures are known and explained; they are counted apart. The last line is
-// the summary; the exit status is 0 only when there are no errors, no tree
+// second formatting is known, and explained, to differ from the first; only
+// that is counted apart for them: a formatting error, an output that does not
+// parse or a tree difference counts in any file. The last line is the
+// summary; the exit status is 0 only when there are no errors, no tree
 // differences and no unstable outputs outside the known ones.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -30,18 +37,13 @@
 #include <sstream>
 #include <thread>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "core/Newlines.h"
 #include "core/Text.h"
 #include "java/CommandLineOptions.h"
-#include "java/PrintedProgram.h"
 #include "java/FormatFileCallable.h"
 #include "java/FormatterException.h"
 #include "java/JavaParsing.h"
+#include "java/PrintedProgram.h"
 #include "platform/JavaParser.h"
 #include "platform/Pretty.h"
 
@@ -75,13 +77,18 @@ bool breakableLongLine(StringView line, int limit) {
   for (size_t k = 0; k < rest.size(); ++k) {
     char16_t c = rest[k];
     if (inString) {
-      if (c == '\\') ++k;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++k;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '/' && k + 1 < rest.size() && (rest[k + 1] == '/' || rest[k + 1] == '*')) return false;
-    else if (c == ' ') return true;
+    if (c == '"')
+      inString = true;
+    else if (c == '/' && k + 1 < rest.size() && (rest[k + 1] == '/' || rest[k + 1] == '*'))
+      return false;
+    else if (c == ' ')
+      return true;
   }
   return false;
 }
@@ -92,7 +99,6 @@ struct Totals {
   std::mutex mutex;
   std::vector<std::string> messages;
 };
-
 
 // The outcome of formatting one input: its output, or the error it gave.
 struct Outcome {
@@ -281,10 +287,9 @@ int main(int argc, char** argv) {
       size_t i = next++;
       if (i >= inputs.size()) return;
       const fs::path& file = names[i];
-      bool known = isKnown(file);
       if (!first[i].ok) {
-        (known ? totals.known : totals.errors)++;
-        report(file, first[i].error, known);
+        ++totals.errors;
+        report(file, first[i].error, false);
         continue;
       }
       const String& output = first[i].output;
@@ -292,15 +297,15 @@ int main(int argc, char** argv) {
       PrintedProgram after = printProgram(output);
       if (!after.parses) {
         ++totals.unparsable;
-        report(file, "output does not parse", known);
+        report(file, "output does not parse", false);
         continue;
       }
       if (before.parses) {
-        bool subset = std::includes(before.imports.begin(), before.imports.end(), after.imports.begin(),
-                                    after.imports.end());
+        bool subset =
+            std::includes(before.imports.begin(), before.imports.end(), after.imports.begin(), after.imports.end());
         if (before.body != after.body || !subset) {
-          (known ? totals.known : totals.treeDiffs)++;
-          report(file, subset ? "printed tree differs" : "imports not a subset of the input's", known);
+          ++totals.treeDiffs;
+          report(file, subset ? "printed tree differs" : "imports not a subset of the input's", false);
           continue;
         }
       }

@@ -1,7 +1,11 @@
 #include "java/DebugRenderer.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 #include "core/Errors.h"
 #include "core/OpenOp.h"
@@ -124,14 +128,21 @@ void DebugRenderer::render(const std::filesystem::path& directory, StringView in
 
   std::lock_guard<std::mutex> lock(dumpMutex());
   std::filesystem::path target = getOutputFile(directory);
-  std::filesystem::path temporary = directory / ".output.js.tmp";
+  // A name of this process and this dump, so that processes dumping into one
+  // directory do not write into each other's file before the rename.
+  static std::atomic<uint64_t> dumps{0};
+  std::filesystem::path temporary =
+      directory / (".output.js." + std::to_string(::getpid()) + "." + std::to_string(dumps++) + ".tmp");
+  std::error_code ec;
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
-    if (!out) throw UncheckedIOError("could not write " + temporary.string());
+    if (!out) {
+      std::filesystem::remove(temporary, ec);
+      throw UncheckedIOError("could not write " + temporary.string());
+    }
   }
-  std::error_code ec;
   std::filesystem::rename(temporary, target, ec);
   if (ec) {
     std::filesystem::remove(temporary, ec);

@@ -68,6 +68,13 @@ TEST(DebugModeTest, DumpOfATwoLineClass) {
   EXPECT_EQ(json["formatterDecisions"]["type"], "exploration");
   EXPECT_EQ(json["formatterDecisions"]["humanDescription"], "(initial node)");
   EXPECT_FALSE(json["formatterDecisions"]["children"].empty());
+
+  // A second dump replaces the first and leaves no temporary file behind.
+  EXPECT_EQ(formatter.formatSource(u"class B {}\n"), u"class B {}\n");
+  EXPECT_NE(read(DebugRenderer::getOutputFile(dir)).find("class B"), std::string::npos);
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"output.js"});
   fs::remove_all(dir);
 }
 
