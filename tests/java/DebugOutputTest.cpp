@@ -41,8 +41,8 @@ TEST(DebugOutputTest, DocumentAsJson) {
   ASSERT_NE(brk, nullptr);
   std::vector<std::string> keys;
   for (auto it = brk->begin(); it != brk->end(); ++it) keys.push_back(it.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{"type", "flat", "breakState", "plusIndent", "optTag", "evalPlusIndent",
-                                            "id"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"type", "flat", "breakState", "plusIndent", "optTag", "evalPlusIndent", "id"}));
   EXPECT_EQ((*brk)["flat"], " ");
   EXPECT_EQ((*brk)["breakState"]["broken"], false);
   EXPECT_EQ((*brk)["breakState"]["newIndent"], -1);
@@ -64,6 +64,25 @@ TEST(DebugOutputTest, DocumentAsJson) {
   const Json* untagged = findType(plainJson, "break");
   ASSERT_NE(untagged, nullptr);
   EXPECT_TRUE((*untagged)["optTag"].is_null());
+
+  // A comment shows its flat text (a space added after the slashes) and, once
+  // laid out, the text the comments helper wrote for its column.
+  DocFixture commented;
+  commented.ops("[ aaa _");
+  commented.comment(u"//note", true);
+  commented.ops("] !");
+  doc::Level* withComment = commented.build();
+  doc::ExplorationNode commentNode = doc::Obs::createRoot(noop);
+  doc::State commentState =
+      withComment->computeBreaks(commented.commentsHelper, 40, doc::State::startingState(), commentNode);
+  Json commentJson = doc::JsonDocVisitor(commentState).visit(withComment);
+  const Json* comment = findType(commentJson, "comment");
+  ASSERT_NE(comment, nullptr);
+  std::vector<std::string> commentKeys;
+  for (auto it = comment->begin(); it != comment->end(); ++it) commentKeys.push_back(it.key());
+  EXPECT_EQ(commentKeys, (std::vector<std::string>{"type", "flat", "text", "id"}));
+  EXPECT_EQ((*comment)["flat"], "// note");
+  EXPECT_EQ((*comment)["text"], "//note");
 }
 
 TEST(DebugOutputTest, SearchRecordedAsNestedNodes) {
