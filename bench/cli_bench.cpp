@@ -1,6 +1,7 @@
 // The executable as a user runs it: one process formatting a few hundred
-// real files (file mode, on its worker pool, results to /dev/null), and one
-// process formatting the largest of them from standard input on one thread.
+// real files (file mode, on its worker pool, results to /dev/null), one
+// process formatting the largest of them from standard input on one thread,
+// and the start-up cost: one process per tiny class from standard input.
 // Reported as MB/s of UTF-8 input (wall time) and the child's peak resident
 // memory. The files are ZD_BENCH_SOURCES when set, else the JDK's
 // java.base/java/util sources (unpacked from its src.zip once under the
@@ -202,5 +203,30 @@ void BM_FormatLargestFromStdin(benchmark::State& state) {
   report(state, c.largestBytes, peak, 1);
 }
 BENCHMARK(BM_FormatLargestFromStdin)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a save in an editor costs at the least: a process started for a
+// two-line class, which it formats from standard input.
+void BM_StartUpTinyFile(benchmark::State& state) {
+  if (!fs::exists(kExecutable)) {
+    state.SkipWithError("the zoruduzav executable is not built");
+    return;
+  }
+  fs::path tiny = fs::temp_directory_path() / ("zd-bench-tiny-" + std::to_string(::getpid()) + ".java");
+  const std::string text = "class A {\n  int x;\n}\n";
+  std::ofstream(tiny, std::ios::binary) << text;
+  long peak = 0;
+  for (auto _ : state) {
+    Run run = runFormatter({"-"}, tiny.string());
+    if (run.status != 0) {
+      state.SkipWithError(("zoruduzav ended with status " + std::to_string(run.status)).c_str());
+      break;
+    }
+    peak = std::max(peak, run.peakKiB);
+  }
+  std::error_code ignored;
+  fs::remove(tiny, ignored);
+  report(state, text.size(), peak, 1);
+}
+BENCHMARK(BM_StartUpTinyFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
