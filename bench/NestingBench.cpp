@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "HeapCounter.h"
 #include "core/Arena.h"
 #include "core/OpsBuilder.h"
 #include "doc/DocBuilder.h"
@@ -27,37 +28,6 @@
 #include "java/WorkerPool.h"
 #include "java/java21/Java21InputAstVisitor.h"
 #include "platform/JavaParser.h"
-
-// Heap accounting: every allocation carries its size in front of it. The
-// layout runs on a thread of its own with a large stack, one at a time, so
-// the counts are plain.
-namespace {
-size_t heapInUse = 0;
-size_t heapPeak = 0;
-
-void* countedAlloc(size_t n) {
-  void* p = std::malloc(n + 16);
-  if (!p) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = n;
-  heapInUse += n;
-  if (heapInUse > heapPeak) heapPeak = heapInUse;
-  return static_cast<char*>(p) + 16;
-}
-
-void countedFree(void* p) {
-  if (!p) return;
-  char* base = static_cast<char*>(p) - 16;
-  heapInUse -= *reinterpret_cast<size_t*>(base);
-  std::free(base);
-}
-}  // namespace
-
-void* operator new(size_t n) { return countedAlloc(n); }
-void* operator new[](size_t n) { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, size_t) noexcept { countedFree(p); }
 
 namespace zd {
 namespace {
@@ -107,12 +77,12 @@ void layOut(benchmark::State& bench, const std::string& expression) {
     bench.SkipWithError(failure.c_str());
     return;
   }
-  size_t peak = 0;
+  int64_t peak = 0;
   int lines = 0;
   for (auto _ : bench) {
     WorkerPool::runOnLargeStack([&] {
-      size_t before = heapInUse;
-      heapPeak = heapInUse;
+      int64_t before = bench::liveHeapBytes;
+      bench::peakHeapBytes = bench::liveHeapBytes;
       Arena docs;
       doc::Level* root = doc::DocBuilder(docs).withOps(translated->ops()).build();
       doc::NoopSink sink;
@@ -120,7 +90,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
       NoComments comments;
       lines = root->computeBreaks(comments, 120, doc::State::startingState(), node).numLines();
       benchmark::DoNotOptimize(lines);
-      peak = std::max(peak, heapPeak - before);
+      peak = std::max(peak, bench::peakHeapBytes - before);
     });
   }
   bench.counters["lines"] = lines;
@@ -140,11 +110,25 @@ int depthOf(const benchmark::State& bench) { return static_cast<int>(bench.range
 
 // f(f(f(...f(1)...)))
 void BM_NestedOneArgumentCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(", "1", ")")); }
-BENCHMARK(BM_NestedOneArgumentCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedOneArgumentCalls)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // f(a, f(a, ...f(a, 1)...))
 void BM_NestedTwoArgumentCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(a, ", "1", ")")); }
-BENCHMARK(BM_NestedTwoArgumentCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedTwoArgumentCalls)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // f(x -> f(x -> ...f(x -> 1)...))
 void BM_NestedLambdasInCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(x -> ", "1", ")")); }
@@ -153,15 +137,36 @@ BENCHMARK(BM_NestedLambdasInCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseRe
 
 // new A(new A(...new A(1)...))
 void BM_NestedOneArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(", "1", ")")); }
-BENCHMARK(BM_NestedOneArgumentNew)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedOneArgumentNew)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // new A(a, new A(a, ...new A(a, 1)...))
 void BM_NestedTwoArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(a, ", "1", ")")); }
-BENCHMARK(BM_NestedTwoArgumentNew)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedTwoArgumentNew)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // g.f(g.f(...g.f(1)...))
 void BM_NestedCallsOnReceiver(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "g.f(", "1", ")")); }
-BENCHMARK(BM_NestedCallsOnReceiver)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedCallsOnReceiver)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zd

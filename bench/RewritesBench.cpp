@@ -14,13 +14,12 @@
 #include <memory>
 #include <sstream>
 
+#include "BenchCorpus.h"
 #include "java/FormatterException.h"
 #include "java/ImportOrderer.h"
 #include "java/JavaInput.h"
 #include "java/ModifierOrderer.h"
 #include "java/RemoveUnusedImports.h"
-
-#include "BenchCorpus.h"
 
 namespace {
 

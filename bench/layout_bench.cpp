@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "core/Arena.h"
 #include "core/Input.h"
 #include "core/OpenOp.h"
@@ -20,36 +21,6 @@
 #include "doc/Obs.h"
 #include "doc/State.h"
 #include "doc/Token.h"
-
-// Heap accounting: every allocation carries its size in front of it. The
-// benchmarks run on one thread, so the counts are plain.
-namespace {
-size_t heapInUse = 0;
-size_t heapPeak = 0;
-
-void* countedAlloc(size_t n) {
-  void* p = std::malloc(n + 16);
-  if (!p) throw std::bad_alloc();
-  *static_cast<size_t*>(p) = n;
-  heapInUse += n;
-  if (heapInUse > heapPeak) heapPeak = heapInUse;
-  return static_cast<char*>(p) + 16;
-}
-
-void countedFree(void* p) {
-  if (!p) return;
-  char* base = static_cast<char*>(p) - 16;
-  heapInUse -= *reinterpret_cast<size_t*>(base);
-  std::free(base);
-}
-}  // namespace
-
-void* operator new(size_t n) { return countedAlloc(n); }
-void* operator new[](size_t n) { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, size_t) noexcept { countedFree(p); }
 
 namespace zd::doc {
 namespace {
@@ -93,18 +64,18 @@ class Stream {
 };
 
 void layOut(benchmark::State& bench, Stream& stream, int maxWidth) {
-  size_t before = heapInUse;
-  size_t peak = 0;
+  int64_t before = bench::liveHeapBytes;
+  int64_t peak = 0;
   for (auto _ : bench) {
     Arena docs;
     Level* root = DocBuilder(docs).withOps(stream.ops).build();
-    heapPeak = heapInUse;
+    bench::peakHeapBytes = bench::liveHeapBytes;
     NoComments comments;
     NoopSink sink;
     ExplorationNode node = Obs::createRoot(sink);
     State state = root->computeBreaks(comments, maxWidth, State::startingState(), node);
     benchmark::DoNotOptimize(state.numLines());
-    peak = std::max(peak, heapPeak - before);
+    peak = std::max(peak, bench::peakHeapBytes - before);
   }
   bench.counters["peakHeapKiB"] = static_cast<double>(peak) / 1024.0;
   bench.counters["opsArenaKiB"] = static_cast<double>(stream.arena.bytesAllocated()) / 1024.0;

@@ -10,10 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "BenchCorpus.h"
 #include "platform/JavaParser.h"
 #include "platform/JavaScanner.h"
-
-#include "BenchCorpus.h"
 
 namespace {
 

@@ -128,10 +128,14 @@ struct Pathological {
 };
 
 constexpr Pathological kPathological[] = {
-    {"BM_NestedParentheses", nestedParentheses, 200},  {"BM_NestedCalls", nestedCalls, 200},
-    {"BM_NestedLambdas", nestedLambdas, 200},          {"BM_ArrayInitializer", arrayInitializer, 10000},
-    {"BM_MethodChain", methodChain, 2000},             {"BM_StringConcatenation", stringConcatenation, 5000},
-    {"BM_SingleLine", singleLine, 1 << 20},            {"BM_ManyLines", manyLines, 100000},
+    {"BM_NestedParentheses", nestedParentheses, 200},
+    {"BM_NestedCalls", nestedCalls, 200},
+    {"BM_NestedLambdas", nestedLambdas, 200},
+    {"BM_ArrayInitializer", arrayInitializer, 10000},
+    {"BM_MethodChain", methodChain, 2000},
+    {"BM_StringConcatenation", stringConcatenation, 5000},
+    {"BM_SingleLine", singleLine, 1 << 20},
+    {"BM_ManyLines", manyLines, 100000},
 };
 
 const bool registered = [] {

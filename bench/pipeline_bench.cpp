@@ -32,6 +32,8 @@
 #include <new>
 #include <sstream>
 
+#include "BenchCorpus.h"
+#include "HeapCounter.h"
 #include "java/CommandLineOptions.h"
 #include "java/FormatFileCallable.h"
 #include "java/Formatter.h"
@@ -42,58 +44,8 @@
 #include "java/StringWrapper.h"
 #include "java/WorkerPool.h"
 
-// ---------------------------------------------------------------------------
-// Heap accounting: every block carries its size in a header in front of it.
-
-#include "BenchCorpus.h"
-
-namespace {
-
-constexpr size_t kHeader = alignof(std::max_align_t);
-
-thread_local int64_t liveBytes = 0;
-thread_local int64_t peakBytes = 0;
-
-void* countedAllocate(size_t size) {
-  void* block = std::malloc(size + kHeader);
-  if (!block) throw std::bad_alloc();
-  *static_cast<size_t*>(block) = size;
-  liveBytes += static_cast<int64_t>(size);
-  if (liveBytes > peakBytes) peakBytes = liveBytes;
-  return static_cast<char*>(block) + kHeader;
-}
-
-void countedFree(void* p) {
-  if (!p) return;
-  void* block = static_cast<char*>(p) - kHeader;
-  liveBytes -= static_cast<int64_t>(*static_cast<size_t*>(block));
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(size_t size) { return countedAllocate(size); }
-void* operator new[](size_t size) { return countedAllocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAllocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAllocate(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, size_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+using zd::bench::liveHeapBytes;
+using zd::bench::peakHeapBytes;
 
 namespace {
 
@@ -131,10 +83,10 @@ void BM_Pipeline(benchmark::State& state) {
     // On a thread with the workers' stack, as the command line runs a task.
     zd::WorkerPool::runWithLargeStack([&] {
       for (size_t i = 0; i < c.texts.size(); ++i) {
-        peakBytes = liveBytes;
-        int64_t before = liveBytes;
+        peakHeapBytes = liveHeapBytes;
+        int64_t before = liveHeapBytes;
         benchmark::DoNotOptimize(formatFile(c.texts[i]).size());
-        double peak = static_cast<double>(peakBytes - before);
+        double peak = static_cast<double>(peakHeapBytes - before);
         peaks += peak;
         double perByte = peak / static_cast<double>(std::max<size_t>(c.sizes[i], 1));
         worst = std::max(worst, perByte);

@@ -10,10 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "BenchCorpus.h"
 #include "java/JavaInput.h"
 #include "platform/JavaScanner.h"
-
-#include "BenchCorpus.h"
 
 namespace {
 

@@ -14,13 +14,12 @@
 #include <memory>
 #include <sstream>
 
+#include "BenchCorpus.h"
 #include "core/Arena.h"
 #include "core/OpsBuilder.h"
 #include "java/JavaInput.h"
 #include "java/TranslatorRegistry.h"
 #include "platform/JavaParser.h"
-
-#include "BenchCorpus.h"
 
 namespace {
 

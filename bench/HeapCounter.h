@@ -1,0 +1,64 @@
+// HeapCounter: the live and the peak heap bytes of the calling thread, kept
+// by the global operator new and delete that this header replaces. Every
+// block carries its size in a header in front of it. Include it in exactly
+// one source file of a benchmark executable. Each thread counts its own
+// allocations, so a measurement reads the counts on the thread that does the
+// work: set `peakHeapBytes = liveHeapBytes`, run, and the peak minus the live
+// bytes before is what the run held at most.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace zd::bench {
+
+inline thread_local int64_t liveHeapBytes = 0;
+inline thread_local int64_t peakHeapBytes = 0;
+
+namespace heap_detail {
+
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+inline void* allocate(size_t size) {
+  void* block = std::malloc(size + kHeader);
+  if (!block) throw std::bad_alloc();
+  *static_cast<size_t*>(block) = size;
+  liveHeapBytes += static_cast<int64_t>(size);
+  if (liveHeapBytes > peakHeapBytes) peakHeapBytes = liveHeapBytes;
+  return static_cast<char*>(block) + kHeader;
+}
+
+inline void* allocateOrNull(size_t size) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+inline void release(void* p) noexcept {
+  if (!p) return;
+  void* block = static_cast<char*>(p) - kHeader;
+  liveHeapBytes -= static_cast<int64_t>(*static_cast<size_t*>(block));
+  std::free(block);
+}
+
+}  // namespace heap_detail
+}  // namespace zd::bench
+
+// Replacement functions may not be inline: hence one source file per
+// executable.
+void* operator new(size_t size) { return zd::bench::heap_detail::allocate(size); }
+void* operator new[](size_t size) { return zd::bench::heap_detail::allocate(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return zd::bench::heap_detail::allocateOrNull(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  return zd::bench::heap_detail::allocateOrNull(size);
+}
+void operator delete(void* p) noexcept { zd::bench::heap_detail::release(p); }
+void operator delete[](void* p) noexcept { zd::bench::heap_detail::release(p); }
+void operator delete(void* p, size_t) noexcept { zd::bench::heap_detail::release(p); }
+void operator delete[](void* p, size_t) noexcept { zd::bench::heap_detail::release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { zd::bench::heap_detail::release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { zd::bench::heap_detail::release(p); }
