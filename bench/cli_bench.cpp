@@ -157,75 +157,60 @@ Run runFormatter(const std::vector<std::string>& args, const std::string& input)
   return run;
 }
 
-// Status 0, or 2 when some input did not parse; anything else is a failure.
-bool finished(benchmark::State& state, const Run& run) {
-  if (run.status == 2) state.SetLabel("some inputs failed to format");
-  if (run.status == 0 || run.status == 2) return true;
+// Status 0, or 2 when some input did not parse and `inputsMayFail`;
+// anything else is a failure.
+bool finished(benchmark::State& state, const Run& run, bool inputsMayFail) {
+  if (run.status == 0) return true;
+  if (run.status == 2 && inputsMayFail) {
+    state.SetLabel("some inputs failed to format");
+    return true;
+  }
   state.SkipWithError(("zoruduzav ended with status " + std::to_string(run.status)).c_str());
   return false;
 }
 
-void report(benchmark::State& state, size_t bytes, long peakKiB, size_t files) {
-  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
-  state.counters["files"] = static_cast<double>(files);
-  state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
-  state.counters["peak_rss_MB"] = static_cast<double>(peakKiB) / 1024.0;
-}
-
-void BM_FormatFiles(benchmark::State& state) {
-  const Corpus& c = corpus();
+// Runs the executable once per iteration with `args` and standard input
+// from `input` (or /dev/null), then reports MB/s of the `bytes` it formats
+// and the largest peak resident memory.
+void measureRuns(benchmark::State& state, const std::vector<std::string>& args, const std::string& input, size_t bytes,
+                 size_t files, bool inputsMayFail) {
   if (!fs::exists(kExecutable)) {
     state.SkipWithError("the zoruduzav executable is not built");
     return;
   }
   long peak = 0;
   for (auto _ : state) {
-    Run run = runFormatter({"@" + c.argumentFile.string()}, "");
-    if (!finished(state, run)) return;
+    Run run = runFormatter(args, input);
+    if (!finished(state, run, inputsMayFail)) return;
     peak = std::max(peak, run.peakKiB);
   }
-  report(state, c.bytes, peak, c.files.size());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
+  state.counters["files"] = static_cast<double>(files);
+  state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+void BM_FormatFiles(benchmark::State& state) {
+  const Corpus& c = corpus();
+  measureRuns(state, {"@" + c.argumentFile.string()}, "", c.bytes, c.files.size(), true);
 }
 BENCHMARK(BM_FormatFiles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FormatLargestFromStdin(benchmark::State& state) {
   const Corpus& c = corpus();
-  if (!fs::exists(kExecutable)) {
-    state.SkipWithError("the zoruduzav executable is not built");
-    return;
-  }
-  long peak = 0;
-  for (auto _ : state) {
-    Run run = runFormatter({"-"}, c.largest.string());
-    if (!finished(state, run)) return;
-    peak = std::max(peak, run.peakKiB);
-  }
-  report(state, c.largestBytes, peak, 1);
+  measureRuns(state, {"-"}, c.largest.string(), c.largestBytes, 1, true);
 }
 BENCHMARK(BM_FormatLargestFromStdin)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What a save in an editor costs at the least: a process started for a
 // two-line class, which it formats from standard input.
 void BM_StartUpTinyFile(benchmark::State& state) {
-  if (!fs::exists(kExecutable)) {
-    state.SkipWithError("the zoruduzav executable is not built");
-    return;
-  }
   fs::path tiny = fs::temp_directory_path() / ("zd-bench-tiny-" + std::to_string(::getpid()) + ".java");
   const std::string text = "class A {\n  int x;\n}\n";
   std::ofstream(tiny, std::ios::binary) << text;
-  long peak = 0;
-  for (auto _ : state) {
-    Run run = runFormatter({"-"}, tiny.string());
-    if (run.status != 0) {
-      state.SkipWithError(("zoruduzav ended with status " + std::to_string(run.status)).c_str());
-      break;
-    }
-    peak = std::max(peak, run.peakKiB);
-  }
+  measureRuns(state, {"-"}, tiny.string(), text.size(), 1, false);
   std::error_code ignored;
   fs::remove(tiny, ignored);
-  report(state, text.size(), peak, 1);
 }
 BENCHMARK(BM_StartUpTinyFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
