@@ -37,6 +37,7 @@
 #include <sstream>
 #include <thread>
 
+#include "JavaFiles.h"
 #include "core/Newlines.h"
 #include "core/Text.h"
 #include "java/CommandLineOptions.h"
@@ -51,16 +52,6 @@ namespace fs = std::filesystem;
 using namespace zd;
 
 namespace {
-
-void collect(const fs::path& path, std::vector<fs::path>& out) {
-  if (fs::is_directory(path)) {
-    for (const auto& e : fs::recursive_directory_iterator(path)) {
-      if (e.is_regular_file() && e.path().extension() == ".java") out.push_back(e.path());
-    }
-  } else {
-    out.push_back(path);
-  }
-}
 
 // A line over the limit that holds a space outside string literals, text
 // blocks and comments: one where a break was possible.
@@ -236,7 +227,7 @@ int main(int argc, char** argv) {
         if (!line.empty()) knownSuffixes.push_back(line);
       }
     } else {
-      collect(arg, files);
+      tools::collectJavaFiles(arg, files);
     }
   }
   std::sort(files.begin(), files.end());

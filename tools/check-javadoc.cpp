@@ -19,6 +19,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "JavaFiles.h"
 #include "core/Text.h"
 #include "java/javadoc/JavadocFormatter.h"
 #include "java/javadoc/JavadocLexer.h"
@@ -143,12 +144,8 @@ int main(int argc, char** argv) {
       show = std::stoi(argv[++i]);
     } else if (arg == "--dump") {
       dump = true;
-    } else if (fs::is_directory(arg)) {
-      for (const auto& entry : fs::recursive_directory_iterator(arg)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".java") files.push_back(entry.path());
-      }
     } else {
-      files.push_back(arg);
+      tools::collectJavaFiles(arg, files);
     }
   }
   std::sort(files.begin(), files.end());

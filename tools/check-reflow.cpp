@@ -16,6 +16,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "JavaFiles.h"
 #include "core/Text.h"
 #include "java/FormatterException.h"
 #include "java/StringWrapper.h"
@@ -46,16 +47,6 @@ std::vector<String> foldedConstants(StringView text) {
   return std::move(constants.values);
 }
 
-void collect(const fs::path& path, std::vector<fs::path>& out) {
-  if (fs::is_directory(path)) {
-    for (const auto& e : fs::recursive_directory_iterator(path)) {
-      if (e.is_regular_file() && e.path().extension() == ".java") out.push_back(e.path());
-    }
-  } else {
-    out.push_back(path);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +59,7 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--show") && i + 1 < argc) {
       show = std::atoi(argv[++i]);
     } else {
-      collect(argv[i], files);
+      tools::collectJavaFiles(argv[i], files);
     }
   }
   int unparsed = 0, unchanged = 0, changed = 0, bad = 0;

@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
       if (argc > 2) std::cout << "== " << argv[i] << "\n";
       for (const Token& token : input.getTokens()) {
         const Tok& tok = token.getTok();
-        std::cout << input.getLineNumber(tok.getPosition()) << ":" << input.getColumnNumber(tok.getPosition())
-                  << "  ";
+        std::cout << input.getLineNumber(tok.getPosition()) << ":" << input.getColumnNumber(tok.getPosition()) << "  ";
         for (const Tok* t : token.getToksBefore()) std::cout << describe(*t) << " ";
         std::cout << "[" << describe(tok) << "]";
         for (const Tok* t : token.getToksAfter()) std::cout << " " << describe(*t);
