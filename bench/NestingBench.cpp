@@ -106,67 +106,35 @@ std::string nest(int depth, const std::string& open, const std::string& inner, c
   return s;
 }
 
-int depthOf(const benchmark::State& bench) { return static_cast<int>(bench.range(0)); }
+// One nest: `open` depth times, then "1", then `close` depth times, for
+// every depth from 50 up to `deepest`, doubling.
+struct Nesting {
+  const char* name;
+  const char* open;
+  const char* close;
+  int deepest;
+};
 
-// f(f(f(...f(1)...)))
-void BM_NestedOneArgumentCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(", "1", ")")); }
-BENCHMARK(BM_NestedOneArgumentCalls)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+const Nesting kNestings[] = {
+    {"BM_NestedOneArgumentCalls", "f(", ")", 800},       // f(f(...f(1)...))
+    {"BM_NestedTwoArgumentCalls", "f(a, ", ")", 800},    // f(a, f(a, ...f(a, 1)...))
+    {"BM_NestedLambdasInCalls", "f(x -> ", ")", 400},    // a lambda nests two levels deep for the parser:
+                                                         // 800 is beyond its limit
+    {"BM_NestedOneArgumentNew", "new A(", ")", 800},     // new A(new A(...new A(1)...))
+    {"BM_NestedTwoArgumentNew", "new A(a, ", ")", 800},  // new A(a, new A(a, ...new A(a, 1)...))
+    {"BM_NestedCallsOnReceiver", "g.f(", ")", 800},      // g.f(g.f(...g.f(1)...))
+};
 
-// f(a, f(a, ...f(a, 1)...))
-void BM_NestedTwoArgumentCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(a, ", "1", ")")); }
-BENCHMARK(BM_NestedTwoArgumentCalls)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-// f(x -> f(x -> ...f(x -> 1)...))
-void BM_NestedLambdasInCalls(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "f(x -> ", "1", ")")); }
-// (a lambda nests two levels deep for the parser: 800 is beyond its limit)
-BENCHMARK(BM_NestedLambdasInCalls)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// new A(new A(...new A(1)...))
-void BM_NestedOneArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(", "1", ")")); }
-BENCHMARK(BM_NestedOneArgumentNew)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-// new A(a, new A(a, ...new A(a, 1)...))
-void BM_NestedTwoArgumentNew(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "new A(a, ", "1", ")")); }
-BENCHMARK(BM_NestedTwoArgumentNew)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-// g.f(g.f(...g.f(1)...))
-void BM_NestedCallsOnReceiver(benchmark::State& bench) { layOut(bench, nest(depthOf(bench), "g.f(", "1", ")")); }
-BENCHMARK(BM_NestedCallsOnReceiver)
-    ->Arg(50)
-    ->Arg(100)
-    ->Arg(200)
-    ->Arg(400)
-    ->Arg(800)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+const bool registered = [] {
+  for (const Nesting& n : kNestings) {
+    auto* b = benchmark::RegisterBenchmark(n.name, [n](benchmark::State& bench) {
+      layOut(bench, nest(static_cast<int>(bench.range(0)), n.open, "1", n.close));
+    });
+    for (int depth = 50; depth <= n.deepest; depth *= 2) b->Arg(depth);
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace zd
