@@ -73,6 +73,7 @@ class GroupIterator {
   size_t next_ = 0;
 };
 
+// Every token of the group lies inside the token ranges.
 bool inRanges(const ModifierOrderer::ModifierTokens& group, const RangeSet& tokenRanges) {
   for (const Token* token : group.tokens()) {
     if (!tokenRanges.contains(token->getTok().getIndex())) return false;
@@ -163,19 +164,18 @@ std::shared_ptr<JavaInput> ModifierOrderer::reorderModifiers(std::shared_ptr<Jav
   GroupIterator it(input->getTokens());
   while (it.hasNext()) {
     ModifierTokens group = it.getModifierTokens();
-    if (group.isEmpty()) continue;
+    if (group.isEmpty() || !inRanges(group, tokenRanges)) continue;
     // The run: this group and every non-empty group after it, up to the
-    // first place without a modifier.
+    // first place without a modifier, wherever they stand. The rest of the
+    // run may lie outside the ranges: the formatter widens every range to
+    // the whole declaration the modifiers belong to, so the words it moves
+    // are all written back.
     std::vector<ModifierTokens> run{group};
     while (it.hasNext()) {
       ModifierTokens next = it.getModifierTokens();
       if (next.isEmpty()) break;
       run.push_back(std::move(next));
     }
-    // A run that reaches outside the ranges stays: the formatter writes back
-    // only the lines of tokens inside them, so a word moved out of them
-    // would be lost or doubled.
-    if (!std::all_of(run.begin(), run.end(), [&](const auto& g) { return inRanges(g, tokenRanges); })) continue;
     if (isInOrder(run)) continue;
     int start = run.front().startPosition();
     int end = run.back().endPosition();

@@ -5,7 +5,8 @@
 // stay where they stood, so the rewritten text has the same length and every
 // offset outside the runs is unchanged (the caller keeps its character
 // ranges). Annotations are not modifiers and end a run. In range formatting
-// only a run that lies wholly inside the requested ranges is touched.
+// a run is sorted when its first modifier lies inside the requested ranges;
+// the rest of the run goes with it.
 #pragma once
 
 #include <memory>
@@ -47,10 +48,10 @@ class ModifierOrderer {
     std::optional<platform::Modifier> modifier_;
   };
 
-  // The input with every modifier run that lies wholly inside the closed-open
-  // character ranges sorted; the same input when nothing moved. A range past
-  // the end of the text, or a rewritten text that cannot be tokenized, is a
-  // FormatterException.
+  // The input with every modifier run whose first modifier lies inside the
+  // closed-open character ranges sorted; the same input when nothing moved.
+  // A range past the end of the text, or a rewritten text that cannot be
+  // tokenized, is a FormatterException.
   static std::shared_ptr<JavaInput> reorderModifiers(std::shared_ptr<JavaInput> input,
                                                      const std::vector<Range>& characterRanges);
 

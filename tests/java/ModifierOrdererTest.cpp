@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "java/Formatter.h"
 #include "java/FormatterException.h"
 #include "java/ModifierOrderer.h"
 
@@ -81,16 +82,70 @@ TEST(ModifierOrdererTest, SameInputWhenNothingMoves) {
   }
 }
 
-TEST(ModifierOrdererTest, OnlyRunsWhollyInsideTheRangesMove) {
+// Only the first modifier of a run is tested against the ranges; the rest of
+// the run moves with it wherever it stands.
+TEST(ModifierOrdererTest, ARunMovesWhenItsFirstModifierIsInTheRanges) {
   std::string text = "class C {\n  final static\n  public int a;\n  static public int b;\n}\n";
-  // A range over part of a run leaves the run alone.
-  EXPECT_EQ(reorder(text, {rangeOf(text, "static public int b")}),
-            "class C {\n  final static\n  public int a;\n  public static int b;\n}\n");
-  EXPECT_EQ(reorder(text, {rangeOf(text, "public int a")}), text);
-  EXPECT_EQ(reorder(text, {rangeOf(text, "static", 1)}), text);
-  // Two ranges that together cover the run.
-  EXPECT_EQ(reorder(text, {rangeOf(text, "final static"), rangeOf(text, "public int a")}),
-            "class C {\n  public static\n  final int a;\n  static public int b;\n}\n");
+  struct RangeCase {
+    const char* name;
+    std::vector<Range> ranges;
+    std::string expected;
+  };
+  const RangeCase cases[] = {
+      {"over the first modifier only",
+       {rangeOf(text, "final")},
+       "class C {\n  public static\n  final int a;\n  static public int b;\n}\n"},
+      {"over a later modifier: the run starts there",
+       {rangeOf(text, "static")},
+       "class C {\n  final public\n  static int a;\n  static public int b;\n}\n"},
+      {"over the last modifier: a run of one stays", {rangeOf(text, "public int a")}, text},
+      {"from the first modifier into the type",
+       {rangeOf(text, "static public int b")},
+       "class C {\n  final static\n  public int a;\n  public static int b;\n}\n"},
+      {"ending inside the run",
+       {rangeOf(text, "static", 1)},
+       "class C {\n  final static\n  public int a;\n  public static int b;\n}\n"},
+      {"two ranges over one run",
+       {rangeOf(text, "final static"), rangeOf(text, "public int a")},
+       "class C {\n  public static\n  final int a;\n  static public int b;\n}\n"},
+      {"over no modifier", {rangeOf(text, "int a;")}, text},
+  };
+  for (const RangeCase& c : cases) {
+    EXPECT_EQ(reorder(text, c.ranges), c.expected) << c.name;
+  }
+}
+
+// The formatter writes back whole declarations, so a run that reaches past
+// the requested range loses or doubles no word: formatting any one token of
+// the text keeps the same tokens.
+TEST(ModifierOrdererTest, FormattingAnyOneTokenKeepsEveryToken) {
+  String text = fromUtf8(
+      "class C {\n"
+      "  final static\n"
+      "      public int a;\n"
+      "  synchronized /* lock */ static // shared\n"
+      "  public void f() {}\n"
+      "  final non-sealed public class D {}\n"
+      "  static @Deprecated final public int b;\n"
+      "}\n");
+  auto sortedTokens = [](const String& t) {
+    std::vector<String> out;
+    JavaInput input(t);
+    for (const Token& token : input.getTokens()) out.emplace_back(token.getTok().getText());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<String> expected = sortedTokens(text);
+  Formatter formatter;
+  JavaInput input(text);
+  for (const Token& token : input.getTokens()) {
+    const Tok& tok = token.getTok();
+    if (tok.length() == 0) continue;
+    String out = formatter.formatSource(text, {Range::closedOpen(tok.getPosition(), tok.getPosition() + tok.length())});
+    EXPECT_EQ(sortedTokens(out), expected)
+        << "range over " << toUtf8(tok.getText()) << " at " << tok.getPosition() << ":\n"
+        << toUtf8(out);
+  }
 }
 
 TEST(ModifierOrdererTest, RewrittenTextKeepsItsLength) {
