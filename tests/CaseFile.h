@@ -3,7 +3,7 @@
 // input, "<<<" and the expected text. Every line of the input and of the
 // expected text ends with a line break, "\r\n" when the setting "crlf: yes"
 // is given; "input-final-newline: no" leaves the break off the input's last
-// line.
+// line, "expected-final-newline: no" off the expected text's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ inline CaseFile readCaseFile(const std::filesystem::path& path) {
     return fromUtf8(out);
   };
   c.input = joined(input, c.setting("input-final-newline") != "no");
-  c.expected = joined(expected, true);
+  c.expected = joined(expected, c.setting("expected-final-newline") != "no");
   return c;
 }
 

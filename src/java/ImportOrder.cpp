@@ -43,24 +43,19 @@ bool Import::isAndroid() const {
 
 String Import::toString() const {
   String out = leadingComments_ + declarationText_;
-  if (chars::javaTrim(trailing_).empty()) {
-    out += lineSeparator_;
-  } else {
-    out += trailing_;
-    // A trailing text kept at the end of the scanned head (a comment with no
-    // line break after it) still ends the line.
-    if (!Newlines::getLineEnding(trailing_)) out += lineSeparator_;
-  }
+  out += chars::javaTrim(trailing_).empty() ? lineSeparator_ : trailing_;
   return out;
 }
 
-void Import::appendTrailingComments(StringView trailing) {
+void Import::appendTrailingComments(const Import& duplicate) {
   String own = chars::javaTrim(trailing_).empty() ? lineSeparator_ : trailing_;
   if (!Newlines::getLineEnding(own)) own += lineSeparator_;
+  StringView trailing = duplicate.trailing_;
   while (!trailing.empty() && (trailing.front() == u' ' || trailing.front() == u'\t' || trailing.front() == u'\f')) {
     trailing.remove_prefix(1);
   }
   trailing_ = own + String(trailing);
+  endsInLineComment_ = duplicate.endsInLineComment_;
 }
 
 int VAVERA_IMPORT_COMPARATOR(const Import& a, const Import& b) {
@@ -109,6 +104,9 @@ String reorderedImportsString(const ImportSet& imports, BlankLineRule shouldInse
   String out;
   const Import* previous = &*imports.begin();
   for (const Import& current : imports) {
+    // A "//" comment cut off by the end of the scanned text would take in
+    // the next record.
+    if (previous != &current && previous->endsInLineComment()) out += lineSeparator;
     if (shouldInsertBlankLineFn(*previous, current)) out += lineSeparator;
     out += current.toString();
     previous = &current;

@@ -18,14 +18,17 @@ namespace zd::imports {
 // One import statement, as the block scan reads it.
 class Import {
  public:
+  // endsInLineComment: the trailing text ends inside a "//" comment (one
+  // that the end of the scanned text cut off before its line break).
   Import(String imported, String leadingComments, String trailing, String declarationText, bool isStatic, bool isModule,
-         String lineSeparator)
+         String lineSeparator, bool endsInLineComment = false)
       : imported_(std::move(imported)),
         leadingComments_(std::move(leadingComments)),
         trailing_(std::move(trailing)),
         declarationText_(std::move(declarationText)),
         isStatic_(isStatic),
         isModule_(isModule),
+        endsInLineComment_(endsInLineComment),
         lineSeparator_(std::move(lineSeparator)) {}
 
   // The imported name (java.util.List, java.util.*; the module name of a
@@ -41,6 +44,9 @@ class Import {
   const String& declarationText() const { return declarationText_; }
   bool isStatic() const { return isStatic_; }
   bool isModule() const { return isModule_; }
+  // The record's text ends inside a "//" comment, which would swallow
+  // whatever is written after it on the same line.
+  bool endsInLineComment() const { return endsInLineComment_; }
 
   // The part of the name before its first ".".
   StringView topLevel() const;
@@ -50,12 +56,12 @@ class Import {
 
   // Adds the comments of a duplicate statement's trailing text on lines of
   // their own after this one's (trailing is no key of the orders).
-  void appendTrailingComments(StringView trailing);
+  void appendTrailingComments(const Import& duplicate);
 
   // The statement's lines: the leading comments, the declaration, and the
-  // trailing text when it holds more than white space, else a line break.
-  // The text always ends a line, so a kept "//" comment never runs into the
-  // record written after it.
+  // trailing text as it stood when it holds more than white space, else a
+  // line break. A kept trailing text on whose line the next import or the
+  // end of the scanned text followed has no line break of its own.
   String toString() const;
 
  private:
@@ -65,6 +71,7 @@ class Import {
   String declarationText_;
   bool isStatic_;
   bool isModule_;
+  bool endsInLineComment_;
   String lineSeparator_;
 };
 
@@ -95,8 +102,9 @@ struct ImportLess {
 using ImportSet = std::set<Import, ImportLess>;
 
 // The block text of a non-empty set: the records in order with a blank line
-// wherever the rule asks; an illegal-argument error "imports" for an empty
-// set.
+// wherever the rule asks, and a line break after a record that ends inside a
+// "//" comment when another record follows; an illegal-argument error
+// "imports" for an empty set.
 String reorderedImportsString(const ImportSet& imports, BlankLineRule shouldInsertBlankLineFn,
                               StringView lineSeparator);
 

@@ -98,21 +98,23 @@ ImportOrderer::ImportsAndIndex ImportOrderer::scanImports(int start) const {
     // The same line's spaces and block comments, its line break, and the
     // "//" lines directly below travel with the statement.
     String trailing;
+    bool endsInLineComment = false;
     while (isSpaceToken(i) || isBlockCommentToken(i)) trailing += tokenAt(i++);
     if (isNewlineToken(i)) trailing += tokenAt(i++);
     while (isSlashSlashCommentToken(i)) {
       trailing += tokenAt(i++);
-      if (isNewlineToken(i)) trailing += tokenAt(i++);
+      endsInLineComment = !isNewlineToken(i);
+      if (!endsInLineComment) trailing += tokenAt(i++);
     }
 
     // The first statement of equal ones stays; the comments that travelled
     // with a later one go on below it.
     Import record(std::move(imported.string), std::move(leadingComments), std::move(trailing), declaration.toString(),
-                  isStatic, isModule, lineSeparator_);
+                  isStatic, isModule, lineSeparator_, endsInLineComment);
     auto [kept, inserted] = result.imports.insert(record);
     if (!inserted && !chars::javaTrim(record.trailing()).empty()) {
       auto node = result.imports.extract(kept);
-      node.value().appendTrailingComments(record.trailing());
+      node.value().appendTrailingComments(record);
       result.imports.insert(std::move(node));
     }
     result.index = i;

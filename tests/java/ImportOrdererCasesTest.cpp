@@ -1,7 +1,7 @@
 // Runs every case under tests/cases/imports/. Settings: "styles:" lists the
 // styles to sort for (DOZ when absent); "message:" is the message of the
 // failure the input must give instead of a text. A sorted block sorts to
-// itself.
+// itself, unless "stable: no" says otherwise (the case says why).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -53,7 +53,9 @@ TEST_P(ImportOrdererCasesTest, SortsAsExpected) {
       continue;
     }
     EXPECT_EQ(toUtf8(ImportOrderer::reorderImports(c.input, style)), toUtf8(c.expected));
-    EXPECT_EQ(toUtf8(ImportOrderer::reorderImports(c.expected, style)), toUtf8(c.expected)) << "not stable";
+    if (c.setting("stable") != "no") {
+      EXPECT_EQ(toUtf8(ImportOrderer::reorderImports(c.expected, style)), toUtf8(c.expected)) << "not stable";
+    }
   }
 }
 
