@@ -68,12 +68,19 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
 
   Source reflowed = base.apply(edits);
   Source reformatted = layout.format(reflowed, rangesAfterAppliedReplacements(edits));
-  // When the layout moved the pieces, the edits are computed once more on
-  // the new text and applied without another layout.
-  Source result =
-      sameText(reformatted.text(), reflowed.text())
-          ? std::move(reflowed)
-          : reformatted.apply(reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses));
+  Source result = std::move(reflowed);
+  if (!sameText(reformatted.text(), result.text())) {
+    // The layout moved the pieces: the edits are computed once more on the
+    // new text. When they change it, their regions are laid out once more
+    // too, or a break that only the edited text needed would stay (a joined
+    // literal that now fits after the "=" it was broken from); the next pass
+    // would not see it, since its pre-test finds nothing to reflow.
+    ReflowEdits again = reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
+    result = reformatted.apply(again);
+    if (!sameText(result.text(), reformatted.text())) {
+      result = layout.format(result, rangesAfterAppliedReplacements(again));
+    }
+  }
 
   String expected = printedTree(base.text(), layout.parses);
   String actual = printedTree(result.text(), layout.parses);

@@ -80,12 +80,45 @@ TEST(StringWrapperDriver, PassWhoseEditsChangeNothingReturnsItsInput) {
   EXPECT_EQ(layout.calls, 1);
 }
 
+TEST(StringWrapperDriver, EditsAfterAMovingLayoutAreLaidOutWhenTheyChangeTheText) {
+  // The layout only adds a blank at the end: the edits computed again on its
+  // text change nothing, and nothing more is laid out.
+  int calls = 0;
+  ReflowLayout blank{8, [&calls](const Source& source, const std::vector<Range>&) {
+                       ++calls;
+                       return Source(source.text() + u" ");
+                     }};
+  Source joined = wrapOnce(40, Source(u"class A {\n    String s = \"x\" + \"y\";\n}\n"), blank, true);
+  EXPECT_EQ(joined.text(), u"class A {\n    String s = \"xy\";\n}\n ");
+  EXPECT_EQ(calls, 1);
+
+  // The layout moves the text block: the edits that re-indent it are laid
+  // out once more, at the place of the re-indented text block.
+  calls = 0;
+  std::vector<std::vector<Range>> ranges;
+  ReflowLayout restless = restlessLayout(&calls);
+  ReflowLayout recording{8, [&](const Source& source, const std::vector<Range>& r) {
+                           ranges.push_back(r);
+                           return restless.format(source, r);
+                         }};
+  String text = u"class A {\n    String s = \"x\" + \"y\";\n    String t = \"\"\"\n        x\n        \"\"\";\n}\n";
+  Source result = wrapOnce(40, Source(text), recording, true);
+  ASSERT_EQ(calls, 2);
+  int block = static_cast<int>(result.text().find(u"\"\"\""));
+  std::vector<Range> placed{Range::closedOpen(block, block + 25)};
+  EXPECT_EQ(ranges[1], placed);
+  EXPECT_EQ(result.text().substr(block, 28), u"\"\"\"\n         x\n         \"\"\";");
+}
+
 TEST(StringWrapperDriver, AtMostFivePasses) {
   int calls = 0;
   Source result = wrap(40, Source(kFormedTextBlock), restlessLayout(&calls), false);
-  // Five passes of two layouts each; each pass left one more blank.
-  EXPECT_EQ(calls, 2 * kMaxReflowPasses);
-  EXPECT_EQ(result.text(), kFormedTextBlock + String(2 * kMaxReflowPasses, u' '));
+  // Five passes of three layouts each: before the edits, after them, and
+  // after the edits that re-indent the text block the layout moved, which
+  // leaves it moved once more. Each layout left one more blank.
+  EXPECT_EQ(calls, 3 * kMaxReflowPasses);
+  EXPECT_EQ(result.text(), u"class A {\n    String s = \"\"\"\n         x\n         \"\"\";\n}\n" +
+                               String(3 * kMaxReflowPasses, u' '));
 }
 
 TEST(StringWrapperDriver, OnlyTheFirstPassSeesTheFormattedFlag) {
@@ -94,8 +127,9 @@ TEST(StringWrapperDriver, OnlyTheFirstPassSeesTheFormattedFlag) {
       u"class A {\n    String s = \"one two three four five six\";\n    String t = \"\"\"\n        x\n        "
       u"\"\"\";\n}\n";
   wrap(40, Source(text), restlessLayout(&calls), true);
-  // One layout in the first pass, two in each of the other four.
-  EXPECT_EQ(calls, 1 + 2 * (kMaxReflowPasses - 1));
+  // Two layouts in the first pass (none before the edits), three in each of
+  // the other four.
+  EXPECT_EQ(calls, 2 + 3 * (kMaxReflowPasses - 1));
   // A text already in its reflowed form ends at once.
   calls = 0;
   EXPECT_EQ(wrap(40, Source(kFormedTextBlock), restlessLayout(&calls), true).text(), kFormedTextBlock);
