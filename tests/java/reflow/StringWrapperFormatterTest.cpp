@@ -1,11 +1,11 @@
 // String reflow with the formatter's layout: every case under
 // tests/cases/reflow-driver/ is re-flowed whole (StringWrapper::wrap, the
 // style's limit of 120) and compared with its expected text, which must come
-// back unchanged from another reflow; and formatting chosen ranges with
-// reflow answers with plain formatting's replacements or one replacement of
-// the whole input. A case with the setting "check: markers" has no expected
-// text: every line that ends with end-of-line markers must name each of its
-// string literals once.
+// back unchanged from another reflow and from formatting; and formatting
+// chosen ranges with reflow answers with plain formatting's replacements or
+// one replacement of the whole input. A case with the setting "check:
+// markers" has no expected text: every line that ends with end-of-line
+// markers must name each of its string literals once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,6 +120,7 @@ TEST_P(ReflowDriverCases, Wrap) {
     EXPECT_EQ(toUtf8(result.text()), toUtf8(c.expected)) << c.path;
   }
   EXPECT_EQ(toUtf8(wrap(120, result, formatter).text()), toUtf8(result.text())) << "a second reflow changes it";
+  EXPECT_EQ(toUtf8(formatter.formatSource(result.text())), toUtf8(result.text())) << "formatting it again changes it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReflowDriverCases, ::testing::ValuesIn(allCases()),
