@@ -163,7 +163,7 @@ class BodyParser {
           indent += s_[i_] == u'\t' ? 4 - indent % 4 : 1;
           ++i_;
         }
-        if (mode == Mode::BLOCK) {
+        if (mode == Mode::BLOCK && i_ >= elementEnd_) {
           if (markdown_ && markdownBlock(indent)) {
             lineStart = true;
             continue;
@@ -188,6 +188,11 @@ class BodyParser {
         // An HTML comment hides what it holds; one left open is text.
         size_t end = s_.find(u"-->", i_ + 4);
         i_ = end == StringView::npos ? i_ + 1 : end + 3;
+      } else if (c == u'<' && i_ >= elementEnd_ && isAsciiLetter(peekAt(i_ + 1))) {
+        // The text of an HTML start tag is read for inline tags like any
+        // other, but a quoted attribute value over lines starts no block tag.
+        elementEnd_ = startTagEnd(i_);
+        ++i_;
       } else if (c == u'<' && s_.substr(i_).starts_with(u"<![CDATA[")) {
         // A CDATA section left open runs to the end.
         size_t end = s_.find(u"]]>", i_ + 9);
@@ -204,6 +209,43 @@ class BodyParser {
       }
     }
     return false;
+  }
+
+  char16_t peekAt(size_t i) const { return i < s_.size() ? s_[i] : u'\0'; }
+  static bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+  static bool isNameChar(char16_t c) {
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u':' || c == u'.';
+  }
+
+  // The end of the HTML start tag "<name attributes>" or "<name .../>" at
+  // i, or i when the text there is no well-formed one.
+  size_t startTagEnd(size_t i) const {
+    size_t j = i + 1;
+    while (isNameChar(peekAt(j))) ++j;
+    while (true) {
+      while (j < s_.size() && isSpace(s_[j])) ++j;
+      char16_t c = peekAt(j);
+      if (c == u'>') return j + 1;
+      if (c == u'/' && peekAt(j + 1) == u'>') return j + 2;
+      if (!isAsciiLetter(c)) return i;
+      while (isNameChar(peekAt(j))) ++j;
+      size_t afterName = j;
+      while (j < s_.size() && isSpace(s_[j])) ++j;
+      if (peekAt(j) != u'=') {
+        j = afterName;
+        continue;
+      }
+      ++j;
+      while (j < s_.size() && isSpace(s_[j])) ++j;
+      c = peekAt(j);
+      if (c == u'"' || c == u'\'') {
+        size_t close = s_.find(c, j + 1);
+        if (close == StringView::npos) return i;
+        j = close + 1;
+      } else {
+        while (j < s_.size() && !isSpace(s_[j]) && s_[j] != u'>') ++j;
+      }
+    }
   }
 
   // At the start of a Markdown line: skips an indented code block line (four
@@ -667,6 +709,8 @@ class BodyParser {
   StringView s_;
   bool markdown_;
   size_t i_ = 0;
+  // The end of the HTML start tag being read, if any.
+  size_t elementEnd_ = 0;
   bool previousBlank_ = true;
   bool inCodeBlock_ = false;
   DocCommentTree tree_;
