@@ -1,7 +1,7 @@
 // Pathological inputs through the command line's whole-file pipeline
 // (formatting, import fix-up, string reflow): deep parentheses, a huge array
 // initializer, a long method chain, a long string concatenation, a file on
-// one line and a file of many lines. Each size is a benchmark argument, so
+// one line, a file of many lines and line comments megabytes long. Each size is a benchmark argument, so
 // the growth with the size shows (the fitted complexity is reported too); a
 // size that fails to format is reported as an error with its message. Times
 // are wall-clock and process CPU: deeply nested input is laid out on a
@@ -102,6 +102,22 @@ String manyLines(int n) {
   return text(s);
 }
 
+// Words of prose, about n bytes of them.
+std::string prose(int n) {
+  std::string s;
+  for (int i = 0; static_cast<int>(s.size()) < n; ++i) s += i % 7 ? "lorem " : "ipsum ";
+  return s;
+}
+
+// A line comment of about n bytes on a line of its own: it wraps into some
+// n / 120 lines.
+String longLineComment(int n) { return text("class A {\n  // " + prose(n) + "\n  int x;\n}\n"); }
+
+// The same comment after a statement.
+String longTrailingComment(int n) {
+  return text("class A {\n  void f() {\n    int x = 1; // " + prose(n) + "\n    g(x);\n  }\n}\n");
+}
+
 void formatWhole(benchmark::State& state, String (*make)(int)) {
   const int n = static_cast<int>(state.range(0));
   const String input = make(n);
@@ -136,6 +152,8 @@ constexpr Pathological kPathological[] = {
     {"BM_StringConcatenation", stringConcatenation, 5000},
     {"BM_SingleLine", singleLine, 1 << 20},
     {"BM_ManyLines", manyLines, 100000},
+    {"BM_LongLineComment", longLineComment, 5 << 20},
+    {"BM_LongTrailingComment", longTrailingComment, 5 << 20},
 };
 
 const bool registered = [] {

@@ -175,16 +175,25 @@ std::vector<String> JavaCommentsHelper::wrapLineComments(const std::vector<Strin
       result.push_back(std::move(line));
       continue;
     }
-    const String prefix(lineCommentPrefix(line));
+    // The line still to wrap is the prefix and the text from `start` on; it
+    // is never copied whole, so a long comment wraps in linear time.
+    const StringView text(line);
+    const StringView prefix = lineCommentPrefix(text);
     const int prefixLength = length(prefix);
-    while (static_cast<int64_t>(length(line)) + column > limit) {
+    const int64_t textLength = length(text);
+    int64_t start = prefixLength;
+    while (prefixLength + (textLength - start) + column > limit) {
       int split = limit - column;
-      while (split >= prefixLength && !chars::isBreakingWhitespace(line[split])) --split;
+      while (split >= prefixLength && !chars::isBreakingWhitespace(text[start + split - prefixLength])) --split;
       if (split <= prefixLength) break;  // one word longer than the room: left whole
-      result.push_back(line.substr(0, split));
-      line = prefix + line.substr(split);
+      String piece(prefix);
+      piece.append(text.substr(start, split - prefixLength));
+      result.push_back(std::move(piece));
+      start += split - prefixLength;
     }
-    result.push_back(std::move(line));
+    String rest(prefix);
+    rest.append(text.substr(start));
+    result.push_back(std::move(rest));
   }
   return result;
 }

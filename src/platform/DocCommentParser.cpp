@@ -104,179 +104,57 @@ String commentBody(StringView comment, bool& markdown) {
   return body;
 }
 
-// The reserved words, which name nothing in a reference (the primitive
-// types are read as types).
-bool isKeyword(StringView word) {
-  static constexpr StringView keywords[] = {
-      u"abstract", u"assert",       u"break",      u"case",   u"catch",      u"class",     u"const",    u"continue",
-      u"default",  u"do",           u"else",       u"enum",   u"extends",    u"final",     u"finally",  u"for",
-      u"goto",     u"if",           u"implements", u"import", u"instanceof", u"interface", u"native",   u"new",
-      u"package",  u"private",      u"protected",  u"public", u"return",     u"static",    u"strictfp", u"super",
-      u"switch",   u"synchronized", u"this",       u"throw",  u"throws",     u"transient", u"try",      u"volatile",
-      u"while",    u"true",         u"false",      u"null",   u"_"};
-  for (StringView k : keywords) {
-    if (word == k) return true;
-  }
-  return false;
-}
-
 bool isIdentifierStartAt(StringView s, size_t i) {
   return i < s.size() && chars::isJavaIdentifierStart(codePointAt(s, i));
 }
 
-// Reads a type of a reference: a primitive type, a wildcard, or a dotted
-// name with type arguments; then array dimensions or "...".
-class TypeReader {
- public:
-  explicit TypeReader(StringView s) : s_(s) {}
-
-  std::optional<DocTypeTree> type() {
-    skipSpaces();
-    DocTypeTree t;
-    if (peek(u'?')) {
-      ++i_;
-      t.kind = DocTypeTree::Kind::WILDCARD;
-      skipSpaces();
-      String word = lookIdentifier();
-      if (word == u"extends" || word == u"super") {
-        i_ += word.size();
-        auto bound = type();
-        if (!bound) return std::nullopt;
-        t.arguments.push_back(std::move(*bound));
-      }
-      return t;
-    }
-    if (!isIdentifierStartAt(s_, i_)) return std::nullopt;
-    String first = identifier();
-    static constexpr StringView primitives[] = {u"boolean", u"byte",  u"char",   u"short", u"int",
-                                                u"long",    u"float", u"double", u"void"};
-    bool primitive = false;
-    for (StringView p : primitives) primitive = primitive || first == p;
-    if (!primitive && isKeyword(first)) return std::nullopt;
-    t.kind = primitive ? DocTypeTree::Kind::PRIMITIVE : DocTypeTree::Kind::NAME;
-    t.names.push_back(std::move(first));
-    while (!primitive) {
-      skipSpaces();
-      if (peek(u'<')) {
-        ++i_;
-        while (true) {
-          auto argument = type();
-          if (!argument) return std::nullopt;
-          t.arguments.push_back(std::move(*argument));
-          skipSpaces();
-          if (peek(u',')) {
-            ++i_;
-            continue;
-          }
-          if (!peek(u'>')) return std::nullopt;
-          ++i_;
-          break;
-        }
-        skipSpaces();
-      }
-      if (peek(u'.') && !s_.substr(i_).starts_with(u"...") && isIdentifierStartAt(s_, i_ + 1)) {
-        ++i_;
-        t.names.push_back(identifier());
-        if (isKeyword(t.names.back())) return std::nullopt;
-        continue;
-      }
-      break;
-    }
-    while (true) {
-      skipSpaces();
-      if (s_.substr(i_).starts_with(u"[]")) {
-        i_ += 2;
-        ++t.dimensions;
-      } else if (s_.substr(i_).starts_with(u"...")) {
-        i_ += 3;
-        ++t.dimensions;
-      } else {
-        break;
-      }
-    }
-    return t;
+// The inline tags, which are no block tags: a block tag of one of these
+// names ends the reading of the comment.
+bool isInlineOnlyTag(StringView name) {
+  static constexpr StringView names[] = {u"code",    u"docRoot", u"index",   u"inheritDoc",     u"link", u"linkplain",
+                                         u"literal", u"snippet", u"summary", u"systemProperty", u"value"};
+  for (StringView n : names) {
+    if (name == n) return true;
   }
-
-  String identifier() {
-    size_t start = i_;
-    while (i_ < s_.size()) {
-      int units;
-      char32_t cp = codePointAt(s_, i_, &units);
-      if (i_ == start ? !chars::isJavaIdentifierStart(cp) : !chars::isJavaIdentifierPart(cp)) break;
-      i_ += units;
-    }
-    return String(s_.substr(start, i_ - start));
-  }
-
-  void skipSpaces() {
-    while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
-  }
-  bool peek(char16_t c) const { return i_ < s_.size() && s_[i_] == c; }
-  bool atEnd() const { return i_ >= s_.size(); }
-  size_t pos() const { return i_; }
-
- private:
-  String lookIdentifier() {
-    size_t save = i_;
-    String word = identifier();
-    i_ = save;
-    return word;
-  }
-
-  StringView s_;
-  size_t i_ = 0;
-};
-
-// Splits at commas that no angle bracket encloses.
-std::vector<StringView> splitParameters(StringView s) {
-  std::vector<StringView> parts;
-  int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'<') ++depth;
-    if (s[i] == u'>') --depth;
-    if (s[i] == u',' && depth == 0) {
-      parts.push_back(s.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  parts.push_back(s.substr(start));
-  return parts;
+  return false;
 }
 
-// The qualifier part of a reference: a dotted name (type arguments and
-// dimensions allowed), all of the text.
-std::optional<DocTypeTree> readWholeType(StringView s) {
-  TypeReader reader(s);
-  auto t = reader.type();
-  reader.skipSpaces();
-  if (!t || !reader.atEnd() || t->kind == DocTypeTree::Kind::WILDCARD) return std::nullopt;
-  return t;
-}
-
-// A parameter: a type, optionally followed by a parameter name.
-std::optional<DocTypeTree> readParameter(StringView s) {
-  TypeReader reader(s);
-  auto t = reader.type();
-  if (!t) return std::nullopt;
-  reader.skipSpaces();
-  if (!reader.atEnd()) {
-    if (!isIdentifierStartAt(s, reader.pos()) || isKeyword(reader.identifier())) return std::nullopt;
-    reader.skipSpaces();
-    if (!reader.atEnd()) return std::nullopt;
-  }
-  return t;
-}
-
-// The scan over a comment body.
+// A recursive-descent reading of a comment body: the main description, then
+// its block tags, each holding text and inline tags. A tag whose head does
+// not read (a bad reference, a missing name) is erroneous and names
+// nothing: an erroneous block tag runs to the next block tag, an erroneous
+// inline tag gives way to text where its reading stopped, and an inline tag
+// left open runs to the end of the comment.
 class BodyParser {
  public:
   BodyParser(StringView body, bool markdown) : s_(body), markdown_(markdown) {}
 
   DocCommentTree parse() {
-    bool lineStart = true;
-    bool previousBlank = true;
-    bool inCodeBlock = false;
+    content(Mode::BLOCK, true);
+    // content() stops at the "@" of a block tag or at the end.
+    while (i_ < s_.size()) blockTag();
+    return std::move(tree_);
+  }
+
+ private:
+  // BLOCK content runs to the next block tag; INLINE content to the "}"
+  // that closes its tag, braces in between pairing up.
+  enum class Mode : unsigned char { BLOCK, INLINE };
+
+  bool peekAt(size_t i, char16_t c) const { return i < s_.size() && s_[i] == c; }
+  bool atEnd() const { return i_ >= s_.size(); }
+
+  // Reads text and inline tags; true when INLINE content found its "}".
+  // INLINE content left open is erroneous, with the tags inside it.
+  bool content(Mode mode, bool lineStart) {
+    size_t tags = tree_.tags.size();
+    bool closed = blockContent(mode, lineStart);
+    if (mode == Mode::INLINE && !closed) tree_.tags.resize(tags);
+    return closed;
+  }
+
+  bool blockContent(Mode mode, bool lineStart) {
+    int depth = 0;
     while (i_ < s_.size()) {
       if (lineStart) {
         lineStart = false;
@@ -285,21 +163,12 @@ class BodyParser {
           indent += s_[i_] == u'\t' ? 4 - indent % 4 : 1;
           ++i_;
         }
-        bool blank = i_ >= s_.size() || s_[i_] == u'\n';
-        if (markdown_) {
-          // An indented code block: four columns in, after a blank line or
-          // more code.
-          inCodeBlock = !blank && indent >= 4 && (previousBlank || inCodeBlock);
-          previousBlank = blank;
-          if (inCodeBlock) skipLine();
-          if (inCodeBlock || fence()) {
+        if (mode == Mode::BLOCK && i_ >= elementEnd_) {
+          if (markdown_ && markdownBlock(indent)) {
             lineStart = true;
             continue;
           }
-        }
-        if (startsBlockTag(i_)) {
-          ++i_;
-          blockTag(tagName());
+          if (startsBlockTag(i_)) return false;
         }
         continue;
       }
@@ -308,10 +177,25 @@ class BodyParser {
         ++i_;
         lineStart = true;
       } else if (c == u'{' && peekAt(i_ + 1, u'@')) {
-        i_ += 2;
-        inlineTag(tagName());
+        inlineTag();
+      } else if (mode == Mode::INLINE && c == u'{') {
+        ++depth;
+        ++i_;
+      } else if (mode == Mode::INLINE && c == u'}') {
+        ++i_;
+        if (depth-- == 0) return true;
       } else if (c == u'<' && s_.substr(i_).starts_with(u"<!--")) {
+        // An HTML comment hides what it holds; one left open is text.
         size_t end = s_.find(u"-->", i_ + 4);
+        i_ = end == StringView::npos ? i_ + 1 : end + 3;
+      } else if (c == u'<' && i_ >= elementEnd_ && isAsciiLetter(peekAt(i_ + 1))) {
+        // The text of an HTML start tag is read for inline tags like any
+        // other, but a quoted attribute value over lines starts no block tag.
+        elementEnd_ = startTagEnd(i_);
+        ++i_;
+      } else if (c == u'<' && s_.substr(i_).starts_with(u"<![CDATA[")) {
+        // A CDATA section left open runs to the end.
+        size_t end = s_.find(u"]]>", i_ + 9);
         i_ = end == StringView::npos ? s_.size() : end + 3;
       } else if (markdown_ && c == u'\\' && i_ + 1 < s_.size() && isAsciiPunctuation(s_[i_ + 1])) {
         // A backslash escape: the character after it is text.
@@ -324,17 +208,117 @@ class BodyParser {
         ++i_;
       }
     }
-    return std::move(tree_);
+    return false;
   }
 
- private:
-  bool peekAt(size_t i, char16_t c) const { return i < s_.size() && s_[i] == c; }
+  char16_t peekAt(size_t i) const { return i < s_.size() ? s_[i] : u'\0'; }
+  static bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+  static bool isNameChar(char16_t c) {
+    return isAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' || c == u':' || c == u'.';
+  }
 
-  // Moves to the line break that ends the current line.
+  // The end of the HTML start tag "<name attributes>" or "<name .../>" at
+  // i, or i when the text there is no well-formed one.
+  size_t startTagEnd(size_t i) const {
+    size_t j = i + 1;
+    while (isNameChar(peekAt(j))) ++j;
+    while (true) {
+      while (j < s_.size() && isSpace(s_[j])) ++j;
+      char16_t c = peekAt(j);
+      if (c == u'>') return j + 1;
+      if (c == u'/' && peekAt(j + 1) == u'>') return j + 2;
+      if (!isAsciiLetter(c)) return i;
+      while (isNameChar(peekAt(j))) ++j;
+      size_t afterName = j;
+      while (j < s_.size() && isSpace(s_[j])) ++j;
+      if (peekAt(j) != u'=') {
+        j = afterName;
+        continue;
+      }
+      ++j;
+      while (j < s_.size() && isSpace(s_[j])) ++j;
+      c = peekAt(j);
+      if (c == u'"' || c == u'\'') {
+        size_t close = s_.find(c, j + 1);
+        if (close == StringView::npos) return i;
+        j = close + 1;
+      } else {
+        while (j < s_.size() && !isSpace(s_[j]) && s_[j] != u'>') ++j;
+      }
+    }
+  }
+
+  // At the start of a Markdown line: skips an indented code block line (four
+  // columns in, after a blank line or more code) or a fenced code block.
+  bool markdownBlock(size_t indent) {
+    bool blank = atEnd() || s_[i_] == u'\n';
+    inCodeBlock_ = !blank && indent >= 4 && (previousBlank_ || inCodeBlock_);
+    previousBlank_ = blank;
+    if (inCodeBlock_) {
+      skipLine();
+      return true;
+    }
+    if (fence()) return true;
+    StringView rest = s_.substr(i_);
+    // An HTML block of a comment runs to the end of the line that closes it.
+    if (rest.starts_with(u"<!--")) {
+      size_t end = s_.find(u"-->", i_ + 4);
+      i_ = end == StringView::npos ? s_.size() : end;
+      skipLine();
+      return true;
+    }
+    // A link reference definition, "[label]: destination", names nothing.
+    if (std::optional<StringView> label = bracketed(i_); label && peekAt(i_ + label->size() + 2, u':')) {
+      skipLine();
+      return true;
+    }
+    return false;
+  }
+
+  // Moves past the line break that ends the current line.
   void skipLine() {
     while (i_ < s_.size() && s_[i_] != u'\n') ++i_;
     if (i_ < s_.size()) ++i_;
   }
+
+  // Whether the line that starts at i begins with a block tag: an "@" that
+  // is not the escape "@@".
+  bool startsBlockTag(size_t i) const {
+    while (i < s_.size() && isHorizontalSpace(s_[i])) ++i;
+    return peekAt(i, u'@') && !peekAt(i + 1, u'@');
+  }
+
+  // Moves to the "@" of the next block tag, or to the end.
+  void skipToBlockTag() {
+    while (i_ < s_.size()) {
+      size_t newline = s_.find(u'\n', i_);
+      if (newline == StringView::npos) {
+        i_ = s_.size();
+        return;
+      }
+      i_ = newline + 1;
+      if (startsBlockTag(i_)) {
+        while (isHorizontalSpace(s_[i_])) ++i_;
+        return;
+      }
+    }
+  }
+
+  void skipSpaces() {
+    while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
+  }
+
+  // Skips white space, but stops at the line break before a block tag.
+  void skipSpacesToBlockTag() {
+    while (i_ < s_.size() && isSpace(s_[i_])) {
+      if (s_[i_] == u'\n' && startsBlockTag(i_ + 1)) return;
+      ++i_;
+    }
+  }
+
+  // At a block tag's "@" (or at a stop that is not one), after white space
+  // skipped before a block tag's head.
+  bool atBlockTagOrEnd() const { return atEnd() || s_[i_] == u'\n'; }
 
   String tagName() {
     size_t start = i_;
@@ -342,104 +326,48 @@ class BodyParser {
     return String(s_.substr(start, i_ - start));
   }
 
-  void skipSpaces() {
-    while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
+  String blockTagName() {
+    size_t start = i_;
+    while (i_ < s_.size()) {
+      int units;
+      char32_t cp = codePointAt(s_, i_, &units);
+      if (!chars::isJavaIdentifierPart(cp) && cp != U'-' && cp != U'.' && cp != U':') break;
+      i_ += units;
+    }
+    return String(s_.substr(start, i_ - start));
   }
 
-  // The text of a reference: up to white space that no parenthesis or angle
-  // bracket encloses. An inline tag's "}" ends it anyway, and so does the
-  // start of the next block tag.
-  StringView signatureText(bool inlineTag) {
+  String identifier() {
+    size_t start = i_;
+    if (!isIdentifierStartAt(s_, i_)) return String();
+    while (i_ < s_.size()) {
+      int units;
+      if (!chars::isJavaIdentifierPart(codePointAt(s_, i_, &units))) break;
+      i_ += units;
+    }
+    return String(s_.substr(start, i_ - start));
+  }
+
+  // The text of a reference: up to white space outside parentheses and angle
+  // brackets (a closing one too many leaves them for good). A "}" ends it
+  // anyway, and so does the start of the next block tag.
+  StringView signatureText() {
     size_t start = i_;
     int depth = 0;
     while (i_ < s_.size()) {
       char16_t c = s_[i_];
       if (c == u'(' || c == u'<') ++depth;
-      if ((c == u')' || c == u'>') && depth > 0) --depth;
+      if (c == u')' || c == u'>') --depth;
       if (depth == 0 && isSpace(c)) break;
-      if (inlineTag && c == u'}') break;
+      if (c == u'}') break;
       if (c == u'\n' && startsBlockTag(i_ + 1)) break;
       ++i_;
     }
     return s_.substr(start, i_ - start);
   }
 
-  // Whether the line that starts at i begins with a block tag.
-  bool startsBlockTag(size_t i) const {
-    while (i < s_.size() && isHorizontalSpace(s_[i])) ++i;
-    return peekAt(i, u'@') && isIdentifierStartAt(s_, i + 1);
-  }
-
-  void addReference(DocTagTree::Kind kind, bool inlineTag) {
-    skipSpaces();
-    StringView signature = signatureText(inlineTag);
-    if (signature.empty()) return;
-    if (auto reference = parseDocReference(signature)) {
-      tree_.tags.push_back(DocTagTree{kind, std::nullopt, std::move(reference)});
-    }
-  }
-
-  String identifierArgument() {
-    skipSpaces();
-    size_t start = i_;
-    while (i_ < s_.size() && !isSpace(s_[i_])) ++i_;
-    return String(s_.substr(start, i_ - start));
-  }
-
-  void blockTag(const String& name) {
-    using Kind = DocTagTree::Kind;
-    if (name == u"see") {
-      skipSpaces();
-      // "@see "text"" and "@see <a href=...>" name nothing; the quoted text
-      // is no place for tags either.
-      if (peekAt(i_, u'"')) {
-        size_t end = s_.find(u'"', i_ + 1);
-        i_ = end == StringView::npos ? s_.size() : end + 1;
-        return;
-      }
-      if (peekAt(i_, u'<')) return;
-      addReference(Kind::SEE, false);
-    } else if (name == u"throws" || name == u"exception") {
-      addReference(name == u"throws" ? Kind::THROWS : Kind::EXCEPTION, false);
-    } else if (name == u"uses" || name == u"provides") {
-      addReference(name == u"uses" ? Kind::USES : Kind::PROVIDES, false);
-    } else if (name == u"param") {
-      tree_.tags.push_back(DocTagTree{Kind::PARAM, identifierArgument(), std::nullopt});
-    } else if (name == u"serialField") {
-      String field = identifierArgument();
-      skipSpaces();
-      StringView signature = signatureText(false);
-      tree_.tags.push_back(DocTagTree{Kind::SERIAL_FIELD, std::move(field), parseDocReference(signature)});
-    }
-  }
-
-  void inlineTag(const String& name) {
-    using Kind = DocTagTree::Kind;
-    if (name == u"link" || name == u"linkplain") {
-      addReference(name == u"link" ? Kind::LINK : Kind::LINK_PLAIN, true);
-    } else if (name == u"value") {
-      // A constant: without "#" the name is a member of the current class.
-      skipSpaces();
-      StringView signature = signatureText(true);
-      if (signature.empty()) return;
-      std::optional<DocReferenceTree> reference;
-      if (signature.find(u'#') != StringView::npos) {
-        reference = parseDocReference(signature);
-      } else {
-        reference = DocReferenceTree{String(signature), String(), std::nullopt, String(signature), std::nullopt};
-      }
-      if (reference) tree_.tags.push_back(DocTagTree{Kind::VALUE, std::nullopt, std::move(reference)});
-    } else if (name == u"inheritDoc") {
-      skipSpaces();
-      if (!peekAt(i_, u'}')) addReference(Kind::INHERIT_DOC, true);
-    } else if (name == u"code" || name == u"literal" || name == u"snippet") {
-      skipBalancedBody();
-    }
-    // Any other inline tag's content is read as text: it may hold links.
-  }
-
-  // Skips the body of an inline tag up to its closing brace; braces inside
-  // it must balance.
+  // Skips the rest of an inline tag up to its closing brace, braces inside
+  // pairing up; one left open runs to the end.
   void skipBalancedBody() {
     int depth = 1;
     while (i_ < s_.size()) {
@@ -448,6 +376,239 @@ class BodyParser {
       if (c == u'}' && --depth == 0) return;
     }
   }
+
+  // Past the closing quote of the string that starts at i_; false (at the
+  // end) when it is not closed.
+  bool skipQuoted() {
+    size_t end = s_.find(s_[i_], i_ + 1);
+    i_ = end == StringView::npos ? s_.size() : end + 1;
+    return end != StringView::npos;
+  }
+
+  void addTag(DocTagTree::Kind kind, std::optional<String> identifier, std::optional<DocReferenceTree> reference) {
+    tree_.tags.push_back(DocTagTree{kind, std::move(identifier), std::move(reference)});
+  }
+
+  // --- block tags ---
+
+  void blockTag() {
+    using Kind = DocTagTree::Kind;
+    ++i_;
+    if (!isIdentifierStartAt(s_, i_)) return skipToBlockTag();
+    String name = blockTagName();
+    if (isInlineOnlyTag(name)) {
+      i_ = s_.size();
+      return;
+    }
+    if (name == u"see") return seeTag();
+    if (name == u"throws" || name == u"exception" || name == u"uses" || name == u"provides") {
+      Kind kind = name == u"throws"      ? Kind::THROWS
+                  : name == u"exception" ? Kind::EXCEPTION
+                  : name == u"uses"      ? Kind::USES
+                                         : Kind::PROVIDES;
+      return referenceTag(kind, std::nullopt);
+    }
+    if (name == u"param") return paramTag();
+    if (name == u"serialField") {
+      skipSpacesToBlockTag();
+      String field = identifier();
+      if (field.empty()) return skipToBlockTag();
+      return referenceTag(Kind::SERIAL_FIELD, std::move(field));
+    }
+    content(Mode::BLOCK, false);
+  }
+
+  // "@see "a book"" and "@see <a href=...>" name nothing of their own.
+  void seeTag() {
+    skipSpacesToBlockTag();
+    if (atBlockTagOrEnd()) return skipToBlockTag();
+    if (s_[i_] == u'"') return skipToBlockTag();
+    if (s_[i_] == u'<') {
+      content(Mode::BLOCK, false);
+      return;
+    }
+    std::optional<DocReferenceTree> reference = parseDocReference(signatureText());
+    if (!reference) return skipToBlockTag();
+    addTag(DocTagTree::Kind::SEE, std::nullopt, std::move(reference));
+    content(Mode::BLOCK, false);
+  }
+
+  // A block tag whose head is a type: @throws, @exception, @uses, @provides,
+  // and @serialField after its name.
+  void referenceTag(DocTagTree::Kind kind, std::optional<String> identifier) {
+    skipSpacesToBlockTag();
+    if (atBlockTagOrEnd()) return skipToBlockTag();
+    std::optional<DocReferenceTree> reference = parseDocReference(signatureText());
+    if (!reference || namesMember(*reference)) return skipToBlockTag();
+    addTag(kind, std::move(identifier), std::move(reference));
+    content(Mode::BLOCK, false);
+  }
+
+  // "@param name" or "@param <T>".
+  void paramTag() {
+    skipSpacesToBlockTag();
+    size_t start = i_;
+    bool typeParameter = peekAt(i_, u'<');
+    if (typeParameter) ++i_;
+    if (identifier().empty() || (typeParameter && !peekAt(i_++, u'>'))) return skipToBlockTag();
+    addTag(DocTagTree::Kind::PARAM, String(s_.substr(start, i_ - start)), std::nullopt);
+    content(Mode::BLOCK, false);
+  }
+
+  // --- inline tags ---
+
+  void inlineTag() {
+    using Kind = DocTagTree::Kind;
+    i_ += 2;
+    // "{@" without a name is text.
+    if (!isIdentifierStartAt(s_, i_)) return;
+    String name = tagName();
+    if (name == u"link" || name == u"linkplain") {
+      linkTag(name == u"link" ? Kind::LINK : Kind::LINK_PLAIN);
+    } else if (name == u"value") {
+      valueTag();
+    } else if (name == u"inheritDoc") {
+      inheritDocTag();
+    } else if (name == u"summary" || name == u"return") {
+      content(Mode::INLINE, false);
+    } else if (name == u"index") {
+      indexTag();
+    } else if (name == u"snippet") {
+      snippetTag();
+    } else if (name == u"systemProperty") {
+      skipSpaces();
+      size_t start = i_;
+      while (i_ < s_.size() && (chars::isJavaIdentifierPart(s_[i_]) || s_[i_] == u'.')) ++i_;
+      if (i_ == start) return;
+      skipSpaces();
+      // Anything but "}" is erroneous: that character goes with the tag.
+      if (i_ < s_.size()) ++i_;
+    } else if (name == u"docRoot") {
+      skipSpaces();
+      if (peekAt(i_, u'}')) {
+        ++i_;
+      } else {
+        skipBalancedBody();
+      }
+    } else {
+      // {@code}, {@literal}, block tags written inline and unknown tags:
+      // their text names nothing.
+      skipBalancedBody();
+    }
+  }
+
+  // {@link reference label}: the label may hold further inline tags.
+  void linkTag(DocTagTree::Kind kind) {
+    skipSpacesToBlockTag();
+    if (atBlockTagOrEnd()) return;
+    if (s_[i_] == u'}') {
+      ++i_;
+      return;
+    }
+    std::optional<DocReferenceTree> reference = parseDocReference(signatureText());
+    if (!reference) return;
+    addTag(kind, std::nullopt, std::move(reference));
+    content(Mode::INLINE, false);
+  }
+
+  // {@value [format] [reference]}: the format is a "%" word or a quoted
+  // string. The reference counts only when "}" follows it.
+  void valueTag() {
+    skipSpacesToBlockTag();
+    if (atBlockTagOrEnd()) return;
+    if (s_[i_] == u'"') {
+      if (!skipQuoted()) return;
+      skipSpacesToBlockTag();
+    } else if (s_[i_] == u'%') {
+      while (i_ < s_.size() && !isSpace(s_[i_]) && s_[i_] != u'}') ++i_;
+      skipSpacesToBlockTag();
+    }
+    if (atBlockTagOrEnd()) return;
+    if (s_[i_] == u'}') {
+      ++i_;
+      return;
+    }
+    std::optional<DocReferenceTree> reference = parseValueReference(signatureText());
+    if (!reference) return;
+    skipSpaces();
+    if (peekAt(i_, u'}')) {
+      ++i_;
+      addTag(DocTagTree::Kind::VALUE, std::nullopt, std::move(reference));
+    } else if (i_ < s_.size()) {
+      ++i_;
+    }
+  }
+
+  // {@inheritDoc [type]}: a member, or more text, makes it erroneous.
+  void inheritDocTag() {
+    skipSpacesToBlockTag();
+    if (atBlockTagOrEnd()) return;
+    if (s_[i_] == u'}') {
+      ++i_;
+      return;
+    }
+    std::optional<DocReferenceTree> reference = parseDocReference(signatureText());
+    if (!reference || namesMember(*reference)) return;
+    skipSpaces();
+    if (peekAt(i_, u'}')) {
+      ++i_;
+      addTag(DocTagTree::Kind::INHERIT_DOC, std::nullopt, std::move(reference));
+    } else {
+      skipBalancedBody();
+    }
+  }
+
+  // {@index term description}: the term is a word or a quoted string.
+  void indexTag() {
+    skipSpaces();
+    if (atEnd() || s_[i_] == u'}') return;
+    if (s_[i_] == u'"') {
+      if (!skipQuoted()) return;
+    } else {
+      while (i_ < s_.size() && !isSpace(s_[i_]) && s_[i_] != u'}') ++i_;
+    }
+    content(Mode::INLINE, false);
+  }
+
+  // {@snippet attributes} or {@snippet attributes :<line break> body}: the
+  // body names nothing, its braces pair up.
+  void snippetTag() {
+    while (true) {
+      skipSpaces();
+      if (atEnd()) return;
+      char16_t c = s_[i_];
+      if (c == u'}') {
+        ++i_;
+        return;
+      }
+      if (c == u':') {
+        ++i_;
+        while (i_ < s_.size() && isHorizontalSpace(s_[i_])) ++i_;
+        // A body must begin on the next line; without one the tag is
+        // erroneous and what follows the colon is text.
+        if (!peekAt(i_, u'\n')) return;
+        skipBalancedBody();
+        return;
+      }
+      if (!isIdentifierStartAt(s_, i_)) return;
+      while (i_ < s_.size() && (chars::isJavaIdentifierPart(s_[i_]) || s_[i_] == u'-')) ++i_;
+      size_t afterName = i_;
+      skipSpaces();
+      if (!peekAt(i_, u'=')) {
+        i_ = afterName;
+        continue;
+      }
+      ++i_;
+      skipSpaces();
+      if (peekAt(i_, u'"') || peekAt(i_, u'\'')) {
+        if (!skipQuoted()) return;
+      } else {
+        while (i_ < s_.size() && !isSpace(s_[i_]) && s_[i_] != u'}' && s_[i_] != u':') ++i_;
+      }
+    }
+  }
+
+  // --- Markdown ---
 
   // A Markdown fence line ("```" or "~~~") starts a code block that runs to
   // the next fence of the same kind; true when one was skipped.
@@ -506,9 +667,14 @@ class BodyParser {
       return;
     }
     size_t after = i_ + first->size() + 2;
+    // An inline link, "[text](destination)", closed before a blank line.
     if (peekAt(after, u'(')) {
-      i_ = after;
-      return;
+      size_t close = s_.find(u')', after);
+      size_t blank = s_.find(u"\n\n", after);
+      if (close != StringView::npos && close < blank) {
+        i_ = after;
+        return;
+      }
     }
     StringView target = *first;
     if (peekAt(after, u'[')) {
@@ -523,7 +689,7 @@ class BodyParser {
     while (!trimmed.empty() && isSpace(trimmed.back())) trimmed.remove_suffix(1);
     if (!trimmed.empty()) {
       if (auto reference = parseDocReference(trimmed)) {
-        tree_.tags.push_back(DocTagTree{DocTagTree::Kind::MARKDOWN_LINK, std::nullopt, std::move(reference)});
+        addTag(DocTagTree::Kind::MARKDOWN_LINK, std::nullopt, std::move(reference));
       }
     }
     i_ = after;
@@ -543,65 +709,14 @@ class BodyParser {
   StringView s_;
   bool markdown_;
   size_t i_ = 0;
+  // The end of the HTML start tag being read, if any.
+  size_t elementEnd_ = 0;
+  bool previousBlank_ = true;
+  bool inCodeBlock_ = false;
   DocCommentTree tree_;
 };
 
 }  // namespace
-
-std::optional<DocReferenceTree> parseDocReference(StringView signature) {
-  DocReferenceTree ref;
-  ref.signature = String(signature);
-  StringView rest = signature;
-  size_t hash = rest.find(u'#');
-  size_t paren = rest.find(u'(');
-  size_t slash = rest.find(u'/');
-  if (slash != StringView::npos && slash < hash && slash < paren) {
-    ref.moduleName = String(rest.substr(0, slash));
-    rest = rest.substr(slash + 1);
-    hash = rest.find(u'#');
-    paren = rest.find(u'(');
-  }
-  StringView qualifier;
-  StringView member;
-  if (hash != StringView::npos) {
-    qualifier = rest.substr(0, hash);
-    member = rest.substr(hash + 1);
-  } else if (paren != StringView::npos) {
-    // Without "#", a simple name directly followed by parameters is a
-    // member of the current class; a qualified one is no reference.
-    member = rest;
-    if (paren == 0 || rest.substr(0, paren).find(u'.') != StringView::npos) return std::nullopt;
-  } else {
-    qualifier = rest;
-  }
-  if (!qualifier.empty()) {
-    ref.qualifierExpression = readWholeType(qualifier);
-    if (!ref.qualifierExpression) return std::nullopt;
-  } else if (member.empty()) {
-    return std::nullopt;
-  }
-  if (!member.empty()) {
-    size_t open = member.find(u'(');
-    ref.memberName = String(member.substr(0, open));
-    if (isKeyword(ref.memberName)) return std::nullopt;
-    if (open != StringView::npos) {
-      if (!member.ends_with(u")")) return std::nullopt;
-      StringView params = member.substr(open + 1, member.size() - open - 2);
-      std::vector<DocTypeTree> types;
-      bool blank = true;
-      for (char16_t c : params) blank = blank && isSpace(c);
-      if (!blank) {
-        for (StringView p : splitParameters(params)) {
-          auto t = readParameter(p);
-          if (!t) return std::nullopt;
-          types.push_back(std::move(*t));
-        }
-      }
-      ref.paramTypes = std::move(types);
-    }
-  }
-  return ref;
-}
 
 DocCommentTree parseDocComment(StringView comment) {
   String translated = translateUnicodeEscapes(comment);

@@ -39,7 +39,7 @@ struct DocReferenceTree {
   String moduleName;
   // The part before "#" (a package or type name), or nothing.
   std::optional<DocTypeTree> qualifierExpression;
-  // The member after "#", or empty.
+  // The member after "#", or empty; an anchor after "##" keeps one "#".
   String memberName;
   // The parameter types of a member written with parentheses.
   std::optional<std::vector<DocTypeTree>> paramTypes;

@@ -50,8 +50,10 @@ TEST(DocCommentParserTest, ReferencesNameTheirQualifierAndParameterTypes) {
       {"/** {@link java.base/java.util.List} */", {"java"}},
       // Without "#", {@value} names a constant of the current class.
       {"/** {@value Constants#MAX} and {@value} {@value LOCAL} {@value a.B} */", {"Constants"}},
-      // A reserved word makes the reference erroneous.
-      {"/**\n * @exception throws x\n * {@link Some.class} {@link #m(boolean, new)} {@link #m(Par)}\n */", {"Par"}},
+      // A reserved word makes the reference erroneous; an erroneous block
+      // tag runs to the next block tag, inline tags and all.
+      {"/**\n * @exception throws x\n * {@link Some.class} {@link #m(boolean, new)} {@link #m(Par)}\n */", {}},
+      {"/** {@link Some.class} {@link #m(boolean, new)} {@link #m(Par)} */", {"Par"}},
       {"/**\n * Text.\n * @see Foo\n * @see \"a book\"\n * @see <a href=\"x\">x</a>\n */", {"Foo"}},
       {"/**\n * @throws IOException when\n * @exception Bad.Worse never\n */", {"IOException", "Bad"}},
       {"/**\n * @param Foo the foo\n * @param <T> the type\n */", {}},
