@@ -52,12 +52,13 @@ void JavaInputAstVisitor::visitBlock(BlockTree* node, CollapseEmptyOrNot collaps
     }
     return;
   }
-  // The "{" stands outside the level of the statements (as in a switch), so
-  // that a block comment after it, which moves to a line of its own, lines
-  // up with the statements whether or not the block holds any.
+  // "{" is written inside the statements' level. A block comment after it
+  // moves to a line of its own indented from that level, one step deeper than
+  // the statements; in an empty block it follows the level's close and
+  // stands where the statements would.
   builder.open(ZERO);
-  tokenBreakTrailingComment(u"{", plusTwo);
   builder.open(plusTwo);
+  tokenBreakTrailingComment(u"{", plusTwo);
   builder.blankLineWanted(allowLeadingBlankLine == AllowLeadingBlankLine::NO ? BlankLineWanted::NO
                                                                              : BlankLineWanted::PRESERVE);
   visitStatements(node->getStatements(), false);

@@ -98,12 +98,16 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
     if (lineRange.isEmpty()) sawBlankLine = true;
     ++iLine_;
   }
-  // A comment keeps a blank line of the input whatever the wish says; the
-  // wish still counts where it asks for one, since the wish before a token
-  // is keyed by the first comment in front of it.
-  auto it = inputMetadata_.blankLines().find(lastK_);
-  const BlankLineWanted& wish = it == inputMetadata_.blankLines().end() ? BlankLineWanted::NO : it->second;
-  if ((sawBlankLine && isComment(text)) || wish.wanted(state).value_or(sawBlankLine)) ++newlinesPending_;
+  // Before a comment the input alone decides: a comment keeps the blank
+  // line it had and gets none it did not have, whatever the wish keyed by
+  // it says.
+  bool wanted = sawBlankLine;
+  if (!isComment(text)) {
+    auto it = inputMetadata_.blankLines().find(lastK_);
+    const BlankLineWanted& wish = it == inputMetadata_.blankLines().end() ? BlankLineWanted::NO : it->second;
+    wanted = wish.wanted(state).value_or(sawBlankLine);
+  }
+  if (wanted) ++newlinesPending_;
 }
 
 void JavaOutput::recordRange(int j, const Range& range) {

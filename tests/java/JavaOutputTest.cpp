@@ -219,8 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlankLineCase{"conditionalNotTaken", u"f(x);\n\nb;", "[+4 f ( ^#1 x ) ; ] ! ?1 b ;", "f( x);\n\nb;"},
         // A comment after a blank line of the input keeps it, whatever the wish.
         BlankLineCase{"commentAfterBlankLine", u"a;\n\n// c\nb;", "a ; ! N b ;", "a;\n\n// c\nb;"},
-        // The wish before a token with a leading comment goes before the comment.
-        BlankLineCase{"wishBeforeComment", u"a;\n// c\nb;", "a ; ! Y b ;", "a;\n\n// c\nb;"},
+        // The wish before a token with a leading comment is keyed by the
+        // comment, and before a comment only the input counts.
+        BlankLineCase{"wishBeforeComment", u"a;\n// c\nb;", "a ; ! Y b ;", "a;\n// c\nb;"},
         BlankLineCase{"noWishBeforeComment", u"a;\n// c\nb;", "a ; ! b ;", "a;\n// c\nb;"},
         // A blank line after a line comment survives.
         BlankLineCase{"blankAfterComment", u"a;\n// c\n\nb;", "a ; ! b ;", "a;\n// c\n\nb;"},

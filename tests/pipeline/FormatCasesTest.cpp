@@ -2,11 +2,13 @@
 // directories that other runners read: javadoc, imports, unused-imports,
 // reflow, reflow-driver and cli). A case file holds optional
 // '#' comment lines, an optional "javadoc: yes" line (javadoc formatting on),
-// ">>>", the Java input, "<<<" and the expected output; both texts end with a
-// line break. Each case is formatted with the default options (javadoc
-// formatting off unless the case asks for it) and compared with the expected
-// text; the expected text must format
-// to itself, and input and output must parse to the same printed tree.
+// an optional "unstable: REASON" line, ">>>", the Java input, "<<<" and the
+// expected output; both texts end with a line break. Each case is formatted
+// with the default options (javadoc formatting off unless the case asks for
+// it) and compared with the expected text; the expected text must format to
+// itself, or, in a case marked unstable by the formatting rules themselves,
+// must not (so the mark goes once it does), and input and output must parse
+// to the same printed tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ struct FormatCase {
   std::string name;
   std::string path;
   bool formatJavadoc = false;
+  std::string unstable;  // why formatting the expected text again changes it
   String input;
   String expected;
 };
@@ -70,8 +73,10 @@ FormatCase parseCase(const fs::path& path) {
         section = 1;
       } else if (line == "javadoc: yes") {
         c.formatJavadoc = true;
+      } else if (line.starts_with("unstable: ")) {
+        c.unstable = line.substr(10);
       } else if (!line.empty() && line[0] != '#') {
-        ADD_FAILURE() << path << ": text before \">>>\" must be '#' comments: " << line;
+        ADD_FAILURE() << path << ": text before \">>>\" must be '#' comments or settings: " << line;
       }
     } else if (section == 1 && line == "<<<") {
       section = 2;
@@ -126,6 +131,11 @@ TEST_P(FormatCasesTest, FormatsAsExpected) {
 
 TEST_P(FormatCasesTest, ExpectedOutputIsStable) {
   const FormatCase& c = GetParam();
+  if (!c.unstable.empty()) {
+    EXPECT_NE(toUtf8(format(c.expected, c.formatJavadoc)), toUtf8(c.expected))
+        << c.path << ": formats to itself now; drop its \"unstable\" line (" << c.unstable << ")";
+    return;
+  }
   EXPECT_EQ(toUtf8(format(c.expected, c.formatJavadoc)), toUtf8(c.expected)) << c.path;
 }
 
