@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Text.h"
+#include "base/Text.h"
 
 namespace zd::bench {
 

@@ -8,16 +8,16 @@
 #include <exception>
 #include <string>
 
-#include "core/Arena.h"
-#include "core/OpsBuilder.h"
-#include "doc/DocBuilder.h"
-#include "doc/Level.h"
-#include "doc/Obs.h"
-#include "doc/State.h"
+#include "base/Arena.h"
+#include "layout/ops/OpsBuilder.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/Level.h"
+#include "layout/doc/Obs.h"
+#include "layout/doc/State.h"
 #include "java/JavaInput.h"
-#include "java/java21/Java21InputAstVisitor.h"
-#include "platform/JavaParser.h"
-#include "platform/TreePath.h"
+#include "translate/java21/Java21InputAstVisitor.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/TreePath.h"
 
 namespace zd {
 namespace {

@@ -4,8 +4,8 @@
 // time per unit should stay flat as the comments grow.
 #include <benchmark/benchmark.h>
 
-#include "core/Text.h"
-#include "java/javadoc/JavadocFormatter.h"
+#include "base/Text.h"
+#include "javadoc/JavadocFormatter.h"
 
 namespace {
 

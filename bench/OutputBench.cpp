@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "doc/State.h"
+#include "layout/doc/State.h"
 #include "java/JavaCommentsHelper.h"
 #include "java/JavaInput.h"
 #include "java/JavaOutput.h"

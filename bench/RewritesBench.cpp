@@ -15,11 +15,11 @@
 #include <sstream>
 
 #include "BenchCorpus.h"
-#include "java/FormatterException.h"
-#include "java/ImportOrderer.h"
+#include "base/FormatterException.h"
+#include "format/imports/ImportOrderer.h"
 #include "java/JavaInput.h"
-#include "java/ModifierOrderer.h"
-#include "java/RemoveUnusedImports.h"
+#include "format/modifiers/ModifierOrderer.h"
+#include "format/imports/RemoveUnusedImports.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // parse alone.
 #include <benchmark/benchmark.h>
 
-#include "java/StringWrapper.h"
+#include "format/reflow/StringWrapper.h"
 
 namespace zd {
 namespace {

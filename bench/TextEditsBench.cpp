@@ -2,8 +2,8 @@
 // partial formatting do, and expanding a long argument file.
 #include <benchmark/benchmark.h>
 
-#include "java/CommandLineOptionsParser.h"
-#include "java/Utils.h"
+#include "cli/CommandLineOptionsParser.h"
+#include "format/Utils.h"
 
 namespace zd {
 namespace {

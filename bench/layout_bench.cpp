@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "HeapCounter.h"
-#include "core/Arena.h"
-#include "core/Input.h"
-#include "core/OpenOp.h"
-#include "doc/Break.h"
-#include "doc/DocBuilder.h"
-#include "doc/Level.h"
-#include "doc/Obs.h"
-#include "doc/State.h"
-#include "doc/Token.h"
+#include "base/Arena.h"
+#include "layout/io/Input.h"
+#include "layout/ops/OpenOp.h"
+#include "layout/doc/Break.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/Level.h"
+#include "layout/doc/Obs.h"
+#include "layout/doc/State.h"
+#include "layout/doc/Token.h"
 
 namespace zd::doc {
 namespace {

@@ -34,15 +34,15 @@
 
 #include "BenchCorpus.h"
 #include "HeapCounter.h"
-#include "java/CommandLineOptions.h"
-#include "java/FormatFileCallable.h"
-#include "java/Formatter.h"
-#include "java/FormatterException.h"
-#include "java/ImportOrderer.h"
+#include "cli/CommandLineOptions.h"
+#include "cli/FormatFileCallable.h"
+#include "format/Formatter.h"
+#include "base/FormatterException.h"
+#include "format/imports/ImportOrderer.h"
 #include "java/JavaFormatterOptions.h"
-#include "java/RemoveUnusedImports.h"
-#include "java/StringWrapper.h"
-#include "java/WorkerPool.h"
+#include "format/imports/RemoveUnusedImports.h"
+#include "format/reflow/StringWrapper.h"
+#include "cli/WorkerPool.h"
 
 using zd::bench::liveHeapBytes;
 using zd::bench::peakHeapBytes;

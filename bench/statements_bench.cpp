@@ -10,12 +10,12 @@
 #include <exception>
 #include <string>
 
-#include "core/Arena.h"
-#include "core/OpsBuilder.h"
+#include "base/Arena.h"
+#include "layout/ops/OpsBuilder.h"
 #include "java/JavaInput.h"
-#include "java/java21/Java21InputAstVisitor.h"
-#include "platform/JavaParser.h"
-#include "platform/TreePath.h"
+#include "translate/java21/Java21InputAstVisitor.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/TreePath.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "BenchCorpus.h"
 #include "java/JavaInput.h"
-#include "platform/JavaScanner.h"
+#include "frontend/lex/JavaScanner.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <sstream>
 
 #include "BenchCorpus.h"
-#include "core/Arena.h"
-#include "core/OpsBuilder.h"
+#include "base/Arena.h"
+#include "layout/ops/OpsBuilder.h"
 #include "java/JavaInput.h"
-#include "java/TranslatorRegistry.h"
-#include "platform/JavaParser.h"
+#include "translate/TranslatorRegistry.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace {
 

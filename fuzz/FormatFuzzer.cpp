@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "FormatChecks.h"
+#include "testing/FormatChecks.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 

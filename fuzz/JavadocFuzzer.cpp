@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FormatChecks.h"
+#include "testing/FormatChecks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Text.h"
+#include "base/Text.h"
 
 namespace zd::cases {
 

@@ -38,15 +38,15 @@
 #include <thread>
 
 #include "JavaFiles.h"
-#include "core/Newlines.h"
-#include "core/Text.h"
-#include "java/CommandLineOptions.h"
-#include "java/FormatFileCallable.h"
-#include "java/FormatterException.h"
+#include "base/Newlines.h"
+#include "base/Text.h"
+#include "cli/CommandLineOptions.h"
+#include "cli/FormatFileCallable.h"
+#include "base/FormatterException.h"
 #include "java/JavaParsing.h"
-#include "java/PrintedProgram.h"
-#include "platform/JavaParser.h"
-#include "platform/Pretty.h"
+#include "testing/PrintedProgram.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/Pretty.h"
 
 namespace fs = std::filesystem;
 using namespace zd;

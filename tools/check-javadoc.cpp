@@ -20,9 +20,9 @@
 #include <sstream>
 
 #include "JavaFiles.h"
-#include "core/Text.h"
-#include "java/javadoc/JavadocFormatter.h"
-#include "java/javadoc/JavadocLexer.h"
+#include "base/Text.h"
+#include "javadoc/JavadocFormatter.h"
+#include "javadoc/JavadocLexer.h"
 
 namespace fs = std::filesystem;
 using namespace zd;

@@ -17,11 +17,11 @@
 #include <sstream>
 
 #include "JavaFiles.h"
-#include "core/Text.h"
-#include "java/FormatterException.h"
-#include "java/StringWrapper.h"
-#include "platform/Pretty.h"
-#include "platform/TreeScanner.h"
+#include "base/Text.h"
+#include "base/FormatterException.h"
+#include "format/reflow/StringWrapper.h"
+#include "frontend/tree/Pretty.h"
+#include "frontend/tree/TreeScanner.h"
 
 namespace fs = std::filesystem;
 using namespace zd;

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "java/FormatterException.h"
+#include "base/FormatterException.h"
 #include "java/JavaInput.h"
 
 using namespace zd;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Text.h"
-#include "platform/JavaParser.h"
-#include "platform/TreeDump.h"
+#include "base/Text.h"
+#include "frontend/parse/JavaParser.h"
+#include "testing/TreeDump.h"
 
 using namespace zd;
 using namespace zd::platform;

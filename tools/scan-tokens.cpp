@@ -14,8 +14,8 @@
 #include <sstream>
 #include <string>
 
-#include "core/Text.h"
-#include "platform/JavaScanner.h"
+#include "base/Text.h"
+#include "frontend/lex/JavaScanner.h"
 
 using namespace zd;
 using namespace zd::platform;

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/AllTrees.h"
+#include "frontend/tree/AllTrees.h"
 
 namespace zd::DimensionHelpers {
 

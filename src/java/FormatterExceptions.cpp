@@ -1,6 +1,6 @@
 #include "java/FormatterExceptions.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 namespace zd::FormatterExceptions {
 

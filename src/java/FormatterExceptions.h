@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "java/FormatterDiagnostic.h"
-#include "java/FormatterException.h"
-#include "platform/Diagnostics.h"
-#include "platform/LineMap.h"
+#include "base/FormatterDiagnostic.h"
+#include "base/FormatterException.h"
+#include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/LineMap.h"
 
 namespace zd::FormatterExceptions {
 

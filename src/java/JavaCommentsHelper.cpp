@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/Chars.h"
-#include "core/Newlines.h"
+#include "base/Chars.h"
+#include "base/Newlines.h"
 #include "java/JavaInput.h"
-#include "java/NonNlsMarkers.h"
+#include "base/NonNlsMarkers.h"
 
 namespace zd {
 

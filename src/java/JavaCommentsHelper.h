@@ -16,10 +16,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/Input.h"
-#include "core/Text.h"
+#include "layout/io/Input.h"
+#include "base/Text.h"
 #include "java/JavaFormatterOptions.h"
-#include "java/javadoc/JavadocFormatter.h"
+#include "javadoc/JavadocFormatter.h"
 
 namespace zd {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/Chars.h"
-#include "core/Errors.h"
-#include "core/Newlines.h"
-#include "java/FormatterException.h"
+#include "base/Chars.h"
+#include "base/Errors.h"
+#include "base/Newlines.h"
+#include "base/FormatterException.h"
 #include "java/JavaCommentsHelper.h"
-#include "java/NonNlsMarkers.h"
+#include "base/NonNlsMarkers.h"
 
 namespace zd {
 

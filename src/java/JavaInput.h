@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "core/Input.h"
-#include "core/RangeSet.h"
-#include "java/FormatterException.h"
+#include "layout/io/Input.h"
+#include "base/RangeSet.h"
+#include "base/FormatterException.h"
 #include "java/JavacTokens.h"
-#include "platform/LineMap.h"
+#include "frontend/lex/LineMap.h"
 
 namespace zd {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/Chars.h"
-#include "core/Errors.h"
-#include "core/Newlines.h"
+#include "base/Chars.h"
+#include "base/Errors.h"
+#include "base/Newlines.h"
 #include "java/JavaInput.h"
-#include "java/NonNlsMarkers.h"
+#include "base/NonNlsMarkers.h"
 
 namespace zd {
 

@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "core/Input.h"
-#include "core/RangeSet.h"
-#include "java/InputMetadata.h"
+#include "layout/io/Input.h"
+#include "base/RangeSet.h"
+#include "layout/ops/InputMetadata.h"
 #include "java/Replacement.h"
 
 namespace zd {

@@ -4,7 +4,7 @@
 // tolerated missing return type, into a FormatterException.
 #pragma once
 
-#include "platform/JavaParser.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd::JavaParsing {
 

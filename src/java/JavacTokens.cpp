@@ -1,6 +1,6 @@
 #include "java/JavacTokens.h"
 
-#include "platform/JavaScanner.h"
+#include "frontend/lex/JavaScanner.h"
 
 namespace zd {
 

@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/Text.h"
-#include "platform/Diagnostics.h"
-#include "platform/TokenKind.h"
+#include "base/Text.h"
+#include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/TokenKind.h"
 
 namespace zd {
 

@@ -18,8 +18,8 @@
 #include <memory>
 #include <mutex>
 
-#include "core/Text.h"
-#include "platform/JavaParser.h"
+#include "base/Text.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 namespace zd {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/Range.h"
-#include "core/Text.h"
+#include "base/Range.h"
+#include "base/Text.h"
 
 namespace zd {
 

@@ -1,7 +1,7 @@
 #include "java/Trees.h"
 
-#include "core/Errors.h"
-#include "platform/TreeInfo.h"
+#include "base/Errors.h"
+#include "frontend/tree/TreeInfo.h"
 
 namespace zd::Trees {
 

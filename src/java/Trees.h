@@ -4,8 +4,8 @@
 // platform/AllTrees.h, used by the translator and the pipeline.
 #pragma once
 
-#include "platform/AllTrees.h"
-#include "platform/TreePath.h"
+#include "frontend/tree/AllTrees.h"
+#include "frontend/tree/TreePath.h"
 
 namespace zd::Trees {
 

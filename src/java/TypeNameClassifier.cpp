@@ -1,7 +1,7 @@
 #include "java/TypeNameClassifier.h"
 
-#include "core/Chars.h"
-#include "core/Errors.h"
+#include "base/Chars.h"
+#include "base/Errors.h"
 
 namespace zd::TypeNameClassifier {
 

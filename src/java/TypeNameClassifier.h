@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Text.h"
+#include "base/Text.h"
 
 namespace zd::TypeNameClassifier {
 

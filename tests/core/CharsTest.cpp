@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
-#include "core/Chars.h"
+#include "base/Chars.h"
 
 namespace zd {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Newlines.h"
+#include "base/Newlines.h"
 
 namespace zd {
 namespace {

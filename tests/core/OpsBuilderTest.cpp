@@ -5,13 +5,13 @@
 
 #include <sstream>
 
-#include "core/Errors.h"
-#include "core/FormattingError.h"
-#include "core/OpsBuilder.h"
-#include "doc/Comment.h"
-#include "doc/DocBuilder.h"
+#include "base/Errors.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/ops/OpsBuilder.h"
+#include "layout/doc/Comment.h"
+#include "layout/doc/DocBuilder.h"
 #include "doc/DocFixture.h"
-#include "doc/ReservedWidth.h"
+#include "layout/doc/ReservedWidth.h"
 #include "java/JavaInput.h"
 
 namespace zd {

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/BlankLineWanted.h"
-#include "core/Errors.h"
-#include "core/OpenOp.h"
-#include "doc/BreakTag.h"
-#include "doc/State.h"
+#include "layout/ops/BlankLineWanted.h"
+#include "base/Errors.h"
+#include "layout/ops/OpenOp.h"
+#include "layout/doc/BreakTag.h"
+#include "layout/doc/State.h"
 
 namespace zd {
 namespace {

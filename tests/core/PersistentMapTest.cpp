@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "core/PersistentMap.h"
+#include "base/PersistentMap.h"
 
 namespace zd {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/RangeMap.h"
-#include "core/RangeSet.h"
+#include "base/RangeMap.h"
+#include "base/RangeSet.h"
 
 namespace zd {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Chars.h"
-#include "core/Text.h"
-#include "java/NonNlsMarkers.h"
+#include "base/Chars.h"
+#include "base/Text.h"
+#include "base/NonNlsMarkers.h"
 
 namespace zd {
 namespace {

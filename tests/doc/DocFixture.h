@@ -28,18 +28,18 @@
 #include <string>
 #include <vector>
 
-#include "core/Arena.h"
-#include "core/Input.h"
-#include "core/OpenOp.h"
-#include "doc/Break.h"
-#include "doc/Comment.h"
-#include "doc/DocBuilder.h"
-#include "doc/Level.h"
-#include "doc/NonBreakingSpace.h"
-#include "doc/Obs.h"
-#include "doc/ReservedWidth.h"
-#include "doc/State.h"
-#include "doc/Token.h"
+#include "base/Arena.h"
+#include "layout/io/Input.h"
+#include "layout/ops/OpenOp.h"
+#include "layout/doc/Break.h"
+#include "layout/doc/Comment.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/Level.h"
+#include "layout/doc/NonBreakingSpace.h"
+#include "layout/doc/Obs.h"
+#include "layout/doc/ReservedWidth.h"
+#include "layout/doc/State.h"
+#include "layout/doc/Token.h"
 
 namespace zd::testing {
 

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "core/Errors.h"
-#include "doc/CountWidthUntilBreakVisitor.h"
+#include "base/Errors.h"
+#include "layout/doc/CountWidthUntilBreakVisitor.h"
 #include "doc/DocFixture.h"
-#include "doc/StartsWithBreakVisitor.h"
-#include "doc/Width.h"
+#include "layout/doc/StartsWithBreakVisitor.h"
+#include "layout/doc/Width.h"
 
 namespace zd::doc {
 namespace {

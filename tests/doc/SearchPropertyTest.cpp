@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "core/Errors.h"
-#include "doc/Break.h"
+#include "base/Errors.h"
+#include "layout/doc/Break.h"
 #include "doc/DocFixture.h"
 
 namespace zd::doc {

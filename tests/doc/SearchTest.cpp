@@ -2,7 +2,7 @@
 // comments measured by their first word.
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "doc/DocFixture.h"
 
 namespace zd::doc {

@@ -2,7 +2,7 @@
 // identities the search relies on.
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "doc/DocFixture.h"
 
 namespace zd::doc {

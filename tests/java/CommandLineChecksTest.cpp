@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "java/CommandLineChecks.h"
+#include "cli/CommandLineChecks.h"
 #include "java/TempDir.h"
-#include "java/UsageException.h"
+#include "cli/UsageException.h"
 
 namespace zd {
 namespace {

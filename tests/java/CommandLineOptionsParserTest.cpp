@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/Errors.h"
-#include "java/CommandLineOptionsParser.h"
+#include "base/Errors.h"
+#include "cli/CommandLineOptionsParser.h"
 #include "java/TempDir.h"
 
 namespace zd {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "doc/DocFixture.h"
-#include "doc/JsonDocVisitor.h"
-#include "java/DebugRenderer.h"
-#include "java/JsonSink.h"
+#include "debug/JsonDocVisitor.h"
+#include "debug/DebugRenderer.h"
+#include "debug/JsonSink.h"
 
 namespace zd {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
-#include "core/FormattingError.h"
-#include "java/FormatterException.h"
+#include "base/Errors.h"
+#include "layout/ops/FormattingError.h"
+#include "base/FormatterException.h"
 
 namespace zd {
 namespace {

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "CaseFile.h"
-#include "java/FormatterException.h"
-#include "java/ImportOrderer.h"
+#include "base/FormatterException.h"
+#include "format/imports/ImportOrderer.h"
 
 namespace zd {
 namespace {

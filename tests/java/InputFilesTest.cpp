@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "java/InPlaceWriter.h"
-#include "java/InputReader.h"
+#include "cli/InPlaceWriter.h"
+#include "cli/InputReader.h"
 #include "java/TempDir.h"
 
 namespace zd {

@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "JdkSample.h"
-#include "core/Chars.h"
-#include "core/Newlines.h"
+#include "base/Chars.h"
+#include "base/Newlines.h"
 #include "java/JavaCommentsHelper.h"
 #include "java/JavaInput.h"
-#include "java/NonNlsMarkers.h"
+#include "base/NonNlsMarkers.h"
 
 namespace zd {
 namespace {

@@ -6,16 +6,16 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "core/Arena.h"
-#include "core/Errors.h"
-#include "core/FormattingError.h"
-#include "core/OpsBuilder.h"
+#include "base/Arena.h"
+#include "base/Errors.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/ops/OpsBuilder.h"
 #include "java/JavaInput.h"
-#include "java/JavaInputAstVisitor.h"
-#include "java/TranslatorRegistry.h"
-#include "java/java14/Java14InputAstVisitor.h"
-#include "java/java21/Java21InputAstVisitor.h"
-#include "platform/JavaParser.h"
+#include "translate/JavaInputAstVisitor.h"
+#include "translate/TranslatorRegistry.h"
+#include "translate/java14/Java14InputAstVisitor.h"
+#include "translate/java21/Java21InputAstVisitor.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
-#include "core/Newlines.h"
+#include "base/Errors.h"
+#include "base/Newlines.h"
 
 namespace zd {
 namespace {

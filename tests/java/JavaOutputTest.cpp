@@ -8,16 +8,16 @@
 #include <map>
 #include <sstream>
 
-#include "core/Errors.h"
-#include "core/OpsBuilder.h"
-#include "doc/DocBuilder.h"
-#include "doc/Level.h"
-#include "doc/Obs.h"
-#include "doc/State.h"
+#include "base/Errors.h"
+#include "layout/ops/OpsBuilder.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/Level.h"
+#include "layout/doc/Obs.h"
+#include "layout/doc/State.h"
 #include "java/JavaCommentsHelper.h"
 #include "java/JavaInput.h"
 #include "java/JavaOutput.h"
-#include "java/Utils.h"
+#include "format/Utils.h"
 
 namespace zd {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "java/Formatter.h"
-#include "java/FormatterException.h"
-#include "java/ModifierOrderer.h"
+#include "format/Formatter.h"
+#include "base/FormatterException.h"
+#include "format/modifiers/ModifierOrderer.h"
 
 namespace zd {
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "java/ParseCache.h"
-#include "platform/Pretty.h"
+#include "frontend/tree/Pretty.h"
 
 namespace zd {
 namespace {

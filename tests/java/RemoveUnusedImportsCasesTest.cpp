@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseFile.h"
-#include "java/FormatterException.h"
-#include "java/RemoveUnusedImports.h"
+#include "base/FormatterException.h"
+#include "format/imports/RemoveUnusedImports.h"
 
 namespace zd {
 namespace {

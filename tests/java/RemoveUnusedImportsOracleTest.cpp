@@ -15,8 +15,8 @@
 #include <sstream>
 
 #include "JdkSample.h"
-#include "java/FormatterException.h"
-#include "java/RemoveUnusedImports.h"
+#include "base/FormatterException.h"
+#include "format/imports/RemoveUnusedImports.h"
 
 namespace zd {
 namespace {

@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "JdkSample.h"
-#include "core/Chars.h"
-#include "core/Newlines.h"
-#include "java/ImportOrderer.h"
+#include "base/Chars.h"
+#include "base/Newlines.h"
+#include "format/imports/ImportOrderer.h"
 #include "java/JavaInput.h"
-#include "java/ModifierOrderer.h"
-#include "java/RemoveUnusedImports.h"
+#include "format/modifiers/ModifierOrderer.h"
+#include "format/imports/RemoveUnusedImports.h"
 
 namespace zd {
 namespace {

@@ -3,13 +3,13 @@
 // is a formatting error naming the construct, raised through scan().
 #include <gtest/gtest.h>
 
-#include "core/Arena.h"
-#include "core/FormattingError.h"
-#include "core/OpsBuilder.h"
+#include "base/Arena.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/ops/OpsBuilder.h"
 #include "java/JavaInput.h"
-#include "java/java21/Java21InputAstVisitor.h"
-#include "platform/JavaParser.h"
-#include "platform/TreeScanner.h"
+#include "translate/java21/Java21InputAstVisitor.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/TreeScanner.h"
 
 namespace zd {
 namespace {

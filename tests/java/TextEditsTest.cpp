@@ -3,9 +3,9 @@
 #include <random>
 #include <unordered_set>
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "java/Replacement.h"
-#include "java/Utils.h"
+#include "format/Utils.h"
 
 namespace zd {
 namespace {

@@ -7,8 +7,8 @@
 #include "java/JavaParsing.h"
 #include "java/Trees.h"
 #include "java/TypeNameClassifier.h"
-#include "platform/JavaParser.h"
-#include "platform/TreeScanner.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/TreeScanner.h"
 
 namespace zd {
 namespace {

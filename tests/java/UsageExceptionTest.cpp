@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "java/UsageException.h"
+#include "cli/UsageException.h"
 
 namespace zd {
 namespace {

@@ -34,7 +34,7 @@
 #include <sstream>
 
 #include "java/TempDir.h"
-#include "java/UsageException.h"
+#include "cli/UsageException.h"
 #include "pipeline/Subprocess.h"
 
 namespace zd {

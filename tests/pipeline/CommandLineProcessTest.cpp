@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "java/CommandLineOptionsParser.h"
+#include "cli/CommandLineOptionsParser.h"
 #include "java/TempDir.h"
 #include "pipeline/Subprocess.h"
-#include "platform/JavaParser.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd {
 namespace {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "java/DebugRenderer.h"
-#include "java/Formatter.h"
+#include "debug/DebugRenderer.h"
+#include "format/Formatter.h"
 
 namespace zd {
 namespace {

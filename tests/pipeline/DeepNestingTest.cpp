@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
-#include "core/Text.h"
-#include "java/CommandLineOptions.h"
-#include "java/FormatFileCallable.h"
-#include "java/FormatterException.h"
+#include "base/Text.h"
+#include "cli/CommandLineOptions.h"
+#include "cli/FormatFileCallable.h"
+#include "base/FormatterException.h"
 #include "java/JavaFormatterOptions.h"
-#include "platform/JavaParser.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd {
 namespace {

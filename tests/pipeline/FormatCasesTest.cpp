@@ -18,11 +18,11 @@
 #include <set>
 #include <sstream>
 
-#include "core/Text.h"
-#include "java/Formatter.h"
-#include "java/FormatterException.h"
-#include "platform/JavaParser.h"
-#include "platform/Pretty.h"
+#include "base/Text.h"
+#include "format/Formatter.h"
+#include "base/FormatterException.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/Pretty.h"
 
 namespace zd {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "FormatChecks.h"
+#include "testing/FormatChecks.h"
 
 namespace zd {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DocCommentParser.h"
+#include "frontend/parse/DocCommentParser.h"
 
 namespace zd::platform {
 namespace {

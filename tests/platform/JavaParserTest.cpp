@@ -7,10 +7,10 @@
 
 #include <random>
 
-#include "platform/JavaParser.h"
-#include "platform/TreeDump.h"
-#include "platform/TreePath.h"
-#include "platform/TreeScanner.h"
+#include "frontend/parse/JavaParser.h"
+#include "testing/TreeDump.h"
+#include "frontend/tree/TreePath.h"
+#include "frontend/tree/TreeScanner.h"
 
 namespace zd::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/JavaScanner.h"
+#include "frontend/lex/JavaScanner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "java/JavaInput.h"
-#include "platform/LineMap.h"
+#include "frontend/lex/LineMap.h"
 
 namespace zd::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JavaParser.h"
+#include "frontend/parse/JavaParser.h"
 #include "platform/ParserTestSupport.h"
 
 namespace zd::platform {

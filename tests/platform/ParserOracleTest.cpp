@@ -10,9 +10,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/JavaParser.h"
+#include "frontend/parse/JavaParser.h"
 #include "platform/ParserTestSupport.h"
-#include "platform/TreeDump.h"
+#include "testing/TreeDump.h"
 
 namespace zd::platform {
 namespace {

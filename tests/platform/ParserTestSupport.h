@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JavaParser.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd::platform {
 

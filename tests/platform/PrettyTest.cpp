@@ -3,8 +3,8 @@
 // different for texts that mean different things.
 #include <gtest/gtest.h>
 
-#include "platform/JavaParser.h"
-#include "platform/Pretty.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/Pretty.h"
 
 namespace zd::platform {
 namespace {

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Text.h"
-#include "java/javadoc/JavadocFormatter.h"
+#include "base/Text.h"
+#include "javadoc/JavadocFormatter.h"
 
 namespace zd::javadoc {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Errors.h"
-#include "java/javadoc/JavadocLexer.h"
+#include "base/Errors.h"
+#include "javadoc/JavadocLexer.h"
 
 namespace zd::javadoc {
 namespace {

@@ -18,10 +18,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Text.h"
-#include "java/StringWrapper.h"
-#include "java/Utils.h"
-#include "platform/Pretty.h"
+#include "base/Text.h"
+#include "format/reflow/StringWrapper.h"
+#include "format/Utils.h"
+#include "frontend/tree/Pretty.h"
 
 namespace zd {
 namespace {

@@ -3,9 +3,9 @@
 // does not parse is reported.
 #include <gtest/gtest.h>
 
-#include "java/FormatterException.h"
-#include "java/StringWrapper.h"
-#include "platform/Pretty.h"
+#include "base/FormatterException.h"
+#include "format/reflow/StringWrapper.h"
+#include "frontend/tree/Pretty.h"
 
 namespace zd::StringWrapper {
 namespace {

@@ -15,13 +15,13 @@
 #include <map>
 #include <sstream>
 
-#include "core/Newlines.h"
-#include "java/Formatter.h"
-#include "java/NonNlsMarkers.h"
-#include "java/Reflower.h"
-#include "java/StringWrapper.h"
-#include "java/Utils.h"
-#include "platform/TreePath.h"
+#include "base/Newlines.h"
+#include "format/Formatter.h"
+#include "base/NonNlsMarkers.h"
+#include "format/reflow/Reflower.h"
+#include "format/reflow/StringWrapper.h"
+#include "format/Utils.h"
+#include "frontend/tree/TreePath.h"
 
 namespace zd::StringWrapper {
 namespace {

@@ -3,11 +3,11 @@
 // and the marker texts of split literals.
 #include <gtest/gtest.h>
 
-#include "core/Newlines.h"
-#include "java/NonNlsMarkers.h"
-#include "java/Reflower.h"
-#include "java/StringWrapper.h"
-#include "java/StringWrapperChains.h"
+#include "base/Newlines.h"
+#include "base/NonNlsMarkers.h"
+#include "format/reflow/Reflower.h"
+#include "format/reflow/StringWrapper.h"
+#include "format/reflow/StringWrapperChains.h"
 
 namespace zd::StringWrapper {
 namespace {

@@ -1,0 +1,66 @@
+// Newlines: the line-separator rules used everywhere. Separators are tested
+// in the order "\r\n", "\n", "\r", so "\r\n" is always taken whole; a text
+// without any line break is given "\n".
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "base/Text.h"
+#include "base/UnitSearch.h"
+
+namespace zd::Newlines {
+
+inline constexpr StringView BREAKS[] = {u"\r\n", u"\n", u"\r"};
+
+// The offset of the first '\r' or '\n' at or after from, or the text's
+// length.
+inline size_t findBreak(StringView text, size_t from) { return findUnit(text, from, u'\n', u'\r', u'\r'); }
+
+bool isNewline(StringView s);
+// Number of line separators ("\r\n" counts once).
+int count(StringView s);
+bool containsBreaks(StringView s);
+// Offset just past the first separator, or -1.
+int firstBreak(StringView s);
+// Length (2 or 1) of the separator starting at idx, or -1.
+int hasNewlineAt(StringView input, int idx);
+// The separator the line ends with, or nothing.
+std::optional<StringView> getLineEnding(StringView line);
+// The separator of the first line break, "\n" when there is none.
+StringView guessLineSeparator(StringView text);
+
+// Yields 0, then the offset just past every separator.
+class LineOffsetIterator {
+ public:
+  explicit LineOffsetIterator(StringView input) : input_(input) {}
+  bool hasNext() const { return curr_ != -1; }
+  int next();
+
+ private:
+  void advance();
+  StringView input_;
+  int curr_ = 0;
+  int idx_ = 0;
+};
+
+// Yields the lines, each with its separator; no empty line after a final break.
+class LineIterator {
+ public:
+  explicit LineIterator(StringView input);
+  bool hasNext() const { return idx_ < static_cast<int>(input_.size()); }
+  StringView next();
+
+ private:
+  StringView input_;
+  LineOffsetIterator indices_;
+  int idx_ = 0;
+};
+
+inline LineOffsetIterator lineOffsetIterator(StringView s) { return LineOffsetIterator(s); }
+inline LineIterator lineIterator(StringView s) { return LineIterator(s); }
+
+// All lines at once, as lineIterator yields them.
+std::vector<StringView> lines(StringView s);
+
+}  // namespace zd::Newlines

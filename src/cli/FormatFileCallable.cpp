@@ -1,0 +1,84 @@
+#include "cli/FormatFileCallable.h"
+
+#include "format/imports/ImportOrderer.h"
+#include "java/ParseCache.h"
+#include "format/imports/RemoveUnusedImports.h"
+#include "cli/ReplacementJson.h"
+#include "format/reflow/StringWrapper.h"
+#include "format/Utils.h"
+
+namespace zd {
+
+FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String input,
+                                       JavaFormatterOptions formatterOptions)
+    : options_(options), input_(std::move(input)), formatterOptions_(formatterOptions) {}
+
+FormatFileCallable::Result FormatFileCallable::call() const {
+  if (options_.fixImportsOnly()) {
+    String output = fixImports(input_);
+    bool changed = !sameText(output, input_);
+    return {std::move(output), changed};
+  }
+  Formatter formatter(formatterOptions_);
+  if (options_.outputReplacements()) {
+    std::vector<Replacement> edits = replacements(formatter);
+    bool changed = !sameText(Utils::applyReplacements(input_, edits), input_);
+    return {writeFormatReplacements(edits), changed};
+  }
+  String output = wholeFile() ? formatFile(formatter) : Utils::applyReplacements(input_, replacements(formatter));
+  bool changed = !sameText(output, input_);
+  return {std::move(output), changed};
+}
+
+String FormatFileCallable::fixImports(const String& text, ParseCache* parses) const {
+  String result = text;
+  if (options_.removeUnusedImports()) {
+    result = parses ? RemoveUnusedImports::removeUnusedImports(result, *parses)
+                    : RemoveUnusedImports::removeUnusedImports(result);
+  }
+  if (options_.sortImports()) result = ImportOrderer::reorderImports(result, formatterOptions_.style());
+  return result;
+}
+
+String FormatFileCallable::formatFile(const Formatter& formatter) const {
+  String formatted = formatter.formatSource(input_, characterRanges(input_).asRanges());
+  bool unchanged = sameText(formatted, input_);
+  formatted = fixImports(formatted, &formatter.parses());
+  if (options_.reflowLongStrings()) {
+    const bool alreadyFormatted = unchanged && sameText(formatted, input_);
+    StringWrapper::Source source(std::move(formatted));
+    int limit = formatterOptions_.maxLineLength();
+    StringWrapper::Source reflowed = alreadyFormatted ? StringWrapper::wrapFormatted(limit, source, formatter)
+                                                      : StringWrapper::wrap(limit, source, formatter);
+    return std::move(reflowed).takeText();
+  }
+  return formatted;
+}
+
+std::vector<Replacement> FormatFileCallable::replacements(const Formatter& formatter) const {
+  RangeSet ranges = characterRanges(input_);
+  if (options_.reflowLongStrings()) return formatter.getFormatAndReflowReplacements(input_, ranges);
+  return formatter.getFormatReplacements(input_, ranges.asRanges());
+}
+
+bool FormatFileCallable::wholeFile() const {
+  return options_.characterRanges().isEmpty() && options_.lines().isEmpty() && options_.offsets().empty();
+}
+
+RangeSet FormatFileCallable::characterRanges(StringView text) const {
+  RangeSet ranges;
+  if (wholeFile()) {
+    ranges.add(Range::closedOpen(0, length(text)));
+    return ranges;
+  }
+  for (const Range& r : options_.characterRanges().asRanges()) ranges.add(r);
+  if (!options_.lines().isEmpty()) ranges.addAll(Utils::lineRangesToCharRanges(text, options_.lines()));
+  for (size_t i = 0; i < options_.offsets().size(); ++i) {
+    int offset = options_.offsets()[i];
+    int len = options_.lengths()[i] == 0 ? 1 : options_.lengths()[i];
+    ranges.add(Range::closedOpen(offset, offset + len));
+  }
+  return ranges;
+}
+
+}  // namespace zd

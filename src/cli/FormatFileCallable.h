@@ -1,0 +1,48 @@
+// FormatFileCallable: one unit of the command line's formatting work, one
+// input text formatted the way the command line asks: import fix-up only,
+// the whole text (then the import fix-up and string reflow), chosen ranges,
+// or the replacements as JSON. It prints nothing; each call makes its own
+// Formatter, so tasks on different threads share nothing mutable.
+#pragma once
+
+#include <vector>
+
+#include "base/RangeSet.h"
+#include "base/Text.h"
+#include "cli/CommandLineOptions.h"
+#include "format/Formatter.h"
+#include "java/JavaFormatterOptions.h"
+#include "java/Replacement.h"
+
+namespace zd {
+
+class FormatFileCallable {
+ public:
+  struct Result {
+    // The formatted text, or the replacement JSON.
+    String output;
+    // Whether the input changed: the output differs from the input, or, for
+    // replacement output, applying the replacements changes the input.
+    bool changed;
+  };
+
+  FormatFileCallable(const CommandLineOptions& options, String input, JavaFormatterOptions formatterOptions);
+
+  // Throws FormatterException for bad input; other failures pass through.
+  Result call() const;
+
+  // Unused-import removal and import ordering as the options ask; the
+  // removal takes its parse from parses when given.
+  String fixImports(const String& text, ParseCache* parses = nullptr) const;
+  String formatFile(const Formatter& formatter) const;
+  std::vector<Replacement> replacements(const Formatter& formatter) const;
+  bool wholeFile() const;
+  RangeSet characterRanges(StringView text) const;
+
+ private:
+  const CommandLineOptions& options_;
+  String input_;
+  JavaFormatterOptions formatterOptions_;
+};
+
+}  // namespace zd

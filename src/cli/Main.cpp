@@ -1,0 +1,230 @@
+#include "cli/Main.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "base/Errors.h"
+#include "cli/CommandLineChecks.h"
+#include "cli/FormatFileCallable.h"
+#include "base/FormatterException.h"
+#include "cli/InPlaceWriter.h"
+#include "cli/InputReader.h"
+#include "cli/UsageException.h"
+#include "cli/WorkerPool.h"
+
+namespace zd {
+
+void Utf8Writer::append(std::string_view bytes) {
+  buffer_ += bytes;
+  if (buffer_.size() >= (size_t{1} << 20)) flush();
+}
+
+void Utf8Writer::flush() {
+  size_t done = 0;
+  while (!failure_ && done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      if (errno != EINTR) failure_ = std::strerror(errno);
+      continue;
+    }
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+}
+
+std::string pathText(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '/' && !out.empty() && out.back() == '/') continue;
+    out += c;
+  }
+  if (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
+std::string failureReport(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const Error*>(&failure)) {
+    return std::string(error->kindName()) + ": " + error->what();
+  }
+  if (const auto* formatter = dynamic_cast<const FormatterException*>(&failure)) {
+    return "FormatterException: " + std::string(formatter->what());
+  }
+  return std::string("Exception: ") + failure.what();
+}
+
+namespace {
+
+// The failure's message as printed after "error: "; "null" when it has none.
+std::string messageOf(const std::exception& failure) {
+  std::string message = failure.what();
+  return message.empty() ? "null" : message;
+}
+
+void printDiagnostics(Utf8Writer& err, const std::string& name, const FormatterException& e) {
+  for (const FormatterDiagnostic& d : e.diagnostics()) {
+    err.println(name + ":" + toUtf8(d.toString()));
+  }
+}
+
+}  // namespace
+
+void Main::flush() {
+  errWriter_.flush();
+  outWriter_.flush();
+  if (outWriter_.failure()) {
+    errWriter_.println("<stdout>: could not write output: " + *outWriter_.failure());
+    errWriter_.flush();
+  }
+}
+
+int Main::run(const std::vector<std::string>& args) {
+  int status;
+  try {
+    status = format(args);
+  } catch (const UsageException& e) {
+    errWriter_.print(std::string_view(e.what()));
+    status = e.error() ? 2 : 0;
+  } catch (...) {
+    flush();
+    throw;
+  }
+  flush();
+  return outWriter_.failure() ? 2 : status;
+}
+
+int Main::main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Main main;
+  try {
+    return main.run(args);
+  } catch (const std::exception& e) {
+    std::cerr << "Exception in thread \"main\" " << failureReport(e) << "\n";
+    std::cerr.flush();
+    return 1;
+  } catch (...) {
+    std::cerr << "Exception in thread \"main\" unknown failure\n";
+    return 1;
+  }
+}
+
+int Main::format(const std::vector<std::string>& args) {
+  // An argument file that cannot be read is reported at once, on the
+  // unbuffered standard error.
+  CommandLineOptions options = processArgs(args, std::cerr);
+  if (options.version()) {
+    errWriter_.println(versionString());
+    return 0;
+  }
+  if (options.help()) throw UsageException();
+  for (const std::string& flag : options.unsupportedFlags()) errWriter_.println(unsupportedFlagWarning(flag));
+  JavaFormatterOptions formatterOptions =
+      JavaFormatterOptions::builder().style(JavaFormatterOptions::Style::DOZ).formatJavadoc(false).build();
+  if (options.stdIn()) return formatStdin(options, formatterOptions);
+  return formatFiles(options, formatterOptions);
+}
+
+int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions) {
+  std::string name = options.assumeFilename().value_or(STDIN_NAME);
+  String input;
+  try {
+    input = readDescriptorUtf8(inFd_, name);
+  } catch (const InputReadError& e) {
+    errWriter_.println(e.line());
+    return 2;
+  }
+  std::optional<FormatFileCallable::Result> result;
+  try {
+    FormatFileCallable task(options, std::move(input), formatterOptions);
+    WorkerPool::runWithLargeStack([&] { result = task.call(); });
+  } catch (const FormatterException& e) {
+    printDiagnostics(errWriter_, name, e);
+    return 2;
+  }
+  if (options.dryRun()) {
+    if (result->changed) outWriter_.println(name);
+  } else {
+    outWriter_.print(StringView(result->output));
+  }
+  return result->changed && options.setExitIfChanged() ? 1 : 0;
+}
+
+int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions) {
+  int threads = static_cast<int>(std::min<size_t>(options.files().size(), 20));
+  WorkerPool pool(threads);
+  // The input lives in its task, and the task in the pool's queue until it
+  // has run (it also tells whether the input changed), so that the text is
+  // freed as soon as the task is done; a pending result is all that stays.
+  struct Entry {
+    std::future<FormatFileCallable::Result> result;
+  };
+  // Paths in the order they first stand on the command line; a repeated
+  // path keeps its place and takes the later reading.
+  std::vector<std::string> order;
+  std::map<std::string, Entry> entries;
+  bool failed = false;
+  bool changed = false;
+  try {
+    for (const std::string& name : options.files()) {
+      if (!name.ends_with(".java")) {
+        errWriter_.println("Skipping non-Java file: " + name);
+        continue;
+      }
+      std::string path = pathText(name);
+      String input;
+      try {
+        input = readFileUtf8(name);
+      } catch (const InputReadError& e) {
+        errWriter_.println(name + ": could not read file: " + e.reason());
+        failed = true;
+        continue;
+      }
+      auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
+      auto future = pool.submit([task] { return task->call(); });
+      auto [it, inserted] = entries.try_emplace(path);
+      if (inserted) order.push_back(path);
+      it->second = Entry{std::move(future)};
+    }
+    for (const std::string& path : order) {
+      Entry& entry = entries[path];
+      FormatFileCallable::Result result;
+      try {
+        result = entry.result.get();
+      } catch (const FormatterException& e) {
+        printDiagnostics(errWriter_, path, e);
+        failed = true;
+        continue;
+      } catch (const std::exception& e) {
+        errWriter_.println(path + ": error: " + messageOf(e));
+        errWriter_.println(failureReport(e));
+        failed = true;
+        continue;
+      }
+      if (result.changed && options.setExitIfChanged()) changed = true;
+      if (options.inPlace()) {
+        if (!result.changed) continue;
+        if (auto failure = writeFileInPlace(path, StringView(result.output))) {
+          errWriter_.println(path + ": could not write file: " + *failure);
+          failed = true;
+        }
+      } else if (options.dryRun()) {
+        if (result.changed) outWriter_.println(path);
+      } else {
+        outWriter_.print(StringView(result.output));
+      }
+    }
+  } catch (...) {
+    pool.close();
+    throw;
+  }
+  pool.close();
+  return failed ? 2 : changed ? 1 : 0;
+}
+
+}  // namespace zd

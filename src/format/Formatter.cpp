@@ -1,0 +1,189 @@
+#include "format/Formatter.h"
+
+#include "base/Arena.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/ops/OpsBuilder.h"
+#include "layout/doc/Comment.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/Level.h"
+#include "layout/doc/Obs.h"
+#include "layout/doc/State.h"
+#include "debug/DebugRenderer.h"
+#include "base/FormatterException.h"
+#include "java/FormatterExceptions.h"
+#include "java/JavaCommentsHelper.h"
+#include "java/JavaInput.h"
+#include "translate/JavaInputAstVisitor.h"
+#include "java/JavaOutput.h"
+#include "java/JavaParsing.h"
+#include "debug/JsonSink.h"
+#include "format/modifiers/ModifierOrderer.h"
+#include "java/ParseCache.h"
+#include "format/reflow/StringWrapper.h"
+#include "translate/TranslatorRegistry.h"
+#include "format/Utils.h"
+#include "cli/WorkerPool.h"
+#include "frontend/parse/JavaParser.h"
+
+namespace zd {
+
+Formatter::Run::Run() = default;
+Formatter::Run::Run(Run&&) noexcept = default;
+Formatter::Run& Formatter::Run::operator=(Run&&) noexcept = default;
+Formatter::Run::~Run() = default;
+
+Formatter::Formatter(JavaFormatterOptions options) : options_(options), parses_(std::make_shared<ParseCache>()) {}
+
+Formatter::Formatter(JavaFormatterOptions options, bool debugMode, std::filesystem::path dumpDirectory)
+    : options_(options),
+      debugMode_(debugMode),
+      dumpDirectory_(std::move(dumpDirectory)),
+      parses_(std::make_shared<ParseCache>()) {}
+
+String Formatter::formatSource(const String& input) const {
+  return formatSource(input, {Range::closedOpen(0, length(input))});
+}
+
+String Formatter::formatSource(const String& input, const std::vector<Range>& characterRanges) const {
+  return Utils::applyReplacements(input, getFormatReplacements(input, characterRanges));
+}
+
+std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
+                                                          const std::vector<Range>& characterRanges) const {
+  auto javaInput = std::make_shared<JavaInput>(input);
+  // Every rewritten modifier run keeps its length, so the ranges hold for
+  // the rewritten text as well.
+  javaInput = ModifierOrderer::reorderModifiers(javaInput, characterRanges);
+  JavaCommentsHelper commentsHelper(*javaInput, options_);
+  Run run;
+  try {
+    run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_, parses_.get());
+  } catch (const FormattingError& e) {
+    throw FormatterException(e.diagnostics());
+  }
+  RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
+  return run.output->getFormatReplacements(tokenRanges);
+}
+
+bool Formatter::errorDiagnostic(const platform::Diagnostic& diagnostic) {
+  return JavaParsing::errorDiagnostic(diagnostic);
+}
+
+std::unordered_set<const doc::Comment*> Formatter::wrappedComments(const std::vector<Op*>& ops,
+                                                                   const doc::State& state) {
+  std::unordered_set<const doc::Comment*> wrapped;
+  for (Op* op : ops) {
+    if (op->isComment()) {
+      auto* comment = static_cast<const doc::Comment*>(op);
+      if (comment->wrappedIn(state)) wrapped.insert(comment);
+    }
+  }
+  return wrapped;
+}
+
+std::vector<Op*> Formatter::withFirstWordOnly(const std::vector<Op*>& ops,
+                                              const std::unordered_set<const doc::Comment*>& comments, Arena& arena) {
+  std::vector<Op*> result;
+  result.reserve(ops.size());
+  for (Op* op : ops) {
+    if (op->isComment() && comments.contains(static_cast<const doc::Comment*>(op))) {
+      result.push_back(static_cast<const doc::Comment*>(op)->withFirstWordOnly(arena));
+    } else {
+      result.push_back(op);
+    }
+  }
+  return result;
+}
+
+int Formatter::getRuntimeVersion() { return kFeatureRelease; }
+
+namespace {
+
+// The nesting (as the parser counts it) up to which translation and layout
+// run on the caller's stack, whatever thread that is. Both recurse with the
+// nesting, the layout search by several frames per level, and the deepest
+// nesting the parser accepts needs more than a default 8 MB stack; real
+// code stays far below this.
+constexpr int kNestingOnCallersStack = 48;
+
+}  // namespace
+
+Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
+                                 JavaCommentsHelper& commentsHelper, bool debugMode,
+                                 const std::filesystem::path& dumpDirectory, ParseCache* parses) {
+  Run run;
+  run.arena = std::make_unique<Arena>();
+
+  // Parse with constant string concatenations kept as written.
+  if (parses) {
+    run.parse = parses->parse(javaInput.getText());
+  } else {
+    platform::ParseOptions parseOptions;
+    parseOptions.allowStringFolding = false;
+    run.parse = std::make_shared<const platform::ParseResult>(platform::parse(javaInput.getText(), parseOptions));
+  }
+  std::vector<platform::Diagnostic> errors;
+  for (const platform::Diagnostic& d : run.parse->getDiagnostics()) {
+    if (errorDiagnostic(d)) errors.push_back(d);
+  }
+  if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, run.parse->getLineMap());
+  javaInput.setCompilationUnit(run.parse->getCompilationUnit());
+
+  if (run.parse->getMaxNestingDepth() > kNestingOnCallersStack) {
+    WorkerPool::runOnLargeStack([&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
+  } else {
+    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
+  }
+  return run;
+}
+
+void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
+                       bool debugMode, const std::filesystem::path& dumpDirectory, Run& run) {
+  Arena& arena = *run.arena;
+  OpsBuilder builder(javaInput, arena);
+  std::unique_ptr<JavaInputAstVisitor> visitor;
+  if (getRuntimeVersion() >= 21) {
+    visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
+  } else if (getRuntimeVersion() >= 14) {
+    visitor = createTranslator(kJava14TranslatorName, builder, options.indentationMultiplier());
+  } else {
+    visitor = std::make_unique<JavaInputAstVisitor>(builder, options.indentationMultiplier());
+  }
+  visitor->scan(run.parse->getCompilationUnit());
+  builder.sync(length(javaInput.getText()));
+  builder.drain();
+  OpsBuilder::OpsOutput opsOutput = builder.build();
+
+  // The op stream laid out: the builder's, or one with comments measured
+  // by their first word.
+  const std::vector<Op*>* ops = &opsOutput.ops;
+  std::vector<Op*> rewritten;
+  doc::Level* doc;
+  std::unique_ptr<doc::Sink> sink;
+  doc::State state;
+  while (true) {
+    doc = doc::DocBuilder(arena).withOps(*ops).build();
+    if (debugMode) {
+      sink = std::make_unique<JsonSink>();
+    } else {
+      sink = std::make_unique<doc::NoopSink>();
+    }
+    doc::ExplorationNode root = doc::Obs::createRoot(*sink);
+    state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
+    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(*ops, state);
+    if (wrapped.empty()) break;
+    std::vector<Op*> next = withFirstWordOnly(*ops, wrapped, arena);
+    rewritten = std::move(next);
+    ops = &rewritten;
+  }
+
+  run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
+  doc->write(state, *run.output);
+  run.output->flush();
+  if (debugMode) {
+    DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops, *doc, state, *run.output,
+                          sink->getOutput());
+  }
+}
+
+}  // namespace zd

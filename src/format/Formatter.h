@@ -1,0 +1,107 @@
+// Formatter: the in-process entry point of formatting. Given a source text
+// and the character ranges to format, it produces the replacements that turn
+// the text into its formatted form, or the formatted text itself. Each call
+// tokenizes, orders modifiers, parses, translates the tree into ops, lays
+// the document out (again while line comments would wrap) and writes the
+// output; nothing survives from one call to the next but the options.
+//
+// A formatter in debug mode also records the line-breaking search and writes
+// the debug dump "output.js" into its dump directory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Range.h"
+#include "base/RangeSet.h"
+#include "base/Text.h"
+#include "java/JavaFormatterOptions.h"
+#include "java/Replacement.h"
+
+namespace zd {
+
+class Arena;
+class JavaCommentsHelper;
+class JavaInput;
+class JavaOutput;
+class Op;
+class ParseCache;
+namespace doc {
+class Comment;
+class State;
+}  // namespace doc
+namespace platform {
+class ParseResult;
+struct Diagnostic;
+}  // namespace platform
+
+class Formatter {
+ public:
+  explicit Formatter(JavaFormatterOptions options = JavaFormatterOptions::defaultOptions());
+  // A formatter in debug mode, writing its dumps into dumpDirectory.
+  Formatter(JavaFormatterOptions options, bool debugMode, std::filesystem::path dumpDirectory = "../debugger/public");
+
+  const JavaFormatterOptions& options() const { return options_; }
+  // The parses this formatter's passes share (java/ParseCache.h); string
+  // reflow and the import fix-up of the same task ask it too.
+  ParseCache& parses() const { return *parses_; }
+  bool debugMode() const { return debugMode_; }
+
+  // The whole text formatted.
+  String formatSource(const String& input) const;
+  // The text with the given character ranges formatted.
+  String formatSource(const String& input, const std::vector<Range>& characterRanges) const;
+
+  // The replacements that format the given character ranges. Throws
+  // FormatterException for bad input.
+  std::vector<Replacement> getFormatReplacements(const String& input, const std::vector<Range>& characterRanges) const;
+
+  // Formatting followed by string reflow of the given ranges.
+  std::vector<Replacement> getFormatAndReflowReplacements(const String& input, const RangeSet& characterRanges) const;
+
+  // What one formatting pass keeps alive: the task's memory, the parse, and
+  // the written output, which answers the replacements.
+  struct Run {
+    Run();
+    Run(Run&&) noexcept;
+    Run& operator=(Run&&) noexcept;
+    ~Run();
+    std::unique_ptr<Arena> arena;
+    std::shared_ptr<const platform::ParseResult> parse;
+    std::unique_ptr<JavaOutput> output;
+  };
+
+  // Parses, translates, lays out and writes one input; the parse comes
+  // from parses when given. Deeply nested input is laid out on a thread
+  // with the worker stack size (WorkerPool::runOnLargeStack).
+  static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
+                    bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr);
+
+  // Whether a front-end diagnostic stops formatting: an error other than a
+  // method declaration without a return type.
+  static bool errorDiagnostic(const platform::Diagnostic& diagnostic);
+
+  // The comments of the op stream that wrap in the state, and the op stream
+  // with those comments measured by their first word only.
+  static std::unordered_set<const doc::Comment*> wrappedComments(const std::vector<Op*>& ops, const doc::State& state);
+  static std::vector<Op*> withFirstWordOnly(const std::vector<Op*>& ops,
+                                            const std::unordered_set<const doc::Comment*>& comments, Arena& arena);
+
+  // The feature release of the platform the translator is chosen for.
+  static int getRuntimeVersion();
+
+ private:
+  // Translation, layout and output of a parsed input into run.
+  static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
+                     bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);
+
+  JavaFormatterOptions options_;
+  bool debugMode_ = false;
+  std::filesystem::path dumpDirectory_;
+  std::shared_ptr<ParseCache> parses_;
+};
+
+}  // namespace zd

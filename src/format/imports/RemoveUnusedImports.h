@@ -1,0 +1,66 @@
+// RemoveUnusedImports: deletes the import statements a source text does not
+// need. The text is parsed once; one walk of the tree collects every simple
+// name that code uses as a plain identifier, and the references of the
+// documentation comments add the names they use. An import is unused when no
+// such name is its simple name (by name only: nothing is resolved), when it
+// imports from java.lang or from the unit's own package; on-demand and module
+// imports otherwise stay. Only the statements are deleted, with the spaces
+// and line break after them, and one blank line where a deletion would leave
+// two; nothing else in the text changes.
+#pragma once
+
+#include <unordered_set>
+
+#include "base/RangeMap.h"
+#include "base/Text.h"
+#include "frontend/parse/JavaParser.h"
+
+namespace zd {
+
+class ParseCache;
+
+class RemoveUnusedImports {
+ public:
+  // The text without its unused imports; the same text when none is
+  // unused. A text that does not parse is a FormatterException with the
+  // parser's errors.
+  static String removeUnusedImports(const String& text);
+  // The same, with the parse taken from the task's shared parses.
+  static String removeUnusedImports(const String& text, ParseCache& parses);
+
+  using NameSet = std::unordered_set<String>;
+
+  // The parse of a text with string folding off and documentation comments
+  // kept; a FormatterException holding every error diagnostic when the
+  // parser reports any (a method without a return type is tolerated).
+  static platform::ParseResult parse(StringView text);
+
+  // The names a unit uses: plain identifiers of code outside imports, and
+  // the names used by the references of its documentation comments.
+  struct UsedNames {
+    NameSet usedNames;
+    NameSet usedInJavadoc;
+  };
+  static UsedNames collectUsedNames(platform::CompilationUnitTree& unit);
+
+  // Whether the import can go, given the names used in code and in
+  // documentation comments.
+  static bool isUnused(const platform::CompilationUnitTree& unit, const NameSet& usedNames,
+                       const NameSet& usedInJavadoc, const platform::ImportTree& importTree);
+
+  // The deletions (ranges to "") for the unused imports, blank lines
+  // collapsed.
+  static RangeMap<String> buildReplacements(StringView text, const platform::CompilationUnitTree& unit,
+                                            const NameSet& usedNames, const NameSet& usedInJavadoc);
+  static RangeMap<String> collapseBlankLinesAroundDeletedImports(StringView text, const RangeMap<String>& replacements,
+                                                                 StringView separator);
+  static String applyReplacements(StringView text, const RangeMap<String>& replacements);
+
+ private:
+  static String removeUnusedImports(const String& text, const platform::ParseResult& result);
+  // The two halves of collectUsedNames.
+  static NameSet collectCodeNames(platform::CompilationUnitTree& unit);
+  static NameSet collectJavadocNames(platform::CompilationUnitTree& unit);
+};
+
+}  // namespace zd

@@ -1,0 +1,187 @@
+#include "format/modifiers/ModifierOrderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/Errors.h"
+#include "base/RangeMap.h"
+
+namespace zd {
+
+using platform::Modifier;
+using platform::TokenKind;
+
+namespace {
+
+std::optional<Modifier> keywordModifier(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::PUBLIC:
+      return Modifier::PUBLIC;
+    case TokenKind::PROTECTED:
+      return Modifier::PROTECTED;
+    case TokenKind::PRIVATE:
+      return Modifier::PRIVATE;
+    case TokenKind::ABSTRACT:
+      return Modifier::ABSTRACT;
+    case TokenKind::DEFAULT:
+      return Modifier::DEFAULT;
+    case TokenKind::STATIC:
+      return Modifier::STATIC;
+    case TokenKind::FINAL:
+      return Modifier::FINAL;
+    case TokenKind::TRANSIENT:
+      return Modifier::TRANSIENT;
+    case TokenKind::VOLATILE:
+      return Modifier::VOLATILE;
+    case TokenKind::SYNCHRONIZED:
+      return Modifier::SYNCHRONIZED;
+    case TokenKind::NATIVE:
+      return Modifier::NATIVE;
+    case TokenKind::STRICTFP:
+      return Modifier::STRICTFP;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Walks the tokens of an input and hands out modifier groups.
+class GroupIterator {
+ public:
+  explicit GroupIterator(const std::vector<Token>& tokens) : tokens_(tokens) {}
+
+  bool hasNext() const { return next_ < tokens_.size(); }
+
+  // The next group: one token, or "non" "-" and the token after them; the
+  // empty group when "non" is not followed by "-" and a third token (the
+  // tokens taken are used up).
+  ModifierOrderer::ModifierTokens getModifierTokens() {
+    const Token* first = &tokens_[next_++];
+    if (first->getTok().getText() != u"non") {
+      // Most tokens are no modifier: no group to build for them.
+      if (!ModifierOrderer::asModifier(*first)) return ModifierOrderer::ModifierTokens::empty();
+      return ModifierOrderer::ModifierTokens::create({first});
+    }
+    if (!hasNext()) return ModifierOrderer::ModifierTokens::empty();
+    const Token* dash = &tokens_[next_++];
+    if (dash->getTok().getText() != u"-" || !hasNext()) return ModifierOrderer::ModifierTokens::empty();
+    const Token* last = &tokens_[next_++];
+    return ModifierOrderer::ModifierTokens::create({first, dash, last});
+  }
+
+ private:
+  const std::vector<Token>& tokens_;
+  size_t next_ = 0;
+};
+
+// Every token of the group lies inside the token ranges.
+bool inRanges(const ModifierOrderer::ModifierTokens& group, const RangeSet& tokenRanges) {
+  for (const Token* token : group.tokens()) {
+    if (!tokenRanges.contains(token->getTok().getIndex())) return false;
+  }
+  return true;
+}
+
+// The replacement of a run: the modifier words in sorted order, each written
+// as it stood (a "non-sealed" keeps whatever it was spelled with), and
+// between two positions the text that stood between the groups there. So
+// the run keeps its length and every character that is not a modifier word.
+String sortedRunText(StringView text, const std::vector<ModifierOrderer::ModifierTokens>& run) {
+  std::vector<const ModifierOrderer::ModifierTokens*> sorted;
+  sorted.reserve(run.size());
+  for (const auto& group : run) sorted.push_back(&group);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) { return a->compareTo(*b) < 0; });
+  String out;
+  for (size_t i = 0; i < run.size(); ++i) {
+    const auto& word = *sorted[i];
+    out.append(text.substr(word.startPosition(), word.endPosition() - word.startPosition()));
+    if (i + 1 < run.size()) {
+      int gapStart = run[i].endPosition();
+      out.append(text.substr(gapStart, run[i + 1].startPosition() - gapStart));
+    }
+  }
+  return out;
+}
+
+bool isInOrder(const std::vector<ModifierOrderer::ModifierTokens>& run) {
+  for (size_t i = 1; i < run.size(); ++i) {
+    if (run[i - 1].compareTo(run[i]) > 0) return false;
+  }
+  return true;
+}
+
+std::shared_ptr<JavaInput> applyReplacements(std::shared_ptr<JavaInput> javaInput,
+                                             const RangeMap<String>& replacements) {
+  if (replacements.isEmpty()) return javaInput;
+  const String& text = javaInput->getText();
+  String out;
+  out.reserve(text.size());
+  int done = 0;
+  replacements.forEach([&](const Range& range, const String& replacement) {
+    out.append(text, done, range.lowerEndpoint() - done);
+    out.append(replacement);
+    done = range.upperEndpoint();
+  });
+  out.append(text, done);
+  return std::make_shared<JavaInput>(std::move(out));
+}
+
+}  // namespace
+
+ModifierOrderer::ModifierTokens ModifierOrderer::ModifierTokens::create(std::vector<const Token*> tokens) {
+  std::optional<Modifier> modifier = asModifier(tokens);
+  return ModifierTokens(std::move(tokens), modifier);
+}
+
+int ModifierOrderer::ModifierTokens::compareTo(const ModifierTokens& other) const {
+  checkState(!isEmpty() && !other.isEmpty());
+  return static_cast<int>(*modifier_) - static_cast<int>(*other.modifier_);
+}
+
+std::optional<Modifier> ModifierOrderer::asModifier(const Token& token) {
+  const Tok& tok = token.getTok();
+  if (tok.getKind()) {
+    if (auto modifier = keywordModifier(*tok.getKind())) return modifier;
+  }
+  if (tok.getText() == u"sealed") return Modifier::SEALED;
+  // "value" would be a modifier only if the enumeration had a VALUE member.
+  return std::nullopt;
+}
+
+std::optional<Modifier> ModifierOrderer::asModifier(const std::vector<const Token*>& tokens) {
+  if (tokens.empty()) return std::nullopt;
+  if (tokens.size() == 1) return asModifier(*tokens.front());
+  std::optional<Modifier> last = asModifier(*tokens.back());
+  if (!last) return std::nullopt;
+  return platform::modifierByName("NON_" + std::string(platform::modifierName(*last)));
+}
+
+std::shared_ptr<JavaInput> ModifierOrderer::reorderModifiers(std::shared_ptr<JavaInput> input,
+                                                             const std::vector<Range>& characterRanges) {
+  if (input->getTokens().empty()) return input;
+  RangeSet tokenRanges = input->characterRangesToTokenRanges(characterRanges);
+  const String& text = input->getText();
+  RangeMap<String> replacements;
+  GroupIterator it(input->getTokens());
+  while (it.hasNext()) {
+    ModifierTokens group = it.getModifierTokens();
+    if (group.isEmpty() || !inRanges(group, tokenRanges)) continue;
+    // The run: this group and every non-empty group after it, up to the
+    // first place without a modifier, wherever they stand. The rest of the
+    // run may lie outside the ranges: the formatter widens every range to
+    // the whole declaration the modifiers belong to, so the words it moves
+    // are all written back.
+    std::vector<ModifierTokens> run{group};
+    while (it.hasNext()) {
+      ModifierTokens next = it.getModifierTokens();
+      if (next.isEmpty()) break;
+      run.push_back(std::move(next));
+    }
+    if (isInOrder(run)) continue;
+    int start = run.front().startPosition();
+    int end = run.back().endPosition();
+    replacements.putAfterLast(Range::closedOpen(start, end), sortedRunText(text, run));
+  }
+  return applyReplacements(std::move(input), replacements);
+}
+
+}  // namespace zd

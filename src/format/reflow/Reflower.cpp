@@ -1,0 +1,135 @@
+#include "format/reflow/Reflower.h"
+
+#include "base/Chars.h"
+#include "base/Newlines.h"
+#include "java/JavaParsing.h"
+#include "java/ParseCache.h"
+#include "format/reflow/StringWrapper.h"
+#include "format/reflow/StringWrapperChains.h"
+
+namespace zd::StringWrapper {
+
+using platform::Kind;
+using platform::LiteralTree;
+using platform::TreePath;
+using platform::TreePathPtr;
+
+// Collects, in the order of its walk, every string literal, the text blocks
+// and the literals whose line is longer than the column limit.
+class Reflower::LongStringsAndTextBlockScanner : public platform::TreePathScanner {
+ public:
+  explicit LongStringsAndTextBlockScanner(const Reflower& reflower) : reflower_(reflower) {}
+
+  void visitLiteral(LiteralTree* literal) override {
+    if (literal->getKind() != Kind::STRING_LITERAL) return;
+    allLiterals.push_back(literal);
+    const TreePathPtr& path = getCurrentPath();
+    if (isTextBlock(reflower_.text(), literal)) {
+      textBlocks.push_back(path);
+      return;
+    }
+    if (bindsTighterThanPlus(path->getParentPath()->getLeaf(), literal)) return;
+    int lineEnd = reflower_.lineEndFrom(getEndPosition(literal));
+    if (reflower_.column(lineEnd) > reflower_.columnLimit()) longLiterals.push_back(path);
+  }
+
+  std::vector<LiteralTree*> allLiterals;
+  std::vector<TreePathPtr> textBlocks;
+  std::vector<TreePathPtr> longLiterals;
+
+ private:
+  // Splitting the literal into a concatenation would change what the
+  // surrounding expression means: a call on the literal, a cast of it, an
+  // instance creation or a method reference qualified by it.
+  static bool bindsTighterThanPlus(platform::Tree* parent, LiteralTree* literal) {
+    if (auto* select = parent->dyn<platform::MemberSelectTree>()) return select->getExpression() == literal;
+    if (auto* cast = parent->dyn<platform::TypeCastTree>()) return cast->getExpression() == literal;
+    if (auto* creation = parent->dyn<platform::NewClassTree>()) return creation->getEnclosingExpression() == literal;
+    if (auto* reference = parent->dyn<platform::MemberReferenceTree>()) {
+      return reference->getQualifierExpression() == literal;
+    }
+    return false;
+  }
+
+  const Reflower& reflower_;
+};
+
+namespace {
+
+std::shared_ptr<const platform::ParseResult> parseOf(StringView text, ParseCache* parses) {
+  if (!parses) return std::make_shared<const platform::ParseResult>(parse(text, false));
+  ParseCache::Parse parsed = parses->parse(text);
+  JavaParsing::checkErrors(*parsed);
+  return parsed;
+}
+
+}  // namespace
+
+Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache* parses)
+    : columnLimit_(columnLimit),
+      indentWidth_(indentWidth),
+      text_(text),
+      separator_(Newlines::guessLineSeparator(text)),
+      parsed_(parseOf(text, parses)) {}
+
+ReflowEdits Reflower::getReflowReplacements() const {
+  LongStringsAndTextBlockScanner scanner(*this);
+  scanner.scan(TreePath::root(unit()));
+  ReflowEdits replacements;
+  indentTextBlocks(replacements, scanner.textBlocks);
+  wrapLongStrings(replacements, scanner.longLiterals, scanner.allLiterals);
+  joinAdjacentLiterals(replacements);
+  return replacements;
+}
+
+int Reflower::continuationColumn(const Chain& chain) const {
+  return chain.firstInChain ? chain.firstLineColumn + indentWidth_ : chain.startColumn - 2;
+}
+
+String Reflower::join(const Chain& chain, const std::vector<String>& lines, StringView firstLineSuffix,
+                      StringView otherLinesSuffix) const {
+  return render(separator_, lines, continuationColumn(chain), firstLineSuffix, otherLinesSuffix);
+}
+
+bool Reflower::onSameLineAsParent(const platform::LineMap& lineMap, const TreePath& path) {
+  int start = getStartPosition(path.getLeaf());
+  int parentStart = getStartPosition(path.getParentPath()->getLeaf());
+  if (start < 0 || parentStart < 0) return false;
+  return lineMap.getLineNumber(start) == lineMap.getLineNumber(parentStart);
+}
+
+int Reflower::lineCommentStart(StringView text) {
+  const int n = length(text);
+  int i = 0;
+  while (i < n) {
+    char16_t c = text[i];
+    if (c == u'"' || c == u'\'') {
+      // A quoted span runs to the next same quote; a backslash skips the
+      // character after it; an unclosed span runs to the end.
+      ++i;
+      while (i < n && text[i] != c) i += text[i] == u'\\' ? 2 : 1;
+      ++i;
+    } else if (c == u'/' && i + 1 < n && text[i + 1] == u'/') {
+      return i;
+    } else {
+      ++i;
+    }
+  }
+  return -1;
+}
+
+int Reflower::lineEndFrom(int position) const {
+  const int n = length(text_);
+  int i = position;
+  while (i < n && Newlines::hasNewlineAt(text_, i) == -1) ++i;
+  return std::min(i, n);
+}
+
+int Reflower::leadingWhitespace(int position) const {
+  int lineStart = lineMap().getStartPosition(lineOf(position));
+  int i = lineStart;
+  while (i < length(text_) && chars::isGuavaWhitespace(text_[i]) && Newlines::hasNewlineAt(text_, i) == -1) ++i;
+  return i - lineStart;
+}
+
+}  // namespace zd::StringWrapper

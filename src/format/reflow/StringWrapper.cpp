@@ -1,0 +1,36 @@
+// The entry points of string reflow that take the formatter: its style
+// gives the indent width, its layout formats the edited regions.
+#include "format/reflow/StringWrapper.h"
+
+#include "format/Formatter.h"
+
+namespace zd::StringWrapper {
+
+namespace {
+
+ReflowLayout layoutOf(const Formatter& formatter) {
+  return ReflowLayout{
+      4 * formatter.options().indentationMultiplier(),
+      [&formatter](const Source& source, const std::vector<Range>& ranges) { return source.format(formatter, ranges); },
+      &formatter.parses()};
+}
+
+}  // namespace
+
+Source wrap(int columnLimit, const Source& input, const Formatter& formatter) {
+  return wrap(columnLimit, input, formatter, false);
+}
+
+Source wrapFormatted(int columnLimit, const Source& input, const Formatter& formatter) {
+  return wrap(columnLimit, input, formatter, true);
+}
+
+Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {
+  return wrap(columnLimit, input, layoutOf(formatter), alreadyFormatted);
+}
+
+Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {
+  return wrapOnce(columnLimit, input, layoutOf(formatter), alreadyFormatted);
+}
+
+}  // namespace zd::StringWrapper

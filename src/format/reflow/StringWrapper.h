@@ -1,0 +1,97 @@
+// StringWrapper: string reflow, the pass after layout that rewrites string
+// literals to fit the column limit: over-long literals become concatenations
+// of literals that fit, adjacent literals on one line are joined, and text
+// blocks are re-indented. The driver runs at most five passes, each of which
+// takes the reflower's edits, applies them, lets the formatter lay out the
+// edited regions again, and proves that the program still means the same by
+// comparing the printed trees of the old and the new text parsed with
+// constant string concatenations folded.
+//
+// Cheap line-by-line pre-tests keep a text without long lines, text blocks
+// or adjacent literals from ever being parsed. Character ranges that the
+// caller wants treated (StringWrapper::Source) are carried through every
+// edit by the range operations here, which the formatter's partial
+// formatting uses too.
+//
+// The entry points that take a Formatter live in a source file of their
+// own; the passes themselves take the formatter's layout as a value.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "base/Range.h"
+#include "base/RangeMap.h"
+#include "base/RangeSet.h"
+#include "base/Text.h"
+#include "java/Replacement.h"
+#include "format/reflow/StringWrapperSource.h"
+#include "frontend/parse/JavaParser.h"
+
+namespace zd {
+class Formatter;
+class ParseCache;
+}
+
+namespace zd::StringWrapper {
+
+// Entry points. Each throws FormatterException when a text does not parse
+// or when a pass would change what the program means.
+Source wrap(int columnLimit, const Source& input, const Formatter& formatter);
+// For a text known to be formatted already.
+Source wrapFormatted(int columnLimit, const Source& input, const Formatter& formatter);
+// At most five passes; only the first sees alreadyFormatted.
+Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted);
+// One pass: reflow, lay out the edited regions again, verify.
+Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted);
+
+// The formatter as the passes see it: the indent width of continuation
+// lines (four times the style's indentation multiplier) and the layout of
+// chosen character ranges of a source (Source::format).
+struct ReflowLayout {
+  int indentWidth;
+  std::function<Source(const Source&, const std::vector<Range>&)> format;
+  // The parses the passes share with the layout, if any.
+  ParseCache* parses = nullptr;
+};
+// The passes over any layout; the overloads above use the formatter's.
+Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
+Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
+// The most passes wrap runs.
+inline constexpr int kMaxReflowPasses = 5;
+
+// The reflow edits of a text: text blocks re-indented, long literals split,
+// adjacent literals joined, in that order, into one map.
+// The parse comes from parses when given.
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
+
+// The text parsed by the front end, with constant string concatenations
+// folded into one literal or kept as written. Throws FormatterException
+// with the parser's error diagnostics.
+platform::ParseResult parse(StringView text, bool allowStringFolding);
+
+// Pre-tests over the raw text. A line includes its line break.
+bool mayHaveLongLiteral(int columnLimit, StringView line);
+bool mayHaveJoinableLiterals(StringView line);
+bool needWrapping(int columnLimit, StringView text);
+// Whether a range touches a line that reflow may change: a line that may
+// hold a long literal or joinable literals, or a line of a text block.
+bool linesNeedWrapping(int columnLimit, StringView text, const RangeSet& ranges);
+
+// Ranges and positions through replacements (ascending, not overlapping).
+// toStart: a position strictly inside a replaced region goes to the start
+// of its new text, else to its end.
+int movePosition(int position, const std::vector<Replacement>& replacements, bool toStart);
+RangeSet moveRanges(const RangeSet& ranges, const std::vector<Replacement>& replacements);
+// Some range of a shares a position with b; touching at an end does not count.
+bool hasOverlap(const RangeSet& a, const RangeSet& b);
+
+// The text with the edits applied.
+String applyReplacements(StringView text, const ReflowEdits& edits);
+// Where the new texts of the edits stand in the edited text, in ascending
+// order (empty for an edit that deletes).
+std::vector<Range> rangesAfterAppliedReplacements(const ReflowEdits& edits);
+// The edits as a list of replacements, ascending.
+std::vector<Replacement> toReplacements(const ReflowEdits& edits);
+
+}  // namespace zd::StringWrapper

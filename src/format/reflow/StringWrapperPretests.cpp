@@ -1,0 +1,71 @@
+// The pre-tests of string reflow: plain character tests over the raw lines,
+// so that a text that cannot need reflow is never parsed.
+#include "base/Newlines.h"
+#include "base/UnitSearch.h"
+#include "format/reflow/StringWrapper.h"
+#include "format/Utils.h"
+
+namespace zd::StringWrapper {
+
+namespace {
+
+constexpr StringView kTextBlockDelimiter = u"\"\"\"";
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+bool mayHaveLongLiteral(int columnLimit, StringView line) { return length(line) > columnLimit && contains(line, u'"'); }
+
+bool mayHaveJoinableLiterals(StringView line) {
+  const int n = length(line);
+  for (int plus = indexOf(line, u'+'); plus != -1; plus = indexOf(line, u'+', plus + 1)) {
+    int left = plus - 1;
+    while (left >= 0 && isBlank(line[left])) --left;
+    int right = plus + 1;
+    while (right < n && isBlank(line[right])) ++right;
+    if (left >= 0 && right < n && line[left] == u'"' && line[right] == u'"') return true;
+  }
+  return false;
+}
+
+bool needWrapping(int columnLimit, StringView text) {
+  // Each test needs a quote on the line: lines without one are passed over
+  // as the search for the next quote runs past them.
+  for (size_t quote = findUnit(text, 0, u'"', u'"', u'"'); quote < text.size();) {
+    size_t start = quote;
+    while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r') --start;
+    StringView rest = text.substr(start);
+    size_t end = static_cast<size_t>(Newlines::firstBreak(rest));
+    StringView line = end == static_cast<size_t>(-1) ? rest : rest.substr(0, end);
+    if (mayHaveLongLiteral(columnLimit, line) || contains(line, kTextBlockDelimiter) || mayHaveJoinableLiterals(line)) {
+      return true;
+    }
+    quote = findUnit(text, start + line.size(), u'"', u'"', u'"');
+  }
+  return false;
+}
+
+bool linesNeedWrapping(int columnLimit, StringView text, const RangeSet& ranges) {
+  RangeSet lines;
+  bool inTextBlock = false;
+  int i = 0;
+  for (auto it = Newlines::lineIterator(text); it.hasNext(); ++i) {
+    StringView line = it.next();
+    bool marked = mayHaveLongLiteral(columnLimit, line) || mayHaveJoinableLiterals(line);
+    bool hasDelimiter = contains(line, kTextBlockDelimiter);
+    // Every line from one that opens a text block to the next line holding a
+    // delimiter is marked, both ends included.
+    if (!inTextBlock && hasDelimiter) {
+      inTextBlock = true;
+      marked = true;
+    } else if (inTextBlock) {
+      marked = true;
+      if (hasDelimiter) inTextBlock = false;
+    }
+    if (marked) lines.add(Range::closedOpen(i, i + 1));
+  }
+  return hasOverlap(ranges, Utils::lineRangesToCharRanges(text, lines));
+}
+
+}  // namespace zd::StringWrapper

@@ -1,0 +1,56 @@
+#include "format/reflow/StringWrapperSource.h"
+
+#include <functional>
+
+#include "format/reflow/StringWrapper.h"
+
+namespace zd::StringWrapper {
+
+ReflowEdits Source::reflowReplacements(int columnLimit, int indentWidth, ParseCache* parses) const {
+  return withinRanges(getReflowReplacements(columnLimit, indentWidth, text_, parses));
+}
+
+ReflowEdits Source::withinRanges(const ReflowEdits& edits) const {
+  if (!ranges_) return edits;
+  // Partial formatting never rewrites a literal outside the ranges.
+  ReflowEdits kept;
+  edits.forEach([&](const Range& range, const String& replacement) {
+    if (ranges_->intersects(range)) kept.putAfterLast(range, replacement);
+  });
+  return kept;
+}
+
+bool Source::unchangedBy(const ReflowEdits& edits) const {
+  bool unchanged = true;
+  edits.forEach([&](const Range& range, const String& replacement) {
+    if (!unchanged) return;
+    size_t lo = static_cast<size_t>(range.lowerEndpoint());
+    size_t hi = static_cast<size_t>(range.upperEndpoint());
+    if (hi > text_.size() || StringView(text_).substr(lo, hi - lo) != replacement) unchanged = false;
+  });
+  return unchanged;
+}
+
+Source Source::apply(const ReflowEdits& edits) const {
+  return Source(applyReplacements(text_, edits), moved(toReplacements(edits)));
+}
+
+std::optional<RangeSet> Source::moved(const std::vector<Replacement>& replacements) const {
+  if (!ranges_) return std::nullopt;
+  return moveRanges(*ranges_, replacements);
+}
+
+size_t Source::hash() const {
+  size_t h = std::hash<String>()(text_);
+  size_t r = 0;
+  if (ranges_) {
+    for (const Range& range : ranges_->asRanges()) r = r * 31 + range.hash();
+  }
+  return 31 * h + r;
+}
+
+String Source::toString() const {
+  return u"Source[text=" + text_ + u", ranges=" + (ranges_ ? ranges_->toString() : String(u"null")) + u"]";
+}
+
+}  // namespace zd::StringWrapper

@@ -1,0 +1,1103 @@
+#include "frontend/lex/JavaScanner.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "base/Chars.h"
+#include "base/Newlines.h"
+
+namespace zd::platform {
+
+namespace {
+
+constexpr int32_t kEnd = -1;  // the reader's character at the end of input
+
+const std::unordered_map<StringView, TokenKind>& keywords() {
+  static const std::unordered_map<StringView, TokenKind> table = {
+      {u"abstract", TokenKind::ABSTRACT},     {u"assert", TokenKind::ASSERT},
+      {u"boolean", TokenKind::BOOLEAN},       {u"break", TokenKind::BREAK},
+      {u"byte", TokenKind::BYTE},             {u"case", TokenKind::CASE},
+      {u"catch", TokenKind::CATCH},           {u"char", TokenKind::CHAR},
+      {u"class", TokenKind::CLASS},           {u"const", TokenKind::CONST},
+      {u"continue", TokenKind::CONTINUE},     {u"default", TokenKind::DEFAULT},
+      {u"do", TokenKind::DO},                 {u"double", TokenKind::DOUBLE},
+      {u"else", TokenKind::ELSE},             {u"enum", TokenKind::ENUM},
+      {u"extends", TokenKind::EXTENDS},       {u"final", TokenKind::FINAL},
+      {u"finally", TokenKind::FINALLY},       {u"float", TokenKind::FLOAT},
+      {u"for", TokenKind::FOR},               {u"goto", TokenKind::GOTO},
+      {u"if", TokenKind::IF},                 {u"implements", TokenKind::IMPLEMENTS},
+      {u"import", TokenKind::IMPORT},         {u"instanceof", TokenKind::INSTANCEOF},
+      {u"int", TokenKind::INT},               {u"interface", TokenKind::INTERFACE},
+      {u"long", TokenKind::LONG},             {u"native", TokenKind::NATIVE},
+      {u"new", TokenKind::NEW},               {u"package", TokenKind::PACKAGE},
+      {u"private", TokenKind::PRIVATE},       {u"protected", TokenKind::PROTECTED},
+      {u"public", TokenKind::PUBLIC},         {u"return", TokenKind::RETURN},
+      {u"short", TokenKind::SHORT},           {u"static", TokenKind::STATIC},
+      {u"strictfp", TokenKind::STRICTFP},     {u"super", TokenKind::SUPER},
+      {u"switch", TokenKind::SWITCH},         {u"synchronized", TokenKind::SYNCHRONIZED},
+      {u"this", TokenKind::THIS},             {u"throw", TokenKind::THROW},
+      {u"throws", TokenKind::THROWS},         {u"transient", TokenKind::TRANSIENT},
+      {u"try", TokenKind::TRY},               {u"void", TokenKind::VOID},
+      {u"volatile", TokenKind::VOLATILE},     {u"while", TokenKind::WHILE},
+      {u"true", TokenKind::TRUE},             {u"false", TokenKind::FALSE},
+      {u"null", TokenKind::NULL_},            {u"_", TokenKind::UNDERSCORE},
+  };
+  return table;
+}
+
+// The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
+// keyword starts with a small letter (or is "_") and has at most 12 units.
+TokenKind keywordOrIdentifier(StringView name) {
+  if (name.size() > 12 || name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
+    return TokenKind::IDENTIFIER;
+  }
+  const auto& table = keywords();
+  auto it = table.find(name);
+  return it == table.end() ? TokenKind::IDENTIFIER : it->second;
+}
+
+inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
+inline bool isHexDigit(int32_t c) {
+  return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+inline int hexValue(int32_t c) {
+  if (c <= '9') return c - '0';
+  if (c >= 'a') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+inline bool isLineEnd(int32_t c) { return c == '\n' || c == '\r'; }
+inline bool isHorizontalSpace(int32_t c) { return c == ' ' || c == '\t' || c == '\f'; }
+inline bool isHighSurrogate(int32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool isLowSurrogate(int32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The digit value of c in the given radix (10 is used for the decimal
+// digits of every radix up to 10), or -1; non-ASCII decimal digits count.
+int digitValue(int32_t c, int radix) {
+  if (c < 0) return -1;
+  int v;
+  if (isAsciiDigit(c)) {
+    v = c - '0';
+  } else if (radix == 16 && isHexDigit(c)) {
+    v = hexValue(c);
+  } else if (c >= 0x80 && chars::isDecimalDigit(static_cast<char32_t>(c))) {
+    v = u_charDigitValue(c);
+  } else {
+    return -1;
+  }
+  return v < std::max(radix, 10) ? v : -1;
+}
+
+}  // namespace
+
+
+std::string_view commentStyleName(CommentStyle style) {
+  switch (style) {
+    case CommentStyle::LINE:
+      return "LINE";
+    case CommentStyle::BLOCK:
+      return "BLOCK";
+    case CommentStyle::JAVADOC_BLOCK:
+      return "JAVADOC_BLOCK";
+    case CommentStyle::JAVADOC_LINE:
+      return "JAVADOC_LINE";
+  }
+  return "LINE";
+}
+
+// The lexer proper. Its reader translates Unicode escapes one character at
+// a time: `cur_.ch` is the current character (a UTF-16 unit, or kEnd),
+// `cur_.pos` its raw offset and `cur_.next` the raw offset after it. A
+// backslash can start an escape only when an even number of raw backslashes
+// stands right before it; the reader remembers the parity of the last run
+// of plain backslashes, so that no run is ever counted twice.
+class JavaScanner::Lexer {
+ public:
+  Lexer(StringView text, Log& log, std::vector<Comment>& comments)
+      : buf_(text.data()), len_(static_cast<int>(text.size())), text_(text), log_(log), comments_(comments) {
+    read(0);
+  }
+
+  Token readToken();
+
+ private:
+  struct Cursor {
+    int pos = 0;
+    int next = 0;
+    int32_t ch = kEnd;
+    int bsEnd = -1;  // just past the last plain backslash
+    bool bsOdd = false;  // the run of raw backslashes ending there is odd
+  };
+
+  // The reader.
+  void read(int p) {
+    cur_.pos = p;
+    if (p >= len_) {
+      cur_.pos = len_;
+      cur_.ch = kEnd;
+      cur_.next = len_;
+      return;
+    }
+    char16_t u = buf_[p];
+    if (u != u'\\') {
+      cur_.ch = u;
+      cur_.next = p + 1;
+      return;
+    }
+    readBackslash(p);
+  }
+  void readBackslash(int p);
+  void advance() { read(cur_.next); }
+  bool fromEscape() const { return cur_.next - cur_.pos != 1; }
+  int32_t peek() {
+    Cursor saved = cur_;
+    advance();
+    int32_t c = cur_.ch;
+    cur_ = saved;
+    return c;
+  }
+  // The code point at the cursor and the number of reader steps it takes.
+  char32_t codePoint(int* steps) {
+    *steps = 1;
+    int32_t c = cur_.ch;
+    if (isHighSurrogate(c)) {
+      int32_t n = peek();
+      if (isLowSurrogate(n)) {
+        *steps = 2;
+        return static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (n - 0xDC00));
+      }
+    }
+    return static_cast<char32_t>(c);
+  }
+
+  void error(int pos, const char* code, StringView message) { log_.error(pos, code, String(message)); }
+
+  Token make(TokenKind kind, int start, int radix = 0, StringView value = {}) {
+    Token t;
+    t.kind = kind;
+    t.pos = start;
+    t.endPos = cur_.pos;
+    t.radix = radix;
+    t.value = value;
+    t.firstComment = 0;
+    t.commentCount = 0;
+    t.isTextBlock = false;
+    return t;
+  }
+  StringView keep(const String& s) { return storage_.emplace_back(s); }
+  StringView rawView(int start, int end) const { return text_.substr(start, end - start); }
+
+  bool skipComment();  // at "/" followed by "/" or "*"; false for an unclosed comment
+  void skipToLineEnd() {
+    while (cur_.ch != kEnd && !isLineEnd(cur_.ch)) skipRawUnitsBut(u'\n', u'\r');
+  }
+  // Moves past the current character and then past every raw unit that is
+  // neither a nor b nor a backslash: such units read as themselves, so this
+  // is advancing one character at a time without the reader's work.
+  void skipRawUnitsBut(char16_t a, char16_t b) { read(static_cast<int>(findUnit(text_, cur_.next, a, b, u'\\'))); }
+  bool isDeprecated(int start, int end) const;
+
+  Token scanIdentifier(int start);
+  Token scanNumber(int start);
+  bool scanDigits(int radix, bool leadingUnderscoreAllowed);
+  Token scanOperator(int start);
+  Token scanCharLiteral(int start);
+  Token scanString(int start);
+  Token scanTextBlock(int start);
+  // Reads one character or escape of a character or string literal into
+  // sb_; false after an illegal escape.
+  bool scanLiteralChar();
+  Token illegalCharacter(int start);
+
+  const char16_t* buf_;
+  int len_;
+  StringView text_;
+  Log& log_;
+  std::vector<Comment>& comments_;
+  Cursor cur_;
+  String sb_;
+  std::deque<String> storage_;
+  int brokenEscapes_ = 0;  // illegal Unicode escapes met so far
+  // After a character literal that was empty, broken by a line end or held
+  // an illegal escape, the front end does not report the next unclosed
+  // character literal; any good token ends that.
+  bool quietUnclosedChar_ = false;
+};
+
+void JavaScanner::Lexer::readBackslash(int p) {
+  bool precededByOdd = (p == cur_.bsEnd && cur_.bsOdd);
+  if (!precededByOdd && p + 1 < len_ && buf_[p + 1] == u'u') {
+    int q = p + 1;
+    while (q < len_ && buf_[q] == u'u') ++q;
+    int value = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (q < len_ && isHexDigit(buf_[q])) {
+        value = value * 16 + hexValue(buf_[q]);
+        ++q;
+      } else {
+        // The broken escape is dropped; reading goes on at the character
+        // that broke it.
+        log_.error(q, "compiler.err.illegal.unicode.esc", u"illegal unicode escape");
+        ++brokenEscapes_;
+        read(q);
+        return;
+      }
+    }
+    cur_.pos = p;
+    cur_.ch = value;
+    cur_.next = q;
+    return;
+  }
+  cur_.pos = p;
+  cur_.ch = u'\\';
+  cur_.next = p + 1;
+  cur_.bsEnd = p + 1;
+  cur_.bsOdd = !precededByOdd;
+}
+
+Token JavaScanner::Lexer::readToken() {
+  const size_t firstComment = comments_.size();
+  Token t;
+  for (;;) {
+    auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
+    while (isSpace(cur_.ch)) {
+      // Raw white space reads as itself: it is passed over at once.
+      int p = cur_.next;
+      while (p < len_ && isSpace(buf_[p])) ++p;
+      read(p);
+    }
+    const int start = cur_.pos;
+    const int32_t ch = cur_.ch;
+    if (ch == kEnd || ch == 0x1A) {
+      // U+001A ends the input wherever a token could start.
+      t = make(TokenKind::EOF_, start);
+      t.endPos = start;
+      break;
+    }
+    if (ch == '/') {
+      int32_t n = peek();
+      if (n == '/' || n == '*') {
+        if (skipComment()) continue;
+        t = make(TokenKind::ERROR, start);
+        break;
+      }
+    }
+    if (isAsciiLetter(ch) || ch == '_' || ch == '$') {
+      t = scanIdentifier(start);
+    } else if (isAsciiDigit(ch)) {
+      t = scanNumber(start);
+    } else {
+      switch (ch) {
+        case '(':
+          advance();
+          t = make(TokenKind::LPAREN, start);
+          break;
+        case ')':
+          advance();
+          t = make(TokenKind::RPAREN, start);
+          break;
+        case '{':
+          advance();
+          t = make(TokenKind::LBRACE, start);
+          break;
+        case '}':
+          advance();
+          t = make(TokenKind::RBRACE, start);
+          break;
+        case '[':
+          advance();
+          t = make(TokenKind::LBRACKET, start);
+          break;
+        case ']':
+          advance();
+          t = make(TokenKind::RBRACKET, start);
+          break;
+        case ';':
+          advance();
+          t = make(TokenKind::SEMI, start);
+          break;
+        case ',':
+          advance();
+          t = make(TokenKind::COMMA, start);
+          break;
+        case '.': {
+          int32_t n = peek();
+          if (digitValue(n, 10) >= 0) {
+            t = scanNumber(start);
+          } else if (n == '.') {
+            advance();
+            int second = cur_.pos;
+            advance();
+            if (cur_.ch == '.') {
+              advance();
+              t = make(TokenKind::ELLIPSIS, start);
+            } else {
+              error(second, "compiler.err.illegal.dot", u"illegal '.'");
+              t = make(TokenKind::ERROR, start);
+            }
+          } else {
+            advance();
+            t = make(TokenKind::DOT, start);
+          }
+          break;
+        }
+        case '\'':
+          t = scanCharLiteral(start);
+          break;
+        case '"':
+          t = scanString(start);
+          break;
+        case '=':
+        case '!':
+        case '<':
+        case '>':
+        case '&':
+        case '|':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+        case '%':
+        case ':':
+        case '?':
+        case '~':
+        case '@':
+          t = scanOperator(start);
+          break;
+        default: {
+          int steps;
+          char32_t cp = codePoint(&steps);
+          if (ch >= 0x80 && chars::isJavaIdentifierStart(cp)) {
+            t = scanIdentifier(start);
+          } else if (ch >= 0x80 && chars::isDecimalDigit(cp)) {
+            t = scanNumber(start);
+          } else {
+            t = illegalCharacter(start);
+          }
+          break;
+        }
+      }
+    }
+    break;
+  }
+  if (t.kind != TokenKind::ERROR) quietUnclosedChar_ = false;
+  t.firstComment = static_cast<uint32_t>(firstComment);
+  t.commentCount = static_cast<uint32_t>(comments_.size() - firstComment);
+  return t;
+}
+
+Token JavaScanner::Lexer::illegalCharacter(int start) {
+  int steps;
+  codePoint(&steps);
+  String message = u"illegal character: '";
+  for (int i = 0; i < steps; ++i) {
+    int32_t c = cur_.ch;
+    if (c >= 0x20 && c < 0x7F) {
+      message += static_cast<char16_t>(c);
+    } else {
+      static const char16_t* hex = u"0123456789abcdef";
+      message += u"\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) message += hex[(c >> shift) & 0xF];
+    }
+    advance();
+  }
+  message += u"'";
+  log_.error(start, "compiler.err.illegal.char", message);
+  return make(TokenKind::ERROR, start);
+}
+
+bool JavaScanner::Lexer::skipComment() {
+  const int start = cur_.pos;
+  advance();
+  if (cur_.ch == '/') {
+    advance();
+    bool doc = cur_.ch == '/';
+    skipToLineEnd();
+    int end = cur_.pos;
+    if (doc) {
+      // A markdown documentation comment goes on over the following lines
+      // that start, after horizontal white space, with "///".
+      for (;;) {
+        Cursor saved = cur_;
+        if (cur_.ch == '\r') {
+          advance();
+          if (cur_.ch == '\n') advance();
+        } else if (cur_.ch == '\n') {
+          advance();
+        } else {
+          break;
+        }
+        while (isHorizontalSpace(cur_.ch)) advance();
+        bool more = false;
+        if (cur_.ch == '/') {
+          advance();
+          if (cur_.ch == '/') {
+            advance();
+            more = cur_.ch == '/';
+          }
+        }
+        if (!more) {
+          cur_ = saved;
+          break;
+        }
+        skipToLineEnd();
+        end = cur_.pos;
+      }
+    }
+    comments_.push_back(Comment{doc ? CommentStyle::JAVADOC_LINE : CommentStyle::LINE, start, end, false});
+    return true;
+  }
+  // "/*"
+  advance();
+  bool doc = cur_.ch == '*';
+  for (;;) {
+    if (cur_.ch == kEnd) {
+      log_.error(start, "compiler.err.unclosed.comment", u"unclosed comment");
+      return false;
+    }
+    if (cur_.ch == '*') {
+      advance();
+      if (cur_.ch == '/') {
+        advance();
+        break;
+      }
+    } else {
+      skipRawUnitsBut(u'*', u'*');
+    }
+  }
+  int end = cur_.pos;
+  comments_.push_back(Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end,
+                              doc && isDeprecated(start, end)});
+  return true;
+}
+
+// A "@deprecated" tag that opens a line of the comment, after white space
+// and leading stars, and is followed by white space or the comment's end.
+bool JavaScanner::Lexer::isDeprecated(int start, int end) const {
+  if (end - start < 5) return false;
+  StringView body = text_.substr(start + 3, end - start - 5);
+  static constexpr StringView tag = u"@deprecated";
+  size_t i = 0;
+  const size_t n = body.size();
+  while (i < n) {
+    while (i < n && (body[i] == ' ' || body[i] == '\t' || body[i] == '\f')) ++i;
+    while (i < n && body[i] == '*') ++i;
+    while (i < n && (body[i] == ' ' || body[i] == '\t' || body[i] == '\f')) ++i;
+    if (body.substr(i, tag.size()) == tag) {
+      size_t after = i + tag.size();
+      if (after == n || chars::isJavaWhitespace(body[after]) || body[after] == '*') return true;
+    }
+    i = Newlines::findBreak(body, i);
+    while (i < n && (body[i] == '\n' || body[i] == '\r')) ++i;
+  }
+  return false;
+}
+
+Token JavaScanner::Lexer::scanIdentifier(int start) {
+  // The common case at once: raw ASCII identifier characters up to a raw
+  // ASCII character that can neither continue the identifier nor be
+  // ignored in it nor start an escape; the name is then the raw text.
+  if (cur_.next == start + 1) {
+    int p = start;
+    auto isPart = [](char16_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$'; };
+    while (p < len_ && isPart(buf_[p])) ++p;
+    if (p == len_ ||
+        (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
+      read(p);
+      StringView name = rawView(start, p);
+      return make(keywordOrIdentifier(name), start, 0, name);
+    }
+  }
+  const int brokenBefore = brokenEscapes_;
+  bool cooked = false;
+  sb_.clear();
+  for (;;) {
+    int32_t c = cur_.ch;
+    if (c == kEnd) break;
+    if (c < 0x80) {
+      if (isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$') {
+        if (fromEscape()) cooked = true;
+        sb_ += static_cast<char16_t>(c);
+        advance();
+        continue;
+      }
+      if (chars::isIdentifierIgnorable(static_cast<char32_t>(c))) {
+        cooked = true;
+        advance();
+        continue;
+      }
+      break;
+    }
+    int steps;
+    char32_t cp = codePoint(&steps);
+    if (!chars::isJavaIdentifierPart(cp)) break;
+    if (chars::isIdentifierIgnorable(cp)) {
+      cooked = true;
+    } else {
+      if (fromEscape()) cooked = true;
+      sb_ += static_cast<char16_t>(c);
+    }
+    advance();
+    if (steps == 2) {
+      if (fromEscape()) cooked = true;
+      if (!chars::isIdentifierIgnorable(cp)) sb_ += static_cast<char16_t>(cur_.ch);
+      advance();
+    }
+  }
+  if (brokenEscapes_ != brokenBefore) cooked = true;
+  StringView name = cooked ? keep(sb_) : rawView(start, cur_.pos);
+  return make(keywordOrIdentifier(name), start, 0, name);
+}
+
+// Digits of the radix (decimal digits for radixes up to 10) and
+// underscores between them, appended to sb_. An underscore that leads
+// (unless allowed) or trails the run is illegal.
+bool JavaScanner::Lexer::scanDigits(int radix, bool leadingUnderscoreAllowed) {
+  bool any = false;
+  int lastUnderscore = -1;
+  for (;;) {
+    int32_t c = cur_.ch;
+    if (c == '_') {
+      if (!any && !leadingUnderscoreAllowed && lastUnderscore < 0) {
+        log_.error(cur_.pos, "compiler.err.illegal.underscore", u"illegal underscore");
+      }
+      lastUnderscore = cur_.pos;
+      advance();
+      continue;
+    }
+    int d = digitValue(c, radix);
+    if (d < 0) break;
+    if (c >= 0x80) {
+      log_.error(cur_.pos, "compiler.err.illegal.nonascii.digit", u"illegal non-ASCII digit");
+      sb_ += static_cast<char16_t>('0' + d);
+    } else {
+      sb_ += static_cast<char16_t>(c);
+    }
+    any = true;
+    lastUnderscore = -1;
+    advance();
+  }
+  if (lastUnderscore >= 0) log_.error(lastUnderscore, "compiler.err.illegal.underscore", u"illegal underscore");
+  return any;
+}
+
+Token JavaScanner::Lexer::scanNumber(int start) {
+  sb_.clear();
+  int radix = 10;
+  bool isFloat = false;
+  auto malformed = [&] {
+    log_.error(start, "compiler.err.malformed.fp.lit", u"malformed floating-point literal");
+  };
+  // The suffix of an integer literal.
+  auto integer = [&](int r) {
+    TokenKind kind = TokenKind::INTLITERAL;
+    if (cur_.ch == 'l' || cur_.ch == 'L') {
+      advance();
+      kind = TokenKind::LONGLITERAL;
+    }
+    return make(kind, start, r, keep(sb_));
+  };
+  if (cur_.ch == '0') {
+    int32_t n = peek();
+    if (n == 'x' || n == 'X') {
+      advance();
+      advance();
+      radix = 16;
+      bool digits = scanDigits(16, false);
+      bool dot = false;
+      bool fraction = false;
+      if (cur_.ch == '.') {
+        dot = true;
+        sb_ += u'.';
+        advance();
+        fraction = scanDigits(16, false);
+      }
+      if (!digits && !fraction) {
+        log_.error(start, "compiler.err.invalid.hex.number",
+                   u"hexadecimal numbers must contain at least one hexadecimal digit");
+        if (dot) return make(TokenKind::ERROR, start);
+        return integer(16);
+      }
+      if (cur_.ch == 'p' || cur_.ch == 'P') {
+        sb_ += static_cast<char16_t>(cur_.ch);
+        advance();
+        if (cur_.ch == '+' || cur_.ch == '-') {
+          sb_ += static_cast<char16_t>(cur_.ch);
+          advance();
+        }
+        if (!scanDigits(10, false)) malformed();
+      } else if (dot) {
+        malformed();
+      } else {
+        return integer(16);
+      }
+      TokenKind kind = TokenKind::DOUBLELITERAL;
+      if (cur_.ch == 'f' || cur_.ch == 'F') {
+        kind = TokenKind::FLOATLITERAL;
+        sb_ += static_cast<char16_t>(cur_.ch);
+        advance();
+      } else if (cur_.ch == 'd' || cur_.ch == 'D') {
+        sb_ += static_cast<char16_t>(cur_.ch);
+        advance();
+      }
+      return make(kind, start, 16, keep(sb_));
+    }
+    if (n == 'b' || n == 'B') {
+      advance();
+      advance();
+      if (!scanDigits(2, false)) {
+        log_.error(start, "compiler.err.invalid.binary.number", u"binary numbers must contain at least one binary digit");
+      }
+      return integer(2);
+    }
+    // Octal, or a decimal floating-point literal with leading zeros.
+    sb_ += u'0';
+    advance();
+    scanDigits(8, true);
+    radix = 8;
+  } else if (cur_.ch != '.') {
+    scanDigits(10, false);
+  }
+  if (cur_.ch == '.') {
+    isFloat = true;
+    sb_ += u'.';
+    advance();
+    scanDigits(10, false);
+  }
+  if (cur_.ch == 'e' || cur_.ch == 'E') {
+    isFloat = true;
+    size_t mark = sb_.size();
+    sb_ += static_cast<char16_t>(cur_.ch);
+    advance();
+    if (cur_.ch == '+' || cur_.ch == '-') {
+      sb_ += static_cast<char16_t>(cur_.ch);
+      advance();
+    }
+    if (!scanDigits(10, false)) {
+      malformed();
+      sb_.resize(mark);
+    }
+  }
+  TokenKind kind;
+  if (cur_.ch == 'f' || cur_.ch == 'F') {
+    kind = TokenKind::FLOATLITERAL;
+  } else if (cur_.ch == 'd' || cur_.ch == 'D') {
+    kind = TokenKind::DOUBLELITERAL;
+  } else if (isFloat) {
+    return make(TokenKind::DOUBLELITERAL, start, 10, keep(sb_));
+  } else {
+    return integer(radix);
+  }
+  sb_ += static_cast<char16_t>(cur_.ch);
+  advance();
+  return make(kind, start, 10, keep(sb_));
+}
+
+Token JavaScanner::Lexer::scanOperator(int start) {
+  const int32_t c = cur_.ch;
+  advance();
+  const int32_t n = cur_.ch;
+  auto take = [&](TokenKind kind) {
+    advance();
+    return make(kind, start);
+  };
+  switch (c) {
+    case '=':
+      if (n == '=') return take(TokenKind::EQEQ);
+      return make(TokenKind::EQ, start);
+    case '!':
+      if (n == '=') return take(TokenKind::BANGEQ);
+      return make(TokenKind::BANG, start);
+    case '<':
+      if (n == '=') return take(TokenKind::LTEQ);
+      if (n == '<') {
+        advance();
+        if (cur_.ch == '=') return take(TokenKind::LTLTEQ);
+        return make(TokenKind::LTLT, start);
+      }
+      return make(TokenKind::LT, start);
+    case '>':
+      if (n == '=') return take(TokenKind::GTEQ);
+      if (n == '>') {
+        advance();
+        if (cur_.ch == '=') return take(TokenKind::GTGTEQ);
+        if (cur_.ch == '>') {
+          advance();
+          if (cur_.ch == '=') return take(TokenKind::GTGTGTEQ);
+          return make(TokenKind::GTGTGT, start);
+        }
+        return make(TokenKind::GTGT, start);
+      }
+      return make(TokenKind::GT, start);
+    case '&':
+      if (n == '&') return take(TokenKind::AMPAMP);
+      if (n == '=') return take(TokenKind::AMPEQ);
+      return make(TokenKind::AMP, start);
+    case '|':
+      if (n == '|') return take(TokenKind::BARBAR);
+      if (n == '=') return take(TokenKind::BAREQ);
+      return make(TokenKind::BAR, start);
+    case '+':
+      if (n == '+') return take(TokenKind::PLUSPLUS);
+      if (n == '=') return take(TokenKind::PLUSEQ);
+      return make(TokenKind::PLUS, start);
+    case '-':
+      if (n == '-') return take(TokenKind::SUBSUB);
+      if (n == '=') return take(TokenKind::SUBEQ);
+      if (n == '>') return take(TokenKind::ARROW);
+      return make(TokenKind::SUB, start);
+    case '*':
+      if (n == '=') return take(TokenKind::STAREQ);
+      return make(TokenKind::STAR, start);
+    case '/':
+      if (n == '=') return take(TokenKind::SLASHEQ);
+      return make(TokenKind::SLASH, start);
+    case '^':
+      if (n == '=') return take(TokenKind::CARETEQ);
+      return make(TokenKind::CARET, start);
+    case '%':
+      if (n == '=') return take(TokenKind::PERCENTEQ);
+      return make(TokenKind::PERCENT, start);
+    case ':':
+      if (n == ':') return take(TokenKind::COLCOL);
+      return make(TokenKind::COLON, start);
+    case '?':
+      return make(TokenKind::QUES, start);
+    case '~':
+      return make(TokenKind::TILDE, start);
+    default:  // '@'
+      return make(TokenKind::MONKEYS_AT, start);
+  }
+}
+
+bool JavaScanner::Lexer::scanLiteralChar() {
+  if (cur_.ch != '\\') {
+    sb_ += static_cast<char16_t>(cur_.ch);
+    advance();
+    return true;
+  }
+  advance();
+  int32_t c = cur_.ch;
+  switch (c) {
+    case 'b':
+      sb_ += u'\b';
+      break;
+    case 't':
+      sb_ += u'\t';
+      break;
+    case 'n':
+      sb_ += u'\n';
+      break;
+    case 'f':
+      sb_ += u'\f';
+      break;
+    case 'r':
+      sb_ += u'\r';
+      break;
+    case 's':
+      sb_ += u' ';
+      break;
+    case '\'':
+    case '"':
+    case '\\':
+      sb_ += static_cast<char16_t>(c);
+      break;
+    default:
+      if (c >= '0' && c <= '7') {
+        int value = c - '0';
+        advance();
+        if (cur_.ch >= '0' && cur_.ch <= '7') {
+          value = value * 8 + (cur_.ch - '0');
+          advance();
+          if (c <= '3' && cur_.ch >= '0' && cur_.ch <= '7') {
+            value = value * 8 + (cur_.ch - '0');
+            advance();
+          }
+        }
+        sb_ += static_cast<char16_t>(value);
+        return true;
+      }
+      log_.error(cur_.pos, "compiler.err.illegal.esc.char", u"illegal escape character");
+      if (c != kEnd && !isLineEnd(c)) advance();
+      return false;
+  }
+  advance();
+  return true;
+}
+
+Token JavaScanner::Lexer::scanCharLiteral(int start) {
+  advance();
+  sb_.clear();
+  if (cur_.ch == '\'') {
+    log_.error(start, "compiler.err.empty.char.lit", u"empty character literal");
+    quietUnclosedChar_ = true;
+    advance();
+    return make(TokenKind::ERROR, start);
+  }
+  auto unclosed = [&] {
+    if (quietUnclosedChar_) {
+      // Quietly, up to a closing quote on the same line.
+      while (cur_.ch != kEnd && cur_.ch != '\'' && !isLineEnd(cur_.ch)) advance();
+      if (cur_.ch == '\'') advance();
+    } else {
+      log_.error(start, "compiler.err.unclosed.char.lit", u"unclosed character literal");
+    }
+    return make(TokenKind::ERROR, start);
+  };
+  if (cur_.ch == kEnd) return unclosed();
+  bool ok = true;
+  if (isLineEnd(cur_.ch)) {
+    log_.error(start, "compiler.err.illegal.line.end.in.char.lit", u"illegal line end in character literal");
+    ok = false;
+  }
+  if (!scanLiteralChar()) ok = false;
+  if (!ok) quietUnclosedChar_ = true;
+  if (cur_.ch == '\'') {
+    advance();
+    if (!ok) return make(TokenKind::ERROR, start);
+    return make(TokenKind::CHARLITERAL, start, 0, keep(sb_));
+  }
+  return unclosed();
+}
+
+Token JavaScanner::Lexer::scanString(int start) {
+  advance();
+  sb_.clear();
+  if (cur_.ch == '"') {
+    advance();
+    if (cur_.ch == '"') return scanTextBlock(start);
+    return make(TokenKind::STRINGLITERAL, start, 0, StringView());
+  }
+  const int brokenBefore = brokenEscapes_;
+  bool ok = true;
+  bool plain = true;  // no escapes: the value is the raw text
+  for (;;) {
+    int32_t c = cur_.ch;
+    if (c == '"') {
+      advance();
+      break;
+    }
+    if (c == kEnd || isLineEnd(c)) {
+      log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
+      return make(TokenKind::ERROR, start);
+    }
+    if (c == '\\' || fromEscape()) plain = false;
+    if (!scanLiteralChar()) ok = false;
+  }
+  if (!ok) return make(TokenKind::ERROR, start);
+  if (brokenEscapes_ != brokenBefore) plain = false;
+  StringView value = plain ? rawView(start + 1, cur_.pos - 1) : keep(sb_);
+  return make(TokenKind::STRINGLITERAL, start, 0, value);
+}
+
+namespace {
+
+// Removes incidental white space from the content of a text block (its
+// lines joined by "\n", escapes not yet interpreted): the smallest
+// indentation of the non-blank lines and of the last line goes, and so
+// does trailing white space; blank lines become empty.
+String stripIndent(StringView content) {
+  std::vector<StringView> lines;
+  size_t begin = 0;
+  for (;;) {
+    size_t nl = content.find(u'\n', begin);
+    if (nl == StringView::npos) {
+      lines.push_back(content.substr(begin));
+      break;
+    }
+    lines.push_back(content.substr(begin, nl - begin));
+    begin = nl + 1;
+  }
+  auto leading = [](StringView line) {
+    size_t i = 0;
+    while (i < line.size() && chars::isJavaWhitespace(line[i])) ++i;
+    return i;
+  };
+  size_t min = SIZE_MAX;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t lead = leading(lines[i]);
+    bool blank = lead == lines[i].size();
+    if (!blank || i + 1 == lines.size()) min = std::min(min, lead);
+  }
+  if (min == SIZE_MAX) min = 0;
+  String out;
+  out.reserve(content.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += u'\n';
+    StringView line = lines[i];
+    if (leading(line) == line.size()) continue;
+    line.remove_prefix(min);
+    size_t end = line.size();
+    while (end > 0 && chars::isJavaWhitespace(line[end - 1])) --end;
+    out.append(line.substr(0, end));
+  }
+  return out;
+}
+
+// Interprets the escapes of a text block's content; "\" before a line
+// break joins the lines.
+String translateEscapes(StringView s) {
+  String out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char16_t c = s[i];
+    if (c != u'\\' || i + 1 == s.size()) {
+      out += c;
+      continue;
+    }
+    char16_t e = s[++i];
+    switch (e) {
+      case u'b': out += u'\b'; break;
+      case u't': out += u'\t'; break;
+      case u'n': out += u'\n'; break;
+      case u'f': out += u'\f'; break;
+      case u'r': out += u'\r'; break;
+      case u's': out += u' '; break;
+      case u'\n': break;
+      default:
+        if (e >= u'0' && e <= u'7') {
+          int value = e - u'0';
+          if (i + 1 < s.size() && s[i + 1] >= u'0' && s[i + 1] <= u'7') {
+            value = value * 8 + (s[++i] - u'0');
+            if (e <= u'3' && i + 1 < s.size() && s[i + 1] >= u'0' && s[i + 1] <= u'7') {
+              value = value * 8 + (s[++i] - u'0');
+            }
+          }
+          out += static_cast<char16_t>(value);
+        } else {
+          out += e;
+        }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Token JavaScanner::Lexer::scanTextBlock(int start) {
+  advance();  // the third quote
+  while (isHorizontalSpace(cur_.ch)) advance();
+  if (!isLineEnd(cur_.ch)) {
+    log_.error(cur_.pos, "compiler.err.illegal.text.block.open",
+               u"illegal text block open delimiter sequence, missing line terminator");
+    return make(TokenKind::ERROR, start);
+  }
+  if (cur_.ch == '\r') {
+    advance();
+    if (cur_.ch == '\n') advance();
+  } else {
+    advance();
+  }
+  String content;
+  bool ok = true;
+  for (;;) {
+    int32_t c = cur_.ch;
+    if (c == kEnd) {
+      log_.error(start, "compiler.err.unclosed.text.block", u"unclosed text block");
+      return make(TokenKind::ERROR, start);
+    }
+    if (c == '"') {
+      advance();
+      if (cur_.ch == '"') {
+        Cursor saved = cur_;
+        advance();
+        if (cur_.ch == '"') {
+          advance();
+          break;
+        }
+        cur_ = saved;
+      }
+      content += u'"';
+      continue;
+    }
+    if (c == '\r') {
+      content += u'\n';
+      advance();
+      if (cur_.ch == '\n') advance();
+      continue;
+    }
+    if (c == '\\') {
+      content += u'\\';
+      advance();
+      int32_t e = cur_.ch;
+      if (e == kEnd) {
+        log_.error(cur_.pos, "compiler.err.illegal.esc.char", u"illegal escape character");
+        continue;
+      }
+      if (isLineEnd(e)) {
+        content += u'\n';
+        advance();
+        if (e == '\r' && cur_.ch == '\n') advance();
+        continue;
+      }
+      bool valid = e == 'b' || e == 't' || e == 'n' || e == 'f' || e == 'r' || e == 's' || e == '\'' || e == '"' ||
+                   e == '\\' || (e >= '0' && e <= '7');
+      if (!valid) {
+        log_.error(cur_.pos, "compiler.err.illegal.esc.char", u"illegal escape character");
+        ok = false;
+      }
+      content += static_cast<char16_t>(e);
+      advance();
+      continue;
+    }
+    content += static_cast<char16_t>(c);
+    advance();
+  }
+  if (!ok) return make(TokenKind::ERROR, start);
+  Token t = make(TokenKind::STRINGLITERAL, start, 0, keep(translateEscapes(stripIndent(content))));
+  t.isTextBlock = true;
+  return t;
+}
+
+JavaScanner::JavaScanner(StringView text, Log& log)
+    : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_)) {
+  tokens_.push_back(lexer_->readToken());
+  current_ = &tokens_[0];
+  previous_ = current_;
+}
+
+JavaScanner::~JavaScanner() = default;
+
+const Token& JavaScanner::scanOne() {
+  tokens_.push_back(lexer_->readToken());
+  return tokens_.back();
+}
+
+const Token& JavaScanner::token(int lookahead) {
+  size_t want = currentIndex_ + static_cast<size_t>(std::max(lookahead, 0));
+  while (tokens_.size() <= want) {
+    if (tokens_.back().kind == TokenKind::EOF_) return tokens_.back();
+    scanOne();
+  }
+  return tokens_[want];
+}
+
+void JavaScanner::nextToken() {
+  previous_ = current_;
+  if (current_->kind == TokenKind::EOF_) return;
+  ++currentIndex_;
+  if (tokens_.size() <= currentIndex_) scanOne();
+  current_ = &tokens_[currentIndex_];
+}
+
+const Comment* JavaScanner::docComment(const Token& token) const {
+  auto comments = commentsOf(token);
+  for (auto it = comments.rbegin(); it != comments.rend(); ++it) {
+    if (it->style == CommentStyle::JAVADOC_BLOCK || it->style == CommentStyle::JAVADOC_LINE) return &*it;
+  }
+  return nullptr;
+}
+
+std::vector<Token> JavaScanner::scanAll() {
+  while (tokens_.back().kind != TokenKind::EOF_) scanOne();
+  std::vector<Token> all;
+  all.reserve(tokens_.size());
+  for (size_t i = 0; i < tokens_.size(); ++i) all.push_back(tokens_[i]);
+  return all;
+}
+
+}  // namespace zd::platform

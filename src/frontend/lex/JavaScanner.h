@@ -1,0 +1,160 @@
+// JavaScanner: the lexical analysis of Java (Java SE 25) over one source
+// text, the stand-in for the compiler front end's scanner. It hands out
+// tokens one at a time with arbitrary lookahead, scanning lazily, so lexical
+// errors reach the Log in the order the parser meets them. Unicode escapes
+// are translated for lexing, but every position is a raw UTF-16 offset into
+// the original text. Comments are kept with the token they precede (the EOF
+// token holds the trailing ones); a run of "///" lines is one markdown
+// documentation comment. Contextual words (record, sealed, permits, var,
+// yield, module, when, ...) are IDENTIFIER; "non-sealed" is IDENTIFIER SUB
+// IDENTIFIER. Scanning never throws: errors become diagnostics with the
+// front end's codes and English messages, and the scan goes on.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/Text.h"
+#include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/TokenKind.h"
+
+namespace zd::platform {
+
+enum class CommentStyle : unsigned char {
+  LINE,           // "// ..."
+  BLOCK,          // "/* ... */"
+  JAVADOC_BLOCK,  // "/** ... */" (not "/**/")
+  JAVADOC_LINE,   // a run of "///" lines, one comment
+};
+
+// "LINE", "BLOCK", "JAVADOC_BLOCK", "JAVADOC_LINE".
+std::string_view commentStyleName(CommentStyle style);
+
+struct Comment {
+  CommentStyle style;
+  // Raw offsets: the first character and just past the last. A line
+  // comment ends before its line terminator; a JAVADOC_LINE comment spans
+  // its lines (and the line breaks and indentation between them) and ends
+  // before the terminator of its last line.
+  int pos;
+  int endPos;
+  // A documentation comment that holds a "@deprecated" tag at the start of
+  // one of its lines.
+  bool deprecated;
+};
+
+struct Token {
+  TokenKind kind;
+  // Raw offsets of the first character and just past the last. EOF sits at
+  // the end of the text (before a final U+001A).
+  int pos;
+  int endPos;
+  // The numeric radix of INTLITERAL, LONGLITERAL, FLOATLITERAL and
+  // DOUBLELITERAL tokens (2, 8, 10 or 16); 0 for every other kind.
+  int radix;
+  // The token's value with Unicode escapes translated:
+  // - IDENTIFIER and keywords: the name ("_" for UNDERSCORE).
+  // - INTLITERAL, LONGLITERAL: the digits without underscores, without the
+  //   "0x"/"0b" prefix and without the "L" suffix; an octal literal keeps
+  //   its leading '0' ("017", and "0" itself has radix 8). Digits that do not
+  //   fit the radix ("09", "0b12") are kept for the parser to reject.
+  // - FLOATLITERAL, DOUBLELITERAL: the literal without underscores, without
+  //   the "0x" prefix of a hexadecimal one (radix 16, "1.8p3"), and with its
+  //   f/F/d/D suffix if it has one ("1.0f", "1e10").
+  // - CHARLITERAL: the character (one UTF-16 unit) after escape processing.
+  // - STRINGLITERAL: the string's value after escape processing; for a text
+  //   block, after incidental white space is stripped, line terminators
+  //   are normalised to "\n" and escapes are interpreted.
+  // - every other kind, and tokens with lexical errors: empty, or whatever
+  //   could be read.
+  // Views into the source or into storage owned by the scanner; valid as
+  // long as the scanner lives.
+  StringView value;
+  // The comments between the previous token and this one, in source order:
+  // JavaScanner::comments()[firstComment, firstComment + commentCount).
+  uint32_t firstComment;
+  uint32_t commentCount;
+  // A text block ("""...""") rather than a string literal.
+  bool isTextBlock;
+};
+
+class JavaScanner {
+ public:
+  // The text and the log must outlive the scanner. The first token is
+  // scanned at once; token() is it.
+  JavaScanner(StringView text, Log& log);
+  ~JavaScanner();
+  JavaScanner(const JavaScanner&) = delete;
+  JavaScanner& operator=(const JavaScanner&) = delete;
+
+  // The current token; token(0) is the same, token(n) the n-th after it
+  // (scanned on demand; past EOF it stays EOF). References stay valid for
+  // the scanner's life.
+  const Token& token() const { return *current_; }
+  const Token& token(int lookahead);
+  // The token before the current one (the current one itself at the start).
+  const Token& prevToken() const { return *previous_; }
+  // Moves to the next token; at EOF it stays there.
+  void nextToken();
+
+  // Every comment met so far, in source order.
+  const std::vector<Comment>& comments() const { return comments_; }
+  std::span<const Comment> commentsOf(const Token& token) const {
+    return std::span<const Comment>(comments_).subspan(token.firstComment, token.commentCount);
+  }
+  // The last documentation comment before a token, or null.
+  const Comment* docComment(const Token& token) const;
+
+  StringView text() const { return text_; }
+  // The raw source characters of a token or a comment.
+  StringView rawText(const Token& token) const { return text_.substr(token.pos, token.endPos - token.pos); }
+  StringView rawText(const Comment& comment) const {
+    return text_.substr(comment.pos, comment.endPos - comment.pos);
+  }
+
+  Log& log() const { return log_; }
+
+  // Scans the rest of the text and returns every token from the first one
+  // to EOF inclusive (the formatter's raw-token pass uses it).
+  std::vector<Token> scanAll();
+
+ private:
+  class Lexer;
+
+  // The tokens scanned so far, in chunks of a power of two that never move,
+  // so that references stay valid and indexing is a shift and a mask.
+  class TokenList {
+   public:
+    size_t size() const { return size_; }
+    Token& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    const Token& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
+    Token& back() { return (*this)[size_ - 1]; }
+    void push_back(const Token& token) {
+      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<Token[]>(kChunk));
+      (*this)[size_++] = token;
+    }
+
+   private:
+    static constexpr size_t kShift = 8;
+    static constexpr size_t kChunk = size_t{1} << kShift;
+    std::vector<std::unique_ptr<Token[]>> chunks_;
+    size_t size_ = 0;
+  };
+
+  const Token& scanOne();
+
+  StringView text_;
+  Log& log_;
+  std::unique_ptr<Lexer> lexer_;
+  TokenList tokens_;
+  std::vector<Comment> comments_;
+  size_t currentIndex_ = 0;
+  const Token* current_ = nullptr;
+  const Token* previous_ = nullptr;
+};
+
+}  // namespace zd::platform

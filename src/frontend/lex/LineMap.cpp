@@ -1,0 +1,45 @@
+#include "frontend/lex/LineMap.h"
+
+#include <algorithm>
+
+#include "base/Newlines.h"
+
+namespace zd::platform {
+
+LineMap::LineMap(StringView text) : text_(text) {
+  starts_.push_back(0);
+  const size_t n = text.size();
+  for (size_t i = Newlines::findBreak(text, 0); i < n; i = Newlines::findBreak(text, i + 1)) {
+    if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    starts_.push_back(static_cast<int>(i + 1));
+  }
+}
+
+int LineMap::getLineNumber(int pos) const {
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return std::max(1, static_cast<int>(it - starts_.begin()));
+}
+
+int LineMap::getColumnNumber(int pos) const { return pos - starts_[getLineNumber(pos) - 1] + 1; }
+
+int LineMap::getExpandedColumnNumber(int pos) const {
+  int start = starts_[getLineNumber(pos) - 1];
+  int column = 0;
+  int end = std::min(pos, static_cast<int>(text_.size()));
+  for (int i = start; i < end; ++i) {
+    if (text_[i] == u'\t') {
+      column = (column / 8 + 1) * 8;
+    } else {
+      ++column;
+    }
+  }
+  return column + std::max(0, pos - end) + 1;
+}
+
+int LineMap::getStartPosition(int line) const {
+  if (line < 1) return 0;
+  if (line > getLineCount()) return static_cast<int>(text_.size());
+  return starts_[line - 1];
+}
+
+}  // namespace zd::platform

@@ -1,0 +1,40 @@
+// LineMap: line and column numbers of raw offsets in one source text. Each
+// of "\r\n", "\n" and "\r" ends a line. Lines and columns are 1-based;
+// getColumnNumber counts a tab as one column (what the formatter reports),
+// getExpandedColumnNumber moves a tab to the next multiple of 8 as the front
+// end does when it prints a diagnostic.
+#pragma once
+
+#include <vector>
+
+#include "base/Text.h"
+
+namespace zd::platform {
+
+class LineMap {
+ public:
+  // The text must outlive the map (it is read again for tab expansion).
+  explicit LineMap(StringView text);
+
+  int getLineCount() const { return static_cast<int>(starts_.size()); }
+  // The 1-based line of a position; positions past the end belong to the
+  // last line.
+  int getLineNumber(int pos) const;
+  // pos - start of its line + 1.
+  int getColumnNumber(int pos) const;
+  // The column with tabs expanded to the next multiple of 8, 1-based.
+  int getExpandedColumnNumber(int pos) const;
+  // The offset of the first character of a 1-based line.
+  int getStartPosition(int line) const;
+  // The offset of a 1-based line and column (tab as one column).
+  int getPosition(int line, int column) const { return getStartPosition(line) + column - 1; }
+  // The offset of the first character of every line, in order: 0, then the
+  // offset just past every line break.
+  const std::vector<int>& getLineStarts() const { return starts_; }
+
+ private:
+  StringView text_;
+  std::vector<int> starts_;
+};
+
+}  // namespace zd::platform

@@ -1,0 +1,73 @@
+// JavaParser: the entry point of the front end stand-in. parse() scans and
+// parses one source text (Java 25, preview features included) into a
+// compilation unit and the diagnostics in report order. It never throws on
+// bad input: syntax errors become diagnostics and the tree is still built,
+// with ERRONEOUS nodes where nothing could be parsed.
+//
+// Recursion follows nesting, never length: operator chains, argument and
+// member lists and else-if chains are loops. Nesting deeper than
+// kMaxNestingDepth syntactic levels (parentheses, blocks, statements,
+// nested classes, type arguments, annotation values, ...) is reported as
+// the error "compiler.err.limit.nesting" and the rest of the text is
+// skipped. At that depth the parse takes less than 1 MB of stack.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "frontend/tree/AllTrees.h"
+#include "frontend/tree/Arena.h"
+#include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/LineMap.h"
+
+namespace zd::platform {
+
+struct ParseOptions {
+  // Fold adjacent string-literal operands of one "+" chain into one literal.
+  bool allowStringFolding = false;
+  // Attach documentation comments to their declarations.
+  bool keepDocComments = true;
+};
+
+// The deepest nesting of syntax that parse() accepts.
+inline constexpr int kMaxNestingDepth = 1000;
+
+class ParseResult {
+ public:
+  ParseResult(std::unique_ptr<Arena> arena, std::unique_ptr<LineMap> lineMap, CompilationUnitTree* unit,
+              std::vector<Diagnostic> diagnostics, int maxNestingDepth = 0)
+      : arena_(std::move(arena)),
+        lineMap_(std::move(lineMap)),
+        unit_(unit),
+        diagnostics_(std::move(diagnostics)),
+        maxNestingDepth_(maxNestingDepth) {}
+  ParseResult(ParseResult&&) = default;
+  ParseResult& operator=(ParseResult&&) = default;
+
+  CompilationUnitTree* getCompilationUnit() const { return unit_; }
+  // Every diagnostic, in report order.
+  const std::vector<Diagnostic>& getDiagnostics() const { return diagnostics_; }
+  // Whether some diagnostic is an error.
+  bool hasErrors() const;
+  const LineMap& getLineMap() const { return *lineMap_; }
+  // The 1-based line of a diagnostic, -1 when it has no position.
+  int getLineNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getLineNumber(d.pos); }
+  // The column of a diagnostic as the front end prints it (tabs expanded to
+  // the next multiple of 8, 1-based), -1 when it has no position.
+  int getColumnNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getExpandedColumnNumber(d.pos); }
+  Arena& arena() const { return *arena_; }
+  // The deepest nesting the parse reached, counted as against
+  // kMaxNestingDepth.
+  int getMaxNestingDepth() const { return maxNestingDepth_; }
+
+ private:
+  std::unique_ptr<Arena> arena_;
+  std::unique_ptr<LineMap> lineMap_;
+  CompilationUnitTree* unit_;
+  std::vector<Diagnostic> diagnostics_;
+  int maxNestingDepth_ = 0;
+};
+
+ParseResult parse(StringView source, const ParseOptions& options = {});
+
+}  // namespace zd::platform

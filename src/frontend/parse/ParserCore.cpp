@@ -1,0 +1,406 @@
+// The parser's token handling, error reporting and recovery, and the entry
+// point parse().
+#include <algorithm>
+
+#include "frontend/parse/Parser.h"
+
+namespace zd::platform {
+
+namespace {
+
+// The text of a token kind in "expected" messages: separators in quotes,
+// operators and keywords as written.
+String tokenText(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::IDENTIFIER:
+      return u"<identifier>";
+    case TokenKind::EOF_:
+      return u"<EOF>";
+    case TokenKind::ERROR:
+      return u"<error>";
+    case TokenKind::INTLITERAL:
+      return u"<int>";
+    case TokenKind::LONGLITERAL:
+      return u"<long>";
+    case TokenKind::FLOATLITERAL:
+      return u"<float>";
+    case TokenKind::DOUBLELITERAL:
+      return u"<double>";
+    case TokenKind::CHARLITERAL:
+      return u"<char>";
+    case TokenKind::STRINGLITERAL:
+      return u"<string>";
+    case TokenKind::LPAREN:
+      return u"'('";
+    case TokenKind::RPAREN:
+      return u"')'";
+    case TokenKind::LBRACE:
+      return u"'{'";
+    case TokenKind::RBRACE:
+      return u"'}'";
+    case TokenKind::LBRACKET:
+      return u"'['";
+    case TokenKind::RBRACKET:
+      return u"']'";
+    case TokenKind::SEMI:
+      return u"';'";
+    case TokenKind::COMMA:
+      return u"','";
+    case TokenKind::DOT:
+      return u"'.'";
+    case TokenKind::ARROW:
+      return u"->";
+    case TokenKind::COLCOL:
+      return u"::";
+    case TokenKind::ELLIPSIS:
+      return u"...";
+    case TokenKind::EQ:
+      return u"=";
+    case TokenKind::GT:
+      return u">";
+    case TokenKind::LT:
+      return u"<";
+    case TokenKind::COLON:
+      return u":";
+    case TokenKind::MONKEYS_AT:
+      return u"@";
+    case TokenKind::QUES:
+      return u"?";
+    case TokenKind::AMP:
+      return u"&";
+    case TokenKind::BAR:
+      return u"|";
+    default: {
+      // Keywords print as written.
+      std::string_view n = tokenKindName(kind);
+      String s;
+      for (char c : n) s += static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      return s;
+    }
+  }
+}
+
+}  // namespace
+
+Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& options)
+    : scanner_(text, log), log_(log), arena_(arena), options_(options), text_(text) {
+  token_ = scanner_.token();
+  prevEndPos_ = 0;
+  syncLexErrors();
+  scratch_.reserve(256);
+}
+
+void Parser::next() {
+  prevEndPos_ = token_.endPos;
+  scanner_.nextToken();
+  token_ = scanner_.token();
+  syncLexErrors();
+}
+
+// Lexical errors, met while scanning ahead, count as errors already
+// reported: no syntax error is reported at or before them.
+void Parser::syncLexErrors() {
+  const auto& diagnostics = log_.diagnostics();
+  while (logged_ < diagnostics.size()) {
+    // A bad Unicode escape is the reader's complaint, not a token's.
+    if (diagnostics[logged_].code != "compiler.err.illegal.unicode.esc") {
+      lastErrPos_ = std::max(lastErrPos_, diagnostics[logged_].pos);
+    }
+    logged_++;
+  }
+}
+
+void Parser::splitGreater() {
+  // The first ">" of a ">>", ">>>", ">=", ">>=" or ">>>=" token closes a type
+  // argument list; the rest stays as the current token.
+  TokenKind rest;
+  switch (token_.kind) {
+    case TokenKind::GTGT:
+      rest = TokenKind::GT;
+      break;
+    case TokenKind::GTGTGT:
+      rest = TokenKind::GTGT;
+      break;
+    case TokenKind::GTEQ:
+      rest = TokenKind::EQ;
+      break;
+    case TokenKind::GTGTEQ:
+      rest = TokenKind::GTEQ;
+      break;
+    case TokenKind::GTGTGTEQ:
+      rest = TokenKind::GTGTEQ;
+      break;
+    default:
+      next();
+      return;
+  }
+  prevEndPos_ = token_.pos + 1;
+  token_.kind = rest;
+  token_.pos += 1;
+}
+
+Name Parser::name(const Token& t) {
+  StringView v = t.value;
+  if (v.empty()) return v;
+  if (v.data() >= text_.data() && v.data() + v.size() <= text_.data() + text_.size()) return v;
+  return arena_.copy(v);
+}
+
+void Parser::syntaxError(int pos, const char* code, StringView message) {
+  syncLexErrors();
+  if (pos > lastErrPos_ || pos < 0) {
+    if (token_.kind == TokenKind::EOF_) {
+      log_.error(pos, "compiler.err.premature.eof", u"reached end of file while parsing");
+    } else {
+      log_.error(pos, code, String(message));
+    }
+    logged_ = log_.diagnostics().size();
+  }
+  lastErrPos_ = std::max(lastErrPos_, pos);
+}
+
+ErroneousTree* Parser::syntaxErrorTree(int pos, List<Tree> errs, const char* code, StringView message) {
+  errorEndPos_ = std::max(errorEndPos_, pos);
+  ErroneousTree* err = erroneous(pos, errs);
+  syntaxError(pos, code, message);
+  return err;
+}
+
+ErroneousTree* Parser::erroneous(int pos, List<Tree> errs) {
+  ErroneousTree* err = make<ErroneousTree>(pos);
+  err->errs = errs;
+  if (!errs.empty()) err->startPos = std::min(pos, errs[0]->startPos < 0 ? pos : errs[0]->startPos);
+  err->endPos = std::max(pos, prevEndPos_ < pos ? pos : prevEndPos_);
+  return err;
+}
+
+IdentifierTree* Parser::identifierAt(int pos, Name n) {
+  IdentifierTree* id = make<IdentifierTree>(pos);
+  id->name = n;
+  return id;
+}
+
+void Parser::expected(TokenKind kind) {
+  syntaxError(prevEndPos_, "compiler.err.expected", tokenText(kind) + u" expected");
+}
+
+void Parser::expected2(TokenKind a, TokenKind b) {
+  syntaxError(prevEndPos_, "compiler.err.expected2", tokenText(a) + u" or " + tokenText(b) + u" expected");
+}
+
+void Parser::expected3(TokenKind a, TokenKind b, TokenKind c) {
+  syntaxError(prevEndPos_, "compiler.err.expected3",
+              tokenText(a) + u", " + tokenText(b) + u", or " + tokenText(c) + u" expected");
+}
+
+void Parser::accept(TokenKind kind) {
+  if (token_.kind == kind) {
+    next();
+  } else {
+    errorEndPos_ = std::max(errorEndPos_, token_.pos);
+    expected(kind);
+  }
+}
+
+void Parser::illegal(int pos) {
+  errorEndPos_ = std::max(errorEndPos_, pos);
+  if (isMode(EXPR)) {
+    syntaxError(pos, "compiler.err.illegal.start.of.expr", u"illegal start of expression");
+  } else {
+    syntaxError(pos, "compiler.err.illegal.start.of.type", u"illegal start of type");
+  }
+}
+
+void Parser::skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifier, bool stopAtStatement) {
+  while (true) {
+    switch (token_.kind) {
+      case TokenKind::SEMI:
+        next();
+        return;
+      case TokenKind::PUBLIC:
+      case TokenKind::FINAL:
+      case TokenKind::ABSTRACT:
+      case TokenKind::MONKEYS_AT:
+      case TokenKind::EOF_:
+      case TokenKind::CLASS:
+      case TokenKind::INTERFACE:
+      case TokenKind::ENUM:
+        return;
+      case TokenKind::IMPORT:
+        if (stopAtImport) return;
+        break;
+      case TokenKind::LBRACE:
+      case TokenKind::RBRACE:
+      case TokenKind::PRIVATE:
+      case TokenKind::PROTECTED:
+      case TokenKind::STATIC:
+      case TokenKind::TRANSIENT:
+      case TokenKind::NATIVE:
+      case TokenKind::VOLATILE:
+      case TokenKind::SYNCHRONIZED:
+      case TokenKind::STRICTFP:
+      case TokenKind::LT:
+      case TokenKind::BYTE:
+      case TokenKind::SHORT:
+      case TokenKind::CHAR:
+      case TokenKind::INT:
+      case TokenKind::LONG:
+      case TokenKind::FLOAT:
+      case TokenKind::DOUBLE:
+      case TokenKind::BOOLEAN:
+      case TokenKind::VOID:
+        if (stopAtMemberDecl) return;
+        break;
+      case TokenKind::UNDERSCORE:
+      case TokenKind::IDENTIFIER:
+        if (stopAtIdentifier) return;
+        break;
+      case TokenKind::CASE:
+      case TokenKind::DEFAULT:
+      case TokenKind::IF:
+      case TokenKind::FOR:
+      case TokenKind::WHILE:
+      case TokenKind::DO:
+      case TokenKind::TRY:
+      case TokenKind::SWITCH:
+      case TokenKind::RETURN:
+      case TokenKind::THROW:
+      case TokenKind::BREAK:
+      case TokenKind::CONTINUE:
+      case TokenKind::ELSE:
+      case TokenKind::FINALLY:
+      case TokenKind::CATCH:
+      case TokenKind::THIS:
+      case TokenKind::SUPER:
+      case TokenKind::NEW:
+      case TokenKind::ASSERT:
+        if (stopAtStatement) return;
+        break;
+      default:
+        break;
+    }
+    next();
+  }
+}
+
+void Parser::checkNesting() {
+  maxDepth_ = std::max(maxDepth_, depth_);
+  if (depth_ > kMaxNestingDepth && !tooDeep_) {
+    tooDeep_ = true;
+    log_.error(token_.pos, "compiler.err.limit.nesting",
+               u"code nested too deeply (more than " + toString16(kMaxNestingDepth) + u" levels)");
+    logged_ = log_.diagnostics().size();
+    lastErrPos_ = std::max(lastErrPos_, token_.pos);
+  }
+  if (tooDeep_) {
+    // Give up on the rest of the text: every caller then meets the end.
+    while (token_.kind != TokenKind::EOF_) next();
+  }
+}
+
+bool Parser::isLaxIdentifier(TokenKind k) const {
+  return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT || k == TokenKind::ENUM;
+}
+
+Name Parser::ident() {
+  if (token_.kind == TokenKind::IDENTIFIER) {
+    Name n = name(token_);
+    next();
+    return n;
+  }
+  if (token_.kind == TokenKind::ASSERT) {
+    syntaxError(token_.pos, "compiler.err.assert.as.identifier",
+                u"as of release 1.4, 'assert' is a keyword, and may not be used as an identifier");
+    next();
+    return u"<error>";
+  }
+  if (token_.kind == TokenKind::ENUM) {
+    syntaxError(token_.pos, "compiler.err.enum.as.identifier",
+                u"as of release 5, 'enum' is a keyword, and may not be used as an identifier");
+    next();
+    return u"<error>";
+  }
+  if (token_.kind == TokenKind::THIS) {
+    syntaxError(token_.pos, "compiler.err.this.as.identifier",
+                u"as of release 8, 'this' is allowed as the parameter name for the receiver type only\n"
+                u"  which has to be the first parameter, and cannot be a lambda parameter");
+    next();
+    return u"<error>";
+  }
+  if (token_.kind == TokenKind::UNDERSCORE) {
+    syntaxError(token_.pos, "compiler.err.use.of.underscore.not.allowed.non.variable",
+                u"as of release 21, the underscore keyword '_' is only allowed to declare\n"
+                u"  unnamed patterns, local variables, exception parameters or lambda parameters");
+    Name n = name(token_);
+    next();
+    return n;
+  }
+  accept(TokenKind::IDENTIFIER);
+  return u"<error>";
+}
+
+Name Parser::identOrUnderscore() { return ident(); }
+
+void Parser::attach(Tree* t, const Comment* doc) {
+  if (doc == nullptr || !options_.keepDocComments) return;
+  auto* dc = arena_.make<DocComment>(DocComment{doc->pos, doc->endPos, text_.substr(doc->pos, doc->endPos - doc->pos)});
+  docs_.emplace_back(t, dc);
+}
+
+// parse()
+
+bool ParseResult::hasErrors() const {
+  for (const Diagnostic& d : diagnostics_) {
+    if (d.kind == Diagnostic::Kind::ERROR) return true;
+  }
+  return false;
+}
+
+ParseResult parse(StringView source, const ParseOptions& options) {
+  auto arena = std::make_unique<Arena>();
+  StringView text = arena->copy(source);
+  Log log;
+  CompilationUnitTree* unit;
+  int maxNestingDepth;
+  {
+    Parser parser(text, *arena, log, options);
+    unit = parser.parseCompilationUnit();
+    maxNestingDepth = parser.maxNestingDepth();
+  }
+  unit->source = text;
+  auto lineMap = std::make_unique<LineMap>(text);
+  unit->lineMap = lineMap.get();
+  return ParseResult(std::move(arena), std::move(lineMap), unit, log.diagnostics(), maxNestingDepth);
+}
+
+}  // namespace zd::platform
+
+namespace zd::platform {
+
+Name Parser::identOrUnderscoreVar() {
+  if (token_.kind == TokenKind::UNDERSCORE) {
+    next();
+    return Name();
+  }
+  return ident();
+}
+
+void Parser::applyVar(VariableTree* v, Tree* type) {
+  if (type != nullptr && v->vartype == type && type->kind == Kind::IDENTIFIER &&
+      static_cast<IdentifierTree*>(type)->name == u"var") {
+    v->vartype = nullptr;
+    v->declaredUsingVar = true;
+  }
+}
+
+}  // namespace zd::platform
+
+namespace zd::platform {
+
+const Comment* Parser::currentDoc() {
+  const Comment* c = scanner_.docComment(scanner_.token());
+  if (c == nullptr) return nullptr;
+  return arena_.make<Comment>(*c);
+}
+
+}  // namespace zd::platform

@@ -1,0 +1,748 @@
+#include "frontend/tree/Pretty.h"
+
+#include <cstdio>
+
+#include "frontend/tree/TreeInfo.h"
+#include "frontend/tree/TreeVisitor.h"
+
+namespace zd::platform {
+
+namespace {
+
+// Prints a tree as Java source, one statement or member per line.
+class Printer : public TreeVisitor {
+ public:
+  String out;
+
+  void print(Tree* t) {
+    if (t == nullptr) {
+      out += u"(null)";
+      return;
+    }
+    t->accept(*this);
+  }
+
+  template <class T>
+  void printList(const List<T>& list, StringView sep = u", ") {
+    bool first = true;
+    for (T* t : list) {
+      if (!first) out += sep;
+      first = false;
+      print(t);
+    }
+  }
+
+  void text(StringView s) { out += s; }
+  void text(std::string_view s) {
+    for (char c : s) out += static_cast<char16_t>(c);
+  }
+  void name(Name n) { out += n; }
+  void newline() {
+    out += u"\n";
+    for (int i = 0; i < indent_; i++) out += u"  ";
+  }
+
+  void quoted(StringView value, char16_t quote) {
+    out += quote;
+    for (char16_t c : value) {
+      switch (c) {
+        case '\b':
+          out += u"\\b";
+          break;
+        case '\t':
+          out += u"\\t";
+          break;
+        case '\n':
+          out += u"\\n";
+          break;
+        case '\f':
+          out += u"\\f";
+          break;
+        case '\r':
+          out += u"\\r";
+          break;
+        case '"':
+          out += u"\\\"";
+          break;
+        case '\'':
+          out += u"\\'";
+          break;
+        case '\\':
+          out += u"\\\\";
+          break;
+        default:
+          if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            text(std::string_view(buf));
+          } else {
+            out += c;
+          }
+      }
+    }
+    out += quote;
+  }
+
+  void modifiers(ModifiersTree* mods) {
+    if (mods == nullptr) return;
+    for (AnnotationTree* a : mods->annotations) {
+      print(a);
+      out += u" ";
+    }
+    for (Modifier m : mods->getFlags()) {
+      text(modifierText(m));
+      out += u" ";
+    }
+    // Parser-set flags that change meaning.
+    uint64_t extra = mods->flags & (Flags::VARARGS | Flags::COMPACT_RECORD_CONSTRUCTOR | Flags::ENUM | Flags::RECORD |
+                                    Flags::GENERATED_MEMBER | Flags::IMPLICIT_CLASS);
+    if (extra != 0) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "/*flags:%llx*/ ", static_cast<unsigned long long>(extra));
+      text(std::string_view(buf));
+    }
+  }
+
+  void body(const List<Tree>& defs) {
+    out += u" {";
+    indent_++;
+    for (Tree* d : defs) {
+      newline();
+      print(d);
+    }
+    indent_--;
+    newline();
+    out += u"}";
+  }
+
+  void statements(const List<StatementTree>& stats) {
+    indent_++;
+    for (StatementTree* s : stats) {
+      newline();
+      print(s);
+    }
+    indent_--;
+  }
+
+  void visitCompilationUnit(CompilationUnitTree* node) override {
+    for (Tree* d : node->defs) {
+      print(d);
+      newline();
+    }
+  }
+  void visitPackage(PackageTree* node) override {
+    for (AnnotationTree* a : node->annotations) {
+      print(a);
+      out += u" ";
+    }
+    out += u"package ";
+    print(node->pid);
+    out += u";";
+  }
+  void visitImport(ImportTree* node) override {
+    out += u"import ";
+    if (node->moduleImport) out += u"module ";
+    if (node->staticImport) out += u"static ";
+    print(node->qualid);
+    out += u";";
+  }
+  void visitClass(ClassTree* node) override {
+    modifiers(node->mods);
+    switch (node->kind) {
+      case Kind::INTERFACE:
+        out += u"interface ";
+        break;
+      case Kind::ENUM:
+        out += u"enum ";
+        break;
+      case Kind::ANNOTATION_TYPE:
+        out += u"@interface ";
+        break;
+      case Kind::RECORD:
+        out += u"record ";
+        break;
+      default:
+        out += u"class ";
+        break;
+    }
+    name(node->name);
+    if (!node->typarams.empty()) {
+      out += u"<";
+      printList(node->typarams);
+      out += u">";
+    }
+    if (node->extending != nullptr) {
+      out += u" extends ";
+      print(node->extending);
+    }
+    if (!node->implementing.empty()) {
+      out += node->kind == Kind::INTERFACE ? u" extends " : u" implements ";
+      printList(node->implementing);
+    }
+    if (!node->permitting.empty()) {
+      out += u" permits ";
+      printList(node->permitting);
+    }
+    body(node->defs);
+  }
+  void visitMethod(MethodTree* node) override {
+    modifiers(node->mods);
+    if (!node->typarams.empty()) {
+      out += u"<";
+      printList(node->typarams);
+      out += u"> ";
+    }
+    if (node->restype != nullptr) {
+      print(node->restype);
+      out += u" ";
+    }
+    name(node->name);
+    out += u"(";
+    if (node->recvparam != nullptr) {
+      print(node->recvparam);
+      if (!node->params.empty()) out += u", ";
+    }
+    printList(node->params);
+    out += u")";
+    if (!node->thrown.empty()) {
+      out += u" throws ";
+      printList(node->thrown);
+    }
+    if (node->defaultValue != nullptr) {
+      out += u" default ";
+      print(node->defaultValue);
+    }
+    if (node->body != nullptr) {
+      out += u" ";
+      print(node->body);
+    } else {
+      out += u";";
+    }
+  }
+  void visitVariable(VariableTree* node) override {
+    modifiers(node->mods);
+    if (node->vartype != nullptr) {
+      print(node->vartype);
+      out += u" ";
+    } else if (node->declaredUsingVar) {
+      out += u"var ";
+    }
+    if (node->nameexpr != nullptr) {
+      print(node->nameexpr);
+    } else {
+      name(node->name.empty() ? Name(u"_") : node->name);
+    }
+    if (node->init != nullptr) {
+      out += u" = ";
+      print(node->init);
+    }
+  }
+  void visitTypeParameter(TypeParameterTree* node) override {
+    for (AnnotationTree* a : node->annotations) {
+      print(a);
+      out += u" ";
+    }
+    name(node->name);
+    if (!node->bounds.empty()) {
+      out += u" extends ";
+      printList(node->bounds, u" & ");
+    }
+  }
+  void visitModifiers(ModifiersTree* node) override { modifiers(node); }
+  void visitBlock(BlockTree* node) override {
+    if (node->staticBlock) out += u"static ";
+    out += u"{";
+    statements(node->stats);
+    newline();
+    out += u"}";
+  }
+  void visitEmptyStatement(EmptyStatementTree*) override { out += u";"; }
+  void visitExpressionStatement(ExpressionStatementTree* node) override {
+    print(node->expr);
+    out += u";";
+  }
+  void visitIf(IfTree* node) override {
+    out += u"if ";
+    print(node->cond);
+    out += u" ";
+    print(node->thenpart);
+    if (node->elsepart != nullptr) {
+      out += u" else ";
+      print(node->elsepart);
+    }
+  }
+  void visitWhileLoop(WhileLoopTree* node) override {
+    out += u"while ";
+    print(node->cond);
+    out += u" ";
+    print(node->body);
+  }
+  void visitDoWhileLoop(DoWhileLoopTree* node) override {
+    out += u"do ";
+    print(node->body);
+    out += u" while ";
+    print(node->cond);
+    out += u";";
+  }
+  void visitForLoop(ForLoopTree* node) override {
+    out += u"for (";
+    printList(node->init);
+    out += u"; ";
+    if (node->cond != nullptr) print(node->cond);
+    out += u"; ";
+    printList(node->step);
+    out += u") ";
+    print(node->body);
+  }
+  void visitEnhancedForLoop(EnhancedForLoopTree* node) override {
+    out += u"for (";
+    print(node->var);
+    out += u" : ";
+    print(node->expr);
+    out += u") ";
+    print(node->body);
+  }
+  void visitLabeledStatement(LabeledStatementTree* node) override {
+    name(node->label);
+    out += u": ";
+    print(node->body);
+  }
+  void cases(const List<CaseTree>& list) {
+    out += u" {";
+    indent_++;
+    for (CaseTree* c : list) {
+      newline();
+      print(c);
+    }
+    indent_--;
+    newline();
+    out += u"}";
+  }
+  void visitSwitch(SwitchTree* node) override {
+    out += u"switch ";
+    print(node->selector);
+    cases(node->cases);
+  }
+  void visitSwitchExpression(SwitchExpressionTree* node) override {
+    out += u"switch ";
+    print(node->selector);
+    cases(node->cases);
+  }
+  void visitCase(CaseTree* node) override {
+    bool isDefault = node->labels.size() == 1 && node->labels[0]->kind == Kind::DEFAULT_CASE_LABEL;
+    if (!isDefault) {
+      out += u"case ";
+      printList(node->labels);
+    } else {
+      out += u"default";
+    }
+    if (node->guard != nullptr) {
+      out += u" when ";
+      print(node->guard);
+    }
+    if (node->caseKind == CaseKind::RULE) {
+      out += u" -> ";
+      print(node->body);
+      if (node->body != nullptr && node->body->isExpression()) out += u";";
+    } else {
+      out += u":";
+      statements(node->stats);
+    }
+  }
+  void visitDefaultCaseLabel(DefaultCaseLabelTree*) override { out += u"default"; }
+  void visitConstantCaseLabel(ConstantCaseLabelTree* node) override { print(node->expr); }
+  void visitPatternCaseLabel(PatternCaseLabelTree* node) override { print(node->pat); }
+  void visitAnyPattern(AnyPatternTree*) override { out += u"_"; }
+  void visitBindingPattern(BindingPatternTree* node) override {
+    if (node->var->vartype == nullptr) {
+      modifiers(node->var->mods);
+      out += u"var ";
+      name(node->var->name.empty() ? Name(u"_") : node->var->name);
+    } else {
+      print(node->var);
+    }
+  }
+  void visitDeconstructionPattern(DeconstructionPatternTree* node) override {
+    print(node->deconstructor);
+    out += u"(";
+    printList(node->nested);
+    out += u")";
+  }
+  void visitSynchronized(SynchronizedTree* node) override {
+    out += u"synchronized ";
+    print(node->lock);
+    out += u" ";
+    print(node->body);
+  }
+  void visitTry(TryTree* node) override {
+    out += u"try ";
+    if (!node->resources.empty()) {
+      out += u"(";
+      printList(node->resources, u"; ");
+      out += u") ";
+    }
+    print(node->body);
+    for (CatchTree* c : node->catchers) {
+      out += u" ";
+      print(c);
+    }
+    if (node->finalizer != nullptr) {
+      out += u" finally ";
+      print(node->finalizer);
+    }
+  }
+  void visitCatch(CatchTree* node) override {
+    out += u"catch (";
+    print(node->param);
+    out += u") ";
+    print(node->body);
+  }
+  void visitThrow(ThrowTree* node) override {
+    out += u"throw ";
+    print(node->expr);
+    out += u";";
+  }
+  void visitReturn(ReturnTree* node) override {
+    out += u"return";
+    if (node->expr != nullptr) {
+      out += u" ";
+      print(node->expr);
+    }
+    out += u";";
+  }
+  void visitBreak(BreakTree* node) override {
+    out += u"break";
+    if (!node->label.empty()) {
+      out += u" ";
+      name(node->label);
+    }
+    out += u";";
+  }
+  void visitContinue(ContinueTree* node) override {
+    out += u"continue";
+    if (!node->label.empty()) {
+      out += u" ";
+      name(node->label);
+    }
+    out += u";";
+  }
+  void visitYield(YieldTree* node) override {
+    out += u"yield ";
+    print(node->value);
+    out += u";";
+  }
+  void visitAssert(AssertTree* node) override {
+    out += u"assert ";
+    print(node->cond);
+    if (node->detail != nullptr) {
+      out += u" : ";
+      print(node->detail);
+    }
+    out += u";";
+  }
+
+  void visitIdentifier(IdentifierTree* node) override { name(node->name); }
+  void visitMemberSelect(MemberSelectTree* node) override {
+    print(node->selected);
+    out += u".";
+    name(node->name);
+  }
+  void visitMethodInvocation(MethodInvocationTree* node) override {
+    if (!node->typeargs.empty()) {
+      // The type arguments go after the qualifier's dot.
+      if (auto* sel = node->meth->dyn<MemberSelectTree>()) {
+        print(sel->selected);
+        out += u".<";
+        printList(node->typeargs);
+        out += u">";
+        name(sel->name);
+      } else {
+        out += u"<";
+        printList(node->typeargs);
+        out += u">";
+        print(node->meth);
+      }
+    } else {
+      print(node->meth);
+    }
+    out += u"(";
+    printList(node->args);
+    out += u")";
+  }
+  void visitNewClass(NewClassTree* node) override {
+    if (node->encl != nullptr) {
+      print(node->encl);
+      out += u".";
+    }
+    out += u"new ";
+    if (!node->typeargs.empty()) {
+      out += u"<";
+      printList(node->typeargs);
+      out += u">";
+    }
+    print(node->clazz);
+    out += u"(";
+    printList(node->args);
+    out += u")";
+    if (node->def != nullptr) body(node->def->defs);
+  }
+  void visitNewArray(NewArrayTree* node) override {
+    if (node->elemtype != nullptr) {
+      out += u"new ";
+      for (AnnotationTree* a : node->annotations) {
+        print(a);
+        out += u" ";
+      }
+      print(node->elemtype);
+      for (size_t i = 0; i < node->dims.size(); i++) {
+        if (i < node->dimAnnotations.size()) {
+          for (AnnotationTree* a : node->dimAnnotations[i]) {
+            out += u" ";
+            print(a);
+          }
+        }
+        out += u"[";
+        print(node->dims[i]);
+        out += u"]";
+      }
+      if (node->hasInitializers) out += u"[]";
+    }
+    if (node->hasInitializers) {
+      out += u"{";
+      printList(node->elems);
+      out += u"}";
+    }
+  }
+  void visitParenthesized(ParenthesizedTree* node) override {
+    out += u"(";
+    print(node->expr);
+    out += u")";
+  }
+  void visitAssignment(AssignmentTree* node) override {
+    print(node->lhs);
+    out += u" = ";
+    print(node->rhs);
+  }
+  void visitCompoundAssignment(CompoundAssignmentTree* node) override {
+    print(node->lhs);
+    out += u" ";
+    text(TreeInfo::operatorName(node->getTag()));
+    out += u" ";
+    print(node->rhs);
+  }
+  void visitUnary(UnaryTree* node) override {
+    std::string_view op = TreeInfo::operatorName(node->getTag());
+    if (node->kind == Kind::POSTFIX_INCREMENT || node->kind == Kind::POSTFIX_DECREMENT) {
+      print(node->arg);
+      text(op);
+    } else {
+      text(op);
+      // Keep "- -x" apart from "--x".
+      out += u" ";
+      print(node->arg);
+    }
+  }
+  void visitBinary(BinaryTree* node) override {
+    print(node->lhs);
+    out += u" ";
+    text(TreeInfo::operatorName(node->getTag()));
+    out += u" ";
+    print(node->rhs);
+  }
+  void visitConditionalExpression(ConditionalExpressionTree* node) override {
+    print(node->cond);
+    out += u" ? ";
+    print(node->truepart);
+    out += u" : ";
+    print(node->falsepart);
+  }
+  void visitInstanceOf(InstanceOfTree* node) override {
+    print(node->expr);
+    out += u" instanceof ";
+    print(node->pattern);
+  }
+  void visitTypeCast(TypeCastTree* node) override {
+    out += u"(";
+    print(node->clazz);
+    out += u")";
+    print(node->expr);
+  }
+  void visitArrayAccess(ArrayAccessTree* node) override {
+    print(node->indexed);
+    out += u"[";
+    print(node->index);
+    out += u"]";
+  }
+  void visitLiteral(LiteralTree* node) override {
+    char buf[64];
+    switch (node->kind) {
+      case Kind::INT_LITERAL:
+        text(std::to_string(node->intValue()));
+        break;
+      case Kind::LONG_LITERAL:
+        text(std::to_string(node->longValue()) + "L");
+        break;
+      case Kind::FLOAT_LITERAL:
+        std::snprintf(buf, sizeof buf, "%.9gF", static_cast<double>(node->floatValue()));
+        text(std::string_view(buf));
+        break;
+      case Kind::DOUBLE_LITERAL:
+        std::snprintf(buf, sizeof buf, "%.17gD", node->doubleValue());
+        text(std::string_view(buf));
+        break;
+      case Kind::BOOLEAN_LITERAL:
+        out += node->booleanValue() ? u"true" : u"false";
+        break;
+      case Kind::CHAR_LITERAL: {
+        char16_t c = node->charValue();
+        quoted(StringView(&c, 1), '\'');
+        break;
+      }
+      case Kind::STRING_LITERAL:
+        quoted(node->stringValue(), '"');
+        break;
+      default:
+        out += u"null";
+        break;
+    }
+  }
+  void visitLambdaExpression(LambdaExpressionTree* node) override {
+    out += u"(";
+    printList(node->params);
+    out += u") -> ";
+    print(node->body);
+  }
+  void visitMemberReference(MemberReferenceTree* node) override {
+    print(node->expr);
+    out += u"::";
+    if (node->hasTypeArguments) {
+      out += u"<";
+      printList(node->typeargs);
+      out += u">";
+    }
+    if (node->mode == ReferenceMode::NEW) {
+      out += u"new";
+    } else {
+      name(node->name);
+    }
+  }
+  void visitAnnotation(AnnotationTree* node) override {
+    out += u"@";
+    print(node->annotationType);
+    if (!node->args.empty()) {
+      out += u"(";
+      printList(node->args);
+      out += u")";
+    }
+  }
+  void visitErroneous(ErroneousTree* node) override {
+    out += u"(ERROR";
+    for (Tree* t : node->errs) {
+      out += u" ";
+      print(t);
+    }
+    out += u")";
+  }
+  void visitPrimitiveType(PrimitiveTypeTree* node) override {
+    std::string_view n = typeKindName(node->typetag);
+    for (char c : n) out += static_cast<char16_t>(c - 'A' + 'a');
+  }
+  void visitArrayType(ArrayTypeTree* node) override {
+    print(node->elemtype);
+    out += u"[]";
+  }
+  void visitParameterizedType(ParameterizedTypeTree* node) override {
+    print(node->clazz);
+    out += u"<";
+    printList(node->arguments);
+    out += u">";
+  }
+  void visitAnnotatedType(AnnotatedTypeTree* node) override {
+    for (AnnotationTree* a : node->annotations) {
+      print(a);
+      out += u" ";
+    }
+    print(node->underlyingType);
+  }
+  void visitUnionType(UnionTypeTree* node) override { printList(node->alternatives, u" | "); }
+  void visitIntersectionType(IntersectionTypeTree* node) override { printList(node->bounds, u" & "); }
+  void visitWildcard(WildcardTree* node) override {
+    out += u"?";
+    if (node->kind == Kind::EXTENDS_WILDCARD) {
+      out += u" extends ";
+      print(node->inner);
+    } else if (node->kind == Kind::SUPER_WILDCARD) {
+      out += u" super ";
+      print(node->inner);
+    }
+  }
+  void visitModule(ModuleTree* node) override {
+    for (AnnotationTree* a : node->getAnnotations()) {
+      print(a);
+      out += u" ";
+    }
+    if (node->moduleType == ModuleKind::OPEN) out += u"open ";
+    out += u"module ";
+    print(node->qualId);
+    out += u" {";
+    indent_++;
+    for (DirectiveTree* d : node->directives) {
+      newline();
+      print(d);
+    }
+    indent_--;
+    newline();
+    out += u"}";
+  }
+  void visitRequires(RequiresTree* node) override {
+    out += u"requires ";
+    if (node->isStaticPhase) out += u"static ";
+    if (node->isTransitiveDep) out += u"transitive ";
+    print(node->moduleName);
+    out += u";";
+  }
+  void visitExports(ExportsTree* node) override {
+    out += u"exports ";
+    print(node->qualid);
+    if (node->hasModuleNames) {
+      out += u" to ";
+      printList(node->moduleNames);
+    }
+    out += u";";
+  }
+  void visitOpens(OpensTree* node) override {
+    out += u"opens ";
+    print(node->qualid);
+    if (node->hasModuleNames) {
+      out += u" to ";
+      printList(node->moduleNames);
+    }
+    out += u";";
+  }
+  void visitProvides(ProvidesTree* node) override {
+    out += u"provides ";
+    print(node->serviceName);
+    out += u" with ";
+    printList(node->implNames);
+    out += u";";
+  }
+  void visitUses(UsesTree* node) override {
+    out += u"uses ";
+    print(node->qualid);
+    out += u";";
+  }
+  void visitOther(OtherTree*) override { out += u"(other)"; }
+
+ private:
+  int indent_ = 0;
+};
+
+}  // namespace
+
+String printTree(Tree* tree) {
+  Printer printer;
+  printer.print(tree);
+  return std::move(printer.out);
+}
+
+}  // namespace zd::platform

@@ -1,0 +1,14 @@
+// Pretty: the printed form of a tree, a Java-like rendering that is equal
+// for equal programs and differs otherwise. Literal values are printed
+// cooked (escapes decoded, text-block indentation stripped), parentheses are
+// kept, comments and layout are ignored. String reflow compares the printed
+// forms of a text before and after it rewrote literals.
+#pragma once
+
+#include "frontend/tree/AllTrees.h"
+
+namespace zd::platform {
+
+String printTree(Tree* tree);
+
+}  // namespace zd::platform

@@ -1,0 +1,110 @@
+#include "layout/doc/Break.h"
+
+#include <functional>
+
+#include "base/Errors.h"
+#include "layout/io/Input.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/State.h"
+#include "layout/doc/Width.h"
+
+namespace zd::doc {
+
+Break::Break(FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
+    : Doc(OpKind::BREAK),
+      fillMode_(fillMode),
+      flat_(std::move(flat)),
+      plusIndent_(plusIndent),
+      optTag_(optTag),
+      hasColumnLimit_(hasColumnLimit) {
+  if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
+}
+
+Break* Break::make(Arena& arena, FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag) {
+  return builder().fillMode(fillMode).flat(std::move(flat)).plusIndent(plusIndent).optTag(optTag).build(arena);
+}
+
+Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, String(), Indent::ZERO); }
+
+float Break::computeWidth() const {
+  return fillMode_ == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat_.size());
+}
+
+State Break::computeBreaks(const State& state, bool broken) const {
+  if (optTag_) return state.breakTaken(optTag_, broken).withBreak(*this, broken);
+  return state.withBreak(*this, broken);
+}
+
+State Break::computeBreaks(CommentsHelper&, int, const State&, ExplorationNode&) {
+  throw UnsupportedOperationError(std::string("Did you mean computeBreaks(State, int, boolean)?"));
+}
+
+void Break::add(DocBuilder& builder) { builder.breakDoc(this); }
+
+void Break::write(const State& state, Output& output) {
+  BreakState breakState = state.getBreakState(this);
+  if (breakState.broken) {
+    output.append(state, u"\n", EMPTY_RANGE);
+    output.indent(breakState.newIndent);
+  } else {
+    output.append(state, flat_, range());
+  }
+}
+
+int32_t Break::hashCode() const {
+  uint32_t h = 5381;
+  auto step = [&h](uint32_t v) { h += (h << 5) + v; };
+  step(static_cast<uint32_t>(fillMode_));
+  step(static_cast<uint32_t>(javaHashCode(flat_)));
+  step(static_cast<uint32_t>(std::hash<const void*>()(plusIndent_)));
+  step(optTag_ ? static_cast<uint32_t>(optTag_->id) : 0);
+  step(static_cast<uint32_t>(hasColumnLimit_ ? 1231 : 1237));
+  return static_cast<int32_t>(h);
+}
+
+String Break::toString() const {
+  return u"Break{fillMode=" + String(name(fillMode_)) + u", flat=" + flat_ + u", plusIndent=" +
+         plusIndent_->toString() + u", optTag=" +
+         (optTag_ ? u"Optional[" + optTag_->toString() + u"]" : String(u"Optional.empty")) + u", hasColumnLimit=" +
+         (hasColumnLimit_ ? u"true" : u"false") + u"}";
+}
+
+Break::Builder& Break::Builder::fillMode(FillMode fillMode) {
+  fillMode_ = fillMode;
+  return *this;
+}
+
+Break::Builder& Break::Builder::flat(String flat) {
+  flat_ = std::move(flat);
+  return *this;
+}
+
+Break::Builder& Break::Builder::plusIndent(const Indent* plusIndent) {
+  if (!plusIndent) throw NullValueError(std::string("plusIndent"));
+  plusIndent_ = plusIndent;
+  return *this;
+}
+
+Break::Builder& Break::Builder::optTag(const BreakTag* optTag) {
+  optTag_ = optTag;
+  return *this;
+}
+
+Break::Builder& Break::Builder::hasColumnLimit(bool hasColumnLimit) {
+  hasColumnLimit_ = hasColumnLimit;
+  return *this;
+}
+
+Break* Break::Builder::build(Arena& arena) const {
+  std::vector<String> missing;
+  if (!fillMode_) missing.push_back(u"fillMode");
+  if (!flat_) missing.push_back(u"flat");
+  if (!plusIndent_) missing.push_back(u"plusIndent");
+  if (!missing.empty()) {
+    throw IllegalStateError(u"Cannot build Break, some of required attributes are not set [" + join(missing, u", ") +
+                            u"]");
+  }
+  return arena.make<Break>(*fillMode_, *flat_, plusIndent_, optTag_, hasColumnLimit_);
+}
+
+}  // namespace zd::doc

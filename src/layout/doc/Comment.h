@@ -1,0 +1,69 @@
+// Comment (the doc): one input comment in the document. When the search
+// places it at a column it asks the comment rewriter for its final text,
+// which the state keeps; it is written from there. A comment made only of
+// end-of-line markers lists, per marker, the token index of the string
+// literal it belongs to (-1 when none), and counts only the markers that did
+// not find their literal in its width. A line comment can be measured by its
+// first word only, which lets a comment that the rewriter wrapped stay at the
+// end of its line when the document is built again.
+//
+// Made in the task's arena with `Comment::make` and its siblings.
+#pragma once
+
+#include <vector>
+
+#include "base/Arena.h"
+#include "layout/io/Tok.h"
+#include "layout/doc/Doc.h"
+
+namespace zd::doc {
+
+class Comment final : public Doc {
+ public:
+  Comment(const Tok& tok, std::vector<int> nonNlsLiterals, bool trailing, bool firstWordOnly);
+
+  // No markers, not trailing, not first word only.
+  static Comment* make(Arena& arena, const Tok& tok) {
+    return arena.make<Comment>(tok, std::vector<int>(), false, false);
+  }
+  static Comment* make(Arena& arena, const Tok& tok, bool trailing) {
+    return arena.make<Comment>(tok, std::vector<int>(), trailing, false);
+  }
+  // A marker comment; literals holds one token index (or -1) per marker.
+  static Comment* makeNonNlsMarkers(Arena& arena, const Tok& tok, std::vector<int> literals) {
+    return arena.make<Comment>(tok, std::move(literals), false, false);
+  }
+  // A new comment (new id, empty caches) like this one, measured by its first word.
+  Comment* withFirstWordOnly(Arena& arena) const { return arena.make<Comment>(tok_, nonNlsLiterals_, trailing_, true); }
+
+  const Tok& tok() const { return tok_; }
+  const std::vector<int>& nonNlsLiterals() const { return nonNlsLiterals_; }
+  bool trailing() const { return trailing_; }
+  bool firstWordOnly() const { return firstWordOnly_; }
+
+  // A line comment that is set to its first word, or whose source spans lines.
+  bool countsFirstWordOnly() const;
+  // A trailing line comment, not measured by its first word, whose text in
+  // state holds a line break (the rewriter wrapped it).
+  bool wrappedIn(const State& state) const;
+
+  State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                      ExplorationNode& observer) override;
+  void add(DocBuilder& builder) override;
+  void write(const State& state, Output& output) override;
+  // "Comment{tok=...}".
+  String toString() const override;
+
+ protected:
+  String computeFlat() const override;
+  Range computeRange() const override;
+  float computeWidth() const override;
+
+ private:
+  const Tok& tok_;
+  const std::vector<int> nonNlsLiterals_;
+  const bool trailing_;
+  const bool firstWordOnly_;
+};
+
+}  // namespace zd::doc

@@ -1,0 +1,353 @@
+// The level itself: its cached values, the one-line test, the normal
+// breaking algorithm and the dispatch over the break behaviours.
+#include "layout/doc/Level.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "base/Errors.h"
+#include "layout/io/Input.h"
+#include "layout/doc/Break.h"
+#include "layout/doc/Comment.h"
+#include "layout/doc/LevelBreakImpl.h"
+#include "layout/doc/StartsWithBreakVisitor.h"
+#include "layout/doc/Width.h"
+
+namespace zd::doc {
+
+namespace {
+
+// Below this limit width sums of whole columns are exact in float32, so a
+// list whose total width has no room cannot fit either.
+constexpr int kExactWidthLimit = 1 << 24;
+
+int addColumns(int column, int n) {
+  int64_t sum = static_cast<int64_t>(column) + n;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+}  // namespace
+
+String describe(const LevelNode& levelNode, StringView prefix, int n) {
+  if (levelNode.sink().recordsNothing()) return String();
+  return String(prefix) + toString16(n);
+}
+
+String SplitsBreaks::toString() const {
+  String s = u"SplitsBreaks[splits=[";
+  for (size_t i = 0; i < splits.size(); ++i) {
+    if (i > 0) s += u", ";
+    s += u"[";
+    for (size_t j = 0; j < splits[i].size(); ++j) {
+      if (j > 0) s += u", ";
+      s += splits[i][j]->toString();
+    }
+    s += u"]";
+  }
+  s += u"], breaks=[";
+  for (size_t i = 0; i < breaks.size(); ++i) {
+    if (i > 0) s += u", ";
+    s += breaks[i]->toString();
+  }
+  return s + u"]]";
+}
+
+Level::Level(const OpenOp* openOp) : Doc(OpKind::LEVEL), openOp_(openOp) {
+  if (!openOp_) throw NullValueError(std::string("openOp"));
+}
+
+int Level::getMaxDepth() const {
+  if (maxDepth_ == -1) maxDepth_ = computeMaxDepth(getDocs());
+  return maxDepth_;
+}
+
+int Level::computeMaxDepth(std::span<Doc* const> docs) {
+  int max = 0;
+  bool hasBreak = false;
+  for (Doc* doc : docs) {
+    if (doc->isLevel()) {
+      max = std::max(max, static_cast<Level*>(doc)->getMaxDepth());
+    } else if (doc->isBreak()) {
+      hasBreak = true;
+    }
+  }
+  return hasBreak ? max + 1 : max;
+}
+
+String Level::computeFlat() const {
+  String flat;
+  for (Doc* doc : docs_) doc->appendFlat(flat);
+  return flat;
+}
+
+void Level::appendFlat(String& out) const {
+  if (hasCachedFlat()) {
+    out += getFlat();
+    return;
+  }
+  for (Doc* doc : docs_) doc->appendFlat(out);
+}
+
+Range Level::computeRange() const {
+  Range r = EMPTY_RANGE;
+  for (Doc* doc : docs_) r = unionOf(r, doc->range());
+  return r;
+}
+
+float Level::computeWidth() const { return getWidth(getDocs()); }
+
+float Level::getWidth(std::span<Doc* const> docs) {
+  float width = 0.0f;
+  for (Doc* doc : docs) width += doc->getWidth();
+  return width;
+}
+
+Range Level::unionOf(const Range& a, const Range& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty()) return a;
+  return a.span(b).canonical();
+}
+
+SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
+  SplitsBreaks sb;
+  size_t start = 0;
+  float width = 0.0f;
+  for (size_t i = 0; i < docs.size(); ++i) {
+    Doc* doc = docs[i];
+    if (doc->isBreak()) {
+      sb.splits.push_back(docs.subspan(start, i - start));
+      sb.splitWidths.push_back(width);
+      sb.breaks.push_back(static_cast<Break*>(doc));
+      start = i + 1;
+      width = 0.0f;
+    } else {
+      width += doc->getWidth();
+    }
+  }
+  sb.splits.push_back(docs.subspan(start));
+  sb.splitWidths.push_back(width);
+  return sb;
+}
+
+const SplitsBreaks& Level::splitsBreaks() const {
+  if (!cachedSplitsBreaks_) cachedSplitsBreaks_ = std::make_unique<SplitsBreaks>(splitByBreaks(getDocs()));
+  return *cachedSplitsBreaks_;
+}
+
+const std::vector<Level*>& Level::getNonEmptyInnerLevels() const {
+  if (!cachedNonEmptyInnerLevels_) {
+    std::vector<Level*> levels;
+    for (Doc* doc : docs_) {
+      if (doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY) {
+        levels.push_back(static_cast<Level*>(doc));
+      }
+    }
+    cachedNonEmptyInnerLevels_ = std::make_unique<std::vector<Level*>>(std::move(levels));
+  }
+  return *cachedNonEmptyInnerLevels_;
+}
+
+const InnerIds& Level::innerIds() const {
+  if (!cachedInnerIds_) {
+    InnerIds ids;
+    for (Doc* doc : docs_) {
+      switch (doc->opKind()) {
+        case OpKind::BREAK:
+          ids.breaks.add(doc->id);
+          break;
+        case OpKind::COMMENT:
+          ids.comments.add(doc->id);
+          break;
+        case OpKind::LEVEL: {
+          const InnerIds& inner = static_cast<Level*>(doc)->innerIds();
+          ids.levels.add(doc->id);
+          ids.levels.add(inner.levels);
+          ids.breaks.add(inner.breaks);
+          ids.comments.add(inner.comments);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    cachedInnerIds_ = std::make_unique<InnerIds>(ids);
+  }
+  return *cachedInnerIds_;
+}
+
+bool Level::hasCommentByFirstWord() const {
+  if (!cachedHasCommentByFirstWord_) {
+    bool found = false;
+    for (Doc* doc : docs_) {
+      if ((doc->isComment() && static_cast<Comment*>(doc)->countsFirstWordOnly()) ||
+          (doc->isLevel() && static_cast<Level*>(doc)->hasCommentByFirstWord())) {
+        found = true;
+        break;
+      }
+    }
+    cachedHasCommentByFirstWord_ = found;
+  }
+  return *cachedHasCommentByFirstWord_;
+}
+
+size_t Level::indexOf(const Doc* doc) const {
+  for (size_t i = docs_.size(); i-- > 0;) {
+    if (docs_[i] == doc) return i;
+  }
+  throw InternalError(std::string("the doc is not in this level"));
+}
+
+std::optional<int> Level::tryToFitOnOneLine(int maxWidth, const State& state, std::span<Doc* const> docs) const {
+  bool whole = docs.data() == docs_.data() && docs.size() == docs_.size();
+  return fitColumn(maxWidth, state.column(), docs, whole ? getWidth() : NAN);
+}
+
+std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth) const {
+  // Widths are never negative, so once the column is past maxWidth (or the
+  // total cannot have room) the answer is settled.
+  if (maxWidth < kExactWidthLimit && !std::isnan(knownWidth) && !hasRoom(maxWidth, column, knownWidth)) {
+    return std::nullopt;
+  }
+  int columnBeforeLastBreak = 0;
+  for (Doc* doc : docs) {
+    if (doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit()) columnBeforeLastBreak = column;
+    if (doc->isLevel()) {
+      auto* inner = static_cast<Level*>(doc);
+      std::optional<int> r = inner->fitColumn(maxWidth, column, inner->getDocs(), inner->getWidth());
+      if (!r) return std::nullopt;
+      column = *r;
+    } else {
+      column = toColumn(static_cast<float>(column) + doc->getWidth());
+      if (column > maxWidth) return std::nullopt;
+    }
+  }
+  std::optional<int> limit = getColumnLimitBeforeLastBreak();
+  if (limit && columnBeforeLastBreak > *limit) return std::nullopt;
+  if (column > maxWidth) return std::nullopt;
+  return column;
+}
+
+State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, const State& state,
+                          ExplorationNode& explorationNode) {
+  State s = state;
+  for (Doc* doc : split) s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
+  return s;
+}
+
+State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                           ExplorationNode& explorationNode) {
+  std::optional<int> oneLine = tryToFitOnOneLine(maxWidth, state, getDocs());
+  if (oneLine && !hasCommentByFirstWord()) {
+    return state.withColumn(*oneLine).withLevelState(this, LevelState{true});
+  }
+  // Only the strategies lay inner levels out more than once from one state,
+  // so only their levels remember layouts; a recording observer sees all.
+  if (getBreakBehaviour().kind() == BreakBehaviour::Kind::BREAK_THIS_LEVEL ||
+      !explorationNode.sink().recordsNothing()) {
+    return computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
+  }
+  LayoutMemo::Key key{&commentsHelper, maxWidth, state.layoutInputs()};
+  if (!layoutMemo_) layoutMemo_ = std::make_unique<LayoutMemo>();
+  // Laying this level out lays out only the levels inside it, so the entry
+  // is not touched until the layout below ends.
+  LayoutMemo::Entry& entry = layoutMemo_->entry(key);
+  if (entry.delta) return LayoutMemo::apply(state, *entry.delta, *this);
+  State result = computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
+  LayoutMemo::record(entry, state, result, *this);
+  return result;
+}
+
+State Level::computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                 ExplorationNode& explorationNode, bool fitsWithComments) {
+  LevelNode levelNode = explorationNode.newChildNode(*this, state);
+  State result;
+  if (fitsWithComments) {
+    result = levelNode
+                 .explore(u"one line, comments laid out", state,
+                          [&](ExplorationNode& node) {
+                            return tryToLayOutLevelOnOneLine(commentsHelper, maxWidth, state, splitsBreaks(), node);
+                          })
+                 .markAccepted();
+  } else {
+    result = BreakImpl(*this, commentsHelper, maxWidth, state, levelNode).apply(getBreakBehaviour());
+  }
+  return state.updateAfterLevel(result);
+}
+
+State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {
+  switch (breakBehaviour.kind()) {
+    case BreakBehaviour::Kind::BREAK_THIS_LEVEL:
+      return breakThisLevel();
+    case BreakBehaviour::Kind::PREFER_BREAKING_LAST_INNER_LEVEL:
+      return preferBreakingLastInnerLevel();
+    case BreakBehaviour::Kind::INLINE_SUFFIX:
+      return inlineSuffix();
+    case BreakBehaviour::Kind::BREAK_ONLY_IF_INNER_LEVELS_THEN_FIT_ON_ONE_LINE:
+      return breakOnlyIfInnerLevelsThenFitOnOneLine(breakBehaviour.keepIndentWhenInlined());
+  }
+  throw InternalError(std::string("unknown break behaviour"));
+}
+
+Exploration Level::breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
+                                 int maxWidth) {
+  State broken = state.withIndentIncrementedBy(getPlusIndent());
+  return levelNode.explore(describe(levelNode, u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
+    return computeBroken(commentsHelper, maxWidth, broken, node);
+  });
+}
+
+State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                           ExplorationNode& explorationNode) {
+  const SplitsBreaks& sb = splitsBreaks();
+  State s = sb.breaks.empty() ? state : state.withBrokenLevel();
+  s = computeBreakAndSplit(commentsHelper, maxWidth, s, nullptr, sb.splits[0], sb.splitWidths[0], explorationNode);
+  for (size_t i = 0; i < sb.breaks.size(); ++i) {
+    s = computeBreakAndSplit(commentsHelper, maxWidth, s, sb.breaks[i], sb.splits[i + 1], sb.splitWidths[i + 1],
+                             explorationNode);
+  }
+  return s;
+}
+
+State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                  const Break* optBreak, std::span<Doc* const> split, float splitWidth,
+                                  ExplorationNode& explorationNode) {
+  State s = state;
+  if (optBreak) {
+    float breakWidth = optBreak->getWidth();
+    bool shouldBreak = optBreak->fillMode() == FillMode::UNIFIED || s.mustBreak() || std::isinf(breakWidth) ||
+                       !fitColumn(maxWidth, addColumns(s.column(), toColumn(breakWidth)), split, splitWidth);
+    s = optBreak->computeBreaks(s, shouldBreak);
+  }
+  if (s.mustBreak()) s = s.withMustBreak(false);
+  bool enoughRoom = hasRoom(maxWidth, s.column(), splitWidth);
+  s = computeSplit(commentsHelper, maxWidth, split, s, explorationNode);
+  if (!enoughRoom) s = s.withMustBreak(true);
+  return s;
+}
+
+void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added through open and close")); }
+
+void Level::write(const State& state, Output& output) {
+  if (state.isOneLine(this)) {
+    String flat;
+    appendFlat(flat);
+    output.append(state, flat, range());
+    return;
+  }
+  const SplitsBreaks& sb = splitsBreaks();
+  for (Doc* doc : sb.splits[0]) doc->write(state, output);
+  for (size_t i = 0; i < sb.breaks.size(); ++i) {
+    sb.breaks[i]->write(state, output);
+    for (Doc* doc : sb.splits[i + 1]) doc->write(state, output);
+  }
+}
+
+String Level::toString() const {
+  const std::optional<String>& name = getDebugName();
+  return u"Level{debugName=" + (name ? u"Optional[" + *name + u"]" : String(u"Optional.empty")) + u", plusIndent=" +
+         getPlusIndent()->toString() + u", breakBehaviour=" + getBreakBehaviour().toString() +
+         u", breakabilityIfLastLevel=" + String(zd::name(getBreakabilityIfLastLevel())) + u"}";
+}
+
+}  // namespace zd::doc

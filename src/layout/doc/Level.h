@@ -1,0 +1,180 @@
+// Level: an inner node of the document tree, the docs opened by one open op.
+// Laying a level out is the heart of the line-breaking search: it first asks
+// whether all its contents fit on the rest of the line (then nothing inside
+// it breaks); otherwise it breaks by its open op's break behaviour, either
+// normally (its breaks taken left to right by their fill modes) or by a
+// strategy that keeps most of the level on the current line and breaks only
+// an inner level (the last-level and inline strategies). Everything that
+// depends only on the docs (widths, flat text, range, the split at breaks,
+// the maximum depth) is computed once and cached; failed last-level attempts
+// are memoised by their layout inputs. Every attempt other than the plain
+// one-line fit is reported to the observer.
+//
+// The fitting and normal breaking live in Level.cpp, the strategies in
+// LevelStrategies.cpp. Levels are made by the document builder in the task's
+// arena. Recursion follows the nesting of levels; the docs of one level are
+// walked in loops.
+#pragma once
+
+#include <algorithm>
+#include <boost/container/small_vector.hpp>
+#include <memory>
+#include <optional>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Arena.h"
+#include "layout/ops/OpenOp.h"
+#include "layout/doc/Doc.h"
+#include "layout/doc/LastLevelAttempt.h"
+#include "layout/doc/LayoutMemo.h"
+#include "layout/doc/Obs.h"
+
+namespace zd::doc {
+
+class Break;
+
+// A level's docs cut at its own breaks: split i lies before break i and
+// split i + 1 after it, so there is one split more than breaks.
+struct SplitsBreaks {
+  // The docs between the breaks, as views into the docs that were split.
+  std::vector<std::span<Doc* const>> splits;
+  std::vector<Break*> breaks;
+  // The width of each split, summed once.
+  std::vector<float> splitWidths;
+
+  friend bool operator==(const SplitsBreaks& a, const SplitsBreaks& b) {
+    auto sameDocs = [](std::span<Doc* const> x, std::span<Doc* const> y) { return std::ranges::equal(x, y); };
+    return std::ranges::equal(a.splits, b.splits, sameDocs) && a.breaks == b.breaks;
+  }
+  // "SplitsBreaks[splits=[...], breaks=[...]]".
+  String toString() const;
+};
+
+class Level final : public Doc {
+ public:
+  explicit Level(const OpenOp* openOp);
+
+  static Level* make(Arena& arena, const OpenOp* openOp) { return arena.make<Level>(openOp); }
+
+  // Appends a doc; only the document builder calls it, before the search.
+  void add(Doc* doc) { docs_.push_back(doc); }
+
+  std::span<Doc* const> getDocs() const { return {docs_.data(), docs_.size()}; }
+  const OpenOp* openOp() const { return openOp_; }
+  const Indent* getPlusIndent() const { return openOp_->plusIndent(); }
+  BreakBehaviour getBreakBehaviour() const { return openOp_->breakBehaviour(); }
+  LastLevelBreakability getBreakabilityIfLastLevel() const { return openOp_->breakabilityIfLastLevel(); }
+  PartialInlineability partialInlineability() const { return openOp_->partialInlineability(); }
+  std::optional<int> getColumnLimitBeforeLastBreak() const { return openOp_->columnLimitBeforeLastBreak(); }
+  const std::optional<String>& getDebugName() const { return openOp_->debugName(); }
+  Complexity complexity() const { return openOp_->complexity(); }
+  // How deeply breaks nest below this level.
+  int getMaxDepth() const;
+
+  // Lays the level out: as one line when it fits, else by its break behaviour.
+  State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                      ExplorationNode& explorationNode) override;
+  // Levels enter the tree through open and close; this is an internal error.
+  void add(DocBuilder& builder) override;
+  // As one text when the state has it on one line, else doc by doc.
+  void write(const State& state, Output& output) override;
+  // "Level{debugName=..., plusIndent=..., breakBehaviour=..., breakabilityIfLastLevel=...}".
+  String toString() const override;
+
+  // The float32 sum of the docs' widths, left to right.
+  static float getWidth(std::span<Doc* const> docs);
+  using Doc::getWidth;
+  // b when a is empty, a when b is empty, else the span of both.
+  static Range unionOf(const Range& a, const Range& b);
+  // The splits view docs, which must outlive them.
+  static SplitsBreaks splitByBreaks(std::span<Doc* const> docs);
+  const SplitsBreaks& splitsBreaks() const;
+
+  // The column after docs when they all fit on the current line under this
+  // level's rules (inner levels by their own), or nothing.
+  std::optional<int> tryToFitOnOneLine(int maxWidth, const State& state, std::span<Doc* const> docs) const;
+  // Each doc of split laid out in turn.
+  static State computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split,
+                            const State& state, ExplorationNode& explorationNode);
+  // The direct docs that are levels and do not start EMPTY, in order.
+  const std::vector<Level*>& getNonEmptyInnerLevels() const;
+  // The ids of the breaks, levels and comments inside this level.
+  const InnerIds& innerIds() const;
+  // Whether this level or one inside it holds a comment measured by its first word.
+  bool hasCommentByFirstWord() const;
+  static int computeMaxDepth(std::span<Doc* const> docs);
+
+  // Normal breaking, explored but not accepted.
+  Exploration breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
+                            int maxWidth);
+  State computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                      ExplorationNode& explorationNode);
+  State computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state, const Break* optBreak,
+                             std::span<Doc* const> split, float splitWidth, ExplorationNode& explorationNode);
+
+  // The last-level and inline strategies (LevelStrategies.cpp).
+  std::optional<State> tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                         ExplorationNode& explorationNode, bool isSimpleInliningSoFar);
+  std::optional<State> tryInlineSuffix(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                       ExplorationNode& explorationNode, bool isSimpleInliningSoFar);
+  std::optional<State> tryBreakInnerLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                          ExplorationNode& explorationNode, Level* innerLevel,
+                                          bool isSimpleInliningSoFar);
+  static std::optional<State> tryBreakInnerLevel_acceptInlineChain(CommentsHelper& commentsHelper, int maxWidth,
+                                                                   ExplorationNode& explorationNode, Level* innerLevel,
+                                                                   const State& state);
+  static std::optional<State> tryBreakInnerLevel_checkInner(CommentsHelper& commentsHelper, int maxWidth,
+                                                            ExplorationNode& explorationNode, Level* innerLevel,
+                                                            bool isSimpleInlining, const State& state);
+  std::optional<State> handle_breakOnlyIfInnerLevelsThenFitOnOneLine(CommentsHelper& commentsHelper, int maxWidth,
+                                                                     const State& state, const State& brokenState,
+                                                                     bool keepIndentWhenInlined,
+                                                                     ExplorationNode& explorationNode);
+  std::optional<State> tryInlinePrefixOntoCurrentLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                                      bool keepIndentWhenInlined, ExplorationNode& explorationNode);
+  static State tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                                         const SplitsBreaks& splitsBreaks, ExplorationNode& explorationNode);
+
+  void appendFlat(String& out) const override;
+
+  // How many attempts the memo holds (for tests).
+  size_t failedAttemptCount() const { return failedAttempts_ ? failedAttempts_->size() : 0; }
+  // How many layouts this level can replay (for tests).
+  size_t replayableLayoutCount() const { return layoutMemo_ ? layoutMemo_->storedCount() : 0; }
+
+ protected:
+  String computeFlat() const override;
+  Range computeRange() const override;
+  float computeWidth() const override;
+
+ private:
+  class BreakImpl;
+
+  // tryToFitOnOneLine from a column; knownWidth is the docs' total width when known (NaN otherwise).
+  std::optional<int> fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth) const;
+  // tryToLayOutLevelOnOneLine over a doc list that still holds its breaks.
+  static State layOutOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                               std::span<Doc* const> docs, ExplorationNode& explorationNode);
+  // Searches the layout of a level that does not fit as it stands.
+  State computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                            ExplorationNode& explorationNode, bool fitsWithComments);
+  // The position of a direct doc, searched from the end.
+  size_t indexOf(const Doc* doc) const;
+
+  // Most levels hold a few docs: those stay in the level itself.
+  boost::container::small_vector<Doc*, 4> docs_;
+  // The caches and the memo are made when first needed: most levels are
+  // laid out on one line and never need them.
+  mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;
+  mutable std::optional<bool> cachedHasCommentByFirstWord_;
+  mutable std::unique_ptr<std::vector<Level*>> cachedNonEmptyInnerLevels_;
+  mutable std::unique_ptr<InnerIds> cachedInnerIds_;
+  std::unique_ptr<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>> failedAttempts_;
+  std::unique_ptr<LayoutMemo> layoutMemo_;
+  const OpenOp* openOp_;
+  mutable int maxDepth_ = -1;
+};
+
+}  // namespace zd::doc

@@ -1,0 +1,31 @@
+// NonBreakingSpace: one space that never breaks. Its width, flat text and
+// range are known when it is made, so its caches are filled at once and a
+// shared instance is never written to while it is laid out.
+#pragma once
+
+#include "base/Arena.h"
+#include "layout/doc/Doc.h"
+
+namespace zd::doc {
+
+class NonBreakingSpace final : public Doc {
+ public:
+  NonBreakingSpace() : Doc(OpKind::NON_BREAKING_SPACE) { fillCaches(1.0f, EMPTY_RANGE); }
+
+  static NonBreakingSpace* make(Arena& arena) { return arena.make<NonBreakingSpace>(); }
+
+  State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                      ExplorationNode& observer) override;
+  void add(DocBuilder& builder) override;
+  void write(const State& state, Output& output) override;
+  void appendFlat(String& out) const override { out += u' '; }
+  // "NonBreakingSpace{}".
+  String toString() const override { return u"NonBreakingSpace{}"; }
+
+ protected:
+  String computeFlat() const override { return u" "; }
+  Range computeRange() const override { return EMPTY_RANGE; }
+  float computeWidth() const override { return 1.0f; }
+};
+
+}  // namespace zd::doc

@@ -1,0 +1,25 @@
+// StartsWithBreakVisitor: whether a doc begins with a break. A level answers
+// for its first doc that is not an empty level; a level holding nothing but
+// empty levels is EMPTY. Stateless; one shared instance.
+#pragma once
+
+#include "layout/doc/DocVisitor.h"
+
+namespace zd::doc {
+
+enum class StartsWithBreakResult { EMPTY, NO, YES };
+
+class StartsWithBreakVisitor final : public DocVisitor<StartsWithBreakResult> {
+ public:
+  using Result = StartsWithBreakResult;
+
+  static StartsWithBreakVisitor INSTANCE;
+
+  Result visitBreak(Break*) override { return Result::YES; }
+  Result visitComment(Comment*) override { return Result::NO; }
+  Result visitLevel(Level* doc) override;
+  Result visitSpace(NonBreakingSpace*) override { return Result::NO; }
+  Result visitToken(Token*) override { return Result::NO; }
+};
+
+}  // namespace zd::doc

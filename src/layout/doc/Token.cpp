@@ -1,0 +1,49 @@
+#include "layout/doc/Token.h"
+
+#include "base/Errors.h"
+#include "layout/io/Input.h"
+#include "layout/doc/DocBuilder.h"
+#include "layout/doc/State.h"
+
+namespace zd::doc {
+
+Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
+             const Indent* breakAndIndentTrailingComment)
+    : Doc(OpKind::TOKEN),
+      token_(token),
+      realOrImaginary_(realOrImaginary),
+      plusIndentCommentsBefore_(plusIndentCommentsBefore),
+      breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
+  if (!plusIndentCommentsBefore_) throw NullValueError(std::string("plusIndentCommentsBefore"));
+}
+
+Range Token::computeRange() const {
+  int index = token_.getTok().getIndex();
+  return Range::closedOpen(index, index + 1);
+}
+
+float Token::computeWidth() const {
+  return isTextBlock() ? 3.0f : static_cast<float>(token_.getTok().getSourceText().size());
+}
+
+State Token::computeBreaks(CommentsHelper&, int, const State& state, ExplorationNode&) {
+  if (isTextBlock()) return state.withColumn(state.column() + 3);
+  StringView text = token_.getTok().getSourceText();
+  if (text.empty()) return state;
+  return state.withColumn(state.column() + static_cast<int>(text.size()));
+}
+
+void Token::add(DocBuilder& builder) { builder.add(this); }
+
+void Token::write(const State& state, Output& output) {
+  output.append(state, token_.getTok().getSourceText(), range());
+}
+
+String Token::toString() const {
+  return u"Token{token=" + token_.toString() + u", realOrImaginary=" + String(name(realOrImaginary_)) +
+         u", plusIndentCommentsBefore=" + plusIndentCommentsBefore_->toString() + u"}";
+}
+
+StringView name(Token::RealOrImaginary value) { return value == Token::RealOrImaginary::REAL ? u"REAL" : u"IMAGINARY"; }
+
+}  // namespace zd::doc

@@ -1,0 +1,61 @@
+// Token (the doc): one input token in the document. It carries the input
+// token (with the comments and whitespace attached to it), whether the
+// translator emitted it or the op-stream builder copied it unformatted, and
+// the two indents that steer where the op list assembly puts its comments.
+// A text block is measured by its opening delimiter only.
+//
+// Not to be confused with zd::Token, the input token it stands for. Made in
+// the task's arena with `Token::make`.
+#pragma once
+
+#include "base/Arena.h"
+#include "layout/ops/Indent.h"
+#include "layout/io/Tok.h"
+#include "layout/doc/Doc.h"
+
+namespace zd::doc {
+
+class Token final : public Doc {
+ public:
+  enum class RealOrImaginary : uint8_t { REAL, IMAGINARY };
+
+  // plusIndentCommentsBefore must be present; breakAndIndentTrailingComment may be null.
+  Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
+        const Indent* breakAndIndentTrailingComment);
+
+  static Token* make(Arena& arena, const zd::Token& token, RealOrImaginary realOrImaginary,
+                     const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment = nullptr) {
+    return arena.make<Token>(token, realOrImaginary, plusIndentCommentsBefore, breakAndIndentTrailingComment);
+  }
+
+  const zd::Token& getToken() const { return token_; }
+  RealOrImaginary realOrImaginary() const { return realOrImaginary_; }
+  const Indent* plusIndentCommentsBefore() const { return plusIndentCommentsBefore_; }
+  // Null when absent.
+  const Indent* breakAndIndentTrailingComment() const { return breakAndIndentTrailingComment_; }
+
+  State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                      ExplorationNode& observer) override;
+  void add(DocBuilder& builder) override;
+  void write(const State& state, Output& output) override;
+  void appendFlat(String& out) const override { out += token_.getTok().getSourceText(); }
+  // "Token{token=..., realOrImaginary=REAL, plusIndentCommentsBefore=Const{n=0}}".
+  String toString() const override;
+
+ protected:
+  String computeFlat() const override { return String(token_.getTok().getSourceText()); }
+  Range computeRange() const override;
+  float computeWidth() const override;
+
+ private:
+  bool isTextBlock() const { return token_.getTok().getSourceText().starts_with(u"\"\"\""); }
+
+  const zd::Token& token_;
+  const RealOrImaginary realOrImaginary_;
+  const Indent* const plusIndentCommentsBefore_;
+  const Indent* const breakAndIndentTrailingComment_;
+};
+
+StringView name(Token::RealOrImaginary value);
+
+}  // namespace zd::doc

@@ -1,0 +1,42 @@
+// InputOutput: what the source input and the output writer share, the text
+// split into lines and, per line, the closed-open range of token indexes on
+// it. The writer uses it to map tokens back to lines so that replacements
+// are cut at line boundaries.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "base/Range.h"
+#include "layout/io/Tok.h"
+
+namespace zd {
+
+// The empty closed-open token range [-1, -1).
+inline const Range EMPTY_RANGE = Range::closedOpen(-1, -1);
+
+class InputOutput {
+ public:
+  virtual ~InputOutput() = default;
+
+  int getLineCount() const { return static_cast<int>(lines_.size()); }
+  StringView getLine(int i) const { return lines_.at(i); }
+  // EMPTY_RANGE for a line outside the recorded ones.
+  Range getRanges(int i) const;
+  // The lines are views into a text the subclass keeps unchanged.
+  void setLines(std::vector<StringView> lines) { lines_ = std::move(lines); }
+  // Fills the per-line ranges from the toks of the whole text.
+  void computeRanges(const std::vector<Tok>& toks);
+  static void addToRanges(std::vector<Range>& ranges, int i, int k);
+  // Token index to the closed-open range of line indexes it lies on.
+  std::unordered_map<int, Range> makeKToIJ() const;
+
+  // "InputOutput{lines=[...], ranges=[...]}".
+  String toString() const;
+
+ protected:
+  std::vector<StringView> lines_;
+  std::vector<Range> ranges_;
+};
+
+}  // namespace zd

@@ -1,0 +1,83 @@
+// Tok and Token: the lexical pieces of one source text. A Tok is one token,
+// comment, run of spaces or single line break, with its text as written, its
+// number (tokens and comments are numbered, spaces and line breaks are -1),
+// position and column. A Token is one real tok with the non-token toks
+// attached before and after it. The Java input makes them; the layout engine
+// and the output writer read them.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/Text.h"
+#include "frontend/lex/TokenKind.h"
+
+namespace zd {
+
+class Tok {
+ public:
+  // The text is a view into the source text (or another text that outlives
+  // the tok); toks are made by the thousand, so none owns a copy.
+  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<platform::TokenKind> kind)
+      : text_(text), index_(index), position_(position), columnI_(columnI), isToken_(isToken), kind_(kind) {}
+  // A temporary text would leave the tok dangling.
+  Tok(int index, String&& text, int position, int columnI, bool isToken,
+      std::optional<platform::TokenKind> kind) = delete;
+
+  int getIndex() const { return index_; }
+  // The text as written in the source; every tok's text is its source text.
+  StringView getSourceText() const { return text_; }
+  StringView getText() const { return text_; }
+  int getPosition() const { return position_; }
+  int getColumn() const { return columnI_; }
+  bool isToken() const { return isToken_; }
+  std::optional<platform::TokenKind> getKind() const { return kind_; }
+  int length() const { return static_cast<int>(text_.size()); }
+
+  bool isNewline() const { return text_ == u"\r\n" || text_ == u"\n" || text_ == u"\r"; }
+  bool isSlashSlashComment() const { return text_.starts_with(u"//"); }
+  bool isSlashStarComment() const { return text_.starts_with(u"/*"); }
+  bool isJavadocComment() const { return text_.starts_with(u"/**") && text_.size() >= 5 && text_[3] != u'*'; }
+  bool isComment() const { return isSlashSlashComment() || isSlashStarComment(); }
+
+  // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".
+  String toString() const;
+
+ private:
+  StringView text_;
+  int index_;
+  int position_;
+  int columnI_;
+  bool isToken_;
+  std::optional<platform::TokenKind> kind_;
+};
+
+// The toks attached to one side of a token, in order: a view into a list
+// that the input owns.
+using AttachedToks = std::span<const Tok* const>;
+
+class Token {
+ public:
+  Token(AttachedToks toksBefore, const Tok* tok, AttachedToks toksAfter)
+      : toksBefore_(toksBefore), tok_(tok), toksAfter_(toksAfter) {}
+
+  const Tok& getTok() const { return *tok_; }
+  AttachedToks getToksBefore() const { return toksBefore_; }
+  AttachedToks getToksAfter() const { return toksAfter_; }
+
+  // The first numbered tok of toksBefore, else the token's own tok.
+  const Tok& startTok() const;
+  // The last numbered tok of toksAfter, else the token's own tok.
+  const Tok& endTok() const;
+
+  // "Token{tok=..., toksBefore=[...], toksAfter=[...]}".
+  String toString() const;
+
+ private:
+  AttachedToks toksBefore_;
+  const Tok* tok_;
+  AttachedToks toksAfter_;
+};
+
+}  // namespace zd

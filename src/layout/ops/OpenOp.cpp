@@ -1,0 +1,108 @@
+#include "layout/ops/OpenOp.h"
+
+#include <functional>
+
+#include "base/Errors.h"
+#include "layout/doc/DocBuilder.h"
+
+namespace zd {
+
+OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
+               PartialInlineability partialInlineability, Complexity complexity, std::optional<String> debugName,
+               std::optional<int> columnLimitBeforeLastBreak)
+    : Op(OpKind::OPEN_OP),
+      plusIndent_(plusIndent),
+      breakBehaviour_(breakBehaviour),
+      breakabilityIfLastLevel_(breakabilityIfLastLevel),
+      partialInlineability_(partialInlineability),
+      complexity_(complexity),
+      debugName_(std::move(debugName)),
+      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak) {
+  if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
+}
+
+OpenOp* OpenOp::make(Arena& arena, const Indent* plusIndent) { return builder().plusIndent(plusIndent).build(arena); }
+
+bool operator==(const OpenOp& a, const OpenOp& b) {
+  return a.plusIndent_ == b.plusIndent_ && a.breakBehaviour_ == b.breakBehaviour_ &&
+         a.breakabilityIfLastLevel_ == b.breakabilityIfLastLevel_ &&
+         a.partialInlineability_ == b.partialInlineability_ && a.complexity_ == b.complexity_ &&
+         a.debugName_ == b.debugName_ && a.columnLimitBeforeLastBreak_ == b.columnLimitBeforeLastBreak_;
+}
+
+int32_t OpenOp::hashCode() const {
+  // The indent hashes by identity and the enumerations by ordinal.
+  uint32_t h = 5381;
+  auto step = [&h](uint32_t v) { h += (h << 5) + v; };
+  step(static_cast<uint32_t>(std::hash<const void*>()(plusIndent_)));
+  step(static_cast<uint32_t>(breakBehaviour_.hashCode()));
+  step(static_cast<uint32_t>(breakabilityIfLastLevel_));
+  step(static_cast<uint32_t>(partialInlineability_));
+  step(static_cast<uint32_t>(complexity_));
+  step(debugName_ ? static_cast<uint32_t>(javaHashCode(*debugName_)) : 0);
+  step(columnLimitBeforeLastBreak_ ? static_cast<uint32_t>(*columnLimitBeforeLastBreak_) : 0);
+  return static_cast<int32_t>(h);
+}
+
+void OpenOp::add(doc::DocBuilder& builder) { builder.open(this); }
+
+String OpenOp::toString() const {
+  String s = u"OpenOp{plusIndent=" + plusIndent_->toString() + u", breakBehaviour=" + breakBehaviour_.toString() +
+             u", breakabilityIfLastLevel=" + String(name(breakabilityIfLastLevel_)) + u", partialInlineability=" +
+             String(name(partialInlineability_)) + u", complexity=" + String(name(complexity_));
+  if (debugName_) s += u", debugName=" + *debugName_;
+  if (columnLimitBeforeLastBreak_) s += u", columnLimitBeforeLastBreak=" + toString16(*columnLimitBeforeLastBreak_);
+  return s + u"}";
+}
+
+OpenOp::Builder& OpenOp::Builder::plusIndent(const Indent* plusIndent) {
+  if (!plusIndent) throw NullValueError(std::string("plusIndent"));
+  plusIndent_ = plusIndent;
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::breakBehaviour(BreakBehaviour breakBehaviour) {
+  breakBehaviour_ = breakBehaviour;
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::breakabilityIfLastLevel(LastLevelBreakability breakabilityIfLastLevel) {
+  breakabilityIfLastLevel_ = breakabilityIfLastLevel;
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::partialInlineability(PartialInlineability partialInlineability) {
+  partialInlineability_ = partialInlineability;
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::complexity(Complexity complexity) {
+  complexity_ = complexity;
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::debugName(String debugName) {
+  debugName_ = std::move(debugName);
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::columnLimitBeforeLastBreak(int columnLimitBeforeLastBreak) {
+  columnLimitBeforeLastBreak_ = columnLimitBeforeLastBreak;
+  return *this;
+}
+
+OpenOp::Builder& OpenOp::Builder::isSimple(bool simple) {
+  complexity_ = simple ? Complexity::SIMPLE : Complexity::COMPLEX;
+  return *this;
+}
+
+OpenOp* OpenOp::Builder::build(Arena& arena) const {
+  if (!plusIndent_)
+    throw IllegalStateError(std::string("Cannot build OpenOp, some of required attributes are not set [plusIndent]"));
+  return arena.make<OpenOp>(plusIndent_, breakBehaviour_.value_or(BreakBehaviour::breakThisLevel()),
+                            breakabilityIfLastLevel_.value_or(LastLevelBreakability::ABORT),
+                            partialInlineability_.value_or(PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE),
+                            complexity_.value_or(Complexity::SIMPLE), debugName_, columnLimitBeforeLastBreak_);
+}
+
+}  // namespace zd

@@ -1,0 +1,92 @@
+// OpenOp: the op that starts a level, carrying the level's layout policies:
+// the extra indentation of its lines when it breaks, how it breaks, what may
+// happen to it as the last inner level of an inlined prefix, whether it may
+// be partly inlined, whether it counts as simple, a debug name, and an
+// optional column that the text before its last column-limited break must
+// not pass. An open op is a value: two compare equal when their seven
+// attributes do (the indent by identity), whatever their ids.
+//
+// Open ops are made in the task's arena through `OpenOp::builder()` ...
+// `.build(arena)` or `OpenOp::make(arena, plusIndent)`.
+#pragma once
+
+#include <optional>
+
+#include "base/Arena.h"
+#include "layout/ops/BreakBehaviour.h"
+#include "base/HasUniqueId.h"
+#include "layout/ops/Indent.h"
+#include "layout/ops/Op.h"
+
+namespace zd {
+
+class OpenOp final : public HasUniqueId, public Op {
+ public:
+  using Complexity = zd::Complexity;
+  class Builder;
+
+  OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
+         PartialInlineability partialInlineability, Complexity complexity, std::optional<String> debugName,
+         std::optional<int> columnLimitBeforeLastBreak);
+
+  static Builder builder();
+  // An open op with only plusIndent set.
+  static OpenOp* make(Arena& arena, const Indent* plusIndent);
+
+  const Indent* plusIndent() const { return plusIndent_; }
+  BreakBehaviour breakBehaviour() const { return breakBehaviour_; }
+  LastLevelBreakability breakabilityIfLastLevel() const { return breakabilityIfLastLevel_; }
+  PartialInlineability partialInlineability() const { return partialInlineability_; }
+  Complexity complexity() const { return complexity_; }
+  const std::optional<String>& debugName() const { return debugName_; }
+  std::optional<int> columnLimitBeforeLastBreak() const { return columnLimitBeforeLastBreak_; }
+
+  // Value equality over the seven attributes; the id takes no part.
+  friend bool operator==(const OpenOp& a, const OpenOp& b);
+  int32_t hashCode() const;
+
+  void add(doc::DocBuilder& builder) override;
+  // "OpenOp{plusIndent=..., breakBehaviour=..., ...}"; absent optionals are left out.
+  String toString() const override;
+
+ private:
+  const Indent* plusIndent_;
+  BreakBehaviour breakBehaviour_;
+  LastLevelBreakability breakabilityIfLastLevel_;
+  PartialInlineability partialInlineability_;
+  Complexity complexity_;
+  std::optional<String> debugName_;
+  std::optional<int> columnLimitBeforeLastBreak_;
+};
+
+class OpenOp::Builder {
+ public:
+  // Fails with a null-value error "plusIndent" when given no indent.
+  Builder& plusIndent(const Indent* plusIndent);
+  Builder& breakBehaviour(BreakBehaviour breakBehaviour);
+  Builder& breakabilityIfLastLevel(LastLevelBreakability breakabilityIfLastLevel);
+  Builder& partialInlineability(PartialInlineability partialInlineability);
+  Builder& complexity(Complexity complexity);
+  Builder& debugName(String debugName);
+  Builder& columnLimitBeforeLastBreak(int columnLimitBeforeLastBreak);
+  // SIMPLE when true, COMPLEX otherwise.
+  Builder& isSimple(bool simple);
+
+  // Fails with "Cannot build OpenOp, some of required attributes are not set
+  // [plusIndent]" when plusIndent was not set. Unset attributes take their
+  // defaults: breakThisLevel(), ABORT, ALWAYS_PARTIALLY_INLINEABLE, SIMPLE.
+  OpenOp* build(Arena& arena) const;
+
+ private:
+  const Indent* plusIndent_ = nullptr;
+  std::optional<BreakBehaviour> breakBehaviour_;
+  std::optional<LastLevelBreakability> breakabilityIfLastLevel_;
+  std::optional<PartialInlineability> partialInlineability_;
+  std::optional<Complexity> complexity_;
+  std::optional<String> debugName_;
+  std::optional<int> columnLimitBeforeLastBreak_;
+};
+
+inline OpenOp::Builder OpenOp::builder() { return Builder(); }
+
+}  // namespace zd

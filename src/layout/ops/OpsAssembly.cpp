@@ -1,0 +1,219 @@
+// The op list assembly, OpsBuilder::build(): the comments, spaces and line
+// breaks attached to the input tokens become comment docs with the breaks
+// and spaces around them, placed outside the levels that their token opens
+// or closes; marker comments get room reserved beside their string
+// literals; blank lines after comments become wishes; fences and spaces
+// that follow a forced break are dropped.
+#include <unordered_map>
+
+#include "layout/ops/OpsBuilder.h"
+#include "layout/doc/Comment.h"
+#include "layout/doc/NonBreakingSpace.h"
+#include "layout/doc/ReservedWidth.h"
+#include "layout/doc/State.h"
+#include "base/NonNlsMarkers.h"
+
+namespace zd {
+
+namespace {
+
+bool isForcedBreak(const Op* op) {
+  return op->isBreak() && static_cast<const doc::Break*>(op)->fillMode() == doc::FillMode::FORCED;
+}
+
+}  // namespace
+
+bool OpsBuilder::isNonNlsComment(const Tok& tok) {
+  return tok.isSlashSlashComment() && contains(tok.getText(), u"$NON-NLS");
+}
+
+std::vector<Op*> OpsBuilder::makeComment(const Tok& tok, bool trailing) {
+  std::vector<Op*> ops{doc::Comment::make(arena_, tok, trailing)};
+  if (!tok.isSlashStarComment()) ops.push_back(doc::Break::makeForced(arena_));
+  return ops;
+}
+
+std::vector<int> OpsBuilder::nonNlsLiterals(const Token& token, const Tok& comment,
+                                            const std::vector<const Token*>& tokenByTokIndex,
+                                            const std::unordered_map<const Token*, int>& tokenOpIndex) const {
+  int line = input_.getLineNumber(token.getTok().getPosition());
+  Range range = input_.getRanges(line - 1);
+  std::vector<int> candidates;
+  int end = std::min(comment.getIndex(), range.upperEndpoint());
+  for (int t = std::max(range.lowerEndpoint(), 0); t < end; ++t) {
+    if (t < static_cast<int>(tokenByTokIndex.size()) && tokenByTokIndex[t] &&
+        tokenByTokIndex[t]->getTok().getText().starts_with(u"\"")) {
+      candidates.push_back(t);
+    }
+  }
+  std::optional<Range> region = inputMetadataBuilder_.regionContaining(comment.getIndex());
+  std::vector<int> literals;
+  for (int m : NonNlsMarkers::numbers(comment.getText())) {
+    int literal = m >= 1 && m <= static_cast<int>(candidates.size()) ? candidates[m - 1] : -1;
+    bool found = literal >= 0 && region && region->contains(literal) && tokenOpIndex.count(tokenByTokIndex[literal]);
+    literals.push_back(found ? literal : -1);
+  }
+  return literals;
+}
+
+OpsBuilder::OpsOutput OpsBuilder::build() {
+  markForPartialFormat();
+  const size_t n = ops_.size();
+  // Ops to place right before the op at an index; index n is after the last.
+  std::vector<std::vector<Op*>> insertedOps(n + 1);
+  std::vector<std::vector<Op*>> reservedWidthOps(n + 1);
+  // The op index of every real token seen so far; only marker comments ask
+  // for it, so it is filled from the ops behind the first one that does.
+  std::unordered_map<const Token*, int> tokenOpIndex;
+  bool tokenOpIndexFilled = false;
+  std::vector<const Token*> tokenByTokIndex;  // built on first need
+
+  for (size_t i = 0; i < n; ++i) {
+    if (!ops_[i]->isToken()) continue;
+    auto* tokenOp = static_cast<doc::Token*>(ops_[i]);
+    const Token& token = tokenOp->getToken();
+    // Comments before the token go before the levels that open right in
+    // front of it, comments after it after the levels that close behind it.
+    size_t j = i;
+    while (j > 0 && ops_[j - 1]->isOpenOp()) --j;
+    size_t k = i;
+    while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
+
+    if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
+      if (tokenOpIndexFilled) tokenOpIndex[&token] = static_cast<int>(i);
+      int newlines = 0;
+      bool space = false;
+      bool lastWasComment = false;
+      bool allowBlankAfterLastComment = false;
+      for (const Tok* tok : token.getToksBefore()) {
+        if (tok->isNewline()) {
+          ++newlines;
+        } else if (tok->isComment()) {
+          std::vector<Op*>& before = insertedOps[j];
+          before.push_back(doc::Break::make(arena_,
+                                            tok->isSlashSlashComment() ? doc::FillMode::FORCED : doc::FillMode::UNIFIED,
+                                            String(), tokenOp->plusIndentCommentsBefore()));
+          for (Op* op : makeComment(*tok, false)) before.push_back(op);
+          if (tok->isJavadocComment()) before.push_back(doc::Break::makeForced(arena_));
+          space = tok->isSlashStarComment();
+          allowBlankAfterLastComment =
+              tok->isSlashSlashComment() || (tok->isSlashStarComment() && !tok->isJavadocComment());
+          lastWasComment = true;
+          newlines = 0;
+        }
+      }
+      // A blank line between the last line or block comment and the token survives.
+      if (allowBlankAfterLastComment && newlines >= 2) {
+        inputMetadataBuilder_.blankLine(token.getTok().getIndex(), BlankLineWanted::YES);
+      }
+      if (lastWasComment && newlines >= 1) {
+        insertedOps[j].push_back(doc::Break::makeForced(arena_));
+      } else if (space) {
+        insertedOps[j].push_back(space_);
+      }
+
+      // A marker comment after an operator stays on the line of the operand before it.
+      size_t afterIndex = k + 1;
+      if (token.getTok().getText() == u"+" && k >= 1 && ops_[k - 1]->isBreak()) {
+        for (const Tok* tok : token.getToksAfter()) {
+          if (isNonNlsComment(*tok)) {
+            afterIndex = k - 1;
+            break;
+          }
+        }
+      }
+      for (const Tok* tok : token.getToksAfter()) {
+        if (!tok->isComment()) continue;
+        std::vector<Op*>& after = insertedOps[afterIndex];
+        const Indent* trailingIndent = tokenOp->breakAndIndentTrailingComment();
+        bool breakAfter = tok->isJavadocComment() || (tok->isSlashStarComment() && trailingIndent);
+        if (breakAfter) {
+          after.push_back(doc::Break::make(arena_, doc::FillMode::FORCED, String(),
+                                           trailingIndent ? trailingIndent : Indent::ZERO));
+        } else {
+          after.push_back(space_);
+        }
+        if (tok->isSlashSlashComment() && NonNlsMarkers::isMarkersOnly(tok->getText())) {
+          if (!tokenOpIndexFilled) {
+            for (size_t q = 0; q <= i; ++q) {
+              if (!ops_[q]->isToken()) continue;
+              auto* op = static_cast<doc::Token*>(ops_[q]);
+              if (op->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
+                tokenOpIndex[&op->getToken()] = static_cast<int>(q);
+              }
+            }
+            tokenOpIndexFilled = true;
+          }
+          if (tokenByTokIndex.empty()) {
+            tokenByTokIndex.assign(input_.getkN() + 1, nullptr);
+            for (const Token& t : input_.getTokens()) {
+              int index = t.getTok().getIndex();
+              if (index >= 0 && index < static_cast<int>(tokenByTokIndex.size())) tokenByTokIndex[index] = &t;
+            }
+          }
+          std::vector<int> literals = nonNlsLiterals(token, *tok, tokenByTokIndex, tokenOpIndex);
+          std::vector<int> numbers = NonNlsMarkers::numbers(tok->getText());
+          for (size_t m = 0; m < literals.size() && m < numbers.size(); ++m) {
+            if (literals[m] < 0) continue;
+            auto p = tokenOpIndex.find(tokenByTokIndex[literals[m]]);
+            if (p == tokenOpIndex.end()) continue;
+            // Room for the marker the output writer moves next to the literal.
+            int width = static_cast<int>(NonNlsMarkers::marker(numbers[m]).size()) + 1;
+            reservedWidthOps[p->second + 1].push_back(doc::ReservedWidth::make(arena_, width));
+          }
+          after.push_back(doc::Comment::makeNonNlsMarkers(arena_, *tok, std::move(literals)));
+          after.push_back(doc::Break::makeForced(arena_));
+        } else {
+          for (Op* op : makeComment(*tok, true)) after.push_back(op);
+        }
+        if (breakAfter) after.push_back(doc::Break::make(arena_, doc::FillMode::FORCED, String(), Indent::ZERO));
+      }
+    } else {
+      // A token the translator did not emit: its text is copied as written.
+      int newlines = 0;
+      bool lastWasComment = false;
+      for (const Tok* tok : token.getToksBefore()) {
+        if (tok->isNewline()) {
+          ++newlines;
+        } else if (tok->isComment()) {
+          newlines = 0;
+          lastWasComment = true;
+        }
+        if (lastWasComment && newlines >= 1) insertedOps[j].push_back(doc::Break::makeForced(arena_));
+        insertedOps[j].push_back(doc::Comment::make(arena_, *tok));
+      }
+      for (const Tok* tok : token.getToksAfter()) insertedOps[k + 1].push_back(doc::Comment::make(arena_, *tok));
+    }
+  }
+
+  const doc::State start = doc::State::startingState();
+  std::vector<Op*> newOps;
+  newOps.reserve(n * 5 / 4 + 16);
+  bool afterForcedBreak = false;
+  auto appendInserted = [&](const std::vector<Op*>& inserted) {
+    for (Op* op : inserted) {
+      if (afterForcedBreak && op->isNonBreakingSpace()) continue;
+      newOps.push_back(op);
+      afterForcedBreak = isForcedBreak(op);
+    }
+  };
+  for (size_t i = 0; i < n; ++i) {
+    for (Op* op : reservedWidthOps[i]) newOps.push_back(op);
+    appendInserted(insertedOps[i]);
+    Op* op = ops_[i];
+    if (op->isCommentFence()) continue;
+    if (afterForcedBreak) {
+      if (op->isNonBreakingSpace()) continue;
+      if (op->isBreak()) {
+        auto* b = static_cast<doc::Break*>(op);
+        if (b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
+      }
+    }
+    newOps.push_back(op);
+    if (!op->isOpenOp()) afterForcedBreak = isForcedBreak(op);
+  }
+  appendInserted(insertedOps[n]);
+  return OpsOutput{std::move(newOps), inputMetadataBuilder_.build()};
+}
+
+}  // namespace zd

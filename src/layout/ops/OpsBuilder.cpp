@@ -1,0 +1,228 @@
+// The op-stream builder: ops in step with the input tokens, and the
+// questions the translator asks about the source as written.
+#include "layout/ops/OpsBuilder.h"
+
+#include <algorithm>
+
+#include "base/Errors.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/doc/NonBreakingSpace.h"
+
+namespace zd {
+
+constinit OpsBuilder::CommentFence OpsBuilder::CommentFence::FENCE;
+
+void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
+  throw IllegalStateError(std::string("build() drops comment fences"));
+}
+
+OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
+    : input_(input), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
+  // A real file makes about three ops per token.
+  ops_.reserve(input.getTokens().size() * 3 + 16);
+}
+
+FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
+  // Before the first sync the position is below the text, after drain one
+  // past its end; a diagnostic always points into the text.
+  int position = std::clamp(inputPosition_, 0, static_cast<int>(input_.getText().size()));
+  return input_.createDiagnostic(position, std::move(message));
+}
+
+void OpsBuilder::add(Op* op) {
+  if (op->isOpenOp()) {
+    ++depth_;
+  } else if (op->isCloseOp()) {
+    if (depth_ == 0) throw IllegalStateError();
+    --depth_;
+  }
+  ops_.push_back(op);
+}
+
+void OpsBuilder::addAll(const std::vector<Op*>& ops) {
+  for (Op* op : ops) add(op);
+}
+
+void OpsBuilder::open(const Indent* plusIndent) { add(OpenOp::make(arena_, plusIndent)); }
+
+void OpsBuilder::open(String debugName, const Indent* plusIndent) {
+  add(OpenOp::builder().debugName(std::move(debugName)).plusIndent(plusIndent).build(arena_));
+}
+
+void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
+                      LastLevelBreakability breakabilityIfLastLevel) {
+  add(OpenOp::builder()
+          .plusIndent(plusIndent)
+          .breakBehaviour(breakBehaviour)
+          .breakabilityIfLastLevel(breakabilityIfLastLevel)
+          .build(arena_));
+}
+
+void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
+
+void OpsBuilder::close() { add(&CloseOp::CLOSE); }
+
+void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
+
+void OpsBuilder::space() { add(doc::NonBreakingSpace::make(arena_)); }
+
+void OpsBuilder::breakOp() { breakOp(doc::FillMode::UNIFIED, String(), Indent::ZERO); }
+
+void OpsBuilder::breakOp(String flat) { breakOp(doc::FillMode::UNIFIED, std::move(flat), Indent::ZERO); }
+
+void OpsBuilder::breakToFill() { breakOp(doc::FillMode::INDEPENDENT, String(), Indent::ZERO); }
+
+void OpsBuilder::breakToFill(String flat) { breakOp(doc::FillMode::INDEPENDENT, std::move(flat), Indent::ZERO); }
+
+void OpsBuilder::forcedBreak() { breakOp(doc::FillMode::FORCED, String(), Indent::ZERO); }
+
+void OpsBuilder::breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent) {
+  breakOp(fillMode, std::move(flat), plusIndent, nullptr);
+}
+
+void OpsBuilder::breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent,
+                         const doc::BreakTag* optionalTag) {
+  add(doc::Break::make(arena_, fillMode, std::move(flat), plusIndent, optionalTag));
+}
+
+void OpsBuilder::breakOp(doc::Break* b) { add(b); }
+
+void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
+                       const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
+  std::optional<StringView> peeked = peekToken();
+  if (peeked && *peeked == token) {
+    const Token& next = input_.getTokens()[tokenI_++];
+    add(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
+                         breakAndIndentTrailingComment));
+  } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
+    throw FormattingError(diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
+                                     u"'; generated " + String(token) + u" instead"));
+  }
+}
+
+void OpsBuilder::op(StringView op) {
+  for (char16_t c : op) token(StringView(&c, 1), doc::Token::RealOrImaginary::REAL, Indent::ZERO, nullptr);
+}
+
+void OpsBuilder::guessToken(StringView token) {
+  this->token(token, doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO, nullptr);
+}
+
+std::optional<StringView> OpsBuilder::peekToken(int skip) const {
+  const std::vector<Token>& tokens = input_.getTokens();
+  int64_t i = static_cast<int64_t>(tokenI_) + skip;
+  if (i < 0 || i >= static_cast<int64_t>(tokens.size())) return std::nullopt;
+  return StringView(tokens[i].getTok().getSourceText());
+}
+
+void OpsBuilder::sync(int inputPosition) {
+  if (inputPosition <= inputPosition_) return;
+  inputPosition_ = inputPosition;
+  const std::vector<Token>& tokens = input_.getTokens();
+  if (tokenI_ < static_cast<int>(tokens.size()) && inputPosition > tokens[tokenI_].getTok().getPosition()) {
+    const Tok& skipped = tokens[tokenI_++].getTok();
+    throw FormattingError(diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
+  }
+}
+
+void OpsBuilder::drain() {
+  int end = static_cast<int>(input_.getText().size()) + 1;
+  if (end > inputPosition_) {
+    const std::vector<Token>& tokens = input_.getTokens();
+    while (tokenI_ < static_cast<int>(tokens.size()) && tokens[tokenI_].getTok().getPosition() < end) {
+      add(doc::Token::make(arena_, tokens[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
+    }
+  }
+  inputPosition_ = end;
+  checkClosed(0);
+}
+
+void OpsBuilder::checkClosed(int k) {
+  if (depth_ != k) throw FormattingError(diagnostic(u"saw " + toString16(depth_) + u" unclosed ops"));
+}
+
+void OpsBuilder::blankLineWanted(const BlankLineWanted& wanted) {
+  const std::vector<Token>& tokens = input_.getTokens();
+  if (tokenI_ >= static_cast<int>(tokens.size())) {
+    throw IllegalStateError(std::string("a blank-line wish after the last input token"));
+  }
+  inputMetadataBuilder_.blankLine(getI(tokens[tokenI_]), wanted);
+}
+
+void OpsBuilder::markForPartialFormat() {
+  if (lastPartialFormatBoundary_ == -1) {
+    lastPartialFormatBoundary_ = tokenI_;
+    return;
+  }
+  if (tokenI_ == lastPartialFormatBoundary_) return;
+  const std::vector<Token>& tokens = input_.getTokens();
+  inputMetadataBuilder_.markForPartialFormat(tokens[lastPartialFormatBoundary_], tokens[tokenI_ - 1]);
+  lastPartialFormatBoundary_ = tokenI_;
+}
+
+int OpsBuilder::getI(const Token& token) { return token.startTok().getIndex(); }
+
+bool OpsBuilder::mostRecentTokenFollowedByNewline() const {
+  if (tokenI_ == 0) throw IllegalStateError(std::string("No token was emitted yet"));
+  for (const Tok* tok : input_.getTokens()[tokenI_ - 1].getToksAfter()) {
+    if (tok->isNewline()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+const Token& tokenCovering(const Input& input, int position) {
+  const Token* token = input.tokenAt(position);
+  if (!token) throw NullValueError("no token covers position " + std::to_string(position));
+  return *token;
+}
+
+}  // namespace
+
+int OpsBuilder::actualSize(int position, int length) const {
+  const Token& startToken = tokenCovering(input_, position);
+  int start = startToken.getTok().getPosition();
+  for (const Tok* tok : startToken.getToksBefore()) {
+    if (tok->isComment()) start = std::min(start, tok->getPosition());
+  }
+  const Token& endToken = tokenCovering(input_, position + length - 1);
+  int end = endToken.getTok().getPosition() + endToken.getTok().length();
+  for (const Tok* tok : endToken.getToksAfter()) {
+    if (tok->isComment()) end = std::max(end, tok->getPosition() + tok->length());
+  }
+  return end - start;
+}
+
+int OpsBuilder::actualStartColumn(int position) const {
+  const Token& token = tokenCovering(input_, position);
+  int start = token.getTok().getPosition();
+  int line = input_.getLineNumber(start);
+  for (const Tok* tok : token.getToksBefore()) {
+    if (input_.getLineNumber(tok->getPosition()) != line) return start;
+    if (tok->isComment()) start = std::min(start, tok->getPosition());
+  }
+  return start;
+}
+
+String OpsBuilder::OpsOutput::toString() const {
+  String s = u"OpsOutput[ops=[";
+  for (size_t i = 0; i < ops.size(); ++i) {
+    if (i > 0) s += u", ";
+    s += ops[i]->toString();
+  }
+  return s + u"], inputMetadata=" + inputMetadata.toString() + u"]";
+}
+
+String OpsBuilder::toString() const {
+  String ops = u"[";
+  for (size_t i = 0; i < ops_.size(); ++i) {
+    if (i > 0) ops += u", ";
+    ops += ops_[i]->toString();
+  }
+  ops += u"]";
+  return u"OpsBuilder{input=" + input_.InputOutput::toString() + u", ops=" + ops + u", tokenI=" + toString16(tokenI_) +
+         u", inputPosition=" + toString16(inputPosition_) + u"}";
+}
+
+}  // namespace zd

@@ -1,0 +1,151 @@
+// OpsBuilder: the one object through which the syntax-tree translator
+// produces the op stream of a compilation unit. It keeps the emitted tokens
+// in step with the input tokens (every token op must be the next input
+// token, none may be skipped), records blank-line wishes and the regions
+// that partial formatting treats as whole, and answers a few questions about
+// the source as written. build() then places the input's comments into the
+// stream and returns the ops with the input metadata.
+//
+// Ops and docs are made in the arena of the formatting task, which the
+// builder is given and which must outlive every op it hands out. A failure
+// to stay in step is a FormattingError at the furthest position synced to
+// (kept inside the text).
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Arena.h"
+#include "layout/ops/BlankLineWanted.h"
+#include "layout/ops/BreakBehaviour.h"
+#include "layout/ops/Indent.h"
+#include "layout/io/Input.h"
+#include "layout/ops/Op.h"
+#include "layout/ops/OpenOp.h"
+#include "layout/doc/Break.h"
+#include "layout/doc/BreakTag.h"
+#include "layout/doc/FillMode.h"
+#include "layout/doc/Token.h"
+#include "layout/ops/InputMetadata.h"
+
+namespace zd {
+
+namespace doc {
+class Comment;
+class NonBreakingSpace;
+}  // namespace doc
+
+class OpsBuilder {
+ public:
+  using BlankLineWanted = zd::BlankLineWanted;
+  class CommentFence;
+
+  // The op stream with comments placed, and what the output writer needs.
+  struct OpsOutput {
+    std::vector<Op*> ops;
+    InputMetadata inputMetadata;
+
+    friend bool operator==(const OpsOutput&, const OpsOutput&) = default;
+    // "OpsOutput[ops=[...], inputMetadata=InputMetadata[...]]".
+    String toString() const;
+  };
+
+  OpsBuilder(const Input& input, Arena& arena);
+
+  Arena& arena() const { return arena_; }
+  const Input& input() const { return input_; }
+  int depth() const { return depth_; }
+  // A diagnostic at the current input position.
+  FormatterDiagnostic diagnostic(String message) const;
+
+  // Adding ops.
+  void add(Op* op);
+  void addAll(const std::vector<Op*>& ops);
+  void open(const Indent* plusIndent);
+  void open(String debugName, const Indent* plusIndent);
+  void open(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel);
+  void open(OpenOp* openOp);
+  void close();
+  void fenceComments();
+  void space();
+  void breakOp();
+  void breakOp(String flat);
+  void breakToFill();
+  void breakToFill(String flat);
+  void forcedBreak();
+  void breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent);
+  void breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
+  void breakOp(doc::Break* b);
+
+  // Tokens.
+  void token(StringView token, doc::Token::RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
+             const Indent* breakAndIndentTrailingComment);
+  // One token per character.
+  void op(StringView op);
+  void guessToken(StringView token);
+  // The source text of the next input token (skip further ones), or nothing.
+  std::optional<StringView> peekToken(int skip = 0) const;
+
+  // Staying in step with the input.
+  void sync(int inputPosition);
+  void drain();
+  void checkClosed(int k);
+
+  // Metadata for the output.
+  void blankLineWanted(const BlankLineWanted& wanted);
+  void markForPartialFormat();
+
+  // Questions about the source.
+  bool mostRecentTokenFollowedByNewline() const;
+  int actualSize(int position, int length) const;
+  int actualStartColumn(int position) const;
+
+  // Places the comments and returns the final op stream; called once, after drain().
+  OpsOutput build();
+
+  // The index blank-line wishes of a token are keyed by: its first leading
+  // comment, else its own tok.
+  static int getI(const Token& token);
+  // A "//" comment that holds "$NON-NLS".
+  static bool isNonNlsComment(const Tok& tok);
+  // A comment doc for tok, followed by a forced break unless it is a "/*" comment.
+  std::vector<Op*> makeComment(const Tok& tok, bool trailing);
+
+  // "OpsBuilder{input=..., ops=[...], tokenI=..., inputPosition=...}".
+  String toString() const;
+
+ private:
+  // Per marker of a marker comment after token, the token index of the
+  // string literal on the token's line that it refers to, or -1.
+  std::vector<int> nonNlsLiterals(const Token& token, const Tok& comment,
+                                  const std::vector<const Token*>& tokenByTokIndex,
+                                  const std::unordered_map<const Token*, int>& tokenOpIndex) const;
+
+  const Input& input_;
+  Arena& arena_;
+  std::vector<Op*> ops_;
+  InputMetadataBuilder inputMetadataBuilder_;
+  int tokenI_ = 0;
+  int inputPosition_ = -2147483647 - 1;
+  int depth_ = 0;
+  int lastPartialFormatBoundary_ = -1;
+  // The one space put beside comments; its caches are filled when it is made.
+  doc::NonBreakingSpace* space_;
+};
+
+// A mark in the op stream across which a token's comments never move; build()
+// drops every fence.
+class OpsBuilder::CommentFence final : public Op {
+ public:
+  static CommentFence FENCE;
+
+  // Fails with "build() drops comment fences".
+  void add(doc::DocBuilder& builder) override;
+  String toString() const override { return u"CommentFence{}"; }
+
+ private:
+  constexpr CommentFence() : Op(OpKind::COMMENT_FENCE) {}
+};
+
+}  // namespace zd

@@ -1,4 +1,0 @@
-// The zoruduzav executable: formats Java source files or standard input.
-#include "java/Main.h"
-
-int main(int argc, char** argv) { return zd::Main::main(argc, argv); }

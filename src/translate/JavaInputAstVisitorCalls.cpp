@@ -1,0 +1,421 @@
+// Dot chains and method calls: every dotted expression (method invocations,
+// member selects, array accesses) is flattened into the list of its chain
+// items and laid out as one level with breaks before the dots. Leading items
+// that belong together (a type name with its first static member, `this` or
+// `super`, everything up to the only call, the start of a stream, a logger)
+// form prefix levels that stay on one line, so that the layout search keeps
+// the chain on one line, breaks only the last call, or puts every call on a
+// line of its own.
+#include <deque>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "base/Chars.h"
+#include "base/Text.h"
+#include "layout/doc/Break.h"
+#include "translate/JavaInputAstVisitor.h"
+#include "java/Trees.h"
+#include "java/TypeNameClassifier.h"
+
+namespace zd {
+
+using namespace platform;
+
+namespace {
+
+// The expression left of the dot of a call, or nullptr for an unqualified call.
+ExpressionTree* getReceiver(MethodInvocationTree* invocation) {
+  if (auto* select = invocation->getMethodSelect()->dyn<MemberSelectTree>()) return select->getExpression();
+  return nullptr;
+}
+
+// The trimmed source of a string literal ends in the closing delimiter of a text block.
+bool isTextBlock(const Input& input, ExpressionTree* expression, int endPosition) {
+  if (expression->getKind() != Kind::STRING_LITERAL) return false;
+  int start = Trees::getStartPosition(expression);
+  if (start < 0 || endPosition < start) return false;
+  return chars::javaTrim(StringView(input.getText()).substr(start, endPosition - start)).ends_with(u"\"\"\"");
+}
+
+bool isStreamStart(ExpressionTree* item) {
+  auto* invocation = item->dyn<MethodInvocationTree>();
+  if (invocation == nullptr) return false;
+  Name name = Trees::getMethodName(invocation);
+  return name == u"stream" || name == u"parallelStream" || name == u"toBuilder";
+}
+
+}  // namespace
+
+void JavaInputAstVisitor::visitMethodInvocation(MethodInvocationTree* node) {
+  sync(node);
+  if (handleLogStatement(node)) return;
+  visitDot(node);
+}
+
+void JavaInputAstVisitor::visitMemberSelect(MemberSelectTree* node) {
+  sync(node);
+  visitDot(node);
+}
+
+void JavaInputAstVisitor::visitArrayAccess(ArrayAccessTree* node) {
+  sync(node);
+  visitDot(node);
+}
+
+void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
+  ExpressionTree* node = node0;
+
+  // Collect the chain items, outermost last; stop at the primary expression
+  // that starts the chain, if there is one.
+  std::deque<ExpressionTree*> stack;
+  for (;;) {
+    stack.push_front(node);
+    if (node->getKind() == Kind::ARRAY_ACCESS) node = getArrayBase(node);
+    if (auto* select = node->dyn<MemberSelectTree>()) {
+      node = select->getExpression();
+      continue;
+    }
+    if (auto* invocation = node->dyn<MethodInvocationTree>()) {
+      ExpressionTree* receiver = getReceiver(invocation);
+      if (receiver == nullptr) {
+        node = nullptr;
+        break;
+      }
+      node = receiver;
+      continue;
+    }
+    if (node->getKind() == Kind::IDENTIFIER) {
+      node = nullptr;
+      break;
+    }
+    node = stack.front();
+    stack.pop_front();
+    break;
+  }
+
+  std::vector<ExpressionTree*> items(stack.begin(), stack.end());
+
+  bool needDot = false;
+  if (node != nullptr) {
+    ExpressionTree* base = getArrayBase(node);
+    auto* creation = node->dyn<NewClassTree>();
+    if (creation != nullptr && creation->getClassBody() != nullptr) {
+      // An anonymous class: its body closes the line, the dot follows at once.
+      builder.open(ZERO);
+      scan(base);
+      token(u".");
+    } else {
+      bool textBlock = isTextBlock(builder.input(), node, getEndPosition(node));
+      builder.open(OpenOp::builder()
+                       .plusIndent(plusFour)
+                       .breakBehaviour(textBlock ? BreakBehaviour::breakOnlyIfInnerLevelsThenFitOnOneLine(false)
+                                                 : BreakBehaviour::preferBreakingLastInnerLevel(true))
+                       .breakabilityIfLastLevel(
+                           textBlock ? LastLevelBreakability::ACCEPT_INLINE_CHAIN
+                                     : LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER)
+                       .complexity(Complexity::COMPLEX)
+                       .debugName(u"visitDot")
+                       .columnLimitBeforeLastBreak(80)
+                       .build(builder.arena()));
+      scan(base);
+      if (!textBlock) builder.breakOp();
+      needDot = true;
+    }
+    std::deque<ExpressionTree*> indices = getArrayIndices(node);
+    formatArrayIndices(indices);
+    if (items.empty()) {
+      builder.close();
+      return;
+    }
+  }
+
+  // Indexes of the items that end a prefix, in the order they were found.
+  std::vector<int> prefixes;
+  auto addPrefix = [&prefixes](int index) {
+    for (int p : prefixes) {
+      if (p == index) return;
+    }
+    prefixes.push_back(index);
+  };
+
+  // A leading type name with its first static member.
+  if (std::optional<int> typePrefix = TypeNameClassifier::typePrefixLength(simpleNames(stack))) {
+    addPrefix(*typePrefix);
+  }
+
+  // With only one call, the items up to it stay together.
+  int invocationCount = 0;
+  int firstInvocationIndex = -1;
+  for (size_t i = 0; i < items.size(); i++) {
+    if (items[i]->getKind() == Kind::METHOD_INVOCATION) {
+      if (i > 0 || node != nullptr) invocationCount++;
+      if (firstInvocationIndex < 0) firstInvocationIndex = static_cast<int>(i);
+    }
+  }
+  if (invocationCount == 1 && firstInvocationIndex > 0) addPrefix(firstInvocationIndex);
+
+  // this.x and super.x stay together.
+  if (prefixes.empty()) {
+    if (auto* identifier = items[0]->dyn<IdentifierTree>()) {
+      if (identifier->getName() == u"this" || identifier->getName() == u"super") addPrefix(1);
+    }
+  }
+
+  // The start of a stream.
+  std::vector<int> streamPrefixes = handleStream(items);
+  for (int p : streamPrefixes) addPrefix(p);
+
+  if (!prefixes.empty()) {
+    visitDotWithPrefix(items, needDot, prefixes,
+                       streamPrefixes.empty() ? doc::FillMode::INDEPENDENT : doc::FillMode::UNIFIED);
+  } else {
+    visitRegularDot(items, needDot);
+  }
+
+  if (node != nullptr) builder.close();
+}
+
+void JavaInputAstVisitor::visitDotWithPrefix(const std::vector<ExpressionTree*>& items, bool needDot,
+                                             const std::vector<int>& prefixes, doc::FillMode prefixFillMode) {
+  // Are there method invocations or field accesses after the prefix?
+  bool trailingDereferences = !prefixes.empty() && prefixes.back() < static_cast<int>(items.size()) - 1;
+
+  bool anyInvocation = false;
+  for (ExpressionTree* item : items) {
+    if (item->getKind() == Kind::METHOD_INVOCATION) anyInvocation = true;
+  }
+  builder.open(OpenOp::builder()
+                   .plusIndent(plusFour)
+                   .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(false))
+                   .breakabilityIfLastLevel(
+                       anyInvocation ? LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER
+                                     : LastLevelBreakability::CHECK_INNER)
+                   .partialInlineability(PartialInlineability::IF_FIRST_LEVEL_FITS)
+                   .complexity(trailingDereferences ? Complexity::COMPLEX : Complexity::SIMPLE)
+                   .debugName(u"visitDotWithPrefix")
+                   .columnLimitBeforeLastBreak(80)
+                   .build(builder.arena()));
+  for (size_t i = 0; i < prefixes.size(); i++) builder.open(u"prefix " + toString16(static_cast<int>(i)), ZERO);
+
+  std::set<int> sorted(prefixes.begin(), prefixes.end());
+  std::deque<int> unconsumedPrefixes(sorted.begin(), sorted.end());
+  const doc::BreakTag* nameTag = doc::BreakTag::make(builder.arena());
+  for (size_t i = 0; i < items.size(); i++) {
+    ExpressionTree* e = items[i];
+    int index = static_cast<int>(i);
+    if (needDot) {
+      doc::FillMode fillMode =
+          !unconsumedPrefixes.empty() && index <= unconsumedPrefixes.front() ? prefixFillMode : doc::FillMode::UNIFIED;
+      builder.breakOp(doc::Break::builder()
+                          .fillMode(fillMode)
+                          .flat(u"")
+                          .plusIndent(ZERO)
+                          .optTag(nameTag)
+                          .hasColumnLimit(shouldHaveColumnLimit(e))
+                          .build(builder.arena()));
+      token(u".");
+    }
+    const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
+    dotExpressionUpToArgs(e, tyargTag);
+    if (!unconsumedPrefixes.empty() && unconsumedPrefixes.front() == index) {
+      builder.close();
+      unconsumedPrefixes.pop_front();
+    }
+
+    const Indent* tyargIndent = Indent::If::make(builder.arena(), tyargTag, plusFour, ZERO);
+    const Indent* argsIndent =
+        Indent::If::make(builder.arena(), nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
+    dotExpressionArgsAndParen(e, tyargIndent, argsIndent);
+
+    needDot = true;
+  }
+
+  builder.close();
+}
+
+void JavaInputAstVisitor::visitRegularDot(const std::vector<ExpressionTree*>& items, bool needDot) {
+  bool trailingDereferences = items.size() > 1;
+  bool needDot0 = needDot;
+  if (!needDot0) {
+    builder.open(
+        OpenOp::builder()
+            .plusIndent(plusFour)
+            .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(false))
+            .breakabilityIfLastLevel(LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER)
+            .complexity(trailingDereferences ? Complexity::COMPLEX : Complexity::SIMPLE)
+            .debugName(u"visitRegularDot")
+            .columnLimitBeforeLastBreak(80)
+            .build(builder.arena()));
+  }
+  // Don't break after a first item shorter than the continuation indent.
+  int minLength = indentMultiplier * 4;
+  int length = needDot0 ? minLength : 0;
+  for (ExpressionTree* e : items) {
+    if (needDot) {
+      if (length > minLength) {
+        builder.breakOp(doc::Break::builder()
+                            .fillMode(doc::FillMode::UNIFIED)
+                            .flat(u"")
+                            .plusIndent(ZERO)
+                            .hasColumnLimit(shouldHaveColumnLimit(e))
+                            .build(builder.arena()));
+      }
+      token(u".");
+      length++;
+    }
+    if (!fillFirstArgument(e, items, trailingDereferences ? ZERO : minusFour)) {
+      const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
+      dotExpressionUpToArgs(e, tyargTag);
+      const Indent* tyargIndent = Indent::If::make(builder.arena(), tyargTag, plusFour, ZERO);
+      dotExpressionArgsAndParen(e, tyargIndent, trailingDereferences || needDot ? plusFour : ZERO);
+    }
+    length += getEndPosition(e) - Trees::getStartPosition(e);
+    needDot = true;
+  }
+  if (!needDot0) builder.close();
+}
+
+void JavaInputAstVisitor::dotExpressionUpToArgs(ExpressionTree* expression, const doc::BreakTag* tyargTag) {
+  expression = getArrayBase(expression);
+  switch (expression->getKind()) {
+    case Kind::MEMBER_SELECT:
+      visit(expression->as<MemberSelectTree>()->getIdentifier());
+      break;
+    case Kind::METHOD_INVOCATION: {
+      auto* invocation = expression->as<MethodInvocationTree>();
+      if (!invocation->getTypeArguments().empty()) {
+        builder.open(plusFour);
+        addTypeArguments(invocation->getTypeArguments(), ZERO);
+        builder.breakOp(doc::FillMode::UNIFIED, u"", ZERO, tyargTag);
+        builder.close();
+      }
+      visit(Trees::getMethodName(invocation));
+      break;
+    }
+    case Kind::IDENTIFIER:
+      visit(expression->as<IdentifierTree>()->getName());
+      break;
+    default:
+      scan(expression);
+      break;
+  }
+}
+
+void JavaInputAstVisitor::dotExpressionArgsAndParen(ExpressionTree* expression, const Indent* tyargIndent,
+                                                    const Indent* indent) {
+  std::deque<ExpressionTree*> indices = getArrayIndices(expression);
+  expression = getArrayBase(expression);
+  if (auto* invocation = expression->dyn<MethodInvocationTree>()) {
+    builder.open(OpenOp::builder()
+                     .plusIndent(tyargIndent)
+                     .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
+                     .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER)
+                     .debugName(u"dotExpressionArgsAndParen")
+                     .build(builder.arena()));
+    addArguments(invocation->getArguments(), indent);
+    builder.close();
+  }
+  formatArrayIndices(indices);
+}
+
+bool JavaInputAstVisitor::fillFirstArgument(ExpressionTree* e, const std::vector<ExpressionTree*>& items,
+                                            const Indent* indent) {
+  // is there a trailing dereference?
+  if (items.size() < 2) return false;
+  // don't special-case calls nested inside expressions
+  auto* invocation = e->dyn<MethodInvocationTree>();
+  if (invocation == nullptr) return false;
+  Name name = Trees::getMethodName(invocation);
+  if (invocation->getMethodSelect()->getKind() != Kind::IDENTIFIER || name.size() > 4 ||
+      !invocation->getTypeArguments().empty() || invocation->getArguments().size() != 1) {
+    return false;
+  }
+  builder.open(ZERO);
+  builder.open(indent);
+  visit(name);
+  token(u"(");
+  scan(invocation->getArguments()[0]);
+  builder.close();
+  token(u")");
+  builder.close();
+  return true;
+}
+
+std::vector<String> JavaInputAstVisitor::simpleNames(const std::deque<ExpressionTree*>& stack) {
+  std::vector<String> simpleNames;
+  for (ExpressionTree* item : stack) {
+    bool isArray = item->getKind() == Kind::ARRAY_ACCESS;
+    item = getArrayBase(item);
+    if (auto* select = item->dyn<MemberSelectTree>()) {
+      simpleNames.emplace_back(select->getIdentifier());
+    } else if (auto* identifier = item->dyn<IdentifierTree>()) {
+      simpleNames.emplace_back(identifier->getName());
+    } else if (auto* invocation = item->dyn<MethodInvocationTree>()) {
+      simpleNames.emplace_back(Trees::getMethodName(invocation));
+      break;
+    } else {
+      break;
+    }
+    if (isArray) break;
+  }
+  return simpleNames;
+}
+
+bool JavaInputAstVisitor::handleLogStatement(MethodInvocationTree* node) {
+  if (Trees::getMethodName(node) != u"log") return false;
+  std::deque<ExpressionTree*> parts;
+  ExpressionTree* curr = node;
+  while (auto* invocation = curr != nullptr ? curr->dyn<MethodInvocationTree>() : nullptr) {
+    parts.push_front(invocation);
+    if (!LOG_METHODS.contains(Trees::getMethodName(invocation))) return false;
+    curr = getReceiver(invocation);
+  }
+  if (curr == nullptr || curr->getKind() != Kind::IDENTIFIER) return false;
+  parts.push_front(curr);
+  std::vector<ExpressionTree*> items(parts.begin(), parts.end());
+  visitDotWithPrefix(items, false, {static_cast<int>(items.size()) - 1}, doc::FillMode::INDEPENDENT);
+  return true;
+}
+
+std::vector<int> JavaInputAstVisitor::handleStream(const std::vector<ExpressionTree*>& parts) {
+  std::vector<int> indexes;
+  for (size_t i = 0; i < parts.size(); i++) {
+    if (isStreamStart(parts[i])) indexes.push_back(static_cast<int>(i));
+  }
+  return indexes;
+}
+
+ExpressionTree* JavaInputAstVisitor::getArrayBase(ExpressionTree* node) {
+  while (auto* access = node->dyn<ArrayAccessTree>()) node = access->getExpression();
+  return node;
+}
+
+std::deque<ExpressionTree*> JavaInputAstVisitor::getArrayIndices(ExpressionTree* expression) {
+  std::deque<ExpressionTree*> indices;
+  while (auto* access = expression->dyn<ArrayAccessTree>()) {
+    indices.push_back(access->getIndex());
+    expression = access->getExpression();
+  }
+  return indices;
+}
+
+void JavaInputAstVisitor::formatArrayIndices(std::deque<ExpressionTree*>& indices) {
+  if (indices.empty()) return;
+  builder.open(ZERO);
+  do {
+    token(u"[");
+    builder.breakToFill();
+    ExpressionTree* index = indices.back();
+    indices.pop_back();
+    scan(index);
+    token(u"]");
+  } while (!indices.empty());
+  builder.close();
+}
+
+bool JavaInputAstVisitor::shouldHaveColumnLimit(ExpressionTree* expression) {
+  return getArrayBase(expression)->getKind() == Kind::METHOD_INVOCATION;
+}
+
+}  // namespace zd
