@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Arena.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/ops/OpsBuilder.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"

@@ -19,13 +19,14 @@
 
 #include "HeapCounter.h"
 #include "base/Arena.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/ops/OpsBuilder.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
 #include "java/JavaInput.h"
-#include "cli/WorkerPool.h"
+#include "base/LargeStack.h"
 #include "translate/java21/Java21InputAstVisitor.h"
 #include "frontend/parse/JavaParser.h"
 
@@ -66,7 +67,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
   // stack, as the formatter runs them for deep input.
   std::optional<Translated> translated;
   std::string failure;
-  WorkerPool::runOnLargeStack([&] {
+  LargeStack::runOn([&] {
     try {
       translated.emplace("class A {\n    void f() {\n        x = " + expression + ";\n    }\n}\n");
     } catch (const std::exception& e) {
@@ -80,7 +81,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
   int64_t peak = 0;
   int lines = 0;
   for (auto _ : bench) {
-    WorkerPool::runOnLargeStack([&] {
+    LargeStack::runOn([&] {
       int64_t before = bench::liveHeapBytes;
       bench::peakHeapBytes = bench::liveHeapBytes;
       Arena docs;

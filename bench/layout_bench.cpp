@@ -13,6 +13,7 @@
 
 #include "HeapCounter.h"
 #include "base/Arena.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/io/Input.h"
 #include "layout/ops/OpenOp.h"
 #include "layout/doc/Break.h"

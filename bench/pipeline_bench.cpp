@@ -42,6 +42,7 @@
 #include "java/JavaFormatterOptions.h"
 #include "format/imports/RemoveUnusedImports.h"
 #include "format/reflow/StringWrapper.h"
+#include "base/LargeStack.h"
 #include "cli/WorkerPool.h"
 
 using zd::bench::liveHeapBytes;
@@ -81,7 +82,7 @@ void BM_Pipeline(benchmark::State& state) {
   double peaks = 0;
   for (auto _ : state) {
     // On a thread with the workers' stack, as the command line runs a task.
-    zd::WorkerPool::runWithLargeStack([&] {
+    zd::LargeStack::runWith([&] {
       for (size_t i = 0; i < c.texts.size(); ++i) {
         peakHeapBytes = liveHeapBytes;
         int64_t before = liveHeapBytes;
@@ -124,7 +125,7 @@ void BM_FormatSource(benchmark::State& state) {
   const Corpus& c = corpus();
   zd::Formatter formatter(kFormatterOptions);
   for (auto _ : state) {
-    zd::WorkerPool::runWithLargeStack([&] {
+    zd::LargeStack::runWith([&] {
       for (const zd::String& text : c.texts) {
         try {
           benchmark::DoNotOptimize(formatter.formatSource(text).size());
@@ -156,7 +157,7 @@ const Stages& stages() {
   static const Stages s = [] {
     Stages out;
     zd::Formatter formatter(kFormatterOptions);
-    zd::WorkerPool::runWithLargeStack([&] {
+    zd::LargeStack::runWith([&] {
       for (const zd::String& text : corpus().texts) {
         zd::String formatted = text;
         try {
@@ -176,7 +177,7 @@ void BM_FixImports(benchmark::State& state) {
   const Corpus& c = corpus();
   const Stages& s = stages();
   for (auto _ : state) {
-    zd::WorkerPool::runWithLargeStack([&] {
+    zd::LargeStack::runWith([&] {
       for (const zd::String& text : s.formatted) benchmark::DoNotOptimize(fixImports(text).size());
     });
   }
@@ -190,7 +191,7 @@ void BM_Reflow(benchmark::State& state) {
   zd::Formatter formatter(kFormatterOptions);
   const int limit = kFormatterOptions.maxLineLength();
   for (auto _ : state) {
-    zd::WorkerPool::runWithLargeStack([&] {
+    zd::LargeStack::runWith([&] {
       for (size_t i = 0; i < s.fixed.size(); ++i) {
         // As a task does: a text that formatting and the import fix-up left
         // as it was counts as formatted.

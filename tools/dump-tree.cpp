@@ -1,6 +1,6 @@
 // dump-tree: parses Java files with our front end and prints, per file, its
 // error diagnostics and its syntax tree in the canonical text form that
-// tests/oracle/TreeDump.java prints for the JDK's (platform/TreeDump.h).
+// tests/oracle/TreeDump.java prints for the JDK's (testing/TreeDump.h).
 // scripts/compare-trees compares the two.
 //
 // Usage: dump-tree [--fold] FILE... | @LISTFILE

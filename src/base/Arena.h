@@ -1,10 +1,19 @@
-// Arena: the memory of one formatting task. Everything the op stream and
-// the document tree are made of (ops, docs, levels, indents, break tags) is
-// created with `arena.make<T>(...)` and lives, at a fixed address, until the
-// arena is destroyed; nothing is freed one by one. The task that formats one
-// input owns one arena, hands it to the op-stream builder, the translator and
-// the document builder, and drops it with the task, so nothing outlives the
-// task and nothing leaks into the next one.
+// BumpArena and Arena: memory that lives as long as one parse or one
+// formatting task and is dropped whole, never freed value by value.
+//
+// BumpArena is the bump allocator: chunks that grow geometrically, so a
+// parse makes few allocations, and no destructor ever runs, so only trivially
+// destructible values may live in it. The parser keeps every node, list and
+// name of one parse in one.
+//
+// Arena is the memory of one formatting task, built on a BumpArena. Everything
+// the op stream and the document tree are made of (ops, docs, levels,
+// indents, break tags) is created with `arena.make<T>(...)` and lives, at a
+// fixed address, until the arena is destroyed; values with destructors are
+// listed and destroyed with it, in the reverse order of construction. The
+// task that formats one input owns one arena, hands it to the op-stream
+// builder, the translator and the document builder, and drops it with the
+// task, so nothing outlives the task and nothing leaks into the next one.
 //
 // Layout states are not arena objects: they are small values whose shared
 // parts are reference-counted, so the very many states the search discards
@@ -12,7 +21,10 @@
 // not outlive it.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <new>
@@ -20,20 +32,81 @@
 #include <utility>
 #include <vector>
 
+#include "base/Text.h"
+
 namespace zd {
+
+class BumpArena {
+ public:
+  BumpArena() = default;
+  BumpArena(const BumpArena&) = delete;
+  BumpArena& operator=(const BumpArena&) = delete;
+
+  void* allocate(size_t size, size_t align) {
+    uintptr_t p = (reinterpret_cast<uintptr_t>(next_) + align - 1) & ~(uintptr_t(align) - 1);
+    if (p + size > reinterpret_cast<uintptr_t>(end_)) return allocateSlow(size, align);
+    next_ = reinterpret_cast<char*>(p + size);
+    return reinterpret_cast<void*>(p);
+  }
+
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    static_assert(std::is_trivially_destructible_v<T>, "arena values are never destroyed");
+    return new (allocate(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+  }
+
+  // An uninitialised array of n values.
+  template <class T>
+  T* allocateArray(size_t n) {
+    static_assert(std::is_trivially_destructible_v<T>, "arena values are never destroyed");
+    if (n == 0) return nullptr;
+    return static_cast<T*>(allocate(sizeof(T) * n, alignof(T)));
+  }
+
+  // A copy of the text that lives as long as the arena.
+  StringView copy(StringView text) {
+    if (text.empty()) return StringView();
+    auto* p = allocateArray<char16_t>(text.size());
+    std::memcpy(p, text.data(), text.size() * sizeof(char16_t));
+    return StringView(p, text.size());
+  }
+
+  // Bytes of the chunks taken from the system so far.
+  size_t bytesAllocated() const { return total_; }
+
+ private:
+  void* allocateSlow(size_t size, size_t align) {
+    size_t chunk = std::max(nextChunk_, size + align);
+    nextChunk_ = std::min<size_t>(nextChunk_ * 2, size_t(8) << 20);
+    chunks_.push_back(std::unique_ptr<char[]>(new char[chunk]));
+    total_ += chunk;
+    next_ = chunks_.back().get();
+    end_ = next_ + chunk;
+    return allocate(size, align);
+  }
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  size_t nextChunk_ = 64 << 10;
+  size_t total_ = 0;
+};
 
 class Arena {
  public:
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
-  ~Arena();
+  ~Arena() {
+    for (auto it = destructors_.rbegin(); it != destructors_.rend(); ++it) it->destroy(it->object);
+  }
 
   // Constructs a T in the arena; its destructor runs when the arena dies,
   // in the reverse order of construction.
   template <typename T, typename... Args>
   T* make(Args&&... args) {
-    void* p = allocate(sizeof(T), alignof(T));
+    void* p = memory_.allocate(sizeof(T), alignof(T));
+    bytesAllocated_ += sizeof(T);
     T* t = new (p) T(std::forward<Args>(args)...);
     if constexpr (!std::is_trivially_destructible_v<T>) {
       destructors_.push_back({t, [](void* q) { static_cast<T*>(q)->~T(); }});
@@ -50,13 +123,7 @@ class Arena {
     void (*destroy)(void*);
   };
 
-  void* allocate(size_t size, size_t align);
-
-  static constexpr size_t kBlockSize = 64 * 1024;
-
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::byte* cursor_ = nullptr;
-  std::byte* end_ = nullptr;
+  BumpArena memory_;
   // A deque: it grows to one entry per object without ever copying them.
   std::deque<Destructor> destructors_;
   size_t bytesAllocated_ = 0;

@@ -4,6 +4,15 @@
 
 namespace zd {
 
+namespace {
+
+const std::vector<FormatterDiagnostic>& nonEmpty(const std::vector<FormatterDiagnostic>& diagnostics) {
+  checkArgument(!diagnostics.empty(), "a FormatterException needs a diagnostic");
+  return diagnostics;
+}
+
+}  // namespace
+
 FormatterException::FormatterException(String message)
     : FormatterException(std::vector<FormatterDiagnostic>{FormatterDiagnostic::withoutPosition(std::move(message))}) {}
 
@@ -11,10 +20,6 @@ FormatterException::FormatterException(FormatterDiagnostic diagnostic)
     : FormatterException(std::vector<FormatterDiagnostic>{std::move(diagnostic)}) {}
 
 FormatterException::FormatterException(std::vector<FormatterDiagnostic> diagnostics)
-    : diagnostics_(std::move(diagnostics)) {
-  checkArgument(!diagnostics_.empty(), "a FormatterException needs a diagnostic");
-  message_ = diagnostics_.front().toString();
-  messageUtf8_ = toUtf8(message_);
-}
+    : DiagnosticsFailure(diagnostics, nonEmpty(diagnostics).front().toString()) {}
 
 }  // namespace zd

@@ -17,6 +17,7 @@
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
 #include "cli/UsageException.h"
+#include "base/LargeStack.h"
 #include "cli/WorkerPool.h"
 
 namespace zd {
@@ -142,7 +143,7 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
   std::optional<FormatFileCallable::Result> result;
   try {
     FormatFileCallable task(options, std::move(input), formatterOptions);
-    WorkerPool::runWithLargeStack([&] { result = task.call(); });
+    LargeStack::runWith([&] { result = task.call(); });
   } catch (const FormatterException& e) {
     printDiagnostics(errWriter_, name, e);
     return 2;

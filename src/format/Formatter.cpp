@@ -22,7 +22,7 @@
 #include "format/reflow/StringWrapper.h"
 #include "translate/TranslatorRegistry.h"
 #include "format/Utils.h"
-#include "cli/WorkerPool.h"
+#include "base/LargeStack.h"
 #include "frontend/parse/JavaParser.h"
 
 namespace zd {
@@ -63,6 +63,22 @@ std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
   }
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
   return run.output->getFormatReplacements(tokenRanges);
+}
+
+// The chosen ranges formatted, then the string literals in them re-flowed.
+// The answer is either the replacements of plain formatting, unchanged, or
+// one replacement of the whole input.
+std::vector<Replacement> Formatter::getFormatAndReflowReplacements(const String& input,
+                                                                   const RangeSet& characterRanges) const {
+  std::vector<Replacement> replacements = getFormatReplacements(input, characterRanges.asRanges());
+  String formatted = Utils::applyReplacements(input, replacements);
+  RangeSet moved = StringWrapper::moveRanges(characterRanges, replacements);
+  const int columnLimit = options().maxLineLength();
+  if (!StringWrapper::linesNeedWrapping(columnLimit, formatted, moved)) return replacements;
+  StringWrapper::Source reflowed =
+      StringWrapper::wrap(columnLimit, StringWrapper::Source(formatted, moved), *this, false);
+  if (sameText(reflowed.text(), formatted)) return replacements;
+  return {Replacement::create(0, length(input), reflowed.text())};
 }
 
 bool Formatter::errorDiagnostic(const platform::Diagnostic& diagnostic) {
@@ -130,7 +146,7 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
   if (run.parse->getMaxNestingDepth() > kNestingOnCallersStack) {
-    WorkerPool::runOnLargeStack([&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
+    LargeStack::runOn([&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
   } else {
     layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
   }

@@ -12,18 +12,6 @@ namespace zd {
 
 namespace {
 
-// Slashes followed by "noinspection" or "$NON-NLS-" digits "$".
-bool noSpaceNeeded(StringView text, size_t slashes) {
-  StringView rest = text.substr(slashes);
-  if (rest.starts_with(u"noinspection")) return true;
-  constexpr StringView kMarker = u"$NON-NLS-";
-  if (!rest.starts_with(kMarker)) return false;
-  size_t i = kMarker.size();
-  size_t digits = i;
-  while (i < rest.size() && chars::isRegexDigit(rest[i])) ++i;
-  return i > digits && i < rest.size() && rest[i] == '$';
-}
-
 // The directive names a script runner reads from the top of a source file.
 constexpr std::array<StringView, 22> kJBangDirectives = {u"CDS",
                                                          u"COMPILE_OPTIONS",
@@ -243,32 +231,6 @@ String JavaCommentsHelper::preserveIndentation(const std::vector<String>& lines,
     }
   }
   return out;
-}
-
-String JavaCommentsHelper::addMissingSpace(StringView text) {
-  size_t slashes = lineCommentPrefix(text).size();
-  if (slashes < 2 || slashes >= text.size()) return String(text);
-  char16_t next = text[slashes];
-  if (chars::isGuavaWhitespace(next) || next == '/') return String(text);
-  if (noSpaceNeeded(text, slashes)) return String(text);
-  String out(text.substr(0, slashes));
-  out += u' ';
-  out += text.substr(slashes);
-  return out;
-}
-
-int JavaCommentsHelper::firstWordLength(StringView comment) {
-  size_t p = lineCommentPrefix(comment).size();
-  for (size_t i = p + 1; i < comment.size(); ++i) {
-    if (chars::isBreakingWhitespace(comment[i])) return static_cast<int>(i);
-  }
-  return static_cast<int>(comment.size());
-}
-
-StringView JavaCommentsHelper::lineCommentPrefix(StringView line) {
-  size_t n = 0;
-  while (n < line.size() && line[n] == '/') ++n;
-  return line.substr(0, n);
 }
 
 }  // namespace zd

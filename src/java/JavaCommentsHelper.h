@@ -9,14 +9,15 @@
 //
 // One helper serves every comment of one formatting request; it is
 // immutable after construction, and its answer depends only on the tok and
-// the column. Its stateless text helpers also serve the comment doc and the
-// tokenizer.
+// the column. Its stateless line-comment helpers (addMissingSpace,
+// firstWordLength, lineCommentPrefix) are CommentsHelper's, which the
+// comment doc and the tokenizer use as well.
 #pragma once
 
 #include <optional>
 #include <vector>
 
-#include "layout/io/Input.h"
+#include "layout/doc/CommentsHelper.h"
 #include "base/Text.h"
 #include "java/JavaFormatterOptions.h"
 #include "javadoc/JavadocFormatter.h"
@@ -33,17 +34,6 @@ class JavaCommentsHelper : public CommentsHelper {
   // not a comment comes back as it stands. maxWidth is not used: line
   // comments wrap at the options' maximum line length.
   String rewrite(const Tok& tok, int maxWidth, int column) override;
-
-  // Inserts one space after the leading slashes of a line comment when they
-  // are directly followed by something other than white space or '/', unless
-  // the slashes are followed by "noinspection" or an end-of-line marker.
-  static String addMissingSpace(StringView text);
-
-  // The width of the slashes, the character after them and the first word.
-  static int firstWordLength(StringView comment);
-
-  // The run of '/' characters the line starts with.
-  static StringView lineCommentPrefix(StringView line);
 
   // "//" directly followed by a script-runner directive: an upper-case
   // name from the known set, or any upper-case name after an upper-case

@@ -1,7 +1,7 @@
 // Trees: positions, lengths and source text of syntax-tree nodes, operator
 // texts and precedences, the method name of a call and the inside of a
 // parenthesized expression. Stateless helpers over the tree of
-// platform/AllTrees.h, used by the translator and the pipeline.
+// frontend/tree/AllTrees.h, used by the translator and the pipeline.
 #pragma once
 
 #include "frontend/tree/AllTrees.h"

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "base/Arena.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/io/Input.h"
 #include "layout/ops/OpenOp.h"
 #include "layout/doc/Break.h"

@@ -132,4 +132,14 @@ int Reflower::leadingWhitespace(int position) const {
   return i - lineStart;
 }
 
+// The parses of string reflow: the reflower's, with string folding off, and
+// the verification's, with it on.
+platform::ParseResult parse(StringView text, bool allowStringFolding) {
+  return JavaParsing::parseJcCompilationUnit(text, allowStringFolding);
+}
+
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses) {
+  return Reflower(columnLimit, indentWidth, text, parses).getReflowReplacements();
+}
+
 }  // namespace zd::StringWrapper

@@ -1,8 +1,11 @@
 // The entry points of string reflow that take the formatter: its style
-// gives the indent width, its layout formats the edited regions.
+// gives the indent width, its layout formats the edited regions (through
+// Source::format, which stands apart from the pure operations of Source).
 #include "format/reflow/StringWrapper.h"
 
 #include "format/Formatter.h"
+#include "format/Utils.h"
+#include "format/reflow/StringWrapperSource.h"
 
 namespace zd::StringWrapper {
 
@@ -31,6 +34,11 @@ Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bo
 
 Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {
   return wrapOnce(columnLimit, input, layoutOf(formatter), alreadyFormatted);
+}
+
+Source Source::format(const Formatter& formatter, const std::vector<Range>& characterRanges) const {
+  std::vector<Replacement> replacements = formatter.getFormatReplacements(text_, characterRanges);
+  return Source(Utils::applyReplacements(text_, replacements), moved(replacements));
 }
 
 }  // namespace zd::StringWrapper

@@ -7,6 +7,7 @@
 // is dropped.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,13 @@ class Log {
  public:
   // Records an error at pos (span [pos, pos]) unless one is already there.
   void error(int pos, std::string code, String message) { error(pos, pos, pos, std::move(code), std::move(message)); }
-  void error(int pos, int startPos, int endPos, std::string code, String message);
+  void error(int pos, int startPos, int endPos, std::string code, String message) {
+    if (std::find(errorPositions_.begin(), errorPositions_.end(), pos) != errorPositions_.end()) return;
+    errorPositions_.push_back(pos);
+    diagnostics_.push_back(
+        Diagnostic{Diagnostic::Kind::ERROR, std::move(code), pos, startPos, endPos, std::move(message)});
+    ++errorCount_;
+  }
 
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   bool hasErrors() const { return errorCount_ > 0; }

@@ -3,6 +3,8 @@
 // permits, var, yield, module, when, ...) scan as IDENTIFIER.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -42,10 +44,21 @@ enum class TokenKind : unsigned char {
 #undef ZD_TOKEN_KIND_ENUM
 };
 
+inline constexpr std::array<std::string_view, static_cast<size_t>(TokenKind::CUSTOM) + 1> kTokenKindNames = {
+#define ZD_TOKEN_KIND_NAME(name, text) text,
+    ZD_TOKEN_KINDS(ZD_TOKEN_KIND_NAME)
+#undef ZD_TOKEN_KIND_NAME
+};
+
 // The front end's name of a kind ("EOF", "IDENTIFIER", "GTGTEQ", ...).
-std::string_view tokenKindName(TokenKind kind);
+inline std::string_view tokenKindName(TokenKind kind) { return kTokenKindNames[static_cast<size_t>(kind)]; }
 
 // Look-up by name; nothing for an unknown name.
-std::optional<TokenKind> tokenKindByName(std::string_view name);
+inline std::optional<TokenKind> tokenKindByName(std::string_view name) {
+  for (size_t i = 0; i < kTokenKindNames.size(); ++i) {
+    if (kTokenKindNames[i] == name) return static_cast<TokenKind>(i);
+  }
+  return std::nullopt;
+}
 
 }  // namespace zd::platform

@@ -15,12 +15,17 @@
 #include <memory>
 #include <vector>
 
+#include "base/Arena.h"
+#include "base/LargeStack.h"
 #include "frontend/tree/AllTrees.h"
-#include "frontend/tree/Arena.h"
 #include "frontend/lex/Diagnostics.h"
 #include "frontend/lex/LineMap.h"
 
 namespace zd::platform {
+
+// The parse's memory: every node, list and name of one parse lives in it and
+// dies with the ParseResult.
+using Arena = BumpArena;
 
 struct ParseOptions {
   // Fold adjacent string-literal operands of one "+" chain into one literal.
@@ -29,8 +34,9 @@ struct ParseOptions {
   bool keepDocComments = true;
 };
 
-// The deepest nesting of syntax that parse() accepts.
-inline constexpr int kMaxNestingDepth = 1000;
+// The deepest nesting of syntax that parse() accepts (the system's limit,
+// which the large-stack threads are sized for).
+using zd::kMaxNestingDepth;
 
 class ParseResult {
  public:

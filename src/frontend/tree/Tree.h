@@ -4,8 +4,8 @@
 // one C++ type per tree interface, accessors named as that API names them,
 // absent children as nullptr, absent lists as an empty std::optional.
 //
-// Every node of one parse lives in the parse's arena (Arena.h) and dies with
-// it. Nodes are plain data: the parser fills the public fields, everybody
+// Every node of one parse lives in the parse's arena (JavaParser.h) and dies
+// with it. Nodes are plain data: the parser fills the public fields, everybody
 // else reads through the accessors. Positions are UTF-16 offsets into the
 // source text: the start position is the first character of the node's first
 // token (modifiers and annotations included), the end position is just after

@@ -5,7 +5,7 @@
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/State.h"
 #include "layout/doc/Width.h"
-#include "java/JavaCommentsHelper.h"
+#include "layout/doc/CommentsHelper.h"
 #include "base/NonNlsMarkers.h"
 
 namespace zd::doc {
@@ -43,7 +43,7 @@ bool Comment::wrappedIn(const State& state) const {
 }
 
 String Comment::computeFlat() const {
-  if (tok_.getText().starts_with(u"//")) return JavaCommentsHelper::addMissingSpace(tok_.getSourceText());
+  if (tok_.getText().starts_with(u"//")) return CommentsHelper::addMissingSpace(tok_.getSourceText());
   return String(tok_.getSourceText());
 }
 
@@ -59,7 +59,7 @@ float Comment::computeWidth() const {
     }
     return width;
   }
-  if (countsFirstWordOnly()) return static_cast<float>(JavaCommentsHelper::firstWordLength(getFlat()));
+  if (countsFirstWordOnly()) return static_cast<float>(CommentsHelper::firstWordLength(getFlat()));
   int firstBreak = Newlines::firstBreak(source);
   StringView text = tok_.getText();
   if (text.starts_with(u"//") || text.starts_with(u"/*")) {

@@ -1,13 +1,13 @@
 // Doc: a node of the document tree, the form in which the layout search sees
-// a source file. Inner nodes are levels (doc/Level.h); the leaves are breaks,
+// a source file. Inner nodes are levels (Level.h); the leaves are breaks,
 // tokens, comments, non-breaking spaces and reserved widths. Every doc knows
 // its width on one line (+infinity when it can never be on one line), its
 // flat text and the range of input token indexes it stands for, each
 // computed once and cached; it lays itself out from a state into the next
 // state, and writes itself into the output once the search has chosen the
-// final state. The leaf kinds are also ops of the op stream (core/Op.h).
+// final state. The leaf kinds are also ops of the op stream (layout/ops/Op.h).
 //
-// Docs live in the task's arena (core/Arena.h) and are made through the
+// Docs live in the task's arena (base/Arena.h) and are made through the
 // `make` factories of each kind; the tree and the states refer to them by
 // pointer. A doc is immutable apart from its caches, which are filled
 // without locking: a document is laid out by one thread.

@@ -17,9 +17,17 @@ class StartsWithBreakVisitor final : public DocVisitor<StartsWithBreakResult> {
 
   Result visitBreak(Break*) override { return Result::YES; }
   Result visitComment(Comment*) override { return Result::NO; }
-  Result visitLevel(Level* doc) override;
+  Result visitLevel(Level* doc) override {
+    for (Doc* d : doc->getDocs()) {
+      Result r = visit(d);
+      if (r != Result::EMPTY) return r;
+    }
+    return Result::EMPTY;
+  }
   Result visitSpace(NonBreakingSpace*) override { return Result::NO; }
   Result visitToken(Token*) override { return Result::NO; }
 };
+
+inline StartsWithBreakVisitor StartsWithBreakVisitor::INSTANCE;
 
 }  // namespace zd::doc

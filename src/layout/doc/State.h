@@ -6,7 +6,7 @@
 // old one intact, so the search can try several layouts from one state.
 //
 // A state is a small value: six plain attributes and four persistent
-// structures ordered by unique id (core/PersistentMap.h). A transition copies
+// structures ordered by unique id (base/PersistentMap.h). A transition copies
 // the plain attributes and the four roots and updates at most one structure
 // in O(log n); none copies a map. Equality, hashing and the debug text look
 // at the six plain attributes only. States point at docs and tags of the

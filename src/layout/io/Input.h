@@ -1,7 +1,6 @@
 // Input and Output: the abstract source input the layout engine reads and
 // the abstract output it writes. The Java input and the output writer are
-// their only implementations; CommentsHelper is how the layout asks for the
-// final text of a comment at the column where it lands.
+// their only implementations.
 #pragma once
 
 #include <unordered_map>
@@ -58,13 +57,6 @@ class Output : public InputOutput {
                                    const std::vector<int>& literals) = 0;
   // Spaces in front of the next visible character (after a taken break).
   virtual void indent(int spaces) = 0;
-};
-
-class CommentsHelper {
- public:
-  virtual ~CommentsHelper() = default;
-  // The text to write for the comment when it starts at column0.
-  virtual String rewrite(const Tok& tok, int maxWidth, int column0) = 0;
 };
 
 }  // namespace zd

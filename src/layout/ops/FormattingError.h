@@ -4,27 +4,28 @@
 // stream lost step; its message is their texts, each followed by "\n".
 #pragma once
 
-#include <exception>
-#include <string>
 #include <vector>
 
-#include "base/FormatterDiagnostic.h"
+#include "base/FormatterException.h"
 
 namespace zd {
 
-class FormattingError : public std::exception {
+class FormattingError : public DiagnosticsFailure {
  public:
-  explicit FormattingError(std::vector<FormatterDiagnostic> diagnostics);
-  explicit FormattingError(FormatterDiagnostic diagnostic);
-
-  const std::vector<FormatterDiagnostic>& diagnostics() const { return diagnostics_; }
-  const String& message() const { return message_; }
-  const char* what() const noexcept override { return messageUtf8_.c_str(); }
+  explicit FormattingError(std::vector<FormatterDiagnostic> diagnostics)
+      : DiagnosticsFailure(diagnostics, joined(diagnostics)) {}
+  explicit FormattingError(FormatterDiagnostic diagnostic)
+      : FormattingError(std::vector<FormatterDiagnostic>{std::move(diagnostic)}) {}
 
  private:
-  std::vector<FormatterDiagnostic> diagnostics_;
-  String message_;
-  std::string messageUtf8_;
+  static String joined(const std::vector<FormatterDiagnostic>& diagnostics) {
+    String message;
+    for (size_t i = 0; i < diagnostics.size(); ++i) {
+      if (i > 0) message += u"\n";
+      message += diagnostics[i].toString();
+    }
+    return message + u"\n";
+  }
 };
 
 }  // namespace zd

@@ -2,7 +2,7 @@
 // state. A constant is just a number of columns; a conditional indent takes
 // one of two indents depending on whether a tagged break was taken in the
 // same layout, which lets a level indent according to an earlier decision.
-// Indents compare by identity. They live in the task's arena (core/Arena.h),
+// Indents compare by identity. They live in the task's arena (base/Arena.h),
 // except for the shared `Indent::ZERO`.
 #pragma once
 

@@ -5,7 +5,7 @@
 // knows its own kind, so the stream is dispatched without type queries, and
 // `add` appends the op to the document under construction.
 //
-// Ops live in the arena of their formatting task (core/Arena.h), except for
+// Ops live in the arena of their formatting task (base/Arena.h), except for
 // the stateless singletons `CloseOp::CLOSE` and `CommentFence::FENCE`, which
 // every task shares.
 #pragma once

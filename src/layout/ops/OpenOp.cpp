@@ -46,6 +46,11 @@ int32_t OpenOp::hashCode() const {
 
 void OpenOp::add(doc::DocBuilder& builder) { builder.open(this); }
 
+// The open op's counterpart, shared by every task (Op.h).
+constinit CloseOp CloseOp::CLOSE;
+
+void CloseOp::add(doc::DocBuilder& builder) { builder.close(); }
+
 String OpenOp::toString() const {
   String s = u"OpenOp{plusIndent=" + plusIndent_->toString() + u", breakBehaviour=" + breakBehaviour_.toString() +
              u", breakabilityIfLastLevel=" + String(name(breakabilityIfLastLevel_)) + u", partialInlineability=" +

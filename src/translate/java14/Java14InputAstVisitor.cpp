@@ -1,6 +1,7 @@
 // The level-14 syntax: records, switch expressions, yield, cases in group
 // and rule form, binding patterns, instanceof with a pattern, permitted
-// subclasses, and the dispatch of class declarations and lambdas. Accessors
+// subclasses, the dispatch of class declarations and lambdas, and the
+// module declaration of a module-info text. Accessors
 // that differ between front-end versions are looked up by name once.
 #include "translate/java14/Java14InputAstVisitor.h"
 
@@ -292,6 +293,19 @@ void Java14InputAstVisitor::visitLambdaExpression(LambdaExpressionTree* node) {
   bool statementBody = node->getBodyKind() == BodyKind::STATEMENT ||
                        (node->getBody() != nullptr && node->getBody()->getKind() == Kind::SWITCH_EXPRESSION);
   visitLambdaExpression(node, statementBody);
+}
+
+// A module-info text's module declaration is written after everything else
+// in the file.
+void Java14InputAstVisitor::handleModule(bool nothingWrittenYet, CompilationUnitTree* unit) {
+  static const std::optional<Accessor> getModule = findAccessor("getModule");
+  if (!getModule) return;
+  AccessorValue module = invoke(*getModule, unit);
+  if (!std::holds_alternative<Tree*>(module) || std::get<Tree*>(module) == nullptr) return;
+  if (!nothingWrittenYet) builder.blankLineWanted(BlankLineWanted::YES);
+  markForPartialFormat();
+  visitModule(std::get<Tree*>(module)->as<ModuleTree>());
+  builder.forcedBreak();
 }
 
 }  // namespace zd::java14
