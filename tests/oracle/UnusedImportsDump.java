@@ -1,7 +1,7 @@
 // UnusedImportsDump: parses Java files with the JDK's own compiler front end
 // and prints, per file, the names that unused-import removal collects and
 // the imports it finds unused, for comparison with ours
-// (tests/java/RemoveUnusedImportsOracleTest.cpp). Per file:
+// (tests/format/imports/RemoveUnusedImportsOracleTest.cpp). Per file:
 //   F <path>
 //   E                       when the file has parse errors (nothing else)
 //   N <name> ...            names of identifiers in code, sorted

@@ -33,7 +33,7 @@
 #include <set>
 #include <sstream>
 
-#include "java/TempDir.h"
+#include "TempDir.h"
 #include "cli/UsageException.h"
 #include "pipeline/Subprocess.h"
 

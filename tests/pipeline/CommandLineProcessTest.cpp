@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/CommandLineOptionsParser.h"
-#include "java/TempDir.h"
+#include "TempDir.h"
 #include "pipeline/Subprocess.h"
 #include "frontend/parse/JavaParser.h"
 

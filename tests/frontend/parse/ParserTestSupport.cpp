@@ -1,4 +1,4 @@
-#include "platform/ParserTestSupport.h"
+#include "frontend/parse/ParserTestSupport.h"
 
 #include "JdkSample.h"
 

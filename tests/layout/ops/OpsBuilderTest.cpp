@@ -10,7 +10,7 @@
 #include "layout/ops/OpsBuilder.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/DocBuilder.h"
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 #include "layout/doc/ReservedWidth.h"
 #include "java/JavaInput.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Errors.h"
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 
 namespace zd::doc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/Errors.h"
 #include "cli/CommandLineOptionsParser.h"
-#include "java/TempDir.h"
+#include "TempDir.h"
 
 namespace zd {
 namespace {

@@ -2,7 +2,7 @@
 // the fixture's notation, a column limit and the text the search lays out.
 #include <gtest/gtest.h>
 
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 
 namespace zd::doc {
 namespace {

@@ -1,4 +1,4 @@
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 #include "debug/JsonDocVisitor.h"
 #include "debug/DebugRenderer.h"
 #include "debug/JsonSink.h"

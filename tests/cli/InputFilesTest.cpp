@@ -9,7 +9,7 @@
 
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
-#include "java/TempDir.h"
+#include "TempDir.h"
 
 namespace zd {
 namespace {

@@ -1,4 +1,4 @@
-// The table of broken inputs: each tests/platform/parser/diagnostics/*.case
+// The table of broken inputs: each tests/frontend/parse/diagnostics/*.case
 // file holds an input between ">>>" and "<<<" and, after "<<<", the error
 // diagnostics the JDK's compiler reports for it, one per line as
 // "code line:column message" (a "\n" in a message stands for a line break).
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontend/parse/JavaParser.h"
-#include "platform/ParserTestSupport.h"
+#include "frontend/parse/ParserTestSupport.h"
 
 namespace zd::platform {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 std::vector<std::string> caseFiles() {
   std::vector<std::string> files;
   for (const auto& e :
-       std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/platform/parser/diagnostics")) {
+       std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/diagnostics")) {
     if (e.path().extension() == ".case") files.push_back(e.path().string());
   }
   std::sort(files.begin(), files.end());

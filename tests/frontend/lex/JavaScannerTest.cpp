@@ -174,7 +174,7 @@ TEST(JavaScannerOracleTest, AgreesWithTheJdk) {
   std::string out = (std::filesystem::path(ZD_BINARY_DIR) / "compare-tokens.out").string();
   std::string command = "ZD_BUILD='" + std::string(ZD_BINARY_DIR) + "' ZD_JDK='" + jdk.string() + "' '" +
                         std::string(ZD_SOURCE_DIR) + "/scripts/compare-tokens' '" + std::string(ZD_TEST_DATA_DIR) +
-                        "/platform/scanner' '" + sample.string() + "' > '" + out + "' 2>&1";
+                        "/frontend/lex/scanner' '" + sample.string() + "' > '" + out + "' 2>&1";
   int status = std::system(command.c_str());
   std::ifstream in(out);
   std::stringstream report;

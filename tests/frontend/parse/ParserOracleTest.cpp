@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "frontend/parse/JavaParser.h"
-#include "platform/ParserTestSupport.h"
+#include "frontend/parse/ParserTestSupport.h"
 #include "testing/TreeDump.h"
 
 namespace zd::platform {
@@ -135,7 +135,7 @@ TEST_F(ParserOracleTest, RecordedDiagnosticsAreTheJdks) {
   fs::create_directories(dir);
   std::vector<std::string> files;
   std::map<std::string, DiagnosticCase> cases;
-  for (const auto& e : fs::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/platform/parser/diagnostics")) {
+  for (const auto& e : fs::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/diagnostics")) {
     if (e.path().extension() != ".case") continue;
     DiagnosticCase c = readDiagnosticCase(e.path().string());
     std::string file = dir + "/" + e.path().stem().string() + ".java";

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/CommandLineChecks.h"
-#include "java/TempDir.h"
+#include "TempDir.h"
 #include "cli/UsageException.h"
 
 namespace zd {

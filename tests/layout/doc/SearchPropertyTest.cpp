@@ -10,7 +10,7 @@
 
 #include "base/Errors.h"
 #include "layout/doc/Break.h"
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 
 namespace zd::doc {
 namespace {

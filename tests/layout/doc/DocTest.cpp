@@ -5,7 +5,7 @@
 
 #include "base/Errors.h"
 #include "layout/doc/CountWidthUntilBreakVisitor.h"
-#include "doc/DocFixture.h"
+#include "layout/doc/DocFixture.h"
 #include "layout/doc/StartsWithBreakVisitor.h"
 #include "layout/doc/Width.h"
 
