@@ -6,19 +6,12 @@
 // itself.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
+#include "CaseFile.h"
 #include "base/Text.h"
 #include "javadoc/JavadocFormatter.h"
 
 namespace zd::javadoc {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct JavadocCase {
   std::string name;
@@ -30,65 +23,23 @@ struct JavadocCase {
 
 void PrintTo(const JavadocCase& c, std::ostream* out) { *out << c.name; }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-JavadocCase parseCase(const fs::path& path) {
+// Neither text ends with a line break; crlf gives the input "\r\n" line
+// endings, while the formatter always writes "\n".
+JavadocCase javadocCase(const cases::CaseFile& file) {
+  file.expectSettings({"indent", "width", "crlf"});
   JavadocCase c;
-  c.name = path.stem().string();
-  for (char& ch : c.name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  std::istringstream in(readFile(path));
-  std::string line;
-  std::vector<std::string> input, expected;
-  bool crlf = false;
-  int section = 0;
-  while (std::getline(in, line)) {
-    if (section == 0) {
-      if (line == ">>>") {
-        section = 1;
-      } else if (line.rfind("indent:", 0) == 0) {
-        c.blockIndent = std::stoi(line.substr(7));
-      } else if (line.rfind("width:", 0) == 0) {
-        c.maxLineLength = std::stoi(line.substr(6));
-      } else if (line.rfind("crlf:", 0) == 0) {
-        crlf = true;
-      } else if (!line.empty() && line[0] != '#') {
-        ADD_FAILURE() << path << ": unknown setting " << line;
-      }
-    } else if (section == 1 && line == "<<<") {
-      section = 2;
-    } else {
-      (section == 1 ? input : expected).push_back(line);
-    }
-  }
-  EXPECT_EQ(section, 2) << path << ": needs >>> and <<<";
-  auto joined = [](const std::vector<std::string>& lines, const char* separator) {
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) out += (i > 0 ? separator : "") + lines[i];
-    return fromUtf8(out);
-  };
-  c.input = joined(input, crlf ? "\r\n" : "\n");
-  c.expected = joined(expected, "\n");
+  c.name = file.name;
+  c.blockIndent = std::stoi(file.setting("indent", "0"));
+  c.maxLineLength = std::stoi(file.setting("width", "120"));
+  c.input = cases::joinLines(file.inputLines, file.setting("crlf") == "yes" ? "\r\n" : "\n", false);
+  c.expected = cases::joinLines(file.expectedLines, "\n", false);
   return c;
 }
 
 std::vector<JavadocCase> loadCases() {
-  std::vector<JavadocCase> cases;
-  fs::path dir = fs::path(ZD_TEST_DATA_DIR) / "cases" / "javadoc";
-  if (!fs::is_directory(dir)) return cases;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.path().extension() == ".txt") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) cases.push_back(parseCase(file));
-  return cases;
+  std::vector<JavadocCase> out;
+  for (const cases::CaseFile& file : cases::readCaseFiles("javadoc")) out.push_back(javadocCase(file));
+  return out;
 }
 
 class JavadocCasesTest : public testing::TestWithParam<JavadocCase> {};

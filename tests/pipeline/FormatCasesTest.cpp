@@ -12,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "CaseFile.h"
 #include "base/Text.h"
 #include "format/Formatter.h"
 #include "base/FormatterException.h"
@@ -43,66 +41,31 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.path; }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::string testName(const fs::path& path) {
-  std::string name = path.parent_path().filename().string() + "_" + path.stem().string();
-  for (char& ch : name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  return name;
-}
-
-FormatCase parseCase(const fs::path& path) {
+FormatCase formatCase(const cases::CaseFile& file) {
+  file.expectSettings({"javadoc", "unstable"});
   FormatCase c;
-  c.name = testName(path);
-  c.path = path.string();
-  std::istringstream in(readFile(path));
-  std::string line;
-  std::string input;
-  std::string expected;
-  int section = 0;
-  while (std::getline(in, line)) {
-    if (section == 0) {
-      if (line == ">>>") {
-        section = 1;
-      } else if (line == "javadoc: yes") {
-        c.formatJavadoc = true;
-      } else if (line.starts_with("unstable: ")) {
-        c.unstable = line.substr(10);
-      } else if (!line.empty() && line[0] != '#') {
-        ADD_FAILURE() << path << ": text before \">>>\" must be '#' comments or settings: " << line;
-      }
-    } else if (section == 1 && line == "<<<") {
-      section = 2;
-    } else {
-      (section == 1 ? input : expected) += line + "\n";
-    }
-  }
-  EXPECT_EQ(section, 2) << path << ": needs \">>>\" and \"<<<\"";
-  c.input = fromUtf8(input);
-  c.expected = fromUtf8(expected);
+  c.name = cases::testName(file.path.parent_path().filename().string() + "_" + file.path.stem().string());
+  c.path = file.path.string();
+  c.formatJavadoc = file.setting("javadoc") == "yes";
+  c.unstable = file.setting("unstable");
+  c.input = file.input;
+  c.expected = file.expected;
   return c;
 }
 
 std::vector<FormatCase> loadCases() {
-  std::vector<FormatCase> cases;
-  fs::path root = fs::path(ZD_TEST_DATA_DIR) / "cases";
-  if (!fs::is_directory(root)) return cases;
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.path().extension() != ".txt") continue;
-    if (kOtherRunners.contains(entry.path().parent_path().filename().string())) continue;
-    files.push_back(entry.path());
+  std::vector<fs::path> constructs;
+  for (const auto& entry : fs::directory_iterator(fs::path(ZD_TEST_DATA_DIR) / "cases")) {
+    if (entry.is_directory() && !kOtherRunners.contains(entry.path().filename().string())) {
+      constructs.push_back(entry.path());
+    }
   }
-  std::sort(files.begin(), files.end());
-  for (const auto& file : files) cases.push_back(parseCase(file));
-  return cases;
+  std::sort(constructs.begin(), constructs.end());
+  std::vector<FormatCase> out;
+  for (const fs::path& construct : constructs) {
+    for (const cases::CaseFile& file : cases::readCaseFiles(construct, ".txt", true)) out.push_back(formatCase(file));
+  }
+  return out;
 }
 
 // Formats the text; a failure becomes the test's failure message.

@@ -37,6 +37,7 @@ class ImportOrdererCasesTest : public testing::TestWithParam<CaseFile> {};
 
 TEST_P(ImportOrdererCasesTest, SortsAsExpected) {
   const CaseFile& c = GetParam();
+  c.expectSettings({"styles", "message", "stable", "crlf", "input-final-newline", "expected-final-newline"});
   for (Style style : stylesOf(c)) {
     SCOPED_TRACE(std::string(JavaFormatterOptions::styleName(style)));
     std::string message = c.setting("message");

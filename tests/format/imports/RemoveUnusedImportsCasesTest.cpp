@@ -16,6 +16,7 @@ class RemoveUnusedImportsCasesTest : public testing::TestWithParam<CaseFile> {};
 
 TEST_P(RemoveUnusedImportsCasesTest, RemovesAsExpected) {
   const CaseFile& c = GetParam();
+  c.expectSettings({"message", "crlf", "input-final-newline", "expected-final-newline"});
   std::string message = c.setting("message");
   if (!message.empty()) {
     try {

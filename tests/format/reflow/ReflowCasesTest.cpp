@@ -13,11 +13,9 @@
 // the same tree.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "CaseFile.h"
 #include "base/Text.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/Utils.h"
@@ -41,73 +39,31 @@ struct ReflowCase {
 
 void PrintTo(const ReflowCase& c, std::ostream* out) { *out << c.name; }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-ReflowCase parseCase(const fs::path& path) {
+ReflowCase reflowCase(const cases::CaseFile& file) {
+  file.expectSettings({"limit", "indent", "lines", "crlf", "stable"});
   ReflowCase c;
-  c.path = path;
-  c.name = path.parent_path().filename().string() + "_" + path.stem().string();
-  for (char& ch : c.name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  c.path = file.path;
+  c.name = cases::testName(file.path.parent_path().filename().string() + "_" + file.path.stem().string());
+  c.columnLimit = std::stoi(file.setting("limit", "120"));
+  c.indentWidth = std::stoi(file.setting("indent", "8"));
+  for (const std::string& range : file.settingValues("lines")) {
+    size_t dash = range.find('-');
+    int from = std::stoi(range.substr(0, dash));
+    int to = dash == std::string::npos ? from : std::stoi(range.substr(dash + 1));
+    c.lines.add(Range::closed(from - 1, to - 1));
   }
-  std::istringstream in(readFile(path));
-  std::string line;
-  std::vector<std::string> input, expected;
-  bool crlf = false;
-  int section = 0;
-  while (std::getline(in, line)) {
-    if (section == 0) {
-      if (line == ">>>") {
-        section = 1;
-      } else if (line.rfind("limit:", 0) == 0) {
-        c.columnLimit = std::stoi(line.substr(6));
-      } else if (line.rfind("indent:", 0) == 0) {
-        c.indentWidth = std::stoi(line.substr(7));
-      } else if (line.rfind("lines:", 0) == 0) {
-        std::string range = line.substr(6);
-        size_t dash = range.find('-');
-        int from = std::stoi(range.substr(0, dash));
-        int to = dash == std::string::npos ? from : std::stoi(range.substr(dash + 1));
-        c.lines.add(Range::closed(from - 1, to - 1));
-      } else if (line.rfind("crlf:", 0) == 0) {
-        crlf = true;
-      } else if (line.rfind("stable:", 0) == 0) {
-        c.stable = line.find("no") == std::string::npos;
-      } else if (!line.empty() && line[0] != '#') {
-        ADD_FAILURE() << path << ": unknown setting " << line;
-      }
-    } else if (section == 1 && line == "<<<") {
-      section = 2;
-    } else {
-      (section == 1 ? input : expected).push_back(line);
-    }
-  }
-  EXPECT_EQ(section, 2) << path << ": needs >>> and <<<";
-  auto joined = [&](const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + (crlf ? "\r\n" : "\n");
-    return fromUtf8(out);
-  };
-  c.input = joined(input);
-  c.expected = joined(expected);
+  c.stable = file.setting("stable") != "no";
+  c.input = file.input;
+  c.expected = file.expected;
   return c;
 }
 
 std::vector<ReflowCase> allCases() {
-  std::vector<ReflowCase> cases;
-  fs::path root = fs::path(ZD_TEST_DATA_DIR) / "cases" / "reflow";
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+  std::vector<ReflowCase> out;
+  for (const cases::CaseFile& file : cases::readCaseFiles(fs::path(ZD_TEST_DATA_DIR) / "cases" / "reflow", ".txt", true)) {
+    out.push_back(reflowCase(file));
   }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& f : files) cases.push_back(parseCase(f));
-  return cases;
+  return out;
 }
 
 class ReflowCases : public ::testing::TestWithParam<ReflowCase> {};

@@ -9,12 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "CaseFile.h"
 #include "base/Newlines.h"
 #include "format/Formatter.h"
 #include "base/NonNlsMarkers.h"
@@ -38,43 +36,21 @@ struct DriverCase {
 
 void PrintTo(const DriverCase& c, std::ostream* out) { *out << c.name; }
 
-DriverCase parseCase(const fs::path& path) {
+DriverCase driverCase(const cases::CaseFile& file) {
+  file.expectSettings({"check"});
   DriverCase c;
-  c.path = path;
-  c.name = path.stem().string();
-  for (char& ch : c.name) {
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  std::istringstream in(content.str());
-  std::string line, input, expected;
-  int section = 0;
-  while (std::getline(in, line)) {
-    if (section == 0) {
-      if (line == ">>>") section = 1;
-      if (line == "check: markers") c.checkMarkers = true;
-    } else if (section == 1 && line == "<<<") {
-      section = 2;
-    } else {
-      (section == 1 ? input : expected) += line + "\n";
-    }
-  }
-  c.input = fromUtf8(input);
-  c.expected = fromUtf8(expected);
+  c.path = file.path;
+  c.name = file.name;
+  c.checkMarkers = file.setting("check") == "markers";
+  c.input = file.input;
+  c.expected = file.expected;
   return c;
 }
 
 std::vector<DriverCase> allCases() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(ZD_TEST_DATA_DIR) / "cases" / "reflow-driver")) {
-    if (entry.path().extension() == ".txt") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  std::vector<DriverCase> cases;
-  for (const fs::path& f : files) cases.push_back(parseCase(f));
-  return cases;
+  std::vector<DriverCase> out;
+  for (const cases::CaseFile& file : cases::readCaseFiles("reflow-driver")) out.push_back(driverCase(file));
+  return out;
 }
 
 // For each line that ends with a marker comment: its marker numbers, sorted,

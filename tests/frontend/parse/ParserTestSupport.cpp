@@ -1,5 +1,6 @@
 #include "frontend/parse/ParserTestSupport.h"
 
+#include "CaseFile.h"
 #include "JdkSample.h"
 
 #include <array>
@@ -11,22 +12,12 @@
 namespace zd::platform {
 
 DiagnosticCase readDiagnosticCase(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string line;
+  cases::CaseFile file = cases::readCaseFile(path);
+  file.expectSettings({});
   DiagnosticCase c;
-  enum { HEADER, INPUT, EXPECTED } state = HEADER;
-  while (std::getline(in, line)) {
-    if (state == HEADER) {
-      if (line == ">>>") state = INPUT;
-    } else if (state == INPUT) {
-      if (line == "<<<") {
-        state = EXPECTED;
-      } else {
-        c.input += line + "\n";
-      }
-    } else if (!line.empty()) {
-      c.expected.push_back(line);
-    }
+  for (const std::string& line : file.inputLines) c.input += line + "\n";
+  for (const std::string& line : file.expectedLines) {
+    if (!line.empty()) c.expected.push_back(line);
   }
   return c;
 }
