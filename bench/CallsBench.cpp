@@ -9,16 +9,16 @@
 #include <string>
 
 #include "base/Arena.h"
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/TreePath.h"
+#include "java/JavaInput.h"
 #include "layout/doc/CommentsHelper.h"
-#include "layout/ops/OpsBuilder.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
-#include "java/JavaInput.h"
+#include "layout/ops/OpsBuilder.h"
 #include "translate/java21/Java21InputAstVisitor.h"
-#include "frontend/parse/JavaParser.h"
-#include "frontend/tree/TreePath.h"
 
 namespace zd {
 namespace {

@@ -19,16 +19,16 @@
 
 #include "HeapCounter.h"
 #include "base/Arena.h"
+#include "base/LargeStack.h"
+#include "frontend/parse/JavaParser.h"
+#include "java/JavaInput.h"
 #include "layout/doc/CommentsHelper.h"
-#include "layout/ops/OpsBuilder.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
-#include "java/JavaInput.h"
-#include "base/LargeStack.h"
+#include "layout/ops/OpsBuilder.h"
 #include "translate/java21/Java21InputAstVisitor.h"
-#include "frontend/parse/JavaParser.h"
 
 namespace zd {
 namespace {

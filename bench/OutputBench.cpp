@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "layout/doc/State.h"
 #include "java/JavaCommentsHelper.h"
 #include "java/JavaInput.h"
 #include "java/JavaOutput.h"
+#include "layout/doc/State.h"
 
 namespace zd {
 namespace {

@@ -17,9 +17,9 @@
 #include "BenchCorpus.h"
 #include "base/FormatterException.h"
 #include "format/imports/ImportOrderer.h"
-#include "java/JavaInput.h"
-#include "format/modifiers/ModifierOrderer.h"
 #include "format/imports/RemoveUnusedImports.h"
+#include "format/modifiers/ModifierOrderer.h"
+#include "java/JavaInput.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 
 #include "HeapCounter.h"
 #include "base/Arena.h"
-#include "layout/doc/CommentsHelper.h"
-#include "layout/io/Input.h"
-#include "layout/ops/OpenOp.h"
 #include "layout/doc/Break.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
 #include "layout/doc/Token.h"
+#include "layout/io/Input.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd::doc {
 namespace {

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "BenchCorpus.h"
-#include "frontend/parse/JavaParser.h"
 #include "frontend/lex/JavaScanner.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace {
 

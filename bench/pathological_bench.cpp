@@ -10,10 +10,10 @@
 
 #include <string>
 
+#include "base/FormatterException.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
-#include "base/FormatterException.h"
 #include "java/JavaFormatterOptions.h"
 
 namespace zd {

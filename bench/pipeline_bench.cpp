@@ -34,16 +34,16 @@
 
 #include "BenchCorpus.h"
 #include "HeapCounter.h"
+#include "base/FormatterException.h"
+#include "base/LargeStack.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
+#include "cli/WorkerPool.h"
 #include "format/Formatter.h"
-#include "base/FormatterException.h"
 #include "format/imports/ImportOrderer.h"
-#include "java/JavaFormatterOptions.h"
 #include "format/imports/RemoveUnusedImports.h"
 #include "format/reflow/StringWrapper.h"
-#include "base/LargeStack.h"
-#include "cli/WorkerPool.h"
+#include "java/JavaFormatterOptions.h"
 
 using zd::bench::liveHeapBytes;
 using zd::bench::peakHeapBytes;

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "base/Arena.h"
-#include "layout/ops/OpsBuilder.h"
-#include "java/JavaInput.h"
-#include "translate/java21/Java21InputAstVisitor.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/TreePath.h"
+#include "java/JavaInput.h"
+#include "layout/ops/OpsBuilder.h"
+#include "translate/java21/Java21InputAstVisitor.h"
 
 namespace {
 

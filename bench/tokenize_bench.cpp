@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "BenchCorpus.h"
-#include "java/JavaInput.h"
 #include "frontend/lex/JavaScanner.h"
+#include "java/JavaInput.h"
 
 namespace {
 

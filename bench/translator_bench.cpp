@@ -16,10 +16,10 @@
 
 #include "BenchCorpus.h"
 #include "base/Arena.h"
-#include "layout/ops/OpsBuilder.h"
-#include "java/JavaInput.h"
-#include "translate/TranslatorRegistry.h"
 #include "frontend/parse/JavaParser.h"
+#include "java/JavaInput.h"
+#include "layout/ops/OpsBuilder.h"
+#include "translate/TranslatorRegistry.h"
 
 namespace {
 

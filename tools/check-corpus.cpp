@@ -38,15 +38,15 @@
 #include <thread>
 
 #include "JavaFiles.h"
+#include "base/FormatterException.h"
 #include "base/Newlines.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
-#include "base/FormatterException.h"
-#include "java/JavaParsing.h"
-#include "testing/PrintedProgram.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/Pretty.h"
+#include "java/JavaParsing.h"
+#include "testing/PrintedProgram.h"
 
 namespace fs = std::filesystem;
 using namespace zd;

@@ -17,8 +17,8 @@
 #include <sstream>
 
 #include "JavaFiles.h"
-#include "base/Text.h"
 #include "base/FormatterException.h"
+#include "base/Text.h"
 #include "format/reflow/StringWrapper.h"
 #include "frontend/tree/Pretty.h"
 #include "frontend/tree/TreeScanner.h"

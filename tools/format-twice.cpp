@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/FormatterException.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
-#include "base/FormatterException.h"
 
 using namespace zd;
 

@@ -34,8 +34,8 @@ bool isJavaIdentifierStart(char32_t cp) {
 
 bool isJavaIdentifierPart(char32_t cp) {
   if (cp < 0x80) {
-    return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == '_' ||
-           cp == '$' || (cp <= 0x08) || (cp >= 0x0E && cp <= 0x1B) || cp == 0x7F;
+    return (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9') || cp == '_' || cp == '$' ||
+           (cp <= 0x08) || (cp >= 0x0E && cp <= 0x1B) || cp == 0x7F;
   }
   if (isJavaIdentifierStart(cp)) return true;
   int8_t type = u_charType(static_cast<UChar32>(cp));
@@ -93,8 +93,10 @@ bool isLowerCase(char32_t cp) {
 
 bool isGuavaWhitespace(char16_t c) {
   switch (c) {
+    // clang-format off
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
     case 0x1680: case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      // clang-format on
       return true;
     default:
       return c >= 0x2000 && c <= 0x200A;
@@ -103,8 +105,10 @@ bool isGuavaWhitespace(char16_t c) {
 
 bool isBreakingWhitespace(char16_t c) {
   switch (c) {
+    // clang-format off
     case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85:
     case 0x1680: case 0x2028: case 0x2029: case 0x205F: case 0x3000:
+      // clang-format on
       return true;
     case 0x2007:
       return false;

@@ -22,12 +22,12 @@ class Error : public std::runtime_error {
   virtual const char* kindName() const { return "Error"; }
 };
 
-#define ZD_DEFINE_ERROR(Name, Printed)                                        \
-  class Name : public Error {                                                 \
-   public:                                                                    \
-    using Error::Error;                                                       \
-    Name() : Error(std::string()) {}                                          \
-    const char* kindName() const override { return Printed; }                 \
+#define ZD_DEFINE_ERROR(Name, Printed)                        \
+  class Name : public Error {                                 \
+   public:                                                    \
+    using Error::Error;                                       \
+    Name() : Error(std::string()) {}                          \
+    const char* kindName() const override { return Printed; } \
   };
 
 ZD_DEFINE_ERROR(IllegalArgumentError, "IllegalArgumentException")

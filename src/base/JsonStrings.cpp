@@ -7,6 +7,7 @@ void appendJsonString(String& out, StringView text) {
   out += u'"';
   for (char16_t c : text) {
     switch (c) {
+      // clang-format off
       case u'"': out += u"\\\""; break;
       case u'\\': out += u"\\\\"; break;
       case u'\b': out += u"\\b"; break;
@@ -14,6 +15,7 @@ void appendJsonString(String& out, StringView text) {
       case u'\n': out += u"\\n"; break;
       case u'\f': out += u"\\f"; break;
       case u'\r': out += u"\\r"; break;
+      // clang-format on
       default:
         if (c < 0x20) {
           out += u"\\u00";

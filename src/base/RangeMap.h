@@ -59,8 +59,10 @@ class RangeMap {
     while (it != entries_.end() && it->second.first.lowerCut() < range.upperCut()) {
       const Range& r = it->second.first;
       if (r.isConnected(range) && !r.intersection(range).isEmpty()) {
-        if (r.lowerCut() < range.lowerCut()) keep.emplace_back(Range::fromCuts(r.lowerCut(), range.lowerCut()), it->second.second);
-        if (range.upperCut() < r.upperCut()) keep.emplace_back(Range::fromCuts(range.upperCut(), r.upperCut()), it->second.second);
+        if (r.lowerCut() < range.lowerCut())
+          keep.emplace_back(Range::fromCuts(r.lowerCut(), range.lowerCut()), it->second.second);
+        if (range.upperCut() < r.upperCut())
+          keep.emplace_back(Range::fromCuts(range.upperCut(), r.upperCut()), it->second.second);
         it = entries_.erase(it);
       } else {
         ++it;

@@ -59,9 +59,12 @@ String fromUtf8(std::string_view bytes) {
     // Decode one sequence at a time; replace what does not decode.
     size_t len = 1;
     unsigned char b0 = static_cast<unsigned char>(bytes[i]);
-    if ((b0 & 0xE0) == 0xC0) len = 2;
-    else if ((b0 & 0xF0) == 0xE0) len = 3;
-    else if ((b0 & 0xF8) == 0xF0) len = 4;
+    if ((b0 & 0xE0) == 0xC0)
+      len = 2;
+    else if ((b0 & 0xF0) == 0xE0)
+      len = 3;
+    else if ((b0 & 0xF8) == 0xF0)
+      len = 4;
     auto one = len <= bytes.size() - i ? decodeUtf8(bytes.substr(i, len)) : std::nullopt;
     if (one) {
       out += *one;

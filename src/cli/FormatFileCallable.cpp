@@ -1,11 +1,11 @@
 #include "cli/FormatFileCallable.h"
 
-#include "format/imports/ImportOrderer.h"
-#include "java/ParseCache.h"
-#include "format/imports/RemoveUnusedImports.h"
 #include "cli/ReplacementJson.h"
-#include "format/reflow/StringWrapper.h"
 #include "format/Utils.h"
+#include "format/imports/ImportOrderer.h"
+#include "format/imports/RemoveUnusedImports.h"
+#include "format/reflow/StringWrapper.h"
+#include "java/ParseCache.h"
 
 namespace zd {
 

@@ -11,13 +11,13 @@
 #include <optional>
 
 #include "base/Errors.h"
+#include "base/FormatterException.h"
+#include "base/LargeStack.h"
 #include "cli/CommandLineChecks.h"
 #include "cli/FormatFileCallable.h"
-#include "base/FormatterException.h"
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
 #include "cli/UsageException.h"
-#include "base/LargeStack.h"
 #include "cli/WorkerPool.h"
 
 namespace zd {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "base/Errors.h"
-#include "layout/ops/OpenOp.h"
+#include "base/JsonStrings.h"
+#include "debug/JsonDocVisitor.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
-#include "debug/JsonDocVisitor.h"
 #include "layout/doc/NonBreakingSpace.h"
 #include "layout/doc/Token.h"
-#include "base/JsonStrings.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "layout/io/InputOutput.h"
-#include "layout/ops/Op.h"
 #include "base/Text.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/State.h"
+#include "layout/io/InputOutput.h"
+#include "layout/ops/Op.h"
 
 namespace zd {
 

@@ -22,7 +22,9 @@ class JsonSink::FinishExploration final : public doc::FinishExplorationNode {
 class JsonSink::FinishLevel final : public doc::FinishLevelNode {
  public:
   explicit FinishLevel(Node& node) : node_(node) {}
-  void finishNode(UniqueId acceptedExplorationId) override { node_.tail["acceptedExplorationId"] = acceptedExplorationId; }
+  void finishNode(UniqueId acceptedExplorationId) override {
+    node_.tail["acceptedExplorationId"] = acceptedExplorationId;
+  }
 
  private:
   Node& node_;

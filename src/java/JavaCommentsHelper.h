@@ -17,10 +17,10 @@
 #include <optional>
 #include <vector>
 
-#include "layout/doc/CommentsHelper.h"
 #include "base/Text.h"
 #include "java/JavaFormatterOptions.h"
 #include "javadoc/JavadocFormatter.h"
+#include "layout/doc/CommentsHelper.h"
 
 namespace zd {
 

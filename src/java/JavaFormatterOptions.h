@@ -54,10 +54,12 @@ class JavaFormatterOptions {
 
 inline std::string_view JavaFormatterOptions::styleName(Style style) {
   switch (style) {
+    // clang-format off
     case Style::DOZ: return "DOZ";
     case Style::ZAVEZIDO: return "ZAVEZIDO";
     case Style::VAVERA: return "VAVERA";
     case Style::AOSP: return "AOSP";
+      // clang-format on
   }
   return "";
 }

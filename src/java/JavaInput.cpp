@@ -5,10 +5,10 @@
 
 #include "base/Chars.h"
 #include "base/Errors.h"
-#include "base/Newlines.h"
 #include "base/FormatterException.h"
-#include "java/JavaCommentsHelper.h"
+#include "base/Newlines.h"
 #include "base/NonNlsMarkers.h"
+#include "java/JavaCommentsHelper.h"
 
 namespace zd {
 

@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
-#include "layout/io/Input.h"
-#include "base/RangeSet.h"
 #include "base/FormatterException.h"
-#include "java/JavacTokens.h"
+#include "base/RangeSet.h"
 #include "frontend/lex/LineMap.h"
+#include "java/JavacTokens.h"
+#include "layout/io/Input.h"
 
 namespace zd {
 

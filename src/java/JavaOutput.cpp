@@ -5,8 +5,8 @@
 #include "base/Chars.h"
 #include "base/Errors.h"
 #include "base/Newlines.h"
-#include "java/JavaInput.h"
 #include "base/NonNlsMarkers.h"
+#include "java/JavaInput.h"
 
 namespace zd {
 

@@ -19,10 +19,10 @@
 
 #include <vector>
 
-#include "layout/io/Input.h"
 #include "base/RangeSet.h"
-#include "layout/ops/InputMetadata.h"
 #include "java/Replacement.h"
+#include "layout/io/Input.h"
+#include "layout/ops/InputMetadata.h"
 
 namespace zd {
 

@@ -5,20 +5,20 @@
 #include <optional>
 #include <set>
 
+#include "base/FormatterException.h"
 #include "base/RangeSet.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
 #include "format/Formatter.h"
-#include "base/FormatterException.h"
+#include "format/Utils.h"
 #include "format/imports/ImportOrderer.h"
-#include "testing/PrintedProgram.h"
 #include "format/imports/RemoveUnusedImports.h"
 #include "format/reflow/StringWrapper.h"
-#include "format/Utils.h"
-#include "javadoc/JavadocFormatter.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/Pretty.h"
+#include "javadoc/JavadocFormatter.h"
+#include "testing/PrintedProgram.h"
 
 namespace zd::fuzz {
 

@@ -1,8 +1,8 @@
 #include "testing/PrintedProgram.h"
 
-#include "java/JavaParsing.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/Pretty.h"
+#include "java/JavaParsing.h"
 
 namespace zd {
 

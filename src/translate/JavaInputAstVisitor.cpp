@@ -7,8 +7,8 @@
 #include <typeinfo>
 
 #include "base/Errors.h"
-#include "layout/ops/FormattingError.h"
 #include "java/Trees.h"
+#include "layout/ops/FormattingError.h"
 
 namespace zd {
 

@@ -27,16 +27,16 @@
 #include <variant>
 #include <vector>
 
-#include "layout/ops/Indent.h"
-#include "layout/ops/Op.h"
-#include "layout/ops/OpsBuilder.h"
 #include "base/Text.h"
-#include "layout/doc/BreakTag.h"
-#include "layout/doc/FillMode.h"
-#include "java/DimensionHelpers.h"
 #include "frontend/tree/AllTrees.h"
 #include "frontend/tree/Modifier.h"
 #include "frontend/tree/TreePath.h"
+#include "java/DimensionHelpers.h"
+#include "layout/doc/BreakTag.h"
+#include "layout/doc/FillMode.h"
+#include "layout/ops/Indent.h"
+#include "layout/ops/Op.h"
+#include "layout/ops/OpsBuilder.h"
 
 namespace zd {
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "translate/JavaInputAstVisitor.h"
 #include "java/Trees.h"
+#include "translate/JavaInputAstVisitor.h"
 
 namespace zd {
 

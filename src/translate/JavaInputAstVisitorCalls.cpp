@@ -13,10 +13,10 @@
 
 #include "base/Chars.h"
 #include "base/Text.h"
-#include "layout/doc/Break.h"
-#include "translate/JavaInputAstVisitor.h"
 #include "java/Trees.h"
 #include "java/TypeNameClassifier.h"
+#include "layout/doc/Break.h"
+#include "translate/JavaInputAstVisitor.h"
 
 namespace zd {
 

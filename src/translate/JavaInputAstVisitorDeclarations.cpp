@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/Errors.h"
-#include "translate/JavaInputAstVisitor.h"
 #include "java/Trees.h"
+#include "translate/JavaInputAstVisitor.h"
 
 namespace zd {
 

@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "layout/doc/Break.h"
 #include "java/DimensionHelpers.h"
+#include "layout/doc/Break.h"
 #include "translate/JavaInputAstVisitor.h"
 
 namespace zd {

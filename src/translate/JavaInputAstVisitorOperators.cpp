@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "translate/JavaInputAstVisitor.h"
-#include "java/Trees.h"
 #include "frontend/tree/TreeInfo.h"
+#include "java/Trees.h"
+#include "translate/JavaInputAstVisitor.h"
 
 namespace zd {
 

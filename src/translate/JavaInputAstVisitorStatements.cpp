@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "translate/JavaInputAstVisitor.h"
 #include "java/Trees.h"
+#include "translate/JavaInputAstVisitor.h"
 
 namespace zd {
 

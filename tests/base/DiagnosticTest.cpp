@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Errors.h"
-#include "layout/ops/FormattingError.h"
 #include "base/FormatterException.h"
+#include "layout/ops/FormattingError.h"
 
 namespace zd {
 namespace {

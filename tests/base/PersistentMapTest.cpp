@@ -66,9 +66,7 @@ TEST(PersistentMapTest, SlicesPutBackGiveTheSameEntries) {
   for (int i = 0; i < 400; ++i) keys.push_back(std::make_unique<Key>());
   UniqueId first = keys.front()->id, last = keys.back()->id;
   std::mt19937 random(7);
-  auto balanced = [](const PersistentMap<Key, int>& m) {
-    return m.height() <= 1.45 * std::log2(m.size() + 2.0) + 1;
-  };
+  auto balanced = [](const PersistentMap<Key, int>& m) { return m.height() <= 1.45 * std::log2(m.size() + 2.0) + 1; };
   for (int round = 0; round < 300; ++round) {
     PersistentMap<Key, int> whole;
     std::map<UniqueId, int> model;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Chars.h"
-#include "base/Text.h"
 #include "base/NonNlsMarkers.h"
+#include "base/Text.h"
 
 namespace zd {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "cli/CommandLineChecks.h"
 #include "TempDir.h"
+#include "cli/CommandLineChecks.h"
 #include "cli/UsageException.h"
 
 namespace zd {

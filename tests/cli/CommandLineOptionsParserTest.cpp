@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "TempDir.h"
 #include "base/Errors.h"
 #include "cli/CommandLineOptionsParser.h"
-#include "TempDir.h"
 
 namespace zd {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
+#include "TempDir.h"
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
-#include "TempDir.h"
 
 namespace zd {
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "layout/doc/DocFixture.h"
-#include "debug/JsonDocVisitor.h"
 #include "debug/DebugRenderer.h"
+#include "debug/JsonDocVisitor.h"
 #include "debug/JsonSink.h"
+#include "layout/doc/DocFixture.h"
 
 namespace zd {
 namespace {

@@ -11,9 +11,9 @@
 #include "base/Chars.h"
 #include "base/Newlines.h"
 #include "format/imports/ImportOrderer.h"
-#include "java/JavaInput.h"
-#include "format/modifiers/ModifierOrderer.h"
 #include "format/imports/RemoveUnusedImports.h"
+#include "format/modifiers/ModifierOrderer.h"
+#include "java/JavaInput.h"
 
 namespace zd {
 namespace {

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "base/Errors.h"
-#include "java/Replacement.h"
 #include "format/Utils.h"
+#include "java/Replacement.h"
 
 namespace zd {
 namespace {

@@ -8,9 +8,9 @@
 #include "JdkSample.h"
 #include "base/Chars.h"
 #include "base/Newlines.h"
+#include "base/NonNlsMarkers.h"
 #include "java/JavaCommentsHelper.h"
 #include "java/JavaInput.h"
-#include "base/NonNlsMarkers.h"
 
 namespace zd {
 namespace {

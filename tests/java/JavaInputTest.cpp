@@ -1,9 +1,8 @@
-#include "java/JavaInput.h"
-
 #include <gtest/gtest.h>
 
 #include "base/Errors.h"
 #include "base/Newlines.h"
+#include "java/JavaInput.h"
 
 namespace zd {
 namespace {
@@ -51,6 +50,7 @@ TEST_P(BuildToksTest, Toks) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildToksTest,
     testing::Values(
@@ -90,15 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A lexical error leaves the end tok alone; the parse reports it.
         ToksCase{"a \"unclosed", {"0:"}},
         ToksCase{"a /* unclosed", {"0:"}}));
+// clang-format on
 
 TEST(BuildToksTest, KindsAndColumns) {
   std::vector<Tok> toks = JavaInput::buildToks(u"int x;\n  a + b");
   std::vector<std::optional<TokenKind>> kinds;
   for (const Tok& t : toks) kinds.push_back(t.getKind());
   EXPECT_EQ(kinds, (std::vector<std::optional<TokenKind>>{TokenKind::INT, std::nullopt, TokenKind::IDENTIFIER,
-                                                           TokenKind::SEMI, std::nullopt, std::nullopt,
-                                                           TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
-                                                           std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
+                                                          TokenKind::SEMI, std::nullopt, std::nullopt,
+                                                          TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
+                                                          std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
   EXPECT_EQ(toks[6].getColumn(), 2);
   EXPECT_EQ(toks.back().getColumn(), 7);
   EXPECT_EQ(toks.back().getPosition(), 14);
@@ -144,10 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a \\u0020b", 1, 3, "Unicode escapes not allowed in whitespace"},
         FailureCase{"a \\u002f* c */", 1, 3, "Unicode escapes not allowed in whitespace or comment delimiters"},
         FailureCase{"a /* c *\\u002f", 1, 9, "Unicode escapes not allowed in whitespace or comment delimiters"},
-        FailureCase{"a\xC2\xAD" "b", 1, 2, "Ignorable characters not allowed in identifiers or keywords"},
+        FailureCase{"a\xC2\xAD"
+                    "b",
+                    1, 2, "Ignorable characters not allowed in identifiers or keywords"},
         FailureCase{"\tx = \\u0022a\";", 1, 6, "Unicode escapes not allowed in string literal delimiters"},
         FailureCase{"x = 'a\\u0027;", 1, 7, "Unicode escapes not allowed in character literal delimiters"},
-        FailureCase{"x = \"\"\"\n  a\\u000A\"\"\";", 2, 4, "Unicode escapes not allowed in text block line terminators"},
+        FailureCase{"x = \"\"\"\n  a\\u000A\"\"\";", 2, 4,
+                    "Unicode escapes not allowed in text block line terminators"},
         FailureCase{"x = \"\"\"\n  a\n  \\u0022\"\";", 3, 3, "Unicode escapes not allowed in text block delimiters"},
         // The scanner ends the input at U+001A: what follows would be lost.
         FailureCase{"class A {}\n\x1a\nclass B {}\n", 3, 1, "Text after the end-of-input character U+001A"},
@@ -293,8 +297,8 @@ TEST(JavaInputTest, CharacterRangeToTokenRange) {
   // No overflow: the sum is taken in 64 bits.
   EXPECT_THROW(input.characterRangeToTokenRange(2147483647, 1), FormatterException);
   EXPECT_THROW(input.characterRangeToTokenRange(-1, 1), FormatterException);
-  RangeSet set = input.characterRangesToTokenRanges({Range::closed(0, 0), Range::closedOpen(4, 6),
-                                                      Range::closedOpen(14, 15)});
+  RangeSet set =
+      input.characterRangesToTokenRanges({Range::closed(0, 0), Range::closedOpen(4, 6), Range::closedOpen(14, 15)});
   EXPECT_EQ(set.asRanges(), (std::vector<Range>{Range::closedOpen(0, 3), Range::closedOpen(4, 5)}));
 }
 

@@ -9,15 +9,15 @@
 #include <sstream>
 
 #include "base/Errors.h"
-#include "layout/ops/OpsBuilder.h"
+#include "format/Utils.h"
+#include "java/JavaCommentsHelper.h"
+#include "java/JavaInput.h"
+#include "java/JavaOutput.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
-#include "java/JavaCommentsHelper.h"
-#include "java/JavaInput.h"
-#include "java/JavaOutput.h"
-#include "format/Utils.h"
+#include "layout/ops/OpsBuilder.h"
 
 namespace zd {
 

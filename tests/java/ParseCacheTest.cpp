@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "java/ParseCache.h"
 #include "frontend/tree/Pretty.h"
+#include "java/ParseCache.h"
 
 namespace zd {
 namespace {

@@ -2,13 +2,13 @@
 // conversion of parse errors into formatter diagnostics.
 #include <gtest/gtest.h>
 
+#include "frontend/parse/JavaParser.h"
+#include "frontend/tree/TreeScanner.h"
 #include "java/DimensionHelpers.h"
 #include "java/FormatterExceptions.h"
 #include "java/JavaParsing.h"
 #include "java/Trees.h"
 #include "java/TypeNameClassifier.h"
-#include "frontend/parse/JavaParser.h"
-#include "frontend/tree/TreeScanner.h"
 
 namespace zd {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandLineOptionsParser.h"
 #include "TempDir.h"
-#include "pipeline/Subprocess.h"
+#include "cli/CommandLineOptionsParser.h"
 #include "frontend/parse/JavaParser.h"
+#include "pipeline/Subprocess.h"
 
 namespace zd {
 namespace {

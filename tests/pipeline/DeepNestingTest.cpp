@@ -11,12 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "base/FormatterException.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
-#include "base/FormatterException.h"
-#include "java/JavaFormatterOptions.h"
 #include "frontend/parse/JavaParser.h"
+#include "java/JavaFormatterOptions.h"
 
 namespace zd {
 namespace {

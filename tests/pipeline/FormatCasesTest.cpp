@@ -16,9 +16,9 @@
 #include <set>
 
 #include "CaseFile.h"
+#include "base/FormatterException.h"
 #include "base/Text.h"
 #include "format/Formatter.h"
-#include "base/FormatterException.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/Pretty.h"
 

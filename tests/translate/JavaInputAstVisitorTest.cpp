@@ -8,14 +8,14 @@
 
 #include "base/Arena.h"
 #include "base/Errors.h"
+#include "frontend/parse/JavaParser.h"
+#include "java/JavaInput.h"
 #include "layout/ops/FormattingError.h"
 #include "layout/ops/OpsBuilder.h"
-#include "java/JavaInput.h"
 #include "translate/JavaInputAstVisitor.h"
 #include "translate/TranslatorRegistry.h"
 #include "translate/java14/Java14InputAstVisitor.h"
 #include "translate/java21/Java21InputAstVisitor.h"
-#include "frontend/parse/JavaParser.h"
 
 namespace zd {
 namespace {

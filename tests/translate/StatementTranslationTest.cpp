@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Arena.h"
-#include "layout/ops/FormattingError.h"
-#include "layout/ops/OpsBuilder.h"
-#include "java/JavaInput.h"
-#include "translate/java21/Java21InputAstVisitor.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/TreeScanner.h"
+#include "java/JavaInput.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/ops/OpsBuilder.h"
+#include "translate/java21/Java21InputAstVisitor.h"
 
 namespace zd {
 namespace {

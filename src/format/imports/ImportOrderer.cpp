@@ -2,8 +2,8 @@
 
 #include "base/Chars.h"
 #include "base/Errors.h"
-#include "base/Newlines.h"
 #include "base/FormatterException.h"
+#include "base/Newlines.h"
 #include "java/JavaInput.h"
 
 namespace zd {

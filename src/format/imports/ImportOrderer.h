@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/Text.h"
-#include "layout/io/Tok.h"
 #include "format/imports/ImportOrder.h"
 #include "java/JavaFormatterOptions.h"
+#include "layout/io/Tok.h"
 
 namespace zd {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "base/Newlines.h"
-#include "java/JavaParsing.h"
-#include "java/ParseCache.h"
 #include "frontend/parse/DocCommentParser.h"
 #include "frontend/tree/Pretty.h"
 #include "frontend/tree/TreeScanner.h"
+#include "java/JavaParsing.h"
+#include "java/ParseCache.h"
 
 namespace zd {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "base/Range.h"
-#include "layout/io/Tok.h"
-#include "java/JavaInput.h"
 #include "frontend/tree/Modifier.h"
+#include "java/JavaInput.h"
+#include "layout/io/Tok.h"
 
 namespace zd {
 

@@ -2,10 +2,10 @@
 
 #include "base/Chars.h"
 #include "base/Newlines.h"
-#include "java/JavaParsing.h"
-#include "java/ParseCache.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
+#include "java/JavaParsing.h"
+#include "java/ParseCache.h"
 
 namespace zd::StringWrapper {
 

@@ -24,14 +24,14 @@
 #include "base/RangeMap.h"
 #include "base/RangeSet.h"
 #include "base/Text.h"
-#include "java/Replacement.h"
 #include "format/reflow/StringWrapperSource.h"
 #include "frontend/parse/JavaParser.h"
+#include "java/Replacement.h"
 
 namespace zd {
 class Formatter;
 class ParseCache;
-}
+}  // namespace zd
 
 namespace zd::StringWrapper {
 

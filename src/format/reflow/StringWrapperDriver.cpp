@@ -2,9 +2,9 @@
 // regions again, and is proven by comparing the printed trees of the old
 // and the new text parsed with constant string concatenations folded.
 #include "base/FormatterException.h"
-#include "java/ParseCache.h"
 #include "format/reflow/StringWrapper.h"
 #include "frontend/tree/Pretty.h"
+#include "java/ParseCache.h"
 
 // The page for new issue reports, named in the message of a failed proof.
 #ifndef ZD_NEW_ISSUE_URL

@@ -2,8 +2,8 @@
 // so that a text that cannot need reflow is never parsed.
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
-#include "format/reflow/StringWrapper.h"
 #include "format/Utils.h"
+#include "format/reflow/StringWrapper.h"
 
 namespace zd::StringWrapper {
 

@@ -19,7 +19,7 @@
 namespace zd {
 class Formatter;
 class ParseCache;
-}
+}  // namespace zd
 
 namespace zd::StringWrapper {
 

@@ -17,6 +17,7 @@ constexpr int32_t kEnd = -1;  // the reader's character at the end of input
 
 const std::unordered_map<StringView, TokenKind>& keywords() {
   static const std::unordered_map<StringView, TokenKind> table = {
+      // clang-format off
       {u"abstract", TokenKind::ABSTRACT},     {u"assert", TokenKind::ASSERT},
       {u"boolean", TokenKind::BOOLEAN},       {u"break", TokenKind::BREAK},
       {u"byte", TokenKind::BYTE},             {u"case", TokenKind::CASE},
@@ -44,6 +45,7 @@ const std::unordered_map<StringView, TokenKind>& keywords() {
       {u"volatile", TokenKind::VOLATILE},     {u"while", TokenKind::WHILE},
       {u"true", TokenKind::TRUE},             {u"false", TokenKind::FALSE},
       {u"null", TokenKind::NULL_},            {u"_", TokenKind::UNDERSCORE},
+      // clang-format on
   };
   return table;
 }
@@ -61,9 +63,7 @@ TokenKind keywordOrIdentifier(StringView name) {
 
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
-inline bool isHexDigit(int32_t c) {
-  return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+inline bool isHexDigit(int32_t c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 inline int hexValue(int32_t c) {
   if (c <= '9') return c - '0';
   if (c >= 'a') return c - 'a' + 10;
@@ -92,7 +92,6 @@ int digitValue(int32_t c, int radix) {
 }
 
 }  // namespace
-
 
 std::string_view commentStyleName(CommentStyle style) {
   switch (style) {
@@ -128,7 +127,7 @@ class JavaScanner::Lexer {
     int pos = 0;
     int next = 0;
     int32_t ch = kEnd;
-    int bsEnd = -1;  // just past the last plain backslash
+    int bsEnd = -1;      // just past the last plain backslash
     bool bsOdd = false;  // the run of raw backslashes ending there is odd
   };
 
@@ -470,8 +469,8 @@ bool JavaScanner::Lexer::skipComment() {
     }
   }
   int end = cur_.pos;
-  comments_.push_back(Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end,
-                              doc && isDeprecated(start, end)});
+  comments_.push_back(
+      Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end, doc && isDeprecated(start, end)});
   return true;
 }
 
@@ -589,9 +588,7 @@ Token JavaScanner::Lexer::scanNumber(int start) {
   sb_.clear();
   int radix = 10;
   bool isFloat = false;
-  auto malformed = [&] {
-    log_.error(start, "compiler.err.malformed.fp.lit", u"malformed floating-point literal");
-  };
+  auto malformed = [&] { log_.error(start, "compiler.err.malformed.fp.lit", u"malformed floating-point literal"); };
   // The suffix of an integer literal.
   auto integer = [&](int r) {
     TokenKind kind = TokenKind::INTLITERAL;
@@ -650,7 +647,8 @@ Token JavaScanner::Lexer::scanNumber(int start) {
       advance();
       advance();
       if (!scanDigits(2, false)) {
-        log_.error(start, "compiler.err.invalid.binary.number", u"binary numbers must contain at least one binary digit");
+        log_.error(start, "compiler.err.invalid.binary.number",
+                   u"binary numbers must contain at least one binary digit");
       }
       return integer(2);
     }
@@ -951,6 +949,7 @@ String translateEscapes(StringView s) {
     }
     char16_t e = s[++i];
     switch (e) {
+      // clang-format off
       case u'b': out += u'\b'; break;
       case u't': out += u'\t'; break;
       case u'n': out += u'\n'; break;
@@ -958,6 +957,7 @@ String translateEscapes(StringView s) {
       case u'r': out += u'\r'; break;
       case u's': out += u' '; break;
       case u'\n': break;
+      // clang-format on
       default:
         if (e >= u'0' && e <= u'7') {
           int value = e - u'0';

@@ -112,9 +112,7 @@ class JavaScanner {
   StringView text() const { return text_; }
   // The raw source characters of a token or a comment.
   StringView rawText(const Token& token) const { return text_.substr(token.pos, token.endPos - token.pos); }
-  StringView rawText(const Comment& comment) const {
-    return text_.substr(comment.pos, comment.endPos - comment.pos);
-  }
+  StringView rawText(const Comment& comment) const { return text_.substr(comment.pos, comment.endPos - comment.pos); }
 
   Log& log() const { return log_; }
 

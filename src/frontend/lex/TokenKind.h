@@ -10,6 +10,7 @@
 
 namespace zd::platform {
 
+// clang-format off
 #define ZD_TOKEN_KINDS(X) \
   X(EOF_, "EOF") X(ERROR, "ERROR") X(IDENTIFIER, "IDENTIFIER") \
   X(ABSTRACT, "ABSTRACT") X(ASSERT, "ASSERT") X(BOOLEAN, "BOOLEAN") X(BREAK, "BREAK") X(BYTE, "BYTE") \
@@ -37,6 +38,7 @@ namespace zd::platform {
   X(PLUSEQ, "PLUSEQ") X(SUBEQ, "SUBEQ") X(STAREQ, "STAREQ") X(SLASHEQ, "SLASHEQ") X(AMPEQ, "AMPEQ") \
   X(BAREQ, "BAREQ") X(CARETEQ, "CARETEQ") X(PERCENTEQ, "PERCENTEQ") X(LTLTEQ, "LTLTEQ") \
   X(GTGTEQ, "GTGTEQ") X(GTGTGTEQ, "GTGTGTEQ") X(MONKEYS_AT, "MONKEYS_AT") X(CUSTOM, "CUSTOM")
+// clang-format on
 
 enum class TokenKind : unsigned char {
 #define ZD_TOKEN_KIND_ENUM(name, text) name,

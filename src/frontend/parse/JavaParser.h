@@ -17,9 +17,9 @@
 
 #include "base/Arena.h"
 #include "base/LargeStack.h"
-#include "frontend/tree/AllTrees.h"
 #include "frontend/lex/Diagnostics.h"
 #include "frontend/lex/LineMap.h"
+#include "frontend/tree/AllTrees.h"
 
 namespace zd::platform {
 

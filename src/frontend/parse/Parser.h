@@ -16,8 +16,8 @@
 
 #include <vector>
 
-#include "frontend/parse/JavaParser.h"
 #include "frontend/lex/JavaScanner.h"
+#include "frontend/parse/JavaParser.h"
 
 namespace zd::platform {
 

@@ -204,10 +204,10 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       List<Tree> errList = take<Tree>(errs);
       // A file with a package clause is no compact source file.
       ErroneousTree* err =
-          seenPackage ? syntaxErrorTree(pos, errList, "compiler.err.expected4",
-                                        u"class, interface, enum, or record expected")
-                      : syntaxErrorTree(pos, errList, "compiler.err.class.method.or.field.expected",
-                                        u"class, interface, annotation type, enum, record, method or field expected");
+          seenPackage
+              ? syntaxErrorTree(pos, errList, "compiler.err.expected4", u"class, interface, enum, or record expected")
+              : syntaxErrorTree(pos, errList, "compiler.err.class.method.or.field.expected",
+                                u"class, interface, annotation type, enum, record, method or field expected");
       if (!haveFirstTypeDecl) {
         firstTypeDeclIndex = scratch_.size();
         haveFirstTypeDecl = true;
@@ -357,8 +357,10 @@ bool Parser::isTopLevelMemberStart() {
 // Whether the current token can only start a statement.
 bool Parser::isDefiniteStatementStart() {
   switch (token_.kind) {
+    // clang-format off
     case TK::IF: case TK::WHILE: case TK::DO: case TK::FOR: case TK::TRY: case TK::SWITCH: case TK::RETURN:
     case TK::THROW: case TK::BREAK: case TK::CONTINUE: case TK::ASSERT:
+      // clang-format on
       return true;
     default:
       return false;

@@ -30,6 +30,7 @@ namespace zd::platform {
 class TreeVisitor;
 
 // The tree interfaces; each is one node type, named with "Tree" appended.
+// clang-format off
 #define ZD_TREE_INTERFACES(X)                                                                                         \
   X(AnnotatedType)                                                                                                    \
   X(Annotation) X(MethodInvocation) X(Assert) X(Assignment) X(CompoundAssignment) X(Binary) X(Block) X(Break) X(Case) \
@@ -43,6 +44,7 @@ class TreeVisitor;
                                   X(PrimitiveType) X(TypeParameter) X(InstanceOf) X(Unary) X(Variable) X(WhileLoop)   \
                                       X(Wildcard) X(Module) X(Exports) X(Opens) X(Provides) X(Requires) X(Uses)       \
                                           X(Other) X(Yield)
+// clang-format on
 
 #define ZD_DECLARE_TREE(Name) class Name##Tree;
 ZD_TREE_INTERFACES(ZD_DECLARE_TREE)

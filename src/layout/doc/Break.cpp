@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "base/Errors.h"
-#include "layout/io/Input.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/State.h"
 #include "layout/doc/Width.h"
+#include "layout/io/Input.h"
 
 namespace zd::doc {
 

@@ -11,10 +11,10 @@
 #pragma once
 
 #include "base/Arena.h"
-#include "layout/ops/Indent.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/Doc.h"
 #include "layout/doc/FillMode.h"
+#include "layout/ops/Indent.h"
 
 namespace zd::doc {
 

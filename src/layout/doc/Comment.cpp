@@ -1,12 +1,12 @@
 #include "layout/doc/Comment.h"
 
-#include "layout/io/Input.h"
 #include "base/Newlines.h"
+#include "base/NonNlsMarkers.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/State.h"
 #include "layout/doc/Width.h"
-#include "layout/doc/CommentsHelper.h"
-#include "base/NonNlsMarkers.h"
+#include "layout/io/Input.h"
 
 namespace zd::doc {
 

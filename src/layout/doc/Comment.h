@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/Arena.h"
-#include "layout/io/Tok.h"
 #include "layout/doc/Doc.h"
+#include "layout/io/Tok.h"
 
 namespace zd::doc {
 

@@ -18,10 +18,10 @@
 #include <optional>
 
 #include "base/HasUniqueId.h"
-#include "layout/io/InputOutput.h"
-#include "layout/ops/Op.h"
 #include "base/Range.h"
 #include "base/Text.h"
+#include "layout/io/InputOutput.h"
+#include "layout/ops/Op.h"
 
 namespace zd {
 class CommentsHelper;

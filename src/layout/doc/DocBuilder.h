@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "base/Arena.h"
-#include "layout/ops/OpenOp.h"
 #include "layout/doc/Level.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd::doc {
 

@@ -46,8 +46,7 @@ void collect(const Level& level, const State& result, LayoutMemo::Delta& delta) 
 
 // into with the entries of part (all with ids in span) set.
 template <typename K, typename V>
-PersistentMap<K, V> withEntries(const PersistentMap<K, V>& into, const PersistentMap<K, V>& part,
-                                const IdSpan& span) {
+PersistentMap<K, V> withEntries(const PersistentMap<K, V>& into, const PersistentMap<K, V>& part, const IdSpan& span) {
   if (part.isEmpty()) return into;
   if (!hasKeysIn(into, span)) return into.withSlice(part, span.lo);
   PersistentMap<K, V> result = into;

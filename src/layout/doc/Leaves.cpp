@@ -1,9 +1,9 @@
 // The small leaf docs: non-breaking spaces and reserved widths.
-#include "layout/io/Input.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/NonBreakingSpace.h"
 #include "layout/doc/ReservedWidth.h"
 #include "layout/doc/State.h"
+#include "layout/io/Input.h"
 
 namespace zd::doc {
 

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "base/Errors.h"
-#include "layout/io/Input.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/LevelBreakImpl.h"
 #include "layout/doc/StartsWithBreakVisitor.h"
 #include "layout/doc/Width.h"
+#include "layout/io/Input.h"
 
 namespace zd::doc {
 
@@ -292,9 +292,9 @@ State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {
 Exploration Level::breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
                                  int maxWidth) {
   State broken = state.withIndentIncrementedBy(getPlusIndent());
-  return levelNode.explore(describe(levelNode, u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
-    return computeBroken(commentsHelper, maxWidth, broken, node);
-  });
+  return levelNode.explore(
+      describe(levelNode, u"breaking normally ", getMaxDepth()), broken,
+      [&](ExplorationNode& node) { return computeBroken(commentsHelper, maxWidth, broken, node); });
 }
 
 State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,

@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "base/Arena.h"
-#include "layout/ops/OpenOp.h"
 #include "layout/doc/Doc.h"
 #include "layout/doc/LastLevelAttempt.h"
 #include "layout/doc/LayoutMemo.h"
 #include "layout/doc/Obs.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd::doc {
 

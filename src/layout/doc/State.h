@@ -16,10 +16,10 @@
 #include <memory>
 #include <optional>
 
-#include "layout/ops/Indent.h"
 #include "base/PersistentMap.h"
 #include "base/Text.h"
 #include "layout/doc/BreakTag.h"
+#include "layout/ops/Indent.h"
 
 namespace zd::doc {
 

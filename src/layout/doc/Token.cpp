@@ -1,9 +1,9 @@
 #include "layout/doc/Token.h"
 
 #include "base/Errors.h"
-#include "layout/io/Input.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/State.h"
+#include "layout/io/Input.h"
 
 namespace zd::doc {
 

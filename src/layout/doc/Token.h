@@ -9,9 +9,9 @@
 #pragma once
 
 #include "base/Arena.h"
-#include "layout/ops/Indent.h"
-#include "layout/io/Tok.h"
 #include "layout/doc/Doc.h"
+#include "layout/io/Tok.h"
+#include "layout/ops/Indent.h"
 
 namespace zd::doc {
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "layout/io/InputOutput.h"
-#include "base/RangeMap.h"
 #include "base/FormatterDiagnostic.h"
+#include "base/RangeMap.h"
+#include "layout/io/InputOutput.h"
 
 namespace zd {
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <optional>
 
-#include "layout/ops/BlankLineWanted.h"
 #include "base/RangeSet.h"
 #include "layout/io/Tok.h"
+#include "layout/ops/BlankLineWanted.h"
 
 namespace zd {
 

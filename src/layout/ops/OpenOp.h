@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "base/Arena.h"
-#include "layout/ops/BreakBehaviour.h"
 #include "base/HasUniqueId.h"
+#include "layout/ops/BreakBehaviour.h"
 #include "layout/ops/Indent.h"
 #include "layout/ops/Op.h"
 

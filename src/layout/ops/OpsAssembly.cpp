@@ -6,12 +6,12 @@
 // that follow a forced break are dropped.
 #include <unordered_map>
 
-#include "layout/ops/OpsBuilder.h"
+#include "base/NonNlsMarkers.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/NonBreakingSpace.h"
 #include "layout/doc/ReservedWidth.h"
 #include "layout/doc/State.h"
-#include "base/NonNlsMarkers.h"
+#include "layout/ops/OpsBuilder.h"
 
 namespace zd {
 

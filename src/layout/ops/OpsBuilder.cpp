@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "base/Errors.h"
-#include "layout/ops/FormattingError.h"
 #include "layout/doc/NonBreakingSpace.h"
+#include "layout/ops/FormattingError.h"
 
 namespace zd {
 

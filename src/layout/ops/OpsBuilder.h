@@ -17,17 +17,17 @@
 #include <vector>
 
 #include "base/Arena.h"
-#include "layout/ops/BlankLineWanted.h"
-#include "layout/ops/BreakBehaviour.h"
-#include "layout/ops/Indent.h"
-#include "layout/io/Input.h"
-#include "layout/ops/Op.h"
-#include "layout/ops/OpenOp.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/FillMode.h"
 #include "layout/doc/Token.h"
+#include "layout/io/Input.h"
+#include "layout/ops/BlankLineWanted.h"
+#include "layout/ops/BreakBehaviour.h"
+#include "layout/ops/Indent.h"
 #include "layout/ops/InputMetadata.h"
+#include "layout/ops/Op.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "format/Formatter.h"
 #include "base/FormatterException.h"
+#include "format/Formatter.h"
 #include "format/modifiers/ModifierOrderer.h"
 
 namespace zd {

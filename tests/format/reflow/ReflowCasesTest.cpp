@@ -17,8 +17,8 @@
 
 #include "CaseFile.h"
 #include "base/Text.h"
-#include "format/reflow/StringWrapper.h"
 #include "format/Utils.h"
+#include "format/reflow/StringWrapper.h"
 #include "frontend/tree/Pretty.h"
 
 namespace zd {
@@ -60,7 +60,8 @@ ReflowCase reflowCase(const cases::CaseFile& file) {
 
 std::vector<ReflowCase> allCases() {
   std::vector<ReflowCase> out;
-  for (const cases::CaseFile& file : cases::readCaseFiles(fs::path(ZD_TEST_DATA_DIR) / "cases" / "reflow", ".txt", true)) {
+  for (const cases::CaseFile& file :
+       cases::readCaseFiles(fs::path(ZD_TEST_DATA_DIR) / "cases" / "reflow", ".txt", true)) {
     out.push_back(reflowCase(file));
   }
   return out;

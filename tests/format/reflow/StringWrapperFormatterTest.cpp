@@ -14,11 +14,11 @@
 
 #include "CaseFile.h"
 #include "base/Newlines.h"
-#include "format/Formatter.h"
 #include "base/NonNlsMarkers.h"
+#include "format/Formatter.h"
+#include "format/Utils.h"
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapper.h"
-#include "format/Utils.h"
 #include "frontend/tree/TreePath.h"
 
 namespace zd::StringWrapper {
@@ -113,8 +113,9 @@ TEST(FormatAndReflow, WithoutLinesToReflowTheReplacementsArePlainFormatting) {
 
 TEST(FormatAndReflow, OnlyTheLiteralInRangeIsReflowedAndTheWholeInputReplaced) {
   Formatter formatter;
-  String longWords = u"one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
-                     u"sixteen seventeen eighteen nineteen twenty";
+  String longWords =
+      u"one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen "
+      u"sixteen seventeen eighteen nineteen twenty";
   String input = u"class A {\n    String a = \"" + longWords + u"\";\n    String b = \"" + longWords + u"\";\n}\n";
   int b = static_cast<int>(input.find(u"String b"));
   RangeSet ranges;

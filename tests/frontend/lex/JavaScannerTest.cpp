@@ -1,16 +1,14 @@
-#include "frontend/lex/JavaScanner.h"
-
 #include <gtest/gtest.h>
-
-#include "JdkSample.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "java/JavaInput.h"
+#include "JdkSample.h"
+#include "frontend/lex/JavaScanner.h"
 #include "frontend/lex/LineMap.h"
+#include "java/JavaInput.h"
 
 namespace zd::platform {
 namespace {
@@ -35,6 +33,7 @@ TEST_P(ScannerValueTest, Value) {
   EXPECT_EQ(String(scanner.token().value), String(c.value)) << toUtf8(c.input);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScannerValueTest,
     testing::Values(ValueCase{u"\\u0061\\uu0062c", TokenKind::IDENTIFIER, 0, u"abc"},
@@ -54,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{u"\"\"\"\n    a\n      b\\\n    c\n    \"\"\"", TokenKind::STRINGLITERAL, 0,
                               u"a\n  bc\n"},
                     ValueCase{u"\"\"\"\r\n  a  \\040\r\n  b\"\"\"", TokenKind::STRINGLITERAL, 0, u"a   \nb"}));
+// clang-format on
 
 TEST(JavaScannerTest, LookaheadAndComments) {
   Log log;
@@ -117,29 +117,29 @@ TEST_P(ScannerErrorTest, FirstError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScannerErrorTest,
-    testing::Values(
-        ErrorCase{u"a \"abc", 2, "compiler.err.unclosed.str.lit", u"unclosed string literal"},
-        ErrorCase{u"a /* abc", 2, "compiler.err.unclosed.comment", u"unclosed comment"},
-        ErrorCase{u"a \"\"\"\n abc", 2, "compiler.err.unclosed.text.block", u"unclosed text block"},
-        ErrorCase{u"\"\"\"abc\"\"\"", 3, "compiler.err.illegal.text.block.open",
-                  u"illegal text block open delimiter sequence, missing line terminator"},
-        ErrorCase{u"'' x", 0, "compiler.err.empty.char.lit", u"empty character literal"},
-        ErrorCase{u"'ab'", 0, "compiler.err.unclosed.char.lit", u"unclosed character literal"},
-        ErrorCase{u"'\n'", 0, "compiler.err.illegal.line.end.in.char.lit", u"illegal line end in character literal"},
-        ErrorCase{u"\"\\q\"", 2, "compiler.err.illegal.esc.char", u"illegal escape character"},
-        ErrorCase{u"x # y", 2, "compiler.err.illegal.char", u"illegal character: '#'"},
-        ErrorCase{u"x \u00a0", 2, "compiler.err.illegal.char", u"illegal character: '\\u00a0'"},
-        ErrorCase{u"\U0001F600", 0, "compiler.err.illegal.char", u"illegal character: '\\ud83d\\ude00'"},
-        ErrorCase{u"1e;", 0, "compiler.err.malformed.fp.lit", u"malformed floating-point literal"},
-        ErrorCase{u"1__;", 2, "compiler.err.illegal.underscore", u"illegal underscore"},
-        ErrorCase{u"0x_1", 2, "compiler.err.illegal.underscore", u"illegal underscore"},
-        ErrorCase{u"0x;", 0, "compiler.err.invalid.hex.number",
-                  u"hexadecimal numbers must contain at least one hexadecimal digit"},
-        ErrorCase{u"0b;", 0, "compiler.err.invalid.binary.number",
-                  u"binary numbers must contain at least one binary digit"},
-        ErrorCase{u"x \\u004 y", 7, "compiler.err.illegal.unicode.esc", u"illegal unicode escape"},
-        ErrorCase{u"\u0660", 0, "compiler.err.illegal.nonascii.digit", u"illegal non-ASCII digit"},
-        ErrorCase{u"a..b", 2, "compiler.err.illegal.dot", u"illegal '.'"}));
+    testing::Values(ErrorCase{u"a \"abc", 2, "compiler.err.unclosed.str.lit", u"unclosed string literal"},
+                    ErrorCase{u"a /* abc", 2, "compiler.err.unclosed.comment", u"unclosed comment"},
+                    ErrorCase{u"a \"\"\"\n abc", 2, "compiler.err.unclosed.text.block", u"unclosed text block"},
+                    ErrorCase{u"\"\"\"abc\"\"\"", 3, "compiler.err.illegal.text.block.open",
+                              u"illegal text block open delimiter sequence, missing line terminator"},
+                    ErrorCase{u"'' x", 0, "compiler.err.empty.char.lit", u"empty character literal"},
+                    ErrorCase{u"'ab'", 0, "compiler.err.unclosed.char.lit", u"unclosed character literal"},
+                    ErrorCase{u"'\n'", 0, "compiler.err.illegal.line.end.in.char.lit",
+                              u"illegal line end in character literal"},
+                    ErrorCase{u"\"\\q\"", 2, "compiler.err.illegal.esc.char", u"illegal escape character"},
+                    ErrorCase{u"x # y", 2, "compiler.err.illegal.char", u"illegal character: '#'"},
+                    ErrorCase{u"x \u00a0", 2, "compiler.err.illegal.char", u"illegal character: '\\u00a0'"},
+                    ErrorCase{u"\U0001F600", 0, "compiler.err.illegal.char", u"illegal character: '\\ud83d\\ude00'"},
+                    ErrorCase{u"1e;", 0, "compiler.err.malformed.fp.lit", u"malformed floating-point literal"},
+                    ErrorCase{u"1__;", 2, "compiler.err.illegal.underscore", u"illegal underscore"},
+                    ErrorCase{u"0x_1", 2, "compiler.err.illegal.underscore", u"illegal underscore"},
+                    ErrorCase{u"0x;", 0, "compiler.err.invalid.hex.number",
+                              u"hexadecimal numbers must contain at least one hexadecimal digit"},
+                    ErrorCase{u"0b;", 0, "compiler.err.invalid.binary.number",
+                              u"binary numbers must contain at least one binary digit"},
+                    ErrorCase{u"x \\u004 y", 7, "compiler.err.illegal.unicode.esc", u"illegal unicode escape"},
+                    ErrorCase{u"\u0660", 0, "compiler.err.illegal.nonascii.digit", u"illegal non-ASCII digit"},
+                    ErrorCase{u"a..b", 2, "compiler.err.illegal.dot", u"illegal '.'"}));
 
 TEST(LineMapTest, LinesAndColumns) {
   String text = u"ab\r\n\tc\rd\n\n";

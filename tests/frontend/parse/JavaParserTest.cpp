@@ -8,9 +8,9 @@
 #include <random>
 
 #include "frontend/parse/JavaParser.h"
-#include "testing/TreeDump.h"
 #include "frontend/tree/TreePath.h"
 #include "frontend/tree/TreeScanner.h"
+#include "testing/TreeDump.h"
 
 namespace zd::platform {
 namespace {

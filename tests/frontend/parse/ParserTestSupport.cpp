@@ -1,13 +1,13 @@
 #include "frontend/parse/ParserTestSupport.h"
 
-#include "CaseFile.h"
-#include "JdkSample.h"
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "CaseFile.h"
+#include "JdkSample.h"
 
 namespace zd::platform {
 

@@ -29,11 +29,9 @@
 #include <vector>
 
 #include "base/Arena.h"
-#include "layout/doc/CommentsHelper.h"
-#include "layout/io/Input.h"
-#include "layout/ops/OpenOp.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
+#include "layout/doc/CommentsHelper.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/NonBreakingSpace.h"
@@ -41,6 +39,8 @@
 #include "layout/doc/ReservedWidth.h"
 #include "layout/doc/State.h"
 #include "layout/doc/Token.h"
+#include "layout/io/Input.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd::testing {
 

@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "base/Errors.h"
-#include "layout/ops/FormattingError.h"
-#include "layout/ops/OpsBuilder.h"
+#include "java/JavaInput.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/DocFixture.h"
 #include "layout/doc/ReservedWidth.h"
-#include "java/JavaInput.h"
+#include "layout/ops/FormattingError.h"
+#include "layout/ops/OpsBuilder.h"
 
 namespace zd {
 namespace {

@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
-#include "layout/ops/BlankLineWanted.h"
 #include "base/Errors.h"
-#include "layout/ops/OpenOp.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/State.h"
+#include "layout/ops/BlankLineWanted.h"
+#include "layout/ops/OpenOp.h"
 
 namespace zd {
 namespace {
