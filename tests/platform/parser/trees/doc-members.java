@@ -39,3 +39,22 @@ class C<T> { /** d */ class N<U> {} }
 class C {}
 class C { /** d */ @A @B /** e */ public int x; }
 class C { /** d */ non-sealed class D {} /** e */ sealed class F {} }
+enum E { /** d */ @A A, @B /** e */ B }
+@interface A { /** d */ @B int x(); @C /** e */ int y(); }
+class C</** d */ T, @A /** e */ U> {}
+class C { void f() { @A /** d */ int x; /** e */ @A int y; /** f */ final var z = 1; } }
+class C { void f() { switch (x) { case /** d */ 1 -> {} } } }
+enum E { A { /** d */ int x; } }
+class C { /** a */ /* b */ // c
+ int x; }
+class C { /** d */ @A C() {} @A /** e */ <T> C(T t) {} }
+class C { int x = new Object() { /** d */ int y; }.hashCode(); }
+record R(@A /** d */ int x) { /** e */ static { } }
+interface I { /** d */ private static void f() {} /** e */ abstract void g(); }
+class C { /** d */ static class N {} /** e */ static @A interface J {} }
+class C { void f() { for (/** d */ @A final int i : xs) {} } }
+class C { void f() { Runnable r = () -> { /** d */ int y; }; } }
+class C { void f(@A /** d */ int x) {} }
+class C { /** d */
+}
+enum E { A, B; /** d */ }
