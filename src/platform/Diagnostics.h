@@ -35,6 +35,10 @@ class Log {
   void error(int pos, std::string code, String message) { error(pos, pos, pos, std::move(code), std::move(message)); }
   void error(int pos, int startPos, int endPos, std::string code, String message);
 
+  // Records nothing more: the rest of the text is given up, and what it
+  // would report follows from that.
+  void ignoreFurtherErrors() { ignoring_ = true; }
+
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   bool hasErrors() const { return errorCount_ > 0; }
   int errorCount() const { return errorCount_; }
@@ -43,6 +47,7 @@ class Log {
   std::vector<Diagnostic> diagnostics_;
   std::vector<int> errorPositions_;
   int errorCount_ = 0;
+  bool ignoring_ = false;
 };
 
 }  // namespace zd::platform
