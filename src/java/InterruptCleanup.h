@@ -11,7 +11,8 @@
 // nohup, stays ignored). A signal that reaches another thread is passed on to
 // the thread that installed the handler, so that the handler never runs
 // alongside the write it cleans up after. The handler does async-signal-safe
-// work only: atomics, unlinkat, sigaction, pthread_kill and raise.
+// work only: lock-free atomics, pthread_self (compared with pthread_equal),
+// pthread_kill, unlinkat, sigaction, pthread_sigmask and raise.
 #pragma once
 
 namespace zd::interrupt {

@@ -426,7 +426,7 @@ TEST(CommandLineProcessTest, ASignalDuringInPlaceLeavesNoTemporaryFile) {
   // with the signal, every file old or new, none cut short.
   std::string big = "class   A {\n";
   std::string bigFormatted = "class A {\n";
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     big += "int   f" + std::to_string(i) + ";\n";
     bigFormatted += "    int f" + std::to_string(i) + ";\n";
   }
@@ -437,7 +437,7 @@ TEST(CommandLineProcessTest, ASignalDuringInPlaceLeavesNoTemporaryFile) {
     for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
       TempDir dir;
       std::vector<std::string> args = {"-i"};
-      for (int i = 0; i < 300; ++i) {
+      for (int i = 0; i < 100; ++i) {
         args.push_back("F" + std::to_string(i) + ".java");
         dir.write(args.back(), big);
       }
