@@ -220,6 +220,7 @@ struct CommandLineOptionsParser::Expansion {
   std::vector<std::string> expanded;
   std::vector<std::string> stack;
   int filesRead = 0;
+  size_t bytesRead = 0;
 };
 
 void CommandLineOptionsParser::expandParamsFiles(const std::vector<std::string>& args, Expansion& expansion) {
@@ -248,19 +249,25 @@ void CommandLineOptionsParser::expandParamsFiles(const std::vector<std::string>&
     }
     ++expansion.filesRead;
     expansion.stack.push_back(name);
-    expandParamsFiles(getParamsFromFile(name), expansion);
+    expandParamsFiles(getParamsFromFile(name, expansion), expansion);
     expansion.stack.pop_back();
   }
 }
 
-std::vector<std::string> CommandLineOptionsParser::getParamsFromFile(const std::string& name) {
-  String text;
+std::vector<std::string> CommandLineOptionsParser::getParamsFromFile(const std::string& name, Expansion& expansion) {
+  std::optional<std::string> bytes;
   try {
-    text = readFileUtf8(name);
+    bytes = readFileBytesUtf8(name, MAX_PARAMS_BYTES - expansion.bytesRead);
   } catch (const InputReadError& e) {
     throw UncheckedIOError(e.line());
   }
-  return splitParams(toUtf8(text));
+  if (!bytes) {
+    throw IllegalArgumentError(std::string(expansion.bytesRead == 0 ? "parameter file" : "parameter files") +
+                               " larger than " + std::to_string(MAX_PARAMS_BYTES) + " bytes" +
+                               (expansion.bytesRead == 0 ? "" : " in all") + ": " + shownName(name));
+  }
+  expansion.bytesRead += bytes->size();
+  return splitParams(*bytes);
 }
 
 CommandLineOptions CommandLineOptionsParser::parse(const std::vector<std::string>& args) {

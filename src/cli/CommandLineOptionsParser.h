@@ -7,6 +7,7 @@
 // argument file that cannot be read, which is an unchecked I/O error.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class CommandLineOptionsParser {
   static constexpr int MAX_PARAMS_FILES = 10000;
   // The expanded command line holds at most this many arguments.
   static constexpr int MAX_EXPANDED_ARGUMENTS = 1000000;
+  // At most this many bytes are read from argument files, one file alone or
+  // all of them together (a file named again is read again), so that a
+  // file without end or one named over and over cannot fill the memory.
+  static constexpr size_t MAX_PARAMS_BYTES = size_t{64} << 20;
 
   static CommandLineOptions parse(const std::vector<std::string>& args);
 
@@ -39,7 +44,7 @@ class CommandLineOptionsParser {
  private:
   struct Expansion;
   static void expandParamsFiles(const std::vector<std::string>& args, Expansion& expansion);
-  static std::vector<std::string> getParamsFromFile(const std::string& name);
+  static std::vector<std::string> getParamsFromFile(const std::string& name, Expansion& expansion);
 };
 
 }  // namespace zd

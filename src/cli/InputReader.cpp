@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -12,20 +13,13 @@ namespace zd {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Appends everything left on the descriptor to `bytes`; returns 0, or the
-// error of the read that failed.
-int readAll(int fd, std::string& bytes) {
+// Appends what is left on the descriptor to `bytes`, at most `maxBytes` in
+// all; returns 0, or the error of the read that failed.
+int readAll(int fd, std::string& bytes, size_t maxBytes = std::string::npos) {
   char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (bytes.size() < maxBytes) {
+    size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+    ssize_t n = ::read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -33,6 +27,29 @@ int readAll(int fd, std::string& bytes) {
     if (n == 0) return 0;
     bytes.append(buffer, static_cast<size_t>(n));
   }
+  return 0;
+}
+
+void refuseNul(const std::string& path) {
+  if (path.find('\0') != std::string::npos) {
+    throw InputReadError(shownName(path), "file name contains a NUL character", true);
+  }
+}
+
+// Opens a file for reading; a directory is refused, a regular file's
+// size is reserved in `bytes`.
+UniqueFd openInput(const std::string& path, std::string& bytes, size_t maxBytes) {
+  refuseNul(path);
+  UniqueFd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!f) throw InputReadError(path, std::strerror(errno), true);
+  struct stat st;
+  if (::fstat(f.get(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw InputReadError(path, std::strerror(EISDIR), true);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+      bytes.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
+    }
+  }
+  return f;
 }
 
 }  // namespace
@@ -49,24 +66,38 @@ String decodeInputUtf8(std::string_view bytes, const std::string& name, bool fil
   return std::move(*text);
 }
 
+std::string shownName(std::string_view name) {
+  std::string shown;
+  for (char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+  return shown;
+}
+
 String readFileUtf8(const std::string& path) {
-  if (path.find('\0') != std::string::npos) {
-    // No file can have such a name; the name is shown with "\0" for the NUL,
-    // since messages are C strings.
-    std::string shown;
-    for (char c : path) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    throw InputReadError(shown, "file name contains a NUL character", true);
-  }
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) throw InputReadError(path, std::strerror(errno), true);
   std::string bytes;
-  struct stat st;
-  if (::fstat(f.fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) throw InputReadError(path, std::strerror(EISDIR), true);
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  }
-  if (int error = readAll(f.fd, bytes)) throw InputReadError(path, std::strerror(error), true);
+  UniqueFd f = openInput(path, bytes, std::string::npos);
+  if (int error = readAll(f.get(), bytes)) throw InputReadError(path, std::strerror(error), true);
   return decodeInputUtf8(bytes, path, true);
+}
+
+String readFileUtf8(const std::string& path, FileSnapshot& snapshot) {
+  refuseNul(path);
+  std::string error;
+  UniqueFd file = openForSnapshot(path, snapshot, error);
+  if (!file) throw InputReadError(path, error, true);
+  std::string bytes;
+  if (snapshot.fileMarks.size > 0) bytes.reserve(static_cast<size_t>(snapshot.fileMarks.size));
+  if (int failure = readAll(file.get(), bytes)) throw InputReadError(path, std::strerror(failure), true);
+  if (!finishSnapshot(file.get(), bytes, snapshot, error)) throw InputReadError(path, error, true);
+  return decodeInputUtf8(bytes, path, true);
+}
+
+std::optional<std::string> readFileBytesUtf8(const std::string& path, size_t maxBytes) {
+  std::string bytes;
+  UniqueFd f = openInput(path, bytes, maxBytes + 1);
+  if (int error = readAll(f.get(), bytes, maxBytes + 1)) throw InputReadError(path, std::strerror(error), true);
+  if (bytes.size() > maxBytes) return std::nullopt;
+  decodeInputUtf8(bytes, path, true);
+  return bytes;
 }
 
 String readDescriptorUtf8(int fd, const std::string& name) {

@@ -6,10 +6,13 @@
 // the driver can print them in its own line.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Errors.h"
 #include "base/Text.h"
+#include "cli/FileSnapshot.h"
 
 namespace zd {
 
@@ -36,11 +39,26 @@ class InputReadError : public UncheckedIOError {
 // The name of standard input in messages when no file name is assumed.
 inline constexpr const char* STDIN_NAME = "<stdin>";
 
+// A file name as messages show it: a NUL character as "\0", since no file
+// can have such a name and messages are C strings.
+std::string shownName(std::string_view name);
+
 // Reads the file at `path` (relative to the working directory) as UTF-8.
-// Throws InputReadError naming the path when it cannot be opened or read,
-// holds a NUL character in its name, is not well-formed UTF-8, or is longer
-// than the 2^31 - 1 UTF-16 units a position can count.
+// Throws InputReadError naming the path (as shownName shows it) when it
+// cannot be opened or read, holds a NUL character in its name, is not
+// well-formed UTF-8, or is longer than the 2^31 - 1 UTF-16 units a position
+// can count.
 String readFileUtf8(const std::string& path);
+
+// The same, also recording in `snapshot` what the name named, for a later
+// rewrite of the file; a file that changes while it is read is a failure.
+String readFileUtf8(const std::string& path, FileSnapshot& snapshot);
+
+// Reads at most `maxBytes` bytes of the file at `path`, which must be
+// well-formed UTF-8, and gives them undecoded; nullopt when the file holds
+// more. Fails as readFileUtf8 does, before reading more than one byte beyond
+// the bound (so a device without end, such as /dev/zero, is no problem).
+std::optional<std::string> readFileBytesUtf8(const std::string& path, size_t maxBytes);
 
 // Reads an open descriptor (standard input) to its end as UTF-8; `name` is
 // the input's name in failures ("<stdin>" or the assumed file name). Bytes

@@ -164,6 +164,8 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   // freed as soon as the task is done; a pending result is all that stays.
   struct Entry {
     std::future<FormatFileCallable::Result> result;
+    // What the name named when it was read, for in-place mode.
+    std::optional<FileSnapshot> read;
   };
   // Paths in the order they first stand on the command line; a repeated
   // path keeps its place and takes the later reading.
@@ -174,15 +176,16 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   try {
     for (const std::string& name : options.files()) {
       if (!name.ends_with(".java")) {
-        errWriter_.println("Skipping non-Java file: " + name);
+        errWriter_.println("Skipping non-Java file: " + shownName(name));
         continue;
       }
       std::string path = pathText(name);
       String input;
+      std::optional<FileSnapshot> read;
       try {
-        input = readFileUtf8(name);
+        input = options.inPlace() ? readFileUtf8(name, read.emplace()) : readFileUtf8(name);
       } catch (const InputReadError& e) {
-        errWriter_.println(name + ": could not read file: " + e.reason());
+        errWriter_.println(e.line());
         failed = true;
         continue;
       }
@@ -190,7 +193,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       auto future = pool.submit([task] { return task->call(); });
       auto [it, inserted] = entries.try_emplace(path);
       if (inserted) order.push_back(path);
-      it->second = Entry{std::move(future)};
+      it->second = Entry{std::move(future), std::move(read)};
     }
     for (const std::string& path : order) {
       Entry& entry = entries[path];
@@ -210,7 +213,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       if (result.changed && options.setExitIfChanged()) changed = true;
       if (options.inPlace()) {
         if (!result.changed) continue;
-        if (auto failure = writeFileInPlace(path, StringView(result.output))) {
+        if (auto failure = writeFileInPlace(*entry.read, StringView(result.output))) {
           errWriter_.println(path + ": could not write file: " + *failure);
           failed = true;
         }

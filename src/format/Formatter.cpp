@@ -50,16 +50,22 @@ String Formatter::formatSource(const String& input, const std::vector<Range>& ch
 
 std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
                                                           const std::vector<Range>& characterRanges) const {
-  auto javaInput = std::make_shared<JavaInput>(input);
+  auto original = std::make_shared<JavaInput>(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
-  javaInput = ModifierOrderer::reorderModifiers(javaInput, characterRanges);
+  std::shared_ptr<JavaInput> javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);
   JavaCommentsHelper commentsHelper(*javaInput, options_);
   Run run;
   try {
     run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_, parses_.get());
   } catch (const FormattingError& e) {
     throw FormatterException(e.diagnostics());
+  } catch (const FormatterException&) {
+    // The errors of a text whose modifiers were moved can stand elsewhere
+    // than in the text as written ("final public public" moved to "public
+    // public final"): report those of the text as written.
+    if (javaInput != original) JavaParsing::checkErrors(*parses_->parse(original->getText()));
+    throw;
   }
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
   return run.output->getFormatReplacements(tokenRanges);

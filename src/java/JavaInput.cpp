@@ -168,13 +168,15 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
     bool isToken;
     bool isNumbered;
     std::optional<StringView> extraNewline;
-    if (chars::isJavaWhitespace(c0)) {
-      int backslash = indexOf(orig, u'\\');
+    // The scanner ends the input at a U+001A where a token could start, so
+    // a gap that holds one runs to the end of the text; the language ignores
+    // it there, and it is white space like the rest of the gap.
+    size_t endOfInput = std::min(orig.find(u'\x1a'), orig.size());
+    if (chars::isJavaWhitespace(c0) || (endOfInput == 0 && !t.kind)) {
+      int backslash = indexOf(orig.substr(0, endOfInput), u'\\');
       if (backslash != -1) throw error(text, t.pos + backslash, u"Unicode escapes not allowed in whitespace");
-      // The scanner ends the input at a U+001A; a gap that runs on from there
-      // to the end of the text would be laid out as white space, and the
-      // text after it lost.
-      for (size_t i = 0; i < orig.size(); ++i) {
+      // Text after the U+001A would be laid out as white space and lost.
+      for (size_t i = endOfInput; i < orig.size(); ++i) {
         if (!chars::isJavaWhitespace(orig[i]) && orig[i] != u'\x1a') {
           throw error(text, t.pos + static_cast<int>(i), u"Text after the end-of-input character U+001A");
         }

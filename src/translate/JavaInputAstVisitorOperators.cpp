@@ -38,15 +38,6 @@ bool isStringConcatenation(ExpressionTree* node) {
   return false;
 }
 
-// Java's String.trim: drops the characters up to U+0020 at both ends.
-StringView trimControlAndSpace(StringView text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && text[begin] <= u' ') begin++;
-  while (end > begin && text[end - 1] <= u' ') end--;
-  return text.substr(begin, end - begin);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -234,9 +225,13 @@ void JavaInputAstVisitor::visitLiteral(LiteralTree* node) {
   sync(node);
   String source = Trees::getSourceForNode(node, *getCurrentPath());
   if (StringView(source).starts_with(u"-")) {
-    // A minus sign the parser folded into a numeric literal.
+    // A minus sign the parser folded into a numeric literal. The digits are
+    // the node's last token; a comment or line break between them and the
+    // sign travels with the tokens like any other.
     token(u"-");
-    token(trimControlAndSpace(StringView(source).substr(1)));
+    const Token* digits = getNextToken(builder.input(), getEndPosition(node) - 1);
+    if (digits == nullptr) throw NoSuchElementError();
+    token(digits->getTok().getText());
   } else {
     token(source);
   }

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "TempDir.h"
 #include "cli/InPlaceWriter.h"
@@ -98,88 +100,224 @@ TEST(InputReaderTest, AFailingReadOfADescriptorIsNoInputError) {
 }
 
 TEST(InputReaderTest, UnreadableFiles) {
+  // Reading for a later rewrite fails the same way.
   TempDir dir;
+  fs::create_symlink("missing.java", dir.file("Dangling.java"));
   const std::vector<std::pair<std::string, std::string>> cases = {
       {dir.file("missing.java"), "No such file or directory"},
       {dir.path().string(), "Is a directory"},
       {dir.file("missing/x.java"), "No such file or directory"},
+      {dir.file("Dangling.java"), "No such file or directory"},
       {std::string("a\0b.java", 8), "file name contains a NUL character"},
   };
   for (const auto& [path, reason] : cases) {
-    try {
-      readFileUtf8(path);
-      ADD_FAILURE() << path;
-    } catch (const InputReadError& e) {
-      EXPECT_EQ(e.reason(), reason);
+    for (bool snapshot : {false, true}) {
+      try {
+        FileSnapshot read;
+        snapshot ? readFileUtf8(path, read) : readFileUtf8(path);
+        ADD_FAILURE() << path;
+      } catch (const InputReadError& e) {
+        EXPECT_EQ(e.reason(), reason) << path;
+        EXPECT_EQ(e.name(), shownName(path));
+      }
     }
   }
+  EXPECT_EQ(shownName(std::string("a\0b.java", 8)), "a\\0b.java");
+}
+
+TEST(InputReaderTest, BoundedReads) {
+  TempDir dir;
+  std::string four = dir.write("four", "abcd");
+  EXPECT_EQ(readFileBytesUtf8(four, 4), "abcd");
+  EXPECT_EQ(readFileBytesUtf8(four, 3), std::nullopt);
+  EXPECT_EQ(readFileBytesUtf8(dir.write("empty", ""), 0), "");
+  if (fs::exists("/dev/zero")) {
+    EXPECT_EQ(readFileBytesUtf8("/dev/zero", 1 << 20), std::nullopt);
+  }
+  EXPECT_THROW(readFileBytesUtf8(dir.write("bad", "a\xFF"), 10), InputReadError);
+}
+
+// Reads a file as in-place mode does, remembering what its name named.
+FileSnapshot readForRewrite(const std::string& path) {
+  FileSnapshot snapshot;
+  readFileUtf8(path, snapshot);
+  return snapshot;
 }
 
 TEST(InPlaceWriterTest, ReplacesTheContentAndKeepsThePermissions) {
   TempDir dir;
   std::string path = dir.write("A.java", "class   A {}\n");
   ::chmod(path.c_str(), 0751);
-  EXPECT_EQ(writeFileInPlace(path, StringView(u"class A {}\n// caf\u00E9\n")), std::nullopt);
+  EXPECT_EQ(writeFileInPlace(readForRewrite(path), StringView(u"class A {}\n// caf\u00E9\n")), std::nullopt);
   EXPECT_EQ(readBytes(path), "class A {}\n// caf\xC3\xA9\n");
   struct stat st;
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0751u);
   EXPECT_EQ(entries(dir), std::vector<std::string>{"A.java"});
   // Writing the empty text empties the file.
-  EXPECT_EQ(writeFileInPlace(path, std::string_view()), std::nullopt);
+  EXPECT_EQ(writeFileInPlace(readForRewrite(path), std::string_view()), std::nullopt);
   EXPECT_EQ(readBytes(path), "");
 }
 
-TEST(InPlaceWriterTest, FollowsSymbolicLinks) {
+TEST(InPlaceWriterTest, ASymbolicLinkStaysALink) {
   TempDir dir;
   fs::create_directory(dir.path() / "real");
   std::string target = dir.write("real/A.java", "old");
   std::string link = dir.file("Link.java");
   fs::create_symlink("real/A.java", link);
-  EXPECT_EQ(writeFileInPlace(link, std::string_view("new")), std::nullopt);
+  EXPECT_EQ(writeFileInPlace(readForRewrite(link), std::string_view("new")), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(readBytes(target), "new");
   EXPECT_EQ(entries(dir), (std::vector<std::string>{"Link.java", "real"}));
+  EXPECT_EQ(fs::directory_iterator(dir.path() / "real")->path().filename(), "A.java");
 }
 
-TEST(InPlaceWriterTest, FailuresLeaveTheOriginal) {
+// Every file under a directory with its content ("<pipe>" for a pipe), and
+// every name a temporary file would have.
+std::map<std::string, std::string> tree(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+    std::string name = fs::relative(e.path(), dir.path()).string();
+    if (e.is_symlink()) {
+      files[name] = "-> " + fs::read_symlink(e.path()).string();
+    } else if (e.is_fifo()) {
+      files[name] = "<pipe>";
+    } else if (e.is_regular_file()) {
+      files[name] = readBytes(e.path().string());
+    }
+  }
+  return files;
+}
+
+TEST(InPlaceWriterTest, WritesNothingWhenTheNameNoLongerLeadsToTheFileRead) {
+  // src/A.java, or src/A.java as a link to real/A.java, is read; then the
+  // change happens; the write must find it and write nothing anywhere.
+  struct Case {
+    const char* what;
+    bool link;
+    std::function<void(const TempDir&)> change;
+  };
+  auto setOldTime = [](const std::string& path) {
+    struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  auto replaceWith = [](const TempDir& d, const std::string& name, const std::string& bytes) {
+    d.write(name + ".new", bytes);
+    fs::rename(d.file(name + ".new"), d.file(name));
+  };
+  const std::vector<Case> cases = {
+      {"edited within the same second, same size", false,
+       [&](const TempDir& d) {
+         d.write("src/A.java", "class   B {}\n");
+         setOldTime(d.file("src/A.java"));
+       }},
+      {"saved by an editor", false, [&](const TempDir& d) { replaceWith(d, "src/A.java", "class   A { int x; }\n"); }},
+      {"replaced by a link elsewhere", false,
+       [](const TempDir& d) {
+         fs::remove(d.file("src/A.java"));
+         fs::create_symlink("../elsewhere/V.java", d.file("src/A.java"));
+       }},
+      {"removed", false, [](const TempDir& d) { fs::remove(d.file("src/A.java")); }},
+      {"replaced by a pipe", false,
+       [](const TempDir& d) {
+         fs::remove(d.file("src/A.java"));
+         ::mkfifo(d.file("src/A.java").c_str(), 0644);
+       }},
+      {"its directory replaced by a copy", false,
+       [](const TempDir& d) {
+         fs::rename(d.file("src"), d.file("src.old"));
+         fs::create_directory(d.file("src"));
+         d.write("src/A.java", "class   A {}\n");
+       }},
+      {"the link pointed elsewhere", true,
+       [](const TempDir& d) {
+         fs::remove(d.file("src/A.java"));
+         fs::create_symlink("../elsewhere/V.java", d.file("src/A.java"));
+       }},
+      {"the link's file replaced", true, [&](const TempDir& d) { replaceWith(d, "real/A.java", "class   A {}\n"); }},
+      {"the link's directory replaced by a link", true,
+       [](const TempDir& d) {
+         fs::rename(d.file("real"), d.file("real.old"));
+         fs::create_directory_symlink("elsewhere", d.file("real"));
+         d.write("elsewhere/A.java", "class   A {}\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "src");
+    fs::create_directory(dir.path() / "elsewhere");
+    dir.write("elsewhere/V.java", "victim\n");
+    if (c.link) {
+      fs::create_directory(dir.path() / "real");
+      dir.write("real/A.java", "class   A {}\n");
+      fs::create_symlink("../real/A.java", dir.file("src/A.java"));
+    } else {
+      setOldTime(dir.write("src/A.java", "class   A {}\n"));
+    }
+    FileSnapshot read = readForRewrite(dir.file("src/A.java"));
+    c.change(dir);
+    std::map<std::string, std::string> before = tree(dir);
+    EXPECT_EQ(writeFileInPlace(read, std::string_view("class A {}\n")), FILE_CHANGED) << c.what;
+    EXPECT_EQ(tree(dir), before) << c.what;
+  }
+}
+
+TEST(InPlaceWriterTest, AHardLinkIsWrittenInPlace) {
   TempDir dir;
-  EXPECT_EQ(writeFileInPlace(dir.file("missing.java"), std::string_view("x")), "No such file or directory");
-  EXPECT_EQ(writeFileInPlace(dir.path().string(), std::string_view("x")), "not a regular file");
-  EXPECT_EQ(writeFileInPlace(std::string("a\0b", 3), std::string_view("x")), "file name contains a NUL character");
-  EXPECT_TRUE(entries(dir).empty());
+  std::string path = dir.write("A.java", "class   A {}\n");
+  fs::create_hard_link(path, dir.file("B.java"));
+  struct stat before, after;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  for (std::string text : {"class A {}\n", "class A {\n    int longer;\n}\n"}) {
+    EXPECT_EQ(writeFileInPlace(readForRewrite(path), std::string_view(text)), std::nullopt);
+    EXPECT_EQ(readBytes(dir.file("B.java")), text);
+  }
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"A.java", "B.java"}));
 }
 
 TEST(InPlaceWriterTest, WriteFailureMidwayLeavesTheOriginal) {
-  // A file size limit makes the write itself fail, even for the superuser.
-  TempDir dir;
-  std::string path = dir.write("A.java", "original");
+  // A file size limit makes the write itself fail, even for the superuser:
+  // in the temporary file, and then in the original, written in place.
   struct rlimit old;
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 4096) GTEST_SKIP() << "file size limit already below 4096";
-  void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = {4096, old.rlim_max};
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::optional<std::string> error = writeFileInPlace(path, std::string(100000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  ::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(error, "File too large");
-  EXPECT_EQ(readBytes(path), "original");
-  EXPECT_EQ(entries(dir), std::vector<std::string>{"A.java"});
+  for (bool hardLink : {false, true}) {
+    TempDir dir;
+    std::string path = dir.write("A.java", "original");
+    if (hardLink) fs::create_hard_link(path, dir.file("B.java"));
+    FileSnapshot read = readForRewrite(path);
+    void (*oldHandler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {4096, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<std::string> error = writeFileInPlace(read, std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(error, "File too large") << hardLink;
+    EXPECT_EQ(readBytes(path), "original") << hardLink;
+    EXPECT_EQ(entries(dir).size(), hardLink ? 2u : 1u);
+  }
 }
 
-TEST(InPlaceWriterTest, ReadOnlyDirectoryOrFileLeavesTheOriginal) {
+TEST(InPlaceWriterTest, AReadOnlyFileIsLeftAlone) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as the superuser, who may write anywhere";
   TempDir dir;
   std::string path = dir.write("A.java", "original");
   ::chmod(path.c_str(), 0444);
-  EXPECT_EQ(writeFileInPlace(path, std::string_view("new")), "Permission denied");
+  EXPECT_EQ(writeFileInPlace(readForRewrite(path), std::string_view("new")), "Permission denied");
   EXPECT_EQ(readBytes(path), "original");
-  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(entries(dir), std::vector<std::string>{"A.java"});
+}
+
+TEST(InPlaceWriterTest, AWritableFileInADirectoryWeCannotWriteIsWrittenInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as the superuser, who may write anywhere";
+  TempDir dir;
+  std::string path = dir.write("A.java", "original");
   ::chmod(dir.path().c_str(), 0555);
-  EXPECT_EQ(writeFileInPlace(path, std::string_view("new")), "Permission denied");
+  EXPECT_EQ(writeFileInPlace(readForRewrite(path), std::string_view("new")), std::nullopt);
   ::chmod(dir.path().c_str(), 0755);
-  EXPECT_EQ(readBytes(path), "original");
+  EXPECT_EQ(readBytes(path), "new");
   EXPECT_EQ(entries(dir), std::vector<std::string>{"A.java"});
 }
 

@@ -155,10 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"x = \"\"\"\n  a\n  \\u0022\"\";", 3, 3, "Unicode escapes not allowed in text block delimiters"},
         // The scanner ends the input at U+001A: what follows would be lost.
         FailureCase{"class A {}\n\x1a\nclass B {}\n", 3, 1, "Text after the end-of-input character U+001A"},
-        FailureCase{"class A {} \x1a x", 1, 14, "Text after the end-of-input character U+001A"}));
+        FailureCase{"class A {} \x1a x", 1, 14, "Text after the end-of-input character U+001A"},
+        FailureCase{"class A {\x1a}", 1, 11, "Text after the end-of-input character U+001A"},
+        FailureCase{"class A {}\x1a\\u0020", 1, 12, "Text after the end-of-input character U+001A"}));
 
 TEST(BuildToksTest, AFinalEndOfInputCharacterIsWhiteSpace) {
-  for (const char* text : {"class A {}\n\x1a", "class A {}\n\x1a\n"}) {
+  for (const char* text : {"class A {}\n\x1a", "class A {}\n\x1a\n", "class A {}\x1a", "class A {} // c\x1a",
+                           "class A {} /* c */\x1a", "class A {}\x1a\x1a \n", "\x1a"}) {
     const String source = fromUtf8(text);
     std::vector<Tok> toks = JavaInput::buildToks(source);
     ASSERT_FALSE(toks.empty());

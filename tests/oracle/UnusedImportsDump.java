@@ -85,8 +85,10 @@ public class UnusedImportsDump {
       @Override
       public Void scan(Tree tree, Void unused) {
         if (tree == null) return null;
+        // The comment of the node whose children are walked, the unit's
+        // included.
         if (getCurrentPath() != null) {
-          DocCommentTree doc = docTrees.getDocCommentTree(new TreePath(getCurrentPath(), tree));
+          DocCommentTree doc = docTrees.getDocCommentTree(getCurrentPath());
           if (doc != null) docScanner.scan(doc, null);
         }
         return super.scan(tree, unused);

@@ -82,10 +82,12 @@ TEST_P(DeepNestingTest, FormatsOnAnEightMegabyteStack) {
     }
   });
   EXPECT_TRUE(formatted) << "depth " << n << ": " << failure;
-  // One level more is an error with a position.
+  // One level more is one error with a position: the end of the text that
+  // the parser then meets is no second one.
   String deeper = nesting.text(n + 1);
   platform::ParseResult parsed = platform::parse(deeper);
-  ASSERT_TRUE(parsed.hasErrors());
+  ASSERT_EQ(parsed.getDiagnostics().size(), 1u);
+  EXPECT_EQ(parsed.getDiagnostics().front().code, "compiler.err.limit.nesting");
   EXPECT_GE(parsed.getDiagnostics().front().pos, 0);
 }
 

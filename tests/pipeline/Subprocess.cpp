@@ -1,6 +1,7 @@
 #include "pipeline/Subprocess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -45,6 +46,8 @@ void closeFd(int& fd) {
     // Best effort: some systems do not enforce the limit, or refuse it.
     ::setrlimit(RLIMIT_AS, &limit);
   }
+  if (setup.gid && (::setgroups(0, nullptr) != 0 || ::setgid(*setup.gid) != 0)) ::_exit(126);
+  if (setup.uid && ::setuid(*setup.uid) != 0) ::_exit(126);
   ::execv(argv[0], argv.data());
   ::_exit(127);
 }

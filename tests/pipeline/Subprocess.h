@@ -29,6 +29,10 @@ struct ProcessSetup {
   // When set, the child's address space is limited to this many bytes,
   // where the system enforces such a limit.
   std::optional<long> addressSpaceLimit;
+  // When set (the caller being the superuser), the child runs as this user
+  // and group, without supplementary groups.
+  std::optional<unsigned> uid;
+  std::optional<unsigned> gid;
   // A child still running after this long is killed and reported so.
   int timeoutSeconds = 300;
 };

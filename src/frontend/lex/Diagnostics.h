@@ -35,12 +35,17 @@ class Log {
   // Records an error at pos (span [pos, pos]) unless one is already there.
   void error(int pos, std::string code, String message) { error(pos, pos, pos, std::move(code), std::move(message)); }
   void error(int pos, int startPos, int endPos, std::string code, String message) {
+    if (ignoring_) return;
     if (std::find(errorPositions_.begin(), errorPositions_.end(), pos) != errorPositions_.end()) return;
     errorPositions_.push_back(pos);
     diagnostics_.push_back(
         Diagnostic{Diagnostic::Kind::ERROR, std::move(code), pos, startPos, endPos, std::move(message)});
     ++errorCount_;
   }
+
+  // Records nothing more: the rest of the text is given up, and what it
+  // would report follows from that.
+  void ignoreFurtherErrors() { ignoring_ = true; }
 
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   bool hasErrors() const { return errorCount_ > 0; }
@@ -50,6 +55,7 @@ class Log {
   std::vector<Diagnostic> diagnostics_;
   std::vector<int> errorPositions_;
   int errorCount_ = 0;
+  bool ignoring_ = false;
 };
 
 }  // namespace zd::platform

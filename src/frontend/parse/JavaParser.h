@@ -9,7 +9,8 @@
 // kMaxNestingDepth syntactic levels (parentheses, blocks, statements,
 // nested classes, type arguments, annotation values, ...) is reported as
 // the error "compiler.err.limit.nesting" and the rest of the text is
-// skipped. At that depth the parse takes less than 1 MB of stack.
+// skipped, with no further error. At that depth the parse takes less than
+// 1 MB of stack.
 #pragma once
 
 #include <memory>

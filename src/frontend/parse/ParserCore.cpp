@@ -291,6 +291,9 @@ void Parser::checkNesting() {
                u"code nested too deeply (more than " + toString16(kMaxNestingDepth) + u" levels)");
     logged_ = log_.diagnostics().size();
     lastErrPos_ = std::max(lastErrPos_, token_.pos);
+    // The text is given up here: the end that every caller now meets, and
+    // whatever the skipped text holds, is no further error.
+    log_.ignoreFurtherErrors();
   }
   if (tooDeep_) {
     // Give up on the rest of the text: every caller then meets the end.

@@ -41,19 +41,42 @@ bool isModifierKind(TokenKind k) {
 //   { ImportDeclaration } { ClassMemberDeclaration }   (a compact source file)
 CompilationUnitTree* Parser::parseCompilationUnit() {
   int firstTokenPos = token_.pos;
+  // The documentation comment before the first token goes to the package
+  // clause; else to the first declaration when no import comes before it
+  // (a module declaration uses it up even after imports); else to the unit.
   const Comment* firstDoc = currentDoc();
-  bool firstDocUsed = false;
+  bool firstDocTaken = false;
   auto* unit = make<CompilationUnitTree>(firstTokenPos);
   size_t defs = mark();
   ModifiersTree* mods = nullptr;
+  const Comment* modsDoc = nullptr;  // the comment before mods
   bool seenImport = false;
   bool seenPackage = false;
   bool seenTypeDecl = false;
   bool hasMembers = false;  // top-level methods or fields: a compact source file
   size_t firstTypeDeclIndex = 0;
   bool haveFirstTypeDecl = false;
+  // Semicolons before the first declaration: empty declarations before a
+  // type, an error before an import or a module, nothing at the end.
+  std::vector<int> straySemis;
+  auto reportStraySemis = [&] {
+    if (!straySemis.empty())
+      syntaxError(straySemis.front(), "compiler.err.extraneous.semicolon", u"extraneous semicolon");
+    straySemis.clear();
+  };
+  auto pushStraySemis = [&] {
+    for (int semiPos : straySemis) {
+      auto* empty = make<EmptyStatementTree>(semiPos);
+      empty->endPos = semiPos + 1;
+      push(empty);
+    }
+    straySemis.clear();
+  };
 
-  if (token_.kind == TK::MONKEYS_AT) mods = modifiersOpt();
+  if (token_.kind == TK::MONKEYS_AT) {
+    modsDoc = firstDoc;
+    mods = modifiersOpt();
+  }
   // Annotations that open the text and are all it holds are dropped.
   ModifiersTree* leadingMods = mods;
 
@@ -79,13 +102,12 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
     pkg->pid = pid;
     finish(pkg);
     attach(pkg, firstDoc);
-    firstDocUsed = true;
+    firstDocTaken = true;
     unit->package = pkg;
     push(pkg);
     seenPackage = true;
   }
 
-  bool firstTypeDecl = true;
   bool checkForImports = true;
   while (token_.kind != TK::EOF_) {
     if (token_.pos <= errorEndPos_) {
@@ -93,45 +115,25 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       if (token_.kind == TK::EOF_) break;
     }
     if (checkForImports && mods == nullptr && token_.kind == TK::IMPORT) {
+      reportStraySemis();
       seenImport = true;
       push(importDeclaration());
       continue;
     }
-    if (checkForImports && mods == nullptr && token_.kind == TK::SEMI && (seenImport || seenPackage)) {
-      // A semicolon between imports.
-      int semiPos = token_.pos;
+    if (checkForImports && mods == nullptr && token_.kind == TK::SEMI) {
+      straySemis.push_back(token_.pos);
       next();
-      if (token_.kind == TK::IMPORT || (token_.kind == TK::SEMI)) {
-        // Only an error when more imports follow.
-        bool importFollows = false;
-        for (int i = 0;; i++) {
-          TokenKind k = peekKind(i);
-          if (k == TK::SEMI) continue;
-          importFollows = k == TK::IMPORT;
-          break;
-        }
-        if (importFollows) {
-          syntaxError(semiPos, "compiler.err.extraneous.semicolon", u"extraneous semicolon");
-          continue;
-        }
-      }
-      auto* empty = make<EmptyStatementTree>(semiPos);
-      empty->endPos = semiPos + 1;
-      push(empty);
       continue;
     }
     if (checkForImports && mods == nullptr && token_.kind == TK::MONKEYS_AT && peekKind(1) != TK::INTERFACE) {
       // Annotations of a module declaration or of a type declaration.
-      const Comment* annoDoc = currentDoc();
+      modsDoc = currentDoc();
       mods = modifiersOpt();
-      if (annoDoc != nullptr) firstDoc = annoDoc;
-      firstDocUsed = false;
     }
-    const Comment* doc = currentDoc();
-    bool isFirstDoc = doc != nullptr && firstDoc != nullptr && doc->pos == firstDoc->pos;
-    if (firstDocUsed && isFirstDoc) doc = nullptr;
-    if (!firstDocUsed && isFirstDoc) firstDocUsed = true;
-    if (mods != nullptr) doc = firstDoc;
+    // The declaration's own comment stands before its first token.
+    const Comment* doc = mods != nullptr ? modsDoc : currentDoc();
+    bool takesFirstDoc = !firstDocTaken && !seenImport;
+    if (takesFirstDoc) doc = firstDoc;
     // A module declaration.
     if (checkForImports && (isIdent(u"module") || isIdent(u"open")) && !seenTypeDecl) {
       bool isOpen = isIdent(u"open");
@@ -139,6 +141,8 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       if (!isOpen || peekIsIdent(1, u"module")) {
         TokenKind after = peekKind(look + 1);
         if (after == TK::IDENTIFIER || after == TK::UNDERSCORE || isLaxIdentifier(after)) {
+          reportStraySemis();
+          firstDocTaken = true;
           ModifiersTree* moduleMods = mods != nullptr ? mods : make<ModifiersTree>(-1);
           mods = nullptr;
           if (isOpen) next();
@@ -167,6 +171,13 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
     bool onlyLeadingMods = mods != nullptr && mods == leadingMods && !seenPackage;
     ModifiersTree* m = modifiersOpt(mods);
     mods = nullptr;
+    if (token_.kind == TK::EOF_ && onlyLeadingMods && (m->flags & Flags::ModifierFlags) == 0) {
+      // Annotations alone in the text are dropped; after anything else they
+      // are an error at the end of the text.
+      break;
+    }
+    if (takesFirstDoc) firstDocTaken = true;
+    pushStraySemis();
     bool isTypeStart = token_.kind == TK::CLASS || token_.kind == TK::INTERFACE || token_.kind == TK::ENUM ||
                        isRecordStart() || (m->flags & Flags::ANNOTATION) != 0;
     if (isTypeStart) {
@@ -188,10 +199,6 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       if (emptyModsBeforeTypeParams) m->endPos = -1;
       hasMembers = true;
       seenTypeDecl = true;
-    } else if (token_.kind == TK::EOF_ && onlyLeadingMods && (m->flags & Flags::ModifierFlags) == 0) {
-      // Annotations alone in the text are dropped; after anything else they
-      // are an error at the end of the text.
-      break;
     } else {
       int pos = token_.pos;
       size_t errs = mark();
@@ -215,9 +222,7 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
       push(err);
       seenTypeDecl = true;
     }
-    firstTypeDecl = false;
   }
-  (void)firstTypeDecl;
 
   if (hasMembers) {
     if (unit->package != nullptr) {
@@ -225,8 +230,17 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
                  u"compact source file should not have package declaration");
       syncLexErrors();
     }
-    // Everything after the imports goes into the implicitly declared class.
+    // Everything after the imports goes into the implicitly declared class;
+    // stray semicolons, there as among the imports, declare nothing.
     size_t from = haveFirstTypeDecl ? firstTypeDeclIndex : scratch_.size();
+    size_t kept = defs;
+    size_t keptBeforeFrom = defs;
+    for (size_t i = defs; i < scratch_.size(); i++) {
+      if (i == from) keptBeforeFrom = kept;
+      if (scratch_[i]->kind != Kind::EMPTY_STATEMENT) scratch_[kept++] = scratch_[i];
+    }
+    from = from == scratch_.size() ? kept : keptBeforeFrom;
+    scratch_.resize(kept);
     List<Tree> members = take<Tree>(from);
     auto* implicitMods = make<ModifiersTree>(-1);
     implicitMods->flags = Flags::FINAL | Flags::IMPLICIT_CLASS;
@@ -260,25 +274,12 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
     }
     unit->typeDecls = take<Tree>(m2);
   }
-  if (!firstDocUsed && firstDoc != nullptr && options_.keepDocComments) {
-    // A documentation comment before the first token that no declaration
-    // took belongs to the unit.
-    bool taken = false;
-    for (const auto& entry : docs_) {
-      if (entry.second->pos == firstDoc->pos) taken = true;
-    }
-    if (!taken) attach(unit, firstDoc);
-  }
-  if (!unit->defs.empty()) {
-    unit->startPos = unit->defs[0]->startPos;
-    unit->endPos = unit->defs.back()->endPos;
-  } else {
-    unit->startPos = token_.pos;
-    unit->pos = token_.pos;
-    unit->endPos = 0;
-  }
-  unit->pos = unit->startPos < 0 ? firstTokenPos : unit->startPos;
-  if (unit->defs.empty()) unit->pos = token_.pos;
+  if (!firstDocTaken) attach(unit, firstDoc);
+  // The unit starts at its first token, dropped ones included, and ends with
+  // its last declaration, or else with its last token.
+  unit->startPos = firstTokenPos;
+  unit->pos = firstTokenPos;
+  unit->endPos = unit->defs.empty() ? prevEndPos_ : unit->defs.back()->endPos;
 
   // Documentation comments, sorted by node for look-up.
   std::sort(docs_.begin(), docs_.end(),
@@ -1483,10 +1484,12 @@ ModuleTree* Parser::moduleDecl(ModifiersTree* mods, ModuleKind kind, const Comme
   module->moduleType = kind;
   module->qualId = name;
   module->directives = directives;
-  // The declaration runs to the end of the text.
+  // The declaration runs up to the next token, the end of the text.
   module->endPos = token_.pos;
   if (token_.kind != TK::EOF_) {
-    syntaxError(token_.pos, "compiler.err.expected", u"<EOF> expected");
+    // Nothing may follow it: one error, and the rest is not parsed.
+    syntaxError(prevEndPos_, "compiler.err.expected", u"<end of input> expected");
+    while (token_.kind != TK::EOF_) next();
   }
   attach(module, doc);
   return module;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/TreePath.h"
@@ -223,6 +224,40 @@ TEST(JavaParserTest, DocumentationCommentsStayWithTheirDeclarations) {
   EXPECT_NE(unit->getDocComment(vars[1]), nullptr);
   EXPECT_EQ(unit->getDocComment(vars[2]), nullptr);
   EXPECT_EQ(unit->getDocComment(vars[3]), nullptr);
+}
+
+// The comment before the first token: the package clause's; else the first
+// declaration's when no import comes before it (a module declaration uses
+// it up either way); else the unit's. (The fixtures of ParserOracleTest
+// hold these and more against the JDK.)
+TEST(JavaParserTest, TheFirstDocumentationComment) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::string> owners;
+  };
+  const Case cases[] = {
+      {u"/** d */\npackage p;\n@A\nclass C {}\n", {"PACKAGE"}},
+      {u"/** d */\npackage p;\n\nimport a.B;\n\n@A\nclass C {}\n", {"PACKAGE"}},
+      {u"/** d */\nimport a.B;\n@A\nclass C {}\n", {"COMPILATION_UNIT"}},
+      {u"/** d */\nimport a.B;\n/** e */\n@A\nclass C {}\n", {"COMPILATION_UNIT", "CLASS"}},
+      {u"/** d */\nimport a.B;\nvoid main() {}\n", {"COMPILATION_UNIT"}},
+      {u"/** d */\n@A\nclass C {}\n", {"CLASS"}},
+      {u"/** d */\n;\n/** e */\nclass C {}\n", {"CLASS"}},
+      {u"/** d */\nimport a.B;\nmodule m {}\n", {}},
+  };
+  for (const Case& c : cases) {
+    std::string dump;
+    dumpParse(parse(c.text), dump);
+    std::vector<std::string> owners;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.find(" doc=") == std::string::npos) continue;
+      size_t start = line.find_first_not_of(' ');
+      owners.push_back(line.substr(start, line.find(' ', start) - start));
+    }
+    EXPECT_EQ(owners, c.owners) << toUtf8(c.text);
+  }
 }
 
 TEST(JavaParserTest, NestingFollowsDepthNotLength) {

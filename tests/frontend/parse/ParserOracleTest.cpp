@@ -1,10 +1,12 @@
 // The parser against the JDK's compiler front end (tests/oracle/TreeDump.java,
 // compiled into the build directory): the trees of a fixed sample of the
-// JDK's own sources, and the recorded expectations of the broken-input
-// table. Skipped, with a message, where no JDK is installed.
+// JDK's own sources and of the small fixtures under
+// tests/frontend/parse/trees, and the recorded expectations of the
+// broken-input table. Skipped, with a message, where no JDK is installed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -128,6 +130,54 @@ TEST_F(ParserOracleTest, TreesOfJdkSourcesAgree) {
   }
   fs::remove_all(dir);
   EXPECT_EQ(differ, 0) << "of " << files.size() << " files";
+}
+
+// The lines of a dump that are to agree: all of them, or only the
+// diagnostics when the JDK rejects the input for more than the tolerated
+// missing return type (the trees of broken input are nobody's business).
+std::string comparedLines(const std::string& dump, bool diagnosticsOnly) {
+  if (!diagnosticsOnly) return dump;
+  std::istringstream in(dump);
+  std::string out;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("DIAG ", 0) == 0) out += line + "\n";
+  }
+  return out;
+}
+
+bool rejects(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("DIAG ", 0) == 0 && line.rfind("DIAG compiler.err.invalid.meth.decl.ret.type.req", 0) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Small files, each one placement that the sample rarely or never shows:
+// which declaration or unit a documentation comment belongs to, and what
+// becomes of stray semicolons and text around the package, imports and a
+// module declaration.
+TEST_F(ParserOracleTest, TreesOfFixturesAgree) {
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/trees")) {
+    if (e.path().extension() == ".java") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  auto expected = oracle(files);
+  for (const auto& f : files) {
+    std::string ours;
+    dumpParse(parse(fromUtf8(readAll(f))), ours);
+    bool diagnosticsOnly = rejects(expected[f]);
+    if (auto diff =
+            firstDifference(comparedLines(expected[f], diagnosticsOnly), comparedLines(ours, diagnosticsOnly))) {
+      ADD_FAILURE() << f << ": " << *diff;
+    }
+  }
 }
 
 TEST_F(ParserOracleTest, RecordedDiagnosticsAreTheJdks) {

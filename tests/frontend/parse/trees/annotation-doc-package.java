@@ -1,0 +1,3 @@
+@A
+/** d */
+package p;

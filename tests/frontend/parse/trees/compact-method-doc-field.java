@@ -1,0 +1,3 @@
+void main() {}
+/** d */
+int x;

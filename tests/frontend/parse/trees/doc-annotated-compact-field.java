@@ -1,0 +1,4 @@
+/** d */
+@A
+int x;
+void main() {}

@@ -1,0 +1,4 @@
+/** d */
+@A
+import a.B;
+class C {}

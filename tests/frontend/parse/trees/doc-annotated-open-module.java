@@ -1,0 +1,3 @@
+/** d */
+@A
+open module m {}

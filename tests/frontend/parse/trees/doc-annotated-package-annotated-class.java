@@ -1,0 +1,3 @@
+/** d */
+@A package p;
+@B class C {}

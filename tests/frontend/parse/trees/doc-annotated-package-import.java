@@ -1,0 +1,5 @@
+/** d */
+@A
+@B
+package p;
+import a.B;

@@ -1,0 +1,6 @@
+/** d */
+
+
+// licence
+
+package p;

@@ -1,0 +1,4 @@
+/** d */
+class C {}
+/** e */
+class D {}

@@ -1,0 +1,5 @@
+/** d */
+/* x */
+// y
+import a.B;
+class C {}

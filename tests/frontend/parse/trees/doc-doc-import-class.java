@@ -1,0 +1,3 @@
+/** d */ /** e */
+import a.B;
+class C {}

@@ -1,0 +1,4 @@
+/** d */
+import a.B;
+@A
+record R() {}

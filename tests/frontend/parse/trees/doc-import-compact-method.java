@@ -1,0 +1,3 @@
+/** d */
+import a.B;
+void main() {}

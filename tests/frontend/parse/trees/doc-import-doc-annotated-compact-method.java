@@ -1,0 +1,5 @@
+/** d */
+import a.B;
+/** e */
+@A
+void main() {}

@@ -1,0 +1,3 @@
+/** d */
+import a.B;
+final @A class C {}

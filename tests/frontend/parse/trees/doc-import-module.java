@@ -1,0 +1,3 @@
+/** d */
+import a.B;
+module m {}

@@ -1,0 +1,5 @@
+/** d */
+import a.B;
+;
+@A
+class C {}

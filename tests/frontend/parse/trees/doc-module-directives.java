@@ -1,0 +1,1 @@
+module m { /** d */ requires a; /** e */ exports p; }

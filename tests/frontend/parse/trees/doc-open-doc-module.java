@@ -1,0 +1,2 @@
+/** d */
+open /** e */ module m {}

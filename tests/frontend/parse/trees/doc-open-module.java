@@ -1,0 +1,2 @@
+/** d */
+open module m {}

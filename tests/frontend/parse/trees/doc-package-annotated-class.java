@@ -1,0 +1,4 @@
+/** d */
+package p;
+@A
+class C {}

@@ -1,0 +1,5 @@
+/** d */
+package p;
+/** e */
+@A
+class C {}

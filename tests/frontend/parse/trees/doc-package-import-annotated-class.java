@@ -1,0 +1,7 @@
+/** d */
+package p;
+
+import a.B;
+
+@A
+class C {}

@@ -1,0 +1,2 @@
+/** d */
+public /** e */ class C {}

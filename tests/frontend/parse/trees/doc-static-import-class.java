@@ -1,0 +1,3 @@
+/** d */
+import static a.B.c;
+class C {}

@@ -1,0 +1,3 @@
+module m {}
+
+  import a.B;

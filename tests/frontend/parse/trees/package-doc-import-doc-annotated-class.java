@@ -1,0 +1,8 @@
+package p;
+
+/** d */
+import a.B;
+
+/** e */
+@A
+class C {}

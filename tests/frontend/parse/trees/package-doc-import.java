@@ -1,0 +1,4 @@
+package p;
+/** d */
+import a.B;
+class C {}
