@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -41,58 +43,80 @@ TEST(WorkerPoolTest, ResultsAndFailuresArriveThroughTheFutures) {
   EXPECT_THROW(none.submit([] { return 0; }), std::logic_error);
 }
 
-// Tasks that run out of memory whenever another task runs at the same time,
-// as under a memory limit that holds one task but not several.
-struct Crowd {
-  std::atomic<int> running{0};
-  std::atomic<int> runs{0};
-  std::atomic<int> mostAtOnce{0};
+// A flag one thread sets and another waits for.
+class Signal {
+ public:
+  void set() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_ = true;
+    changed_.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return set_; });
+  }
 
-  int run(int value, bool failsBesideOthers) {
-    int now = ++running;
-    ++runs;
-    for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);) {
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
+};
+
+// Out of memory, telling when the pool is done with it: the pool decides
+// whether the task ran alone before the exception is dropped.
+struct HandledBadAlloc : std::bad_alloc {
+  explicit HandledBadAlloc(Signal& handled) : handled(&handled) {}
+  ~HandledBadAlloc() override { handled->set(); }
+  Signal* handled;
+};
+
+// Two tasks on two workers: the first runs out of memory while the second
+// runs, and the second ends only after the pool has handled that.
+struct Crowded {
+  Signal secondStarted, handled;
+  std::atomic<int> firstRuns{0};
+
+  int first(bool failsAlone) {
+    if (++firstRuns == 1) {
+      secondStarted.wait();
+      throw HandledBadAlloc(handled);
     }
-    std::this_thread::sleep_for(5ms);
-    bool alone = running == 1;
-    --running;
-    if (failsBesideOthers && !alone) throw std::bad_alloc();
-    return value;
+    if (failsAlone) throw std::bad_alloc();
+    return 1;
+  }
+  int second() {
+    secondStarted.set();
+    handled.wait();
+    return 2;
   }
 };
 
-TEST(WorkerPoolTest, TaskOutOfMemoryBesideOthersRunsAgainWithFewer) {
-  Crowd crowd;
-  std::vector<std::future<std::optional<int>>> results;
-  {
-    WorkerPool pool(4);
-    for (int i = 0; i < 12; ++i) results.push_back(pool.submit([&crowd, i] { return crowd.run(i, i % 3 == 0); }));
-    pool.close();
-  }
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(results[i].get(), i) << i;
-  EXPECT_GT(crowd.mostAtOnce, 1);
-  EXPECT_GT(crowd.runs, 12);
+TEST(WorkerPoolTest, TaskOutOfMemoryBesideOthersRunsAgainAlone) {
+  WorkerPool pool(2);
+  ASSERT_EQ(pool.workers(), 2);
+  Crowded crowded;
+  auto first = pool.submit([&] { return crowded.first(false); });
+  auto second = pool.submit([&] { return crowded.second(); });
+  EXPECT_EQ(first.get(), 1);
+  EXPECT_EQ(second.get(), 2);
+  EXPECT_EQ(crowded.firstRuns, 2);
+  // The pool goes on, with fewer tasks at once for a while.
+  std::vector<std::future<std::optional<int>>> more;
+  for (int i = 0; i < 8; ++i) more.push_back(pool.submit([i] { return i; }));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(more[i].get(), i);
 }
 
 TEST(WorkerPoolTest, TaskOutOfMemoryAloneGivesAnEmptyResult) {
   WorkerPool pool(2);
-  std::atomic<int> attempts{0};
-  auto hungry = pool.submit([&attempts]() -> int {
-    ++attempts;
-    std::this_thread::sleep_for(5ms);
-    throw std::bad_alloc();
-  });
-  std::vector<std::future<std::optional<int>>> others;
-  for (int i = 0; i < 4; ++i) {
-    others.push_back(pool.submit([i] {
-      std::this_thread::sleep_for(5ms);
-      return i;
-    }));
-  }
-  EXPECT_EQ(hungry.get(), std::nullopt);
-  EXPECT_GE(attempts, 1);
-  // The pool goes on with the other tasks, also with fewer at once.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(others[i].get(), i);
+  ASSERT_EQ(pool.workers(), 2);
+  EXPECT_EQ(pool.submit([]() -> int { throw std::bad_alloc(); }).get(), std::nullopt);
+  // Beside another task first, then alone.
+  Crowded crowded;
+  auto first = pool.submit([&] { return crowded.first(true); });
+  auto second = pool.submit([&] { return crowded.second(); });
+  EXPECT_EQ(first.get(), std::nullopt);
+  EXPECT_EQ(second.get(), 2);
+  EXPECT_EQ(crowded.firstRuns, 2);
   EXPECT_EQ(pool.submit([] { return 7; }).get(), 7);
 }
 
