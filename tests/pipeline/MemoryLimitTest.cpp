@@ -2,7 +2,8 @@
 // them), from little more than it needs to start up to plenty, over a few
 // hundred real files and one nested as deep as the parser accepts: it never
 // ends by a signal, every file is either formatted or named in an error, and
-// the status is 0 when every file was formatted and 2 when some was not.
+// with --set-exit-if-changed the status is 1 when every file was formatted
+// (some changed) and 2 when some was not, never 1 for a failure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,7 +82,7 @@ class MemoryLimitTest : public ::testing::Test {
       names_.push_back("F" + std::to_string(i) + ".java");
       fs::copy_file(sources[i * sources.size() / 200], dir_.path() / names_.back());
     }
-    // Nested calls take the largest stack to lay out.
+    // Nested calls take the largest stack to lay out; the file changes.
     int n = platform::kMaxNestingDepth;
     auto nested = [](int n) {
       std::string s = "class Deep { Object x = ";
@@ -123,12 +124,12 @@ TEST_F(MemoryLimitTest, EveryFileFormattedOrNamedInAnError) {
     SCOPED_TRACE("limit " + std::to_string(limit / kMiB) + " MB");
     ProcessSetup setup;
     setup.addressSpaceLimit = limit;
-    ProcessResult r = run(dir_, names_, setup);
+    ProcessResult r = run(dir_, prefixed("--set-exit-if-changed"), setup);
     ASSERT_EQ(r.signal, 0) << r.describe() << "\n" << r.err.substr(0, 2000);
     ASSERT_FALSE(r.timedOut);
     Errors errors = outOfMemoryErrors(r.err);
     EXPECT_EQ(errors.unexpected, "");
-    EXPECT_EQ(r.status, errors.named.empty() ? 0 : 2) << r.err.substr(0, 2000);
+    EXPECT_EQ(r.status, errors.named.empty() ? 1 : 2) << r.err.substr(0, 2000);
     // The formatted files, in command-line order, and nothing else.
     std::string expected;
     for (const std::string& name : names_) {
