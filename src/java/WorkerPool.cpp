@@ -1,77 +1,197 @@
 #include "java/WorkerPool.h"
 
-#include <cstring>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <stdexcept>
-#include <string>
 
-#include "platform/JavaParser.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace zd {
 
-const size_t WorkerPool::kStackSize =
-    size_t{platform::kMaxNestingDepth} * WorkerPool::kStackPerNestingLevel + size_t{8} * 1024 * 1024;
+size_t WorkerPool::stackSizeForNesting(int depth) {
+  return static_cast<size_t>(depth > 0 ? depth : 0) * kStackPerNestingLevel + size_t{1} * 1024 * 1024;
+}
 
 namespace {
 
-// Set on every thread that startThread starts.
-thread_local bool largeStack = false;
+// The stack size of every thread that startThread starts, 0 on others
+// (whose stack this code does not know).
+thread_local size_t ownStackSize = 0;
 
-pthread_t startThread(void* (*body)(void*), void* arg) {
+struct ThreadStart {
+  void* (*body)(void*);
+  void* arg;
+  size_t stackSize;
+};
+
+void* runThread(void* arg) {
+  ThreadStart start = *static_cast<ThreadStart*>(arg);
+  delete static_cast<ThreadStart*>(arg);
+  ownStackSize = start.stackSize;
+  return start.body(start.arg);
+}
+
+// The thread, or nothing when the system would not start it: out of
+// threads or out of address space for its stack (under a limit on it).
+std::optional<pthread_t> startThread(size_t stackSize, void* (*body)(void*), void* arg) {
   pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, WorkerPool::kStackSize);
+  if (pthread_attr_init(&attr) != 0) return std::nullopt;
+  pthread_attr_setstacksize(&attr, stackSize);
+  auto* start = new (std::nothrow) ThreadStart{body, arg, stackSize};
   pthread_t thread;
-  int rc = pthread_create(&thread, &attr, body, arg);
+  int rc = start ? pthread_create(&thread, &attr, &runThread, start) : ENOMEM;
   pthread_attr_destroy(&attr);
-  if (rc != 0) throw std::runtime_error(std::string("could not start a worker thread: ") + std::strerror(rc));
+  if (rc != 0) {
+    delete start;
+    return std::nullopt;
+  }
   return thread;
+}
+
+// Runs the task on a new thread with the given stack and waits for it;
+// false when the thread could not be started.
+bool runOnNewThread(size_t stackSize, const std::function<void()>& task) {
+  struct Call {
+    const std::function<void()>* task;
+    std::exception_ptr failure;
+  } call{&task, nullptr};
+  std::optional<pthread_t> thread = startThread(
+      stackSize,
+      [](void* arg) -> void* {
+        auto* c = static_cast<Call*>(arg);
+        try {
+          (*c->task)();
+        } catch (...) {
+          c->failure = std::current_exception();
+        }
+        return nullptr;
+      },
+      &call);
+  if (!thread) return false;
+  pthread_join(*thread, nullptr);
+  if (call.failure) std::rethrow_exception(call.failure);
+  return true;
+}
+
+// The limit on the process's address space, or nothing.
+std::optional<size_t> addressSpaceLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<size_t>(limit.rlim_cur);
+}
+
+// Under a limit on the address space, fewer heap arenas. The C library
+// gives each new thread a heap arena of its own, and each reserves 64 MB of
+// address space however little it holds: twenty of them would take a limit
+// of 1 GB from the main thread's heap, which holds every input read. One
+// arena for each 128 MB of the limit keeps the reserve to half of it; with
+// fewer, the workers wait for each other's allocations and a run takes
+// several times as long. Without a limit nothing changes.
+void fitHeapArenasToAddressSpace() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    if (std::optional<size_t> limit = addressSpaceLimit()) {
+      mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<size_t>(*limit >> 27, 1, 64)));
+    }
+    return true;
+  }();
+  (void)done;
+#endif
 }
 
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
-  for (int i = 0; i < threads; ++i) {
-    try {
-      threads_.push_back(startThread(&WorkerPool::start, this));
-    } catch (const std::runtime_error&) {
-      // Out of threads or address space (a limit on it, say): the workers
-      // that did start take all the tasks.
-      if (threads_.empty()) throw;
-      break;
-    }
+  fitHeapArenasToAddressSpace();
+  // Under a limit on the address space the workers' stacks take at most an
+  // eighth of it: the rest is for the heap, which the tasks need more than
+  // they need to run at once.
+  if (std::optional<size_t> limit = addressSpaceLimit()) {
+    threads = std::min(threads, static_cast<int>(std::max<size_t>(*limit / 8 / kWorkerStackSize, 1)));
   }
+  threads_.reserve(static_cast<size_t>(std::max(threads, 0)));
+  for (int i = 0; i < threads; ++i) {
+    std::optional<pthread_t> thread = startThread(kWorkerStackSize, &WorkerPool::start, this);
+    // The workers that did start take all the tasks.
+    if (!thread) break;
+    threads_.push_back(*thread);
+  }
+  workers_ = static_cast<int>(threads_.size());
+  limit_ = workers_;
 }
 
 WorkerPool::~WorkerPool() { close(); }
 
-void WorkerPool::enqueue(std::function<void()> job) {
+void WorkerPool::checkOpen() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closed_) throw std::logic_error("the worker pool is closed");
+}
+
+void WorkerPool::enqueue(Job job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) throw std::logic_error("the worker pool is closed");
     queue_.push_back(std::move(job));
   }
-  ready_.notify_one();
+  ready_.notify_all();
 }
 
 void* WorkerPool::start(void* self) {
-  largeStack = true;
   static_cast<WorkerPool*>(self)->work();
   return nullptr;
 }
 
+bool WorkerPool::runningAlone() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ == 1;
+}
+
 void WorkerPool::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
-    std::function<void()> job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
+    // A task waiting to be run again goes before the queue.
+    ready_.wait(lock, [this] { return queue_.empty() ? closed_ : running_ + retrying_ < limit_; });
+    if (queue_.empty()) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    ++running_;
+    while (true) {
+      lock.unlock();
+      Outcome outcome = job();
+      // The task, and the input it holds, are freed outside the lock.
+      if (outcome != Outcome::kAgain) job = nullptr;
+      lock.lock();
+      if (outcome == Outcome::kDone && ++endedWithinLimit_ >= 2 * limit_ && limit_ < workers_) {
+        // Memory was short for a while only.
+        ++limit_;
+        endedWithinLimit_ = 0;
+      }
+      if (outcome == Outcome::kOutOfMemory) endedWithinLimit_ = 0;
+      if (outcome != Outcome::kAgain) break;
+      // It ran out of memory beside other tasks: from now on at most half as
+      // many run at once, and it runs again as soon as that allows.
+      limit_ = std::max(1, std::min(limit_, running_ / 2));
+      endedWithinLimit_ = 0;
+      --running_;
+      ++retrying_;
+      ready_.notify_all();
+      ready_.wait(lock, [this] { return running_ < limit_; });
+      --retrying_;
+      ++running_;
     }
-    job();
+    --running_;
+    ready_.notify_all();
   }
+}
+
+void WorkerPool::waitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ready_.wait(lock, [this] { return queue_.empty() && running_ + retrying_ == 0; });
 }
 
 void WorkerPool::close() {
@@ -85,34 +205,16 @@ void WorkerPool::close() {
   threads_.clear();
 }
 
-void WorkerPool::runWithLargeStack(const std::function<void()>& task) {
-  struct Call {
-    const std::function<void()>* task;
-    std::exception_ptr failure;
-  } call{&task, nullptr};
-  pthread_t thread = startThread(
-      [](void* arg) -> void* {
-        auto* c = static_cast<Call*>(arg);
-        largeStack = true;
-        try {
-          (*c->task)();
-        } catch (...) {
-          c->failure = std::current_exception();
-        }
-        return nullptr;
-      },
-      &call);
-  pthread_join(thread, nullptr);
-  if (call.failure) std::rethrow_exception(call.failure);
+void WorkerPool::runOnWorkerStack(const std::function<void()>& task) {
+  if (!runOnNewThread(kWorkerStackSize, task)) task();
 }
 
-bool WorkerPool::onLargeStack() { return largeStack; }
-
-void WorkerPool::runOnLargeStack(const std::function<void()>& task) {
-  if (largeStack) {
+void WorkerPool::runOnLargeStack(int depth, const std::function<void()>& task) {
+  size_t needed = stackSizeForNesting(depth);
+  if (ownStackSize >= needed) {
     task();
-  } else {
-    runWithLargeStack(task);
+  } else if (!runOnNewThread(needed, task)) {
+    throw std::bad_alloc();
   }
 }
 
