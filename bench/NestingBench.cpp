@@ -63,11 +63,12 @@ class Translated {
 };
 
 void layOut(benchmark::State& bench, const std::string& expression) {
-  // Translation and layout recurse with the nesting: both run on a large
-  // stack, as the formatter runs them for deep input.
+  // Translation and layout recurse with the nesting: both run on a stack for
+  // the deepest nesting the parser accepts, as the formatter runs them for
+  // deep input.
   std::optional<Translated> translated;
   std::string failure;
-  LargeStack::runOn([&] {
+  LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
     try {
       translated.emplace("class A {\n    void f() {\n        x = " + expression + ";\n    }\n}\n");
     } catch (const std::exception& e) {
@@ -81,7 +82,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
   int64_t peak = 0;
   int lines = 0;
   for (auto _ : bench) {
-    LargeStack::runOn([&] {
+    LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
       int64_t before = bench::liveHeapBytes;
       bench::peakHeapBytes = bench::liveHeapBytes;
       Arena docs;

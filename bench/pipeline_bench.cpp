@@ -35,7 +35,6 @@
 #include "BenchCorpus.h"
 #include "HeapCounter.h"
 #include "base/FormatterException.h"
-#include "base/LargeStack.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
 #include "cli/WorkerPool.h"
@@ -82,7 +81,7 @@ void BM_Pipeline(benchmark::State& state) {
   double peaks = 0;
   for (auto _ : state) {
     // On a thread with the workers' stack, as the command line runs a task.
-    zd::LargeStack::runWith([&] {
+    zd::WorkerPool::runOnWorkerStack([&] {
       for (size_t i = 0; i < c.texts.size(); ++i) {
         peakHeapBytes = liveHeapBytes;
         int64_t before = liveHeapBytes;
@@ -108,12 +107,12 @@ void BM_PipelineThreads(benchmark::State& state) {
   const int threads = static_cast<int>(std::min<size_t>(c.texts.size(), 20));
   for (auto _ : state) {
     zd::WorkerPool pool(threads);
-    std::vector<std::future<size_t>> results;
+    std::vector<std::future<std::optional<size_t>>> results;
     results.reserve(c.texts.size());
     for (const zd::String& text : c.texts) {
       results.push_back(pool.submit([&text] { return formatFile(text).size(); }));
     }
-    for (auto& result : results) benchmark::DoNotOptimize(result.get());
+    for (auto& result : results) benchmark::DoNotOptimize(result.get().value());
     pool.close();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
@@ -125,7 +124,7 @@ void BM_FormatSource(benchmark::State& state) {
   const Corpus& c = corpus();
   zd::Formatter formatter(kFormatterOptions);
   for (auto _ : state) {
-    zd::LargeStack::runWith([&] {
+    zd::WorkerPool::runOnWorkerStack([&] {
       for (const zd::String& text : c.texts) {
         try {
           benchmark::DoNotOptimize(formatter.formatSource(text).size());
@@ -157,7 +156,7 @@ const Stages& stages() {
   static const Stages s = [] {
     Stages out;
     zd::Formatter formatter(kFormatterOptions);
-    zd::LargeStack::runWith([&] {
+    zd::WorkerPool::runOnWorkerStack([&] {
       for (const zd::String& text : corpus().texts) {
         zd::String formatted = text;
         try {
@@ -177,7 +176,7 @@ void BM_FixImports(benchmark::State& state) {
   const Corpus& c = corpus();
   const Stages& s = stages();
   for (auto _ : state) {
-    zd::LargeStack::runWith([&] {
+    zd::WorkerPool::runOnWorkerStack([&] {
       for (const zd::String& text : s.formatted) benchmark::DoNotOptimize(fixImports(text).size());
     });
   }
@@ -191,7 +190,7 @@ void BM_Reflow(benchmark::State& state) {
   zd::Formatter formatter(kFormatterOptions);
   const int limit = kFormatterOptions.maxLineLength();
   for (auto _ : state) {
-    zd::LargeStack::runWith([&] {
+    zd::WorkerPool::runOnWorkerStack([&] {
       for (size_t i = 0; i < s.fixed.size(); ++i) {
         // As a task does: a text that formatting and the import fix-up left
         // as it was counts as formatted.

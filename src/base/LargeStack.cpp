@@ -1,52 +1,58 @@
 #include "base/LargeStack.h"
 
-#include <cstring>
+#include <cerrno>
 #include <exception>
-#include <stdexcept>
-#include <string>
+#include <new>
 
 namespace zd::LargeStack {
 
+size_t stackSizeForNesting(int depth) {
+  return static_cast<size_t>(depth > 0 ? depth : 0) * kStackPerNestingLevel + size_t{1} * 1024 * 1024;
+}
+
 namespace {
 
-// Set on every thread that startThread starts.
-thread_local bool largeStack = false;
+// The stack size of every thread that startThread starts, 0 on others
+// (whose stack this code does not know).
+thread_local size_t ownStackSize = 0;
 
-struct Start {
+struct ThreadStart {
   void* (*body)(void*);
   void* arg;
+  size_t stackSize;
 };
 
-void* run(void* start) {
-  Start s = *static_cast<Start*>(start);
-  delete static_cast<Start*>(start);
-  largeStack = true;
-  return s.body(s.arg);
+void* runThread(void* arg) {
+  ThreadStart start = *static_cast<ThreadStart*>(arg);
+  delete static_cast<ThreadStart*>(arg);
+  ownStackSize = start.stackSize;
+  return start.body(start.arg);
 }
 
 }  // namespace
 
-pthread_t startThread(void* (*body)(void*), void* arg) {
+std::optional<pthread_t> startThread(size_t stackSize, void* (*body)(void*), void* arg) {
   pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kStackSize);
+  if (pthread_attr_init(&attr) != 0) return std::nullopt;
+  pthread_attr_setstacksize(&attr, stackSize);
+  auto* start = new (std::nothrow) ThreadStart{body, arg, stackSize};
   pthread_t thread;
-  auto* start = new Start{body, arg};
-  int rc = pthread_create(&thread, &attr, &run, start);
+  int rc = start ? pthread_create(&thread, &attr, &runThread, start) : ENOMEM;
   pthread_attr_destroy(&attr);
   if (rc != 0) {
     delete start;
-    throw std::runtime_error(std::string("could not start a worker thread: ") + std::strerror(rc));
+    return std::nullopt;
   }
   return thread;
 }
 
-void runWith(const std::function<void()>& task) {
+bool runOnNewThread(size_t stackSize, const std::function<void()>& task) {
   struct Call {
     const std::function<void()>* task;
     std::exception_ptr failure;
   } call{&task, nullptr};
-  pthread_t thread = startThread(
+  std::optional<pthread_t> thread = startThread(
+      stackSize,
       [](void* arg) -> void* {
         auto* c = static_cast<Call*>(arg);
         try {
@@ -57,17 +63,18 @@ void runWith(const std::function<void()>& task) {
         return nullptr;
       },
       &call);
-  pthread_join(thread, nullptr);
+  if (!thread) return false;
+  pthread_join(*thread, nullptr);
   if (call.failure) std::rethrow_exception(call.failure);
+  return true;
 }
 
-bool onLargeStack() { return largeStack; }
-
-void runOn(const std::function<void()>& task) {
-  if (largeStack) {
+void runOnLargeStack(int depth, const std::function<void()>& task) {
+  size_t needed = stackSizeForNesting(depth);
+  if (ownStackSize >= needed) {
     task();
-  } else {
-    runWith(task);
+  } else if (!runOnNewThread(needed, task)) {
+    throw std::bad_alloc();
   }
 }
 

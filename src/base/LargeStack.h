@@ -1,49 +1,44 @@
-// LargeStack: threads whose stack holds the deepest input the system
-// accepts. Parsing, translation and layout recurse with the nesting of the
-// input (never with its length), and the platform's default stack is too
-// small for the deepest nesting allowed, so deep inputs are formatted on such
-// a thread: the worker pool's threads are such threads, standard-input mode
-// formats on one, and the formatter moves a deep input onto one when its
-// caller's thread is not. The stack is address space reserved, not memory:
-// pages are only used as deep as a task recurses.
+// LargeStack: threads with a stack of a chosen size, and running work on a
+// stack deep enough for the nesting of its input. Parsing, translation and
+// layout recurse with the nesting of the input (never with its length).
+// Everything of a task fits an ordinary stack but the layout of deeply
+// nested input, which the formatter moves to a thread of its own with a
+// stack sized for that nesting, unless the calling thread was started here
+// with a stack that already holds it. The worker pool starts its workers
+// here too, so that they count as such threads.
 #pragma once
 
 #include <pthread.h>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 
-namespace zd {
+namespace zd::LargeStack {
 
-// The deepest nesting of syntactic levels (parentheses, blocks, statements,
-// ...) the system accepts; the parser refuses deeper input with a diagnostic.
-inline constexpr int kMaxNestingDepth = 1000;
+// The stack one level of nesting may take when deep nesting is laid out:
+// up to 10 KiB in an optimised build (nested calls with method references
+// take the most) and about 31 KiB in a sanitized one; the rest is room.
+inline constexpr size_t kStackPerNestingLevel = size_t{48} * 1024;
+// The stack of a thread that lays out input nested `depth` levels deep:
+// the levels, plus the frames below the first level.
+size_t stackSizeForNesting(int depth);
 
-namespace LargeStack {
+// Starts a joinable thread with a stack of stackSize bytes that runs
+// body(arg); nothing when the system would not start it: out of threads or
+// out of address space for its stack (under a limit on it).
+std::optional<pthread_t> startThread(size_t stackSize, void* (*body)(void*), void* arg);
 
-// The stack one level of nesting may take. Formatting the deepest inputs the
-// parser accepts (nested calls with method references, array initializers,
-// try and switch blocks) takes about 10 KiB per level in an optimised build;
-// the rest is room for unoptimised and sanitized builds, whose frames are
-// several times larger.
-inline constexpr size_t kStackPerNestingLevel = size_t{128} * 1024;
-// The stack of every such thread: enough for the deepest nesting accepted,
-// plus the frames below the first level.
-inline constexpr size_t kStackSize = size_t{kMaxNestingDepth} * kStackPerNestingLevel + size_t{8} * 1024 * 1024;
+// Runs the task on a new thread with the given stack and waits for it; a
+// failure of the task is rethrown on the caller's thread. False when the
+// thread could not be started.
+bool runOnNewThread(size_t stackSize, const std::function<void()>& task);
 
-// Starts a joinable thread with the large stack that runs body(arg); throws
-// std::runtime_error when the system refuses it.
-pthread_t startThread(void* (*body)(void*), void* arg);
+// Runs the task on a stack that holds `depth` levels of nesting: the
+// calling thread's when startThread started it with a stack large enough,
+// else a new thread's, made for this task alone. Throws std::bad_alloc when
+// that thread cannot be started: its stack is memory the system would not
+// give.
+void runOnLargeStack(int depth, const std::function<void()>& task);
 
-// Runs one task on a new thread with the large stack and waits for it; a
-// failure of the task is rethrown on the caller's thread.
-void runWith(const std::function<void()>& task);
-// Whether the calling thread was started by startThread or runWith.
-bool onLargeStack();
-// Runs the task on the calling thread when it has the large stack, else as
-// runWith does: the formatter's entry points recurse with the nesting of the
-// input on whatever thread calls them.
-void runOn(const std::function<void()>& task);
-
-}  // namespace LargeStack
-}  // namespace zd
+}  // namespace zd::LargeStack

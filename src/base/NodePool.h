@@ -4,14 +4,16 @@
 // objects out of it to the standard library's allocate_shared.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <new>
 
 namespace zd {
 
 // A per-thread free list for objects of type Node. It keeps at most kMaxFree
-// nodes and gives them back when the thread ends; a node released after that
-// is freed at once.
+// nodes and gives them back when the thread ends (the main thread's stay
+// until the process ends); a node released after that is freed at once.
 template <typename Node>
 class NodePool {
  public:
@@ -28,11 +30,10 @@ class NodePool {
 
   static void release(void* p) {
     List& list = freeList;
-    if (list.dead || list.count >= kMaxFree) {
+    if (list.dead || list.count >= kMaxFree || !(list.registered || registerCleaner(list))) {
       ::operator delete(p);
       return;
     }
-    if (list.count == 0) registerCleaner();
     auto* n = static_cast<Free*>(p);
     n->next = list.head;
     list.head = n;
@@ -51,27 +52,43 @@ class NodePool {
     Free* head;
     size_t count;
     bool dead;
-  };
-  struct Cleaner {
-    ~Cleaner() {
-      List& list = freeList;
-      while (list.head) {
-        Free* next = list.head->next;
-        ::operator delete(list.head);
-        list.head = next;
-      }
-      list.count = 0;
-      list.dead = true;
-    }
+    bool registered;
   };
 
-  static void registerCleaner() { thread_local Cleaner cleaner; }
+  // Frees a thread's list when the thread ends. It is a thread-specific
+  // value rather than a thread_local object with a destructor: registering
+  // such a destructor needs memory, and the C library ends the process when
+  // it finds none, which a task that merely ran out of memory must not do.
+  static void clean(void* value) {
+    List& list = *static_cast<List*>(value);
+    while (list.head) {
+      Free* next = list.head->next;
+      ::operator delete(list.head);
+      list.head = next;
+    }
+    list.count = 0;
+    list.dead = true;
+  }
+
+  // False when the list cannot be cleaned up with its thread: it then keeps
+  // nothing.
+  static bool registerCleaner(List& list) {
+    struct Key {
+      pthread_key_t key;
+      bool made;
+      Key() : made(pthread_key_create(&key, &clean) == 0) {}
+    };
+    static const Key key;
+    if (!key.made || pthread_setspecific(key.key, &list) != 0) return false;
+    list.registered = true;
+    return true;
+  }
 
   static thread_local List freeList;
 };
 
 template <typename Node>
-thread_local typename NodePool<Node>::List NodePool<Node>::freeList{nullptr, 0, false};
+thread_local typename NodePool<Node>::List NodePool<Node>::freeList{nullptr, 0, false, false};
 
 // An allocator of single objects from the pool of their type; arrays come
 // from the global heap.

@@ -2,17 +2,16 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <future>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
+#include <string_view>
 
 #include "base/Errors.h"
 #include "base/FormatterException.h"
-#include "base/LargeStack.h"
 #include "cli/CommandLineChecks.h"
 #include "cli/FormatFileCallable.h"
 #include "cli/InPlaceWriter.h"
@@ -21,24 +20,6 @@
 #include "cli/WorkerPool.h"
 
 namespace zd {
-
-void Utf8Writer::append(std::string_view bytes) {
-  buffer_ += bytes;
-  if (buffer_.size() >= (size_t{1} << 20)) flush();
-}
-
-void Utf8Writer::flush() {
-  size_t done = 0;
-  while (!failure_ && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      if (errno != EINTR) failure_ = std::strerror(errno);
-      continue;
-    }
-    done += static_cast<size_t>(n);
-  }
-  buffer_.clear();
-}
 
 std::string pathText(const std::string& name) {
   std::string out;
@@ -68,9 +49,25 @@ std::string messageOf(const std::exception& failure) {
   return message.empty() ? "null" : message;
 }
 
+// The line of an input that could not get the memory it needs; it takes no
+// memory of its own.
+void printOutOfMemory(Utf8Writer& err, const std::string& name) {
+  err.print(std::string_view(name));
+  err.println(std::string_view(": error: out of memory"));
+}
+
 void printDiagnostics(Utf8Writer& err, const std::string& name, const FormatterException& e) {
   for (const FormatterDiagnostic& d : e.diagnostics()) {
     err.println(name + ":" + toUtf8(d.toString()));
+  }
+}
+
+// writeFileInPlace, running out of memory as one of its failures.
+std::optional<std::string> writeInPlace(const FileSnapshot& read, const String& text) {
+  try {
+    return writeFileInPlace(read, StringView(text));
+  } catch (const std::bad_alloc&) {
+    return std::string("out of memory");
   }
 }
 
@@ -105,6 +102,11 @@ int Main::main(int argc, char** argv) {
   Main main;
   try {
     return main.run(args);
+  } catch (const std::bad_alloc&) {
+    // Not a fault of the input and no change found: the one status left.
+    static constexpr std::string_view kMessage = "error: out of memory\n";
+    [[maybe_unused]] ssize_t n = ::write(2, kMessage.data(), kMessage.size());
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "Exception in thread \"main\" " << failureReport(e) << "\n";
     std::cerr.flush();
@@ -139,13 +141,19 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
   } catch (const InputReadError& e) {
     errWriter_.println(e.line());
     return 2;
+  } catch (const std::bad_alloc&) {
+    printOutOfMemory(errWriter_, name);
+    return 2;
   }
   std::optional<FormatFileCallable::Result> result;
   try {
     FormatFileCallable task(options, std::move(input), formatterOptions);
-    LargeStack::runWith([&] { result = task.call(); });
+    WorkerPool::runOnWorkerStack([&] { result = task.call(); });
   } catch (const FormatterException& e) {
     printDiagnostics(errWriter_, name, e);
+    return 2;
+  } catch (const std::bad_alloc&) {
+    printOutOfMemory(errWriter_, name);
     return 2;
   }
   if (options.dryRun()) {
@@ -163,23 +171,22 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   // has run (it also tells whether the input changed), so that the text is
   // freed as soon as the task is done; a pending result is all that stays.
   struct Entry {
-    std::future<FormatFileCallable::Result> result;
+    // Empty when the task ran out of memory.
+    std::future<std::optional<FormatFileCallable::Result>> result;
     // What the name named when it was read, for in-place mode.
     std::optional<FileSnapshot> read;
   };
   // Paths in the order they first stand on the command line; a repeated
   // path keeps its place and takes the later reading.
   std::vector<std::string> order;
+  order.reserve(options.files().size());
   std::map<std::string, Entry> entries;
   bool failed = false;
   bool changed = false;
   try {
-    for (const std::string& name : options.files()) {
-      if (!name.ends_with(".java")) {
-        errWriter_.println("Skipping non-Java file: " + shownName(name));
-        continue;
-      }
-      std::string path = pathText(name);
+    // Reads one file and submits its task; throws std::bad_alloc when memory
+    // runs out on the way.
+    auto readAndSubmit = [&](const std::string& name) {
       String input;
       std::optional<FileSnapshot> read;
       try {
@@ -187,19 +194,51 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       } catch (const InputReadError& e) {
         errWriter_.println(e.line());
         failed = true;
-        continue;
+        return;
       }
+      std::string path = pathText(name);
       auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
-      auto future = pool.submit([task] { return task->call(); });
+      // A dry run prints whether an input changed, never its text, so the
+      // text is not kept until the result pass.
+      auto future = pool.submit([task, keepText = !options.dryRun()] {
+        FormatFileCallable::Result result = task->call();
+        if (!keepText) String().swap(result.output);
+        return result;
+      });
       auto [it, inserted] = entries.try_emplace(path);
       if (inserted) order.push_back(path);
       it->second = Entry{std::move(future), std::move(read)};
+    };
+    for (const std::string& name : options.files()) {
+      if (!name.ends_with(".java")) {
+        errWriter_.println("Skipping non-Java file: " + shownName(name));
+        continue;
+      }
+      try {
+        readAndSubmit(name);
+      } catch (const std::bad_alloc&) {
+        // Running tasks hold their memory only until they end, and an ended
+        // task no longer holds its input.
+        pool.waitUntilIdle();
+        try {
+          readAndSubmit(name);
+        } catch (const std::bad_alloc&) {
+          printOutOfMemory(errWriter_, name);
+          failed = true;
+        }
+      }
     }
     for (const std::string& path : order) {
       Entry& entry = entries[path];
       FormatFileCallable::Result result;
       try {
-        result = entry.result.get();
+        std::optional<FormatFileCallable::Result> outcome = entry.result.get();
+        if (!outcome) {
+          printOutOfMemory(errWriter_, path);
+          failed = true;
+          continue;
+        }
+        result = std::move(*outcome);
       } catch (const FormatterException& e) {
         printDiagnostics(errWriter_, path, e);
         failed = true;
@@ -213,7 +252,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       if (result.changed && options.setExitIfChanged()) changed = true;
       if (options.inPlace()) {
         if (!result.changed) continue;
-        if (auto failure = writeFileInPlace(*entry.read, StringView(result.output))) {
+        if (auto failure = writeInPlace(*entry.read, result.output)) {
           errWriter_.println(path + ": could not write file: " + *failure);
           failed = true;
         }

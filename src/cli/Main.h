@@ -13,37 +13,10 @@
 
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
+#include "cli/Utf8Writer.h"
 #include "java/JavaFormatterOptions.h"
 
 namespace zd {
-
-// A buffered UTF-8 text writer over a file descriptor; it writes only when
-// asked to flush or when its buffer is large. The first failing write is
-// remembered (and nothing more is written), so that output lost to a full
-// disk or a closed pipe is reported instead of passing for success.
-class Utf8Writer {
- public:
-  explicit Utf8Writer(int fd) : fd_(fd) {}
-  void print(StringView text) { append(toUtf8(text)); }
-  void print(std::string_view bytes) { append(bytes); }
-  void println(StringView text) {
-    print(text);
-    append("\n");
-  }
-  void println(std::string_view bytes) {
-    append(bytes);
-    append("\n");
-  }
-  void flush();
-  // The reason of the first write that failed.
-  const std::optional<std::string>& failure() const { return failure_; }
-
- private:
-  void append(std::string_view bytes);
-  int fd_;
-  std::string buffer_;
-  std::optional<std::string> failure_;
-};
 
 class Main {
  public:

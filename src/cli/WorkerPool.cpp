@@ -1,33 +1,81 @@
 #include "cli/WorkerPool.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <stdexcept>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "base/LargeStack.h"
 
 namespace zd {
 
-WorkerPool::WorkerPool(int threads) {
-  for (int i = 0; i < threads; ++i) {
-    try {
-      threads_.push_back(LargeStack::startThread(&WorkerPool::start, this));
-    } catch (const std::runtime_error&) {
-      // Out of threads or address space (a limit on it, say): the workers
-      // that did start take all the tasks.
-      if (threads_.empty()) throw;
-      break;
+namespace {
+
+// The limit on the process's address space, or nothing.
+std::optional<size_t> addressSpaceLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+  return static_cast<size_t>(limit.rlim_cur);
+}
+
+// Under a limit on the address space, fewer heap arenas. The C library
+// gives each new thread a heap arena of its own, and each reserves 64 MB of
+// address space however little it holds: twenty of them would take a limit
+// of 1 GB from the main thread's heap, which holds every input read. One
+// arena for each 128 MB of the limit keeps the reserve to half of it; with
+// fewer, the workers wait for each other's allocations and a run takes
+// several times as long. Without a limit nothing changes.
+void fitHeapArenasToAddressSpace() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    if (std::optional<size_t> limit = addressSpaceLimit()) {
+      mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<size_t>(*limit >> 27, 1, 64)));
     }
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool(int threads) {
+  fitHeapArenasToAddressSpace();
+  // Under a limit on the address space the workers' stacks take at most an
+  // eighth of it: the rest is for the heap, which the tasks need more than
+  // they need to run at once.
+  if (std::optional<size_t> limit = addressSpaceLimit()) {
+    threads = std::min(threads, static_cast<int>(std::max<size_t>(*limit / 8 / kWorkerStackSize, 1)));
   }
+  threads_.reserve(static_cast<size_t>(std::max(threads, 0)));
+  for (int i = 0; i < threads; ++i) {
+    std::optional<pthread_t> thread = LargeStack::startThread(kWorkerStackSize, &WorkerPool::start, this);
+    // The workers that did start take all the tasks.
+    if (!thread) break;
+    threads_.push_back(*thread);
+  }
+  workers_ = static_cast<int>(threads_.size());
+  limit_ = workers_;
 }
 
 WorkerPool::~WorkerPool() { close(); }
 
-void WorkerPool::enqueue(std::function<void()> job) {
+void WorkerPool::checkOpen() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (closed_) throw std::logic_error("the worker pool is closed");
+}
+
+void WorkerPool::enqueue(Job job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) throw std::logic_error("the worker pool is closed");
     queue_.push_back(std::move(job));
   }
-  ready_.notify_one();
+  ready_.notify_all();
 }
 
 void* WorkerPool::start(void* self) {
@@ -35,18 +83,52 @@ void* WorkerPool::start(void* self) {
   return nullptr;
 }
 
+bool WorkerPool::runningAlone() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ == 1;
+}
+
 void WorkerPool::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
-    std::function<void()> job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
+    // A task waiting to be run again goes before the queue.
+    ready_.wait(lock, [this] { return queue_.empty() ? closed_ : running_ + retrying_ < limit_; });
+    if (queue_.empty()) return;
+    Job job = std::move(queue_.front());
+    queue_.pop_front();
+    ++running_;
+    while (true) {
+      lock.unlock();
+      Outcome outcome = job();
+      // The task, and the input it holds, are freed outside the lock.
+      if (outcome != Outcome::kAgain) job = nullptr;
+      lock.lock();
+      if (outcome == Outcome::kDone && ++endedWithinLimit_ >= 2 * limit_ && limit_ < workers_) {
+        // Memory was short for a while only.
+        ++limit_;
+        endedWithinLimit_ = 0;
+      }
+      if (outcome == Outcome::kOutOfMemory) endedWithinLimit_ = 0;
+      if (outcome != Outcome::kAgain) break;
+      // It ran out of memory beside other tasks: from now on at most half as
+      // many run at once, and it runs again as soon as that allows.
+      limit_ = std::max(1, std::min(limit_, running_ / 2));
+      endedWithinLimit_ = 0;
+      --running_;
+      ++retrying_;
+      ready_.notify_all();
+      ready_.wait(lock, [this] { return running_ < limit_; });
+      --retrying_;
+      ++running_;
     }
-    job();
+    --running_;
+    ready_.notify_all();
   }
+}
+
+void WorkerPool::waitUntilIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ready_.wait(lock, [this] { return queue_.empty() && running_ + retrying_ == 0; });
 }
 
 void WorkerPool::close() {
@@ -58,6 +140,10 @@ void WorkerPool::close() {
   ready_.notify_all();
   for (pthread_t thread : threads_) pthread_join(thread, nullptr);
   threads_.clear();
+}
+
+void WorkerPool::runOnWorkerStack(const std::function<void()>& task) {
+  if (!LargeStack::runOnNewThread(kWorkerStackSize, task)) task();
 }
 
 }  // namespace zd

@@ -1,9 +1,14 @@
 // WorkerPool: a fixed number of worker threads taking tasks from one
 // unbounded first-in first-out queue, as file mode formats up to 20 files at
-// once. Each worker is a large-stack thread (LargeStack.h: formatting
-// recurses with the nesting of the input, so the platform's default stack is
-// not relied on); close() refuses new tasks and waits for every submitted
-// one.
+// once. Workers have a stack of an explicit, ordinary size; the one step
+// that recurses deeper than that allows, laying out deeply nested input,
+// moves to a thread of its own with a stack sized for its nesting
+// (LargeStack.h), so that a pool of workers leaves the address space to
+// the heap. The pool runs with as many workers as the system lets it start,
+// down to none: its tasks then run on the thread that waits for their
+// result. A task that runs out of memory beside others is run again with
+// fewer tasks at once; one that runs out of memory alone gives an empty
+// result. close() refuses new tasks and waits for every submitted one.
 #pragma once
 
 #include <pthread.h>
@@ -13,43 +18,117 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <vector>
 
 namespace zd {
 
 class WorkerPool {
  public:
+  // The stack of a worker, the size of a usual main thread: everything of a
+  // task but the layout of deep nesting fits in it, also at the deepest
+  // nesting the parser accepts (under 1 MB in an optimised build, about
+  // 4 MB in a sanitized one).
+  static constexpr size_t kWorkerStackSize = size_t{8} * 1024 * 1024;
+
   // Starts `threads` workers, or as many as the system allows when that is
-  // fewer; fails only when not one can be started.
+  // fewer, possibly none. Under a limit on the address space no more start
+  // than leave most of it to the heap.
   explicit WorkerPool(int threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Queues a task; its result or failure arrives through the future.
+  // The number of workers that started.
+  int workers() const { return workers_; }
+
+  // Queues a task; its result arrives through the future, empty when the
+  // task ran out of memory (std::bad_alloc) even with no other task running,
+  // and any other failure as the future's exception. A task that runs out of
+  // memory while others run is run again from the start, so it must change
+  // nothing outside itself. Running out of memory is a value, not a kept
+  // exception: under a memory limit hundreds of tasks may fail so, and the
+  // exception of each would hold a part of the runtime's small reserve for
+  // exceptions thrown when the heap is full. Without workers the task runs
+  // when its result is first waited for, on the waiting thread.
   template <typename F>
-  auto submit(F task) -> std::future<decltype(task())> {
+  auto submit(F task) -> std::future<std::optional<decltype(task())>> {
     using R = decltype(task());
-    auto packaged = std::make_shared<std::packaged_task<R()>>(std::move(task));
-    std::future<R> result = packaged->get_future();
-    enqueue([packaged] { (*packaged)(); });
+    if (workers_ == 0) {
+      checkOpen();
+      return std::async(std::launch::deferred, [task = std::move(task)]() mutable -> std::optional<R> {
+        try {
+          return task();
+        } catch (const std::bad_alloc&) {
+          return std::nullopt;
+        }
+      });
+    }
+    struct Pending {
+      F task;
+      std::promise<std::optional<R>> result;
+    };
+    auto pending = std::make_shared<Pending>(Pending{std::move(task), {}});
+    std::future<std::optional<R>> result = pending->result.get_future();
+    enqueue([pending, this]() -> Outcome {
+      try {
+        pending->result.set_value(pending->task());
+      } catch (const std::bad_alloc&) {
+        if (!runningAlone()) return Outcome::kAgain;
+        pending->result.set_value(std::nullopt);
+        return Outcome::kOutOfMemory;
+      } catch (...) {
+        pending->result.set_exception(std::current_exception());
+      }
+      return Outcome::kDone;
+    });
     return result;
   }
+
+  // Waits until every task submitted so far has ended, so that the memory
+  // they take while they run is free again. Without workers it returns at
+  // once: nothing runs.
+  void waitUntilIdle();
 
   // No new task is accepted; waits until every queued task has ended.
   void close();
 
+  // Runs the task on a new thread with the worker stack and waits for it,
+  // or on the calling thread when no thread can be started: standard-input
+  // mode formats on such a thread, like the workers.
+  static void runOnWorkerStack(const std::function<void()>& task);
+
  private:
-  void enqueue(std::function<void()> job);
+  // How a run of a task ended: with its result, out of memory alone (an
+  // empty result), or out of memory beside other tasks (to be run again).
+  enum class Outcome { kDone, kOutOfMemory, kAgain };
+  using Job = std::function<Outcome()>;
+
+  // Throws when the pool is closed.
+  void checkOpen();
+  void enqueue(Job job);
   void work();
+  // Whether the calling worker's task is the only one running.
+  bool runningAlone();
   static void* start(void* self);
 
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::function<void()>> queue_;
+  std::deque<Job> queue_;
   bool closed_ = false;
+  // Tasks running, tasks waiting to be run again, and how many may run at
+  // once: every worker at first, half as many after a task ran out of memory
+  // beside others, one more again after twice as many tasks as may run at
+  // once have ended without running out of memory.
+  int running_ = 0;
+  int retrying_ = 0;
+  int limit_ = 0;
+  int endedWithinLimit_ = 0;
   std::vector<pthread_t> threads_;
+  int workers_ = 0;
 };
 
 }  // namespace zd

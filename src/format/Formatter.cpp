@@ -151,8 +151,9 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, run.parse->getLineMap());
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
-  if (run.parse->getMaxNestingDepth() > kNestingOnCallersStack) {
-    LargeStack::runOn([&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
+  if (int depth = run.parse->getMaxNestingDepth(); depth > kNestingOnCallersStack) {
+    LargeStack::runOnLargeStack(depth,
+                                [&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
   } else {
     layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
   }

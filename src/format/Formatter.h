@@ -76,7 +76,7 @@ class Formatter {
 
   // Parses, translates, lays out and writes one input; the parse comes
   // from parses when given. Deeply nested input is laid out on a thread
-  // with the worker stack size (LargeStack::runOn).
+  // with a stack for its nesting (LargeStack::runOnLargeStack).
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                     bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr);
 

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <typeinfo>
 
@@ -82,6 +83,8 @@ std::optional<JavaInputAstVisitor::Accessor> JavaInputAstVisitor::findAccessor(s
 JavaInputAstVisitor::AccessorValue JavaInputAstVisitor::invoke(const Accessor& accessor, Tree* receiver) {
   try {
     return accessor.call(receiver);
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception& e) {
     throw IllegalStateError(failureText(e));
   }
@@ -123,6 +126,10 @@ void JavaInputAstVisitor::scan(Tree* tree) {
   try {
     TreePathScanner::scan(tree);
   } catch (const FormattingError&) {
+    inExpression_.pop_back();
+    throw;
+  } catch (const std::bad_alloc&) {
+    // Running out of memory is no fault of the input.
     inExpression_.pop_back();
     throw;
   } catch (const std::exception& e) {

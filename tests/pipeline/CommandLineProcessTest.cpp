@@ -483,7 +483,7 @@ TEST(CommandLineProcessTest, FewerWorkersWhenAddressSpaceIsShort) {
 #ifdef ZD_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
-  // A limit that leaves room for a few of the 20 workers' stacks only.
+  // A limit under which fewer than the 20 workers start.
   TempDir dir;
   std::vector<std::string> args;
   std::string expected;

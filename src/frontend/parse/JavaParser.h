@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "base/Arena.h"
-#include "base/LargeStack.h"
 #include "frontend/lex/Diagnostics.h"
 #include "frontend/lex/LineMap.h"
 #include "frontend/tree/AllTrees.h"
@@ -35,9 +34,8 @@ struct ParseOptions {
   bool keepDocComments = true;
 };
 
-// The deepest nesting of syntax that parse() accepts (the system's limit,
-// which the large-stack threads are sized for).
-using zd::kMaxNestingDepth;
+// The deepest nesting of syntax that parse() accepts.
+inline constexpr int kMaxNestingDepth = 1000;
 
 class ParseResult {
  public:

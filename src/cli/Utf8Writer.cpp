@@ -1,0 +1,89 @@
+#include "cli/Utf8Writer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace zd {
+
+namespace {
+
+constexpr size_t kWriterBuffer = size_t{1} << 20;
+
+// Encodes the start of text as UTF-8 into out, which has room for at least
+// 4 bytes, as toUtf8 does; gives the number of units taken. A surrogate
+// pair is never split.
+size_t encodeUtf8Piece(StringView text, char* out, size_t room, size_t& written) {
+  size_t i = 0;
+  written = 0;
+  while (i < text.size() && written + 4 <= room) {
+    char32_t c = text[i++];
+    if (c < 0x80) {
+      out[written++] = static_cast<char>(c);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      out[written++] = static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+      out[written++] = static_cast<char>(0xE0 | (c >> 12));
+      out[written++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+      out[written++] = static_cast<char>(0xF0 | (c >> 18));
+      out[written++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out[written++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out[written++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return i;
+}
+
+}  // namespace
+
+void Utf8Writer::print(StringView text) {
+  char piece[16 * 1024];
+  while (!text.empty()) {
+    size_t written;
+    text.remove_prefix(encodeUtf8Piece(text, piece, sizeof piece, written));
+    append(std::string_view(piece, written));
+  }
+}
+
+void Utf8Writer::append(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kWriterBuffer) flush();
+  if (bytes.size() >= kWriterBuffer) {
+    write(bytes);
+    return;
+  }
+  try {
+    buffer_ += bytes;
+  } catch (const std::bad_alloc&) {
+    flush();
+    write(bytes);
+  }
+}
+
+void Utf8Writer::write(std::string_view bytes) {
+  size_t done = 0;
+  while (!failure_ && done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno != EINTR) failure_ = std::strerror(errno);
+      continue;
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void Utf8Writer::flush() {
+  write(buffer_);
+  buffer_.clear();
+}
+
+}  // namespace zd

@@ -1,0 +1,157 @@
+// The worker pool: results and failures through the futures, tasks that run
+// out of memory (run again with fewer beside them, or given back empty), and
+// a pool without workers. The stacks that deep nesting is laid out on are
+// tested with LargeStack (tests/base/LargeStackTest.cpp).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "cli/WorkerPool.h"
+
+namespace zd {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WorkerPoolTest, ResultsAndFailuresArriveThroughTheFutures) {
+  WorkerPool pool(3);
+  EXPECT_EQ(pool.workers(), 3);
+  std::vector<std::future<std::optional<int>>> results;
+  for (int i = 0; i < 10; ++i) {
+    results.push_back(pool.submit([i] {
+      if (i == 4) throw std::runtime_error("task 4");
+      return i * i;
+    }));
+  }
+  for (int i = 0; i < 10; ++i) {
+    if (i == 4) {
+      EXPECT_THROW(results[i].get(), std::runtime_error);
+    } else {
+      EXPECT_EQ(results[i].get(), i * i);
+    }
+  }
+  pool.close();
+  EXPECT_THROW(pool.submit([] { return 0; }), std::logic_error);
+  WorkerPool none(0);
+  none.close();
+  EXPECT_THROW(none.submit([] { return 0; }), std::logic_error);
+}
+
+// A flag one thread sets and another waits for.
+class Signal {
+ public:
+  void set() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    set_ = true;
+    changed_.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return set_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool set_ = false;
+};
+
+// Out of memory, telling when the pool is done with it: the pool decides
+// whether the task ran alone before the exception is dropped.
+struct HandledBadAlloc : std::bad_alloc {
+  explicit HandledBadAlloc(Signal& handled) : handled(&handled) {}
+  ~HandledBadAlloc() override { handled->set(); }
+  Signal* handled;
+};
+
+// Two tasks on two workers: the first runs out of memory while the second
+// runs, and the second ends only after the pool has handled that.
+struct Crowded {
+  Signal secondStarted, handled;
+  std::atomic<int> firstRuns{0};
+
+  int first(bool failsAlone) {
+    if (++firstRuns == 1) {
+      secondStarted.wait();
+      throw HandledBadAlloc(handled);
+    }
+    if (failsAlone) throw std::bad_alloc();
+    return 1;
+  }
+  int second() {
+    secondStarted.set();
+    handled.wait();
+    return 2;
+  }
+};
+
+TEST(WorkerPoolTest, TaskOutOfMemoryBesideOthersRunsAgainAlone) {
+  WorkerPool pool(2);
+  ASSERT_EQ(pool.workers(), 2);
+  Crowded crowded;
+  auto first = pool.submit([&] { return crowded.first(false); });
+  auto second = pool.submit([&] { return crowded.second(); });
+  EXPECT_EQ(first.get(), 1);
+  EXPECT_EQ(second.get(), 2);
+  EXPECT_EQ(crowded.firstRuns, 2);
+  // The pool goes on, with fewer tasks at once for a while.
+  std::vector<std::future<std::optional<int>>> more;
+  for (int i = 0; i < 8; ++i) more.push_back(pool.submit([i] { return i; }));
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(more[i].get(), i);
+}
+
+TEST(WorkerPoolTest, TaskOutOfMemoryAloneGivesAnEmptyResult) {
+  WorkerPool pool(2);
+  ASSERT_EQ(pool.workers(), 2);
+  EXPECT_EQ(pool.submit([]() -> int { throw std::bad_alloc(); }).get(), std::nullopt);
+  // Beside another task first, then alone.
+  Crowded crowded;
+  auto first = pool.submit([&] { return crowded.first(true); });
+  auto second = pool.submit([&] { return crowded.second(); });
+  EXPECT_EQ(first.get(), std::nullopt);
+  EXPECT_EQ(second.get(), 2);
+  EXPECT_EQ(crowded.firstRuns, 2);
+  EXPECT_EQ(pool.submit([] { return 7; }).get(), 7);
+}
+
+TEST(WorkerPoolTest, WaitUntilIdleWaitsForEveryTaskSubmitted) {
+  WorkerPool pool(2);
+  std::atomic<int> done{0};
+  std::vector<std::future<std::optional<int>>> results;
+  for (int i = 0; i < 6; ++i) {
+    results.push_back(pool.submit([&done] {
+      std::this_thread::sleep_for(5ms);
+      return ++done;
+    }));
+  }
+  pool.waitUntilIdle();
+  EXPECT_EQ(done, 6);
+}
+
+TEST(WorkerPoolTest, WithoutWorkersTasksRunOnTheWaitingThread) {
+  WorkerPool pool(0);
+  EXPECT_EQ(pool.workers(), 0);
+  std::thread::id ranOn;
+  auto result = pool.submit([&ranOn] {
+    ranOn = std::this_thread::get_id();
+    return 1;
+  });
+  auto hungry = pool.submit([]() -> int { throw std::bad_alloc(); });
+  auto failing = pool.submit([]() -> int { throw std::runtime_error("failing"); });
+  pool.waitUntilIdle();
+  EXPECT_EQ(ranOn, std::thread::id()) << "ran before its result was waited for";
+  EXPECT_EQ(result.get(), 1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(hungry.get(), std::nullopt);
+  EXPECT_THROW(failing.get(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace zd
