@@ -176,6 +176,11 @@ const InnerIds& Level::innerIds() const {
   return *cachedInnerIds_;
 }
 
+const EndBound& Level::endBound() const {
+  if (!cachedEndBound_) cachedEndBound_ = std::make_unique<EndBound>(EndBound::of(*this));
+  return *cachedEndBound_;
+}
+
 bool Level::hasCommentByFirstWord() const {
   if (!cachedHasCommentByFirstWord_) {
     bool found = false;

@@ -27,6 +27,7 @@
 #include "core/Arena.h"
 #include "core/OpenOp.h"
 #include "doc/Doc.h"
+#include "doc/EndBound.h"
 #include "doc/LastLevelAttempt.h"
 #include "doc/LayoutMemo.h"
 #include "doc/Obs.h"
@@ -102,6 +103,8 @@ class Level final : public Doc {
   const std::vector<Level*>& getNonEmptyInnerLevels() const;
   // The ids of the breaks, levels and comments inside this level.
   const InnerIds& innerIds() const;
+  // What bounds the column at which a layout of this level ends.
+  const EndBound& endBound() const;
   // Whether this level or one inside it holds a comment measured by its first word.
   bool hasCommentByFirstWord() const;
   static int computeMaxDepth(std::span<Doc* const> docs);
@@ -171,6 +174,7 @@ class Level final : public Doc {
   mutable std::optional<bool> cachedHasCommentByFirstWord_;
   mutable std::unique_ptr<std::vector<Level*>> cachedNonEmptyInnerLevels_;
   mutable std::unique_ptr<InnerIds> cachedInnerIds_;
+  mutable std::unique_ptr<EndBound> cachedEndBound_;
   std::unique_ptr<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>> failedAttempts_;
   std::unique_ptr<LayoutMemo> layoutMemo_;
   const OpenOp* openOp_;
