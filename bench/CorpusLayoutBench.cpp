@@ -3,18 +3,21 @@
 // timing; each run builds the documents from the ops, searches their
 // layouts and writes them flat into a buffer, file after file, on one core
 // (BM_LayOutCorpus), reported as bytes of UTF-8 input per second over the
-// process's CPU time. Comments are laid out as written (no rewriting), so
+// process's CPU time, with the heap blocks allocated per run and the
+// largest peak of live heap bytes during one file per input byte. Comments are laid out as written (no rewriting), so
 // the figure is the document builder's, the search's and the writing's.
 //
 // The corpus is ZD_BENCH_SOURCES when set, else java.base/java/util of the
 // JDK's src.zip (see BenchCorpus.h); files that do not parse are left out.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "BenchCorpus.h"
+#include "HeapCounter.h"
 #include "core/Arena.h"
 #include "core/OpsBuilder.h"
 #include "doc/DocBuilder.h"
@@ -51,9 +54,10 @@ class FlatOutput final : public Output {
 // The op stream of one file, made once.
 class Translated {
  public:
-  explicit Translated(const String& text)
-      : input_(text), parse_(platform::parse(input_.getText())), builder_(input_, arena_) {}
+  Translated(const String& text, size_t bytes)
+      : bytes_(bytes), input_(text), parse_(platform::parse(input_.getText())), builder_(input_, arena_) {}
 
+  size_t bytes() const { return bytes_; }
   bool parses() const { return !parse_.hasErrors(); }
   void translate() {
     input_.setCompilationUnit(parse_.getCompilationUnit());
@@ -66,6 +70,7 @@ class Translated {
   const std::vector<Op*>& ops() const { return ops_->ops; }
 
  private:
+  size_t bytes_;
   JavaInput input_;
   platform::ParseResult parse_;
   Arena arena_;
@@ -84,7 +89,7 @@ const Corpus& corpus() {
     const bench::SourceFiles& sources = bench::benchSources("java.base/java/util");
     WorkerPool::runOnLargeStack([&] {
       for (size_t i = 0; i < sources.texts.size(); ++i) {
-        auto t = std::make_unique<Translated>(sources.texts[i]);
+        auto t = std::make_unique<Translated>(sources.texts[i], sources.sizes[i]);
         if (!t->parses()) continue;
         try {
           t->translate();
@@ -102,9 +107,14 @@ const Corpus& corpus() {
 
 void BM_LayOutCorpus(benchmark::State& bench) {
   const Corpus& c = corpus();
+  int64_t allocations = 0;
+  double worst = 0;
   for (auto _ : bench) {
     WorkerPool::runOnLargeStack([&] {
+      int64_t before = bench::allocationCount;
       for (const auto& file : c.files) {
+        bench::peakHeapBytes = bench::liveHeapBytes;
+        int64_t live = bench::liveHeapBytes;
         Arena docs;
         doc::Level* root = doc::DocBuilder(docs).withOps(file->ops()).build();
         doc::NoopSink sink;
@@ -114,11 +124,15 @@ void BM_LayOutCorpus(benchmark::State& bench) {
         FlatOutput output;
         root->write(state, output);
         benchmark::DoNotOptimize(output.size());
+        worst = std::max(worst, static_cast<double>(bench::peakHeapBytes - live) / static_cast<double>(file->bytes()));
       }
+      allocations = bench::allocationCount - before;
     });
   }
   bench.SetBytesProcessed(static_cast<int64_t>(bench.iterations() * c.bytes));
   bench.counters["files"] = static_cast<double>(c.files.size());
+  bench.counters["allocations"] = static_cast<double>(allocations);
+  bench.counters["peak_heap_per_byte_max"] = worst;
 }
 BENCHMARK(BM_LayOutCorpus)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -111,6 +111,11 @@ Range Level::unionOf(const Range& a, const Range& b) {
 
 SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
   SplitsBreaks sb;
+  // Each list is allocated once, at its final size.
+  size_t breaks = static_cast<size_t>(std::ranges::count_if(docs, [](const Doc* doc) { return doc->isBreak(); }));
+  sb.splits.reserve(breaks + 1);
+  sb.breaks.reserve(breaks);
+  sb.splitWidths.reserve(breaks + 1);
   size_t start = 0;
   float width = 0.0f;
   for (size_t i = 0; i < docs.size(); ++i) {
@@ -297,9 +302,9 @@ State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {
 Exploration Level::breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
                                  int maxWidth) {
   State broken = state.withIndentIncrementedBy(getPlusIndent());
-  return levelNode.explore(describe(levelNode, u"breaking normally ", getMaxDepth()), broken, [&](ExplorationNode& node) {
-    return computeBroken(commentsHelper, maxWidth, broken, node);
-  });
+  return levelNode.explore(
+      describe(levelNode, u"breaking normally ", getMaxDepth()), broken,
+      [&](ExplorationNode& node) { return computeBroken(commentsHelper, maxWidth, broken, node); });
 }
 
 State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -336,6 +341,9 @@ void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added
 void Level::write(const State& state, Output& output) {
   if (state.isOneLine(this)) {
     String flat;
+    // The width is the length of the flat text but for text blocks, which
+    // count only their opening delimiter.
+    if (float width = getWidth(); width < 1e9f) flat.reserve(static_cast<size_t>(width));
     appendFlat(flat);
     output.append(state, flat, range());
     return;
