@@ -41,6 +41,9 @@ EndBound EndBound::of(const Level& level) {
       innerDrop = std::min(innerDrop, drop(static_cast<const Break*>(doc)->plusIndent()));
     } else if (doc->isComment()) {
       b.plain = false;
+    } else if (!doc->isLevel() && doc->getWidth() < 0.0f) {
+      // A doc of negative width would move the column back along its line.
+      b.plain = false;
     } else if (doc->isLevel()) {
       const EndBound& inner = static_cast<const Level*>(doc)->endBound();
       innerDrop = std::min<int64_t>(innerDrop, inner.indentDrop);

@@ -11,9 +11,9 @@
 // The search uses it to give up an inline attempt that must fail because
 // the text after the inner level cannot fit, before laying the inner level
 // out. That is safe only for plain levels: no comment (its rewriting may
-// start a line anywhere) and no inlineSuffix level that breaks the rules of
-// that strategy (laying it out would fail). Computed once per level from its
-// docs and its inner levels' bounds.
+// start a line anywhere), no doc of negative width, and no inlineSuffix
+// level that breaks the rules of that strategy (laying it out would fail).
+// Computed once per level from its docs and its inner levels' bounds.
 #pragma once
 
 #include <optional>
@@ -30,7 +30,8 @@ struct EndBound {
   // The sum of the negative plus-indents (of levels and breaks) along the
   // nesting path where it is lowest; 0 or less.
   int indentDrop = 0;
-  // No comment and no ill-formed inlineSuffix level inside.
+  // No comment, no doc of negative width and no ill-formed inlineSuffix
+  // level inside.
   bool plain = true;
 
   // The bound of a level from the bounds of its inner levels.
