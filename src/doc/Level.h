@@ -37,17 +37,28 @@ namespace zd::doc {
 class Break;
 
 // A level's docs cut at its own breaks: split i lies before break i and
-// split i + 1 after it, so there is one split more than breaks.
+// split i + 1 after it, so there is one split more than breaks. Held in one
+// list: each split carries its width and the break before it.
 struct SplitsBreaks {
-  // The docs between the breaks, as views into the docs that were split.
-  std::vector<std::span<Doc* const>> splits;
-  std::vector<Break*> breaks;
-  // The width of each split, summed once.
-  std::vector<float> splitWidths;
+  struct Split {
+    // A view into the docs that were split.
+    std::span<Doc* const> docs;
+    // The width of the docs, summed once.
+    float width = 0.0f;
+    // The break before the split; null for the first.
+    Break* before = nullptr;
+  };
+  std::vector<Split> splits;
+
+  size_t breakCount() const { return splits.size() - 1; }
+  // Break i, the one between split i and split i + 1.
+  Break* breakAt(size_t i) const { return splits[i + 1].before; }
 
   friend bool operator==(const SplitsBreaks& a, const SplitsBreaks& b) {
-    auto sameDocs = [](std::span<Doc* const> x, std::span<Doc* const> y) { return std::ranges::equal(x, y); };
-    return std::ranges::equal(a.splits, b.splits, sameDocs) && a.breaks == b.breaks;
+    auto same = [](const Split& x, const Split& y) {
+      return std::ranges::equal(x.docs, y.docs) && x.before == y.before;
+    };
+    return std::ranges::equal(a.splits, b.splits, same);
   }
   // "SplitsBreaks[splits=[...], breaks=[...]]".
   String toString() const;
@@ -61,6 +72,8 @@ class Level final : public Doc {
 
   // Appends a doc; only the document builder calls it, before the search.
   void add(Doc* doc) { docs_.push_back(doc); }
+  // Makes room for n docs in all.
+  void reserve(size_t n) { docs_.reserve(n); }
 
   std::span<Doc* const> getDocs() const { return {docs_.data(), docs_.size()}; }
   const OpenOp* openOp() const { return openOp_; }

@@ -265,11 +265,11 @@ std::optional<State> Level::tryInlinePrefixOntoCurrentLine(CommentsHelper& comme
 State Level::tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                        const SplitsBreaks& splitsBreaks, ExplorationNode& explorationNode) {
   State s = state;
-  for (size_t i = 0; i < splitsBreaks.splits.size(); ++i) {
-    if (i > 0) s = splitsBreaks.breaks[i - 1]->computeBreaks(s, false);
+  for (const SplitsBreaks::Split& split : splitsBreaks.splits) {
+    if (split.before) s = split.before->computeBreaks(s, false);
     if (s.mustBreak()) s = s.withMustBreak(false);
-    bool enoughRoom = hasRoom(maxWidth, s.column(), splitsBreaks.splitWidths[i]);
-    s = computeSplit(commentsHelper, maxWidth, splitsBreaks.splits[i], s, explorationNode);
+    bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
+    s = computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
     if (!enoughRoom) s = s.withMustBreak(true);
   }
   return s;
