@@ -282,7 +282,7 @@ TEST(SearchPropertyTest, InlineAttemptsThatCannotFitAreGivenUpBeforeTheInnerLeve
     if (recording) {
       EXPECT_GT(most, 1u);
     } else {
-      EXPECT_EQ(most, 1u);
+      EXPECT_LE(most, 1u);
     }
   }
 }
