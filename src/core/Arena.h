@@ -41,6 +41,14 @@ class Arena {
     return t;
   }
 
+  // Room for n objects of a trivially destructible T, left uninitialised;
+  // it lives until the arena dies.
+  template <typename T>
+  T* allocateArray(size_t n) {
+    static_assert(std::is_trivially_destructible_v<T>);
+    return static_cast<T*>(allocate(n * sizeof(T), alignof(T)));
+  }
+
   // Bytes handed out so far (for benchmarks and tests).
   size_t bytesAllocated() const { return bytesAllocated_; }
 

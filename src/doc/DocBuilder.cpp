@@ -39,7 +39,7 @@ DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
         break;
     }
   }
-  base_->reserve(base_->getDocs().size() + counts[0]);
+  base_->reserve(arena_, base_->getDocs().size() + counts[0]);
   reservations_ = std::move(counts);
   nextReservation_ = 1;
   for (Op* op : ops) op->add(*this);
@@ -49,7 +49,7 @@ DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
 
 void DocBuilder::open(const OpenOp* openOp) {
   Level* level = Level::make(arena_, openOp);
-  if (nextReservation_ < reservations_.size()) level->reserve(reservations_[nextReservation_++]);
+  if (nextReservation_ < reservations_.size()) level->reserve(arena_, reservations_[nextReservation_++]);
   stack_.push_back(level);
 }
 

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <algorithm>
-#include <boost/container/small_vector.hpp>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,6 +26,7 @@
 #include "core/Arena.h"
 #include "core/OpenOp.h"
 #include "doc/Doc.h"
+#include "doc/DocList.h"
 #include "doc/EndBound.h"
 #include "doc/LastLevelAttempt.h"
 #include "doc/LayoutMemo.h"
@@ -72,8 +72,8 @@ class Level final : public Doc {
 
   // Appends a doc; only the document builder calls it, before the search.
   void add(Doc* doc) { docs_.push_back(doc); }
-  // Makes room for n docs in all.
-  void reserve(size_t n) { docs_.reserve(n); }
+  // Makes room for n docs in all, in the arena; only before the first add.
+  void reserve(Arena& arena, size_t n) { docs_.reserve(arena, n); }
 
   std::span<Doc* const> getDocs() const { return {docs_.data(), docs_.size()}; }
   const OpenOp* openOp() const { return openOp_; }
@@ -179,8 +179,8 @@ class Level final : public Doc {
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
-  // Most levels hold a few docs: those stay in the level itself.
-  boost::container::small_vector<Doc*, 4> docs_;
+  // In the arena, at its size, when the document builder made the level.
+  DocList docs_;
   // The caches and the memo are made when first needed: most levels are
   // laid out on one line and never need them.
   mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;
