@@ -1,4 +1,4 @@
-// HeapCounter: the live and the peak heap bytes of the calling thread, kept
+// HeapCounter: the live and the peak heap bytes and the allocations of the calling thread, kept
 // by the global operator new and delete that this header replaces. Every
 // block carries its size in a header in front of it. Include it in exactly
 // one source file of a benchmark executable. Each thread counts its own
@@ -16,6 +16,9 @@ namespace zd::bench {
 
 inline thread_local int64_t liveHeapBytes = 0;
 inline thread_local int64_t peakHeapBytes = 0;
+// How many blocks the thread allocated; a steadier figure than time on a
+// busy machine.
+inline thread_local int64_t allocationCount = 0;
 
 namespace heap_detail {
 
@@ -26,6 +29,7 @@ inline void* allocate(size_t size) {
   if (!block) throw std::bad_alloc();
   *static_cast<size_t*>(block) = size;
   liveHeapBytes += static_cast<int64_t>(size);
+  ++allocationCount;
   if (liveHeapBytes > peakHeapBytes) peakHeapBytes = liveHeapBytes;
   return static_cast<char*>(block) + kHeader;
 }

@@ -114,6 +114,14 @@ class Arena {
     return t;
   }
 
+  // Room for n objects of a trivially destructible T, left uninitialised;
+  // it lives until the arena dies.
+  template <typename T>
+  T* allocateArray(size_t n) {
+    bytesAllocated_ += n * sizeof(T);
+    return memory_.allocateArray<T>(n);
+  }
+
   // Bytes handed out so far (for benchmarks and tests).
   size_t bytesAllocated() const { return bytesAllocated_; }
 

@@ -12,11 +12,46 @@ DocBuilder::DocBuilder(Arena& arena)
       appendLevel_(base_) {}
 
 DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
+  // Counts first how many docs each level will hold, so that each level's
+  // list is allocated once at its size instead of growing doc by doc.
+  std::vector<size_t> counts(1, 0);
+  std::vector<size_t> stack(1, 0);
+  size_t append = 0;
+  for (const Op* op : ops) {
+    switch (op->opKind()) {
+      case OpKind::OPEN_OP:
+        stack.push_back(counts.size());
+        counts.push_back(0);
+        break;
+      case OpKind::CLOSE_OP:
+        // A close of the root fails below, when the ops are added.
+        if (stack.size() > 1) {
+          stack.pop_back();
+          ++counts[stack.back()];
+        }
+        break;
+      case OpKind::BREAK:
+        append = stack.back();
+        ++counts[append];
+        break;
+      default:
+        ++counts[append];
+        break;
+    }
+  }
+  base_->reserve(arena_, base_->getDocs().size() + counts[0]);
+  reservations_ = std::move(counts);
+  nextReservation_ = 1;
   for (Op* op : ops) op->add(*this);
+  reservations_.clear();
   return *this;
 }
 
-void DocBuilder::open(const OpenOp* openOp) { stack_.push_back(Level::make(arena_, openOp)); }
+void DocBuilder::open(const OpenOp* openOp) {
+  Level* level = Level::make(arena_, openOp);
+  if (nextReservation_ < reservations_.size()) level->reserve(arena_, reservations_[nextReservation_++]);
+  stack_.push_back(level);
+}
 
 void DocBuilder::close() {
   if (stack_.size() <= 1) throw InternalError(std::string("unbalanced op stream: a close op without an open level"));

@@ -39,16 +39,16 @@ String SplitsBreaks::toString() const {
   for (size_t i = 0; i < splits.size(); ++i) {
     if (i > 0) s += u", ";
     s += u"[";
-    for (size_t j = 0; j < splits[i].size(); ++j) {
+    for (size_t j = 0; j < splits[i].docs.size(); ++j) {
       if (j > 0) s += u", ";
-      s += splits[i][j]->toString();
+      s += splits[i].docs[j]->toString();
     }
     s += u"]";
   }
   s += u"], breaks=[";
-  for (size_t i = 0; i < breaks.size(); ++i) {
+  for (size_t i = 0; i < breakCount(); ++i) {
     if (i > 0) s += u", ";
-    s += breaks[i]->toString();
+    s += breakAt(i)->toString();
   }
   return s + u"]]";
 }
@@ -111,22 +111,24 @@ Range Level::unionOf(const Range& a, const Range& b) {
 
 SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
   SplitsBreaks sb;
+  // The list is allocated once, at its final size.
+  sb.splits.reserve(1 +
+                    static_cast<size_t>(std::ranges::count_if(docs, [](const Doc* doc) { return doc->isBreak(); })));
   size_t start = 0;
   float width = 0.0f;
+  Break* before = nullptr;
   for (size_t i = 0; i < docs.size(); ++i) {
     Doc* doc = docs[i];
     if (doc->isBreak()) {
-      sb.splits.push_back(docs.subspan(start, i - start));
-      sb.splitWidths.push_back(width);
-      sb.breaks.push_back(static_cast<Break*>(doc));
+      sb.splits.push_back({docs.subspan(start, i - start), width, before});
+      before = static_cast<Break*>(doc);
       start = i + 1;
       width = 0.0f;
     } else {
       width += doc->getWidth();
     }
   }
-  sb.splits.push_back(docs.subspan(start));
-  sb.splitWidths.push_back(width);
+  sb.splits.push_back({docs.subspan(start), width, before});
   return sb;
 }
 
@@ -174,6 +176,11 @@ const InnerIds& Level::innerIds() const {
     cachedInnerIds_ = std::make_unique<InnerIds>(ids);
   }
   return *cachedInnerIds_;
+}
+
+const EndBound& Level::endBound() const {
+  if (!cachedEndBound_) cachedEndBound_ = std::make_unique<EndBound>(EndBound::of(*this));
+  return *cachedEndBound_;
 }
 
 bool Level::hasCommentByFirstWord() const {
@@ -300,11 +307,9 @@ Exploration Level::breakNormally(const State& state, const LevelNode& levelNode,
 State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                            ExplorationNode& explorationNode) {
   const SplitsBreaks& sb = splitsBreaks();
-  State s = sb.breaks.empty() ? state : state.withBrokenLevel();
-  s = computeBreakAndSplit(commentsHelper, maxWidth, s, nullptr, sb.splits[0], sb.splitWidths[0], explorationNode);
-  for (size_t i = 0; i < sb.breaks.size(); ++i) {
-    s = computeBreakAndSplit(commentsHelper, maxWidth, s, sb.breaks[i], sb.splits[i + 1], sb.splitWidths[i + 1],
-                             explorationNode);
+  State s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
+  for (const SplitsBreaks::Split& split : sb.splits) {
+    s = computeBreakAndSplit(commentsHelper, maxWidth, s, split.before, split.docs, split.width, explorationNode);
   }
   return s;
 }
@@ -331,16 +336,15 @@ void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added
 void Level::write(const State& state, Output& output) {
   if (state.isOneLine(this)) {
     String flat;
+    // The width is the length of the flat text but for text blocks, which
+    // count only their opening delimiter.
+    if (float width = getWidth(); width < 1e9f) flat.reserve(static_cast<size_t>(width));
     appendFlat(flat);
     output.append(state, flat, range());
     return;
   }
-  const SplitsBreaks& sb = splitsBreaks();
-  for (Doc* doc : sb.splits[0]) doc->write(state, output);
-  for (size_t i = 0; i < sb.breaks.size(); ++i) {
-    sb.breaks[i]->write(state, output);
-    for (Doc* doc : sb.splits[i + 1]) doc->write(state, output);
-  }
+  // Split by split with the breaks between them: every doc in order.
+  for (Doc* doc : docs_) doc->write(state, output);
 }
 
 String Level::toString() const {

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <algorithm>
-#include <boost/container/small_vector.hpp>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +25,8 @@
 
 #include "base/Arena.h"
 #include "layout/doc/Doc.h"
+#include "layout/doc/DocList.h"
+#include "layout/doc/EndBound.h"
 #include "layout/doc/LastLevelAttempt.h"
 #include "layout/doc/LayoutMemo.h"
 #include "layout/doc/Obs.h"
@@ -36,17 +37,28 @@ namespace zd::doc {
 class Break;
 
 // A level's docs cut at its own breaks: split i lies before break i and
-// split i + 1 after it, so there is one split more than breaks.
+// split i + 1 after it, so there is one split more than breaks. Held in one
+// list: each split carries its width and the break before it.
 struct SplitsBreaks {
-  // The docs between the breaks, as views into the docs that were split.
-  std::vector<std::span<Doc* const>> splits;
-  std::vector<Break*> breaks;
-  // The width of each split, summed once.
-  std::vector<float> splitWidths;
+  struct Split {
+    // A view into the docs that were split.
+    std::span<Doc* const> docs;
+    // The width of the docs, summed once.
+    float width = 0.0f;
+    // The break before the split; null for the first.
+    Break* before = nullptr;
+  };
+  std::vector<Split> splits;
+
+  size_t breakCount() const { return splits.size() - 1; }
+  // Break i, the one between split i and split i + 1.
+  Break* breakAt(size_t i) const { return splits[i + 1].before; }
 
   friend bool operator==(const SplitsBreaks& a, const SplitsBreaks& b) {
-    auto sameDocs = [](std::span<Doc* const> x, std::span<Doc* const> y) { return std::ranges::equal(x, y); };
-    return std::ranges::equal(a.splits, b.splits, sameDocs) && a.breaks == b.breaks;
+    auto same = [](const Split& x, const Split& y) {
+      return std::ranges::equal(x.docs, y.docs) && x.before == y.before;
+    };
+    return std::ranges::equal(a.splits, b.splits, same);
   }
   // "SplitsBreaks[splits=[...], breaks=[...]]".
   String toString() const;
@@ -60,6 +72,8 @@ class Level final : public Doc {
 
   // Appends a doc; only the document builder calls it, before the search.
   void add(Doc* doc) { docs_.push_back(doc); }
+  // Makes room for n docs in all, in the arena; only before the first add.
+  void reserve(Arena& arena, size_t n) { docs_.reserve(arena, n); }
 
   std::span<Doc* const> getDocs() const { return {docs_.data(), docs_.size()}; }
   const OpenOp* openOp() const { return openOp_; }
@@ -102,6 +116,8 @@ class Level final : public Doc {
   const std::vector<Level*>& getNonEmptyInnerLevels() const;
   // The ids of the breaks, levels and comments inside this level.
   const InnerIds& innerIds() const;
+  // What bounds the column at which a layout of this level ends.
+  const EndBound& endBound() const;
   // Whether this level or one inside it holds a comment measured by its first word.
   bool hasCommentByFirstWord() const;
   static int computeMaxDepth(std::span<Doc* const> docs);
@@ -163,14 +179,15 @@ class Level final : public Doc {
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
-  // Most levels hold a few docs: those stay in the level itself.
-  boost::container::small_vector<Doc*, 4> docs_;
+  // In the arena, at its size, when the document builder made the level.
+  DocList docs_;
   // The caches and the memo are made when first needed: most levels are
   // laid out on one line and never need them.
   mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;
   mutable std::optional<bool> cachedHasCommentByFirstWord_;
   mutable std::unique_ptr<std::vector<Level*>> cachedNonEmptyInnerLevels_;
   mutable std::unique_ptr<InnerIds> cachedInnerIds_;
+  mutable std::unique_ptr<EndBound> cachedEndBound_;
   std::unique_ptr<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>> failedAttempts_;
   std::unique_ptr<LayoutMemo> layoutMemo_;
   const OpenOp* openOp_;

@@ -21,6 +21,9 @@ namespace {
 // when it fails.
 constexpr int kMaxDepthForComparingLayouts = 9;
 
+// Below this limit width sums of whole columns are exact in float32.
+constexpr int kExactWidthLimit = 1 << 24;
+
 int availableWidth(int maxWidth, const State& state) {
   int64_t w = static_cast<int64_t>(maxWidth) - state.indent();
   return w > INT_MAX ? INT_MAX : w < INT_MIN ? INT_MIN : static_cast<int>(w);
@@ -114,6 +117,13 @@ std::optional<State> Level::tryBreakInnerLevel(CommentsHelper& commentsHelper, i
   bool isSimpleInlining = isSimpleInliningSoFar && complexity() == Complexity::SIMPLE;
   State afterPrefix = layOutOnOneLine(commentsHelper, maxWidth, state, prefix, explorationNode);
   if (afterPrefix.numLines() != state.numLines()) return std::nullopt;
+  // However the inner level is laid out, the suffix must fit after it: when
+  // it cannot, the attempt fails, and laying the inner level out would only
+  // find that out later. A recording observer sees the whole attempt.
+  if (explorationNode.sink().recordsNothing() && maxWidth < kExactWidthLimit) {
+    std::optional<double> end = innerLevel->endBound().minEndColumn(afterPrefix);
+    if (end && *end + getWidth(suffix) > maxWidth) return std::nullopt;
+  }
 
   std::optional<State> result;
   switch (innerLevel->getBreakabilityIfLastLevel()) {
@@ -255,11 +265,11 @@ std::optional<State> Level::tryInlinePrefixOntoCurrentLine(CommentsHelper& comme
 State Level::tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                        const SplitsBreaks& splitsBreaks, ExplorationNode& explorationNode) {
   State s = state;
-  for (size_t i = 0; i < splitsBreaks.splits.size(); ++i) {
-    if (i > 0) s = splitsBreaks.breaks[i - 1]->computeBreaks(s, false);
+  for (const SplitsBreaks::Split& split : splitsBreaks.splits) {
+    if (split.before) s = split.before->computeBreaks(s, false);
     if (s.mustBreak()) s = s.withMustBreak(false);
-    bool enoughRoom = hasRoom(maxWidth, s.column(), splitsBreaks.splitWidths[i]);
-    s = computeSplit(commentsHelper, maxWidth, splitsBreaks.splits[i], s, explorationNode);
+    bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
+    s = computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
     if (!enoughRoom) s = s.withMustBreak(true);
   }
   return s;

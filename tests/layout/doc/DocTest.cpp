@@ -1,7 +1,9 @@
 // Docs, the document builder and the visitors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/Errors.h"
 #include "layout/doc/CountWidthUntilBreakVisitor.h"
@@ -183,6 +185,27 @@ TEST(LevelTest, WritesFlatOrDocByDoc) {
   Level* root = f.build();
   EXPECT_EQ(root->getFlat(), u"aa bb cc");
   EXPECT_EQ(root->getMaxDepth(), 1);
+}
+
+// A level's list of docs sits in the arena at the size the builder counted;
+// one filled past its room (or without one) keeps every doc, in order.
+TEST(LevelTest, DocListKeepsItsDocsPastItsRoom) {
+  DocFixture f;
+  std::vector<Doc*> made;
+  for (int i = 0; i < 11; ++i) {
+    made.push_back(Token::make(f.arena, f.inputToken(u"t"), Token::RealOrImaginary::REAL, Indent::ZERO));
+  }
+  for (size_t room : {0u, 3u, 11u}) {
+    Level* level = Level::make(f.arena, OpenOp::make(f.arena, Indent::ZERO));
+    level->reserve(f.arena, room);
+    for (Doc* doc : made) level->add(doc);
+    std::span<Doc* const> docs = level->getDocs();
+    EXPECT_TRUE(std::ranges::equal(docs, made)) << "room " << room;
+  }
+  // The builder counts the docs each level receives, a closed level's late ones included.
+  f.ops("[ ^ a [ ^ b ] c d e f g ] h");
+  Level* root = f.build();
+  EXPECT_EQ(root->getFlat(), u" a bcdefgh");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Properties of the search over random documents: replaying remembered
-// layouts gives exactly what searching again gives, whatever the order of
-// the docs' ids, and every layout writes every token once, in order.
+// layouts and giving up inline attempts whose text cannot fit give exactly
+// what searching everything again gives, whatever the order of the docs'
+// ids, and every layout writes every token once, in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +174,115 @@ TEST(SearchPropertyTest, ReplayedDeepNestsEqualSearchedOnes) {
       Outcome b = layOut(f, maxWidth, searching);
       ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth;
       ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth;
+    }
+  }
+}
+
+// Random nests shaped like calls passed as the one argument of calls: each
+// level opens with a name and a break, holds the next level, and may close
+// with tokens of its own; the innermost holds a run of closing tokens. The
+// search gives up inline attempts whose closing text cannot fit (the bound of
+// the column where the inner level ends); that must never change a layout,
+// also with negative and conditional indents and column limits.
+std::string randomNest(std::mt19937& random) {
+  auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+  static const char* kIndents[] = {"", "+2", "+4", "+8", "-2", "-4"};
+  static const char* kBehaviours[] = {":last", ":lastkeep", ":fit", ":fitkeep", "", ":last", ":lastkeep"};
+  static const char* kBreakability[] = {":check", ":accept", ":simple", "", ":check"};
+  static const char* kBreaks[] = {"^^ ", "^ ", "~~ ", "^+4 ", "~-2 ", "^#1 ", "^@1+8 ", "^* ", "^^-4 "};
+  int depth = 2 + pick(14);
+  std::string s;
+  std::vector<std::string> closings;
+  for (int i = 0; i < depth; ++i) {
+    s += std::string("[") + kIndents[pick(6)] + kBehaviours[pick(7)] + kBreakability[pick(5)] +
+         (pick(5) == 0 ? ":complex" : "") + (pick(8) == 0 ? ":limit" + std::to_string(10 + pick(30)) : "") + " ";
+    if (pick(3) > 0) s += kBreaks[pick(9)];
+    s += "f" + std::to_string(i) + std::string(pick(4), 'x') + " ( ";
+    std::string closing;
+    if (pick(4) == 0) closing += ") ";
+    if (pick(6) == 0) closing += std::string(kBreaks[pick(9)]) + "t" + std::to_string(i) + " ";
+    closings.push_back(closing + "] ");
+  }
+  s += "a ";
+  for (int i = pick(40); i > 0; --i) s += ") ";
+  if (pick(2) == 0) s += "; ";
+  for (int i = depth; i-- > 0;) s += closings[i];
+  return s;
+}
+
+// Nests that random search took long to find, each at the width where a
+// looser bound changes its layout.
+struct KnownNest {
+  const char* ops;
+  int maxWidth;
+};
+
+const KnownNest kKnownNests[] = {
+    // The inner levels start lines at the last indent, below the indent.
+    {"[-2:fitkeep:accept ^^-4 f0xxx ( [-4:lastkeep:check:complex ^+4 f1xxx ( [:lastkeep:check f2xx ( "
+     "[+2:last:check:limit22 ~~ f3xx ( [+8:lastkeep:check ^+4 f4xxx ( [-2:lastkeep:accept ^+4 f5 ( "
+     "[+2:last:simple ~-2 f6 ( [+4:lastkeep:check f7 ( a ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ) ; "
+     "] ] ] ] ] ] ] ) ]",
+     40},
+    // Laying the inline attempt out fails: the inlineSuffix level ends with a
+    // token. Breaking normally puts it on a line of its own, where it fits.
+    {"[+12 ! [:last:check ^^ x ( ^-12 [:suffix:check ^^ aaaaaaaaaaaa ] ] ]", 20},
+};
+
+void expectCutEqualsSearched(const std::string& ops, int maxWidth) {
+  DocFixture f;
+  f.ops(ops);
+  NoopSink cutting;
+  RecordingSink searching;
+  Outcome a = layOut(f, maxWidth, cutting);
+  Outcome b = layOut(f, maxWidth, searching);
+  ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth;
+  ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth;
+  ASSERT_EQ(a.column, b.column) << ops << " at " << maxWidth;
+  ASSERT_EQ(a.failure, b.failure) << ops << " at " << maxWidth;
+}
+
+TEST(SearchPropertyTest, CutInlineAttemptsEqualSearchedOnes) {
+  for (const KnownNest& nest : kKnownNests) ASSERT_NO_FATAL_FAILURE(expectCutEqualsSearched(nest.ops, nest.maxWidth));
+  std::mt19937 random(7);
+  for (int seed = 0; seed < 300; ++seed) {
+    std::string ops = randomNest(random);
+    for (int maxWidth : {8, 16, 24, 40, 60, 100}) ASSERT_NO_FATAL_FAILURE(expectCutEqualsSearched(ops, maxWidth));
+  }
+}
+
+// The failing attempts are given up before the inner levels are laid out.
+// In a nest whose closing run cannot fit on any line, each level then fails
+// its own inline attempt once; a recording observer, which sees every
+// attempt, makes the search try each level inline again from every level
+// around it.
+TEST(SearchPropertyTest, InlineAttemptsThatCannotFitAreGivenUpBeforeTheInnerLevels) {
+  const int depth = 30;
+  std::string ops;
+  for (int i = 0; i < depth; ++i) ops += "[+8:last:simple [:lastkeep:check [:last:check ^^ f ( [:lastkeep:check ";
+  ops += "a";
+  for (int i = 0; i < depth; ++i) ops += " )";
+  for (int i = 0; i < depth; ++i) ops += " ] ] ] ]";
+  for (bool recording : {false, true}) {
+    DocFixture f;
+    f.ops(ops);
+    Level* root = f.build();
+    NoopSink noop;
+    RecordingSink record;
+    ExplorationNode node = Obs::createRoot(recording ? static_cast<Sink&>(record) : noop);
+    root->computeBreaks(f.commentsHelper, 20, State::startingState(), node);
+    size_t most = 0;
+    std::vector<Level*> levels{root};
+    for (size_t i = 0; i < levels.size(); ++i) {
+      most = std::max(most, levels[i]->failedAttemptCount());
+      for (Doc* doc : levels[i]->getDocs()) {
+        if (doc->isLevel()) levels.push_back(static_cast<Level*>(doc));
+      }
+    }
+    if (recording) {
+      EXPECT_GT(most, 1u);
+    } else {
+      EXPECT_LE(most, 1u);
     }
   }
 }
