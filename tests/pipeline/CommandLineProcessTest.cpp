@@ -471,14 +471,6 @@ TEST(CommandLineProcessTest, ASignalDuringInPlaceLeavesNoTemporaryFile) {
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZD_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZD_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 TEST(CommandLineProcessTest, FewerWorkersWhenAddressSpaceIsShort) {
 #ifdef ZD_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";

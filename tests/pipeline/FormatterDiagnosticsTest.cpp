@@ -18,16 +18,6 @@
 namespace zd {
 namespace {
 
-std::vector<std::string> caseFiles() {
-  std::vector<std::string> files;
-  for (const auto& e :
-       std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/diagnostics")) {
-    if (e.path().extension() == ".case") files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 // "line:column message" of a table line "code line:column message".
 std::string withoutCode(const std::string& expected) { return expected.substr(expected.find(' ') + 1); }
 
@@ -52,13 +42,9 @@ TEST_P(FormatterDiagnosticsTest, FirstErrorIsTheJdks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatterDiagnosticsTest, testing::ValuesIn(caseFiles()),
+INSTANTIATE_TEST_SUITE_P(Table, FormatterDiagnosticsTest, testing::ValuesIn(platform::diagnosticCaseFiles()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = std::filesystem::path(info.param).stem().string();
-                           for (char& ch : name) {
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
+                           return platform::caseTestName(info.param);
                          });
 
 }  // namespace

@@ -28,14 +28,6 @@ using testing::TempDir;
 using testsupport::ProcessResult;
 using testsupport::ProcessSetup;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZD_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZD_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 constexpr long kMiB = 1L << 20;
 
 // The names of the files that an error line names, or the first line that

@@ -10,6 +10,17 @@
 #include <string>
 #include <vector>
 
+// ZD_ADDRESS_SANITIZER is defined in a build with the address sanitizer,
+// which reserves far more address space than a child under a memory limit
+// has, so such tests skip there.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZD_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace zd::testsupport {
 
 struct ProcessSetup {

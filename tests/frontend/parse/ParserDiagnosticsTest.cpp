@@ -17,16 +17,6 @@
 namespace zd::platform {
 namespace {
 
-std::vector<std::string> caseFiles() {
-  std::vector<std::string> files;
-  for (const auto& e :
-       std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/diagnostics")) {
-    if (e.path().extension() == ".case") files.push_back(e.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 class ParserDiagnosticsTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(ParserDiagnosticsTest, ReportsWhatTheJdkReports) {
@@ -35,14 +25,8 @@ TEST_P(ParserDiagnosticsTest, ReportsWhatTheJdkReports) {
   EXPECT_EQ(formatErrors(result), c.expected) << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParserDiagnosticsTest, testing::ValuesIn(caseFiles()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                           std::string name = std::filesystem::path(info.param).stem().string();
-                           for (char& ch : name) {
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ParserDiagnosticsTest, testing::ValuesIn(diagnosticCaseFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) { return caseTestName(info.param); });
 
 }  // namespace
 }  // namespace zd::platform

@@ -185,10 +185,9 @@ TEST_F(ParserOracleTest, RecordedDiagnosticsAreTheJdks) {
   fs::create_directories(dir);
   std::vector<std::string> files;
   std::map<std::string, DiagnosticCase> cases;
-  for (const auto& e : fs::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/diagnostics")) {
-    if (e.path().extension() != ".case") continue;
-    DiagnosticCase c = readDiagnosticCase(e.path().string());
-    std::string file = dir + "/" + e.path().stem().string() + ".java";
+  for (const std::string& path : diagnosticCaseFiles()) {
+    DiagnosticCase c = readDiagnosticCase(path);
+    std::string file = dir + "/" + fs::path(path).stem().string() + ".java";
     std::ofstream(file, std::ios::binary) << c.input;
     files.push_back(file);
     cases[file] = c;

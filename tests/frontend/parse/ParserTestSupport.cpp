@@ -1,5 +1,6 @@
 #include "frontend/parse/ParserTestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,20 @@ DiagnosticCase readDiagnosticCase(const std::string& path) {
     if (!line.empty()) c.expected.push_back(line);
   }
   return c;
+}
+
+std::vector<std::string> diagnosticCaseFiles() {
+  std::vector<std::string> files;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + "/frontend/parse/diagnostics")) {
+    if (e.path().extension() == ".case") files.push_back(e.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string caseTestName(const std::string& path) {
+  return cases::testName(std::filesystem::path(path).stem().string());
 }
 
 std::vector<std::string> formatErrors(const ParseResult& result) {

@@ -17,6 +17,14 @@ struct DiagnosticCase {
 
 DiagnosticCase readDiagnosticCase(const std::string& path);
 
+// The paths of the diagnostic cases (tests/frontend/parse/diagnostics), in
+// path order.
+std::vector<std::string> diagnosticCaseFiles();
+
+// A test name for a case path: its stem, with every character that is not a
+// letter or digit written "_".
+std::string caseTestName(const std::string& path);
+
 // The error diagnostics of a parse as "code line:column message", a line
 // break in a message written "\n".
 std::vector<std::string> formatErrors(const ParseResult& result);
