@@ -239,7 +239,24 @@ String RemoveUnusedImports::removeUnusedImports(const String& text) {
   return removeUnusedImports(text, result);
 }
 
+bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
+  if (unit.getImports().empty()) return false;
+  // The names of documentation comments only ever keep an import: one that
+  // goes by the code's names alone is the only kind that may go.
+  const NameSet codeNames = collectCodeNames(unit);
+  const NameSet noNames;
+  for (const ImportTree* importTree : unit.getImports()) {
+    if (isUnused(unit, codeNames, noNames, *importTree)) return true;
+  }
+  return false;
+}
+
 String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& parses) {
+  // A formatted text whose imports the code of its formatter's parse all
+  // uses stays as it is, unparsed.
+  if (ParseCache::Parse sameCode = parses.sameCodeParse(text)) {
+    if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
+  }
   ParseCache::Parse result = parses.parse(text);
   JavaParsing::checkErrors(*result);
   return removeUnusedImports(text, *result);
