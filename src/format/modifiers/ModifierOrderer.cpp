@@ -69,6 +69,10 @@ class GroupIterator {
   Group next() {
     const size_t first = next_++;
     const Token& token = tokens_[first];
+    // Only an identifier spells "non" or "sealed": every other token is a
+    // modifier by its kind alone, which is all most tokens need.
+    const std::optional<TokenKind> kind = token.getTok().getKind();
+    if (kind && *kind != TokenKind::IDENTIFIER) return {first, 1, keywordModifier(*kind)};
     if (token.getTok().getText() != u"non") return {first, 1, ModifierOrderer::asModifier(token)};
     if (!hasNext()) return {first, 1, std::nullopt};
     const Token& dash = tokens_[next_++];
