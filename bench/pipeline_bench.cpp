@@ -10,8 +10,10 @@
 //                        reflow_share);
 //   BM_FormatSource      the formatting pass alone;
 //   BM_FixImports        unused-import removal and import ordering of the
-//                        formatted texts;
-//   BM_Reflow            string reflow of the formatted and fixed texts;
+//                        formatted texts, each parsed afresh (a task reads
+//                        the formatter's parse instead where it can);
+//   BM_Reflow            string reflow of the formatted and fixed texts,
+//                        without the parses a task's earlier passes leave;
 //   BM_TinyFile          one task on a one-line class (per-task overhead).
 // The one-core figures count the process's CPU time (the work runs on a
 // thread of its own, with the workers' stack), which a busy machine
