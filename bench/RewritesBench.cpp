@@ -1,7 +1,10 @@
 // Speed of the source rewrites around the layout, over every file of a
 // corpus, reported as bytes of UTF-8 input per second: import ordering (the
 // head's toks and the rewrite), unused-import removal (parse, name
-// collection, documentation-comment references, deletions), and modifier
+// collection, documentation-comment references, deletions), the same with
+// the parse at hand as after whole-file formatting (the names of the code
+// looked up in the formatter's tree; only a text some of whose imports may
+// go is read further, here without a parse of its own), and modifier
 // ordering over ready inputs (a rewritten file is tokenized again). The
 // corpus is ZD_BENCH_SOURCES when set, else the java.base sources of the
 // JDK's src.zip (unpacked once under the system's temporary directory),
@@ -20,6 +23,7 @@
 #include "format/imports/RemoveUnusedImports.h"
 #include "format/modifiers/ModifierOrderer.h"
 #include "java/JavaInput.h"
+#include "java/ParseCache.h"
 
 namespace {
 
@@ -57,6 +61,24 @@ void BM_RemoveUnusedImports(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
 }
 BENCHMARK(BM_RemoveUnusedImports)->Unit(benchmark::kMillisecond);
+
+void BM_RemoveUnusedImportsParsed(benchmark::State& state) {
+  const Corpus& c = corpus();
+  for (auto _ : state) {
+    for (const zd::String& text : c.texts) {
+      state.PauseTiming();
+      zd::ParseCache parses;
+      parses.noteSameCode(text, parses.parse(text));
+      state.ResumeTiming();
+      try {
+        benchmark::DoNotOptimize(zd::RemoveUnusedImports::removeUnusedImports(text, parses));
+      } catch (const zd::FormatterException&) {
+      }
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+}
+BENCHMARK(BM_RemoveUnusedImportsParsed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReorderModifiers(benchmark::State& state) {
   const Corpus& c = corpus();

@@ -4,10 +4,16 @@
 //   BM_Pipeline          one core, one task per file as a worker runs it;
 //   BM_PipelineThreads   the worker pool of the command line, min(files, 20)
 //                        threads, every file of the corpus submitted at once;
+//   BM_PipelinePasses    BM_Pipeline's task taken apart: each pass of it
+//                        in the task's order, with the share of the task's
+//                        CPU time each takes (format_share, imports_share,
+//                        reflow_share);
 //   BM_FormatSource      the formatting pass alone;
 //   BM_FixImports        unused-import removal and import ordering of the
-//                        formatted texts;
-//   BM_Reflow            string reflow of the formatted and fixed texts;
+//                        formatted texts, each parsed afresh (a task reads
+//                        the formatter's parse instead where it can);
+//   BM_Reflow            string reflow of the formatted and fixed texts,
+//                        without the parses a task's earlier passes leave;
 //   BM_TinyFile          one task on a one-line class (per-task overhead).
 // The one-core figures count the process's CPU time (the work runs on a
 // thread of its own, with the workers' stack), which a busy machine
@@ -26,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -101,6 +108,57 @@ void BM_Pipeline(benchmark::State& state) {
   state.counters["peak_heap_per_byte_max_64k"] = worstLarge;
 }
 BENCHMARK(BM_Pipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The thread's CPU time in seconds.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The passes of a whole-file task (FormatFileCallable) one by one, each
+// timed; a file that does not format counts what it took until it failed.
+void BM_PipelinePasses(benchmark::State& state) {
+  const Corpus& c = corpus();
+  const int limit = kFormatterOptions.maxLineLength();
+  double format = 0;
+  double imports = 0;
+  double reflow = 0;
+  for (auto _ : state) {
+    zd::WorkerPool::runOnWorkerStack([&] {
+      for (const zd::String& text : c.texts) {
+        double start = threadSeconds();
+        double* pass = &format;
+        try {
+          zd::Formatter formatter(kFormatterOptions);
+          zd::String formatted = formatter.formatSource(text);
+          double now = threadSeconds();
+          format += now - start;
+          start = now;
+          pass = &imports;
+          zd::String fixed = zd::RemoveUnusedImports::removeUnusedImports(formatted, formatter.parses());
+          fixed = zd::ImportOrderer::reorderImports(fixed, kFormatterOptions.style());
+          now = threadSeconds();
+          imports += now - start;
+          start = now;
+          pass = &reflow;
+          bool alreadyFormatted = zd::sameText(formatted, text) && zd::sameText(fixed, text);
+          zd::StringWrapper::Source source(std::move(fixed));
+          benchmark::DoNotOptimize(zd::StringWrapper::wrap(limit, source, formatter, alreadyFormatted).text().size());
+          reflow += threadSeconds() - start;
+        } catch (const zd::FormatterException&) {
+          *pass += threadSeconds() - start;
+        }
+      }
+    });
+  }
+  const double total = format + imports + reflow;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
+  state.counters["format_share"] = format / total;
+  state.counters["imports_share"] = imports / total;
+  state.counters["reflow_share"] = reflow / total;
+}
+BENCHMARK(BM_PipelinePasses)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_PipelineThreads(benchmark::State& state) {
   const Corpus& c = corpus();

@@ -45,11 +45,24 @@ String Formatter::formatSource(const String& input) const {
 }
 
 String Formatter::formatSource(const String& input, const std::vector<Range>& characterRanges) const {
-  return Utils::applyReplacements(input, getFormatReplacements(input, characterRanges));
+  std::shared_ptr<const platform::ParseResult> parse;
+  String output = Utils::applyReplacements(input, formatReplacements(input, characterRanges, parse));
+  // The whole text written anew from the tokens of the parse: the output
+  // has the code of that parse. (Formatting part of a text leaves the rest
+  // as it stood, so only a whole text is noted.)
+  bool whole = characterRanges.size() == 1 && characterRanges.front() == Range::closedOpen(0, length(input));
+  if (whole) parses_->noteSameCode(output, parse);
+  return output;
 }
 
 std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
                                                           const std::vector<Range>& characterRanges) const {
+  std::shared_ptr<const platform::ParseResult> parse;
+  return formatReplacements(input, characterRanges, parse);
+}
+
+std::vector<Replacement> Formatter::formatReplacements(const String& input, const std::vector<Range>& characterRanges,
+                                                       std::shared_ptr<const platform::ParseResult>& parse) const {
   auto original = std::make_shared<JavaInput>(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
@@ -68,6 +81,7 @@ std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
     throw;
   }
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
+  parse = run.parse;
   return run.output->getFormatReplacements(tokenRanges);
 }
 

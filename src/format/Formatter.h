@@ -94,6 +94,9 @@ class Formatter {
   static int getRuntimeVersion();
 
  private:
+  // getFormatReplacements, also handing out the parse that was laid out.
+  std::vector<Replacement> formatReplacements(const String& input, const std::vector<Range>& characterRanges,
+                                              std::shared_ptr<const platform::ParseResult>& parse) const;
   // Translation, layout and output of a parsed input into run.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                      bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);

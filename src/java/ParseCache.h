@@ -8,6 +8,12 @@
 // to whoever asks for the same text again. Only the last of each is kept,
 // so that no more than one extra tree outlives its pass.
 //
+// The formatter's output keeps every token of its input, in order: only
+// spaces, line breaks and comments differ. The formatter notes its output
+// as having the code of the parse it laid out, and a pass that reads only
+// the code (unused-import removal asks which names the code uses) may read
+// that parse instead of parsing the output. The note goes with the parse.
+//
 // A parse is immutable once made, and the cache never throws for a text
 // that does not parse: each caller looks at the diagnostics as it did with
 // a parse of its own. The cache may be shared by threads; each call takes
@@ -33,6 +39,12 @@ class ParseCache {
   // text.
   Parse parse(StringView text);
 
+  // Notes that text has the code of parse, when parse is the last parse;
+  // otherwise nothing is noted.
+  void noteSameCode(StringView text, const Parse& parse);
+  // The last parse when text was noted as having its code, else null.
+  Parse sameCodeParse(StringView text);
+
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
@@ -40,6 +52,9 @@ class ParseCache {
  private:
   std::mutex mutex_;
   Parse lastParse_;
+  // The text noted as having the code of lastParse_, if any.
+  bool hasSameCode_ = false;
+  String sameCodeText_;
   String printedText_;
   String printed_;
   bool hasPrinted_ = false;

@@ -40,6 +40,25 @@ TEST(ParseCacheTest, ErrorsAreLeftToTheCaller) {
   EXPECT_EQ(cache.parse(u"class {").get(), parsed.get());
 }
 
+TEST(ParseCacheTest, ASameCodeNoteGoesWithItsParse) {
+  ParseCache cache;
+  ParseCache::Parse parsed = cache.parse(u"class A{int x;}");
+  // Only the last parse takes a note.
+  cache.parse(u"class B {}");
+  cache.noteSameCode(u"class A {}", parsed);
+  EXPECT_EQ(cache.sameCodeParse(u"class A {}"), nullptr) << "noted for a parse that is no longer the last";
+  ParseCache::Parse last = cache.parse(u"class A{int x;}");
+  cache.noteSameCode(u"class A {\n  int x;\n}\n", last);
+  cache.noteSameCode(u"class A {\n  int x;\n}\n", parsed);
+  EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int x;\n}\n").get(), last.get());
+  EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int y;\n}\n"), nullptr);
+  // The same text parsed again keeps the note; another text drops it.
+  cache.parse(u"class A{int x;}");
+  EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int x;\n}\n").get(), last.get());
+  cache.parse(u"class C {}");
+  EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int x;\n}\n"), nullptr);
+}
+
 TEST(ParseCacheTest, PrintedTreesAreKeptByText) {
   ParseCache cache;
   int calls = 0;

@@ -38,13 +38,13 @@ ImportOrderer::ImportOrderer(const String& text, std::vector<Tok> toks, JavaForm
 
 String ImportOrderer::reorderImports() const {
   std::optional<int> first = findImportOrClassStart(0);
-  if (!first || tokenAt(*first) != u"import") return text_;
+  if (!first || tokenAt(*first) != u"import") return String(text_);
   int start = unindent(*first);
   ImportsAndIndex imports = scanImports(*first);
   // An import that the block does not reach: something else stands between
   // the statements, and the block is not ours to sort.
   std::optional<int> later = findImportOrClassStart(imports.index);
-  if (later && tokenAt(*later) == u"import") return text_;
+  if (later && tokenAt(*later) == u"import") return String(text_);
 
   String result = tokString(0, start);
   if (!result.empty() && !Newlines::getLineEnding(result)) {
@@ -55,7 +55,7 @@ String ImportOrderer::reorderImports() const {
 
   const Tok& last = toks_.back();
   String between = chars::trimLeadingWhitespace(tokString(imports.index, tokCount() - 1));
-  StringView rest = StringView(text_).substr(last.getPosition() + last.length());
+  StringView rest = text_.substr(last.getPosition() + last.length());
   if (!between.empty() || !rest.empty()) {
     result += lineSeparator_;
     result += between;

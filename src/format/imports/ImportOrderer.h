@@ -79,7 +79,8 @@ class ImportOrderer {
   int unindent(int i) const;
   int tokCount() const { return static_cast<int>(toks_.size()); }
 
-  String text_;
+  // The toks view the text, so it outlives the orderer anyway.
+  StringView text_;
   std::vector<Tok> toks_;
   String lineSeparator_;
   imports::ImportStyle style_;

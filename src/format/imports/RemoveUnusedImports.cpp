@@ -1,6 +1,8 @@
 #include "format/imports/RemoveUnusedImports.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Newlines.h"
@@ -47,7 +49,7 @@ class UnusedImportScanner : public TreeScanner {
   RemoveUnusedImports::NameSet usedNames;
 
   void visitImport(ImportTree*) override {}
-  void visitIdentifier(IdentifierTree* node) override { usedNames.emplace(node->getName()); }
+  void visitIdentifier(IdentifierTree* node) override { use(node->getName()); }
 
   void visitBinary(BinaryTree* node) override {
     std::vector<BinaryTree*> spine;
@@ -82,6 +84,29 @@ class UnusedImportScanner : public TreeScanner {
       scan((*it)->args);
     }
   }
+
+  virtual void use(StringView name) { usedNames.emplace(name); }
+};
+
+// Looks a name up by its characters, without making a String of it.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(StringView name) const { return std::hash<StringView>()(name); }
+};
+using NameLookup = std::unordered_set<String, NameHash, std::equal_to<>>;
+
+// The same walk, recording only the names it is asked about: which of the
+// simple names of the imports the code uses.
+class WantedNameScanner : public UnusedImportScanner {
+ public:
+  explicit WantedNameScanner(NameLookup wanted) : wanted_(std::move(wanted)) {}
+
+  void use(StringView name) override {
+    if (auto it = wanted_.find(name); it != wanted_.end()) usedNames.insert(wanted_.extract(it));
+  }
+
+ private:
+  NameLookup wanted_;
 };
 
 // Collects the identifiers that references in documentation comments use:
@@ -239,7 +264,29 @@ String RemoveUnusedImports::removeUnusedImports(const String& text) {
   return removeUnusedImports(text, result);
 }
 
+bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
+  if (unit.getImports().empty()) return false;
+  // The names of documentation comments only ever keep an import: one that
+  // goes by the code's names alone is the only kind that may go. Of the
+  // code's names only the imports' simple names matter.
+  NameLookup wanted;
+  for (const ImportTree* importTree : unit.getImports()) wanted.insert(getSimpleName(*importTree));
+  WantedNameScanner scanner(std::move(wanted));
+  scanner.scan(&unit);
+  const NameSet& codeNames = scanner.usedNames;
+  const NameSet noNames;
+  for (const ImportTree* importTree : unit.getImports()) {
+    if (isUnused(unit, codeNames, noNames, *importTree)) return true;
+  }
+  return false;
+}
+
 String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& parses) {
+  // A formatted text whose imports the code of its formatter's parse all
+  // uses stays as it is, unparsed.
+  if (ParseCache::Parse sameCode = parses.sameCodeParse(text)) {
+    if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
+  }
   ParseCache::Parse result = parses.parse(text);
   JavaParsing::checkErrors(*result);
   return removeUnusedImports(text, *result);

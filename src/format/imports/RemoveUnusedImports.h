@@ -25,8 +25,14 @@ class RemoveUnusedImports {
   // unused. A text that does not parse is a FormatterException with the
   // parser's errors.
   static String removeUnusedImports(const String& text);
-  // The same, with the parse taken from the task's shared parses.
+  // The same, with the parse taken from the task's shared parses. A text
+  // the cache knows to have the code of an earlier parse (the formatter's
+  // output) is parsed only when the code's names leave some import unused.
   static String removeUnusedImports(const String& text, ParseCache& parses);
+
+  // Whether some import of the unit may be unused: one whose simple name
+  // the code does not use, whatever the documentation comments use.
+  static bool mayRemoveAny(platform::CompilationUnitTree& unit);
 
   using NameSet = std::unordered_set<String>;
 

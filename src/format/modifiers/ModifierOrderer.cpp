@@ -44,6 +44,18 @@ std::optional<Modifier> keywordModifier(TokenKind kind) {
   }
 }
 
+// A modifier group as the scan sees it: where its tokens start among the
+// input's tokens, how many there are, and the modifier they spell (none for
+// the empty group). Plain indexes, so the scan of a text whose modifiers
+// are in order allocates nothing.
+struct Group {
+  size_t first = 0;
+  size_t count = 0;
+  std::optional<Modifier> modifier;
+
+  bool isEmpty() const { return !modifier; }
+};
+
 // Walks the tokens of an input and hands out modifier groups.
 class GroupIterator {
  public:
@@ -54,32 +66,41 @@ class GroupIterator {
   // The next group: one token, or "non" "-" and the token after them; the
   // empty group when "non" is not followed by "-" and a third token (the
   // tokens taken are used up).
-  ModifierOrderer::ModifierTokens getModifierTokens() {
-    const Token* first = &tokens_[next_++];
-    if (first->getTok().getText() != u"non") {
-      // Most tokens are no modifier: no group to build for them.
-      if (!ModifierOrderer::asModifier(*first)) return ModifierOrderer::ModifierTokens::empty();
-      return ModifierOrderer::ModifierTokens::create({first});
+  Group next() {
+    const size_t first = next_++;
+    const Token& token = tokens_[first];
+    // Only an identifier spells "non" or "sealed": every other token is a
+    // modifier by its kind alone, which is all most tokens need.
+    const std::optional<TokenKind> kind = token.getTok().getKind();
+    if (kind && *kind != TokenKind::IDENTIFIER) return {first, 1, keywordModifier(*kind)};
+    if (token.getTok().getText() != u"non") return {first, 1, ModifierOrderer::asModifier(token)};
+    if (!hasNext()) return {first, 1, std::nullopt};
+    const Token& dash = tokens_[next_++];
+    if (dash.getTok().getText() != u"-" || !hasNext()) return {first, 2, std::nullopt};
+    ++next_;
+    return {first, 3, ModifierOrderer::asModifier(std::vector<const Token*>{&token, &dash, &tokens_[first + 2]})};
+  }
+
+  // The group's tokens as the sorting takes them.
+  ModifierOrderer::ModifierTokens tokensOf(const Group& group) const {
+    std::vector<const Token*> tokens;
+    tokens.reserve(group.count);
+    for (size_t i = 0; i < group.count; ++i) tokens.push_back(&tokens_[group.first + i]);
+    return ModifierOrderer::ModifierTokens::create(std::move(tokens));
+  }
+
+  // Every token of the group lies inside the token ranges.
+  bool inRanges(const Group& group, const RangeSet& tokenRanges) const {
+    for (size_t i = 0; i < group.count; ++i) {
+      if (!tokenRanges.contains(tokens_[group.first + i].getTok().getIndex())) return false;
     }
-    if (!hasNext()) return ModifierOrderer::ModifierTokens::empty();
-    const Token* dash = &tokens_[next_++];
-    if (dash->getTok().getText() != u"-" || !hasNext()) return ModifierOrderer::ModifierTokens::empty();
-    const Token* last = &tokens_[next_++];
-    return ModifierOrderer::ModifierTokens::create({first, dash, last});
+    return true;
   }
 
  private:
   const std::vector<Token>& tokens_;
   size_t next_ = 0;
 };
-
-// Every token of the group lies inside the token ranges.
-bool inRanges(const ModifierOrderer::ModifierTokens& group, const RangeSet& tokenRanges) {
-  for (const Token* token : group.tokens()) {
-    if (!tokenRanges.contains(token->getTok().getIndex())) return false;
-  }
-  return true;
-}
 
 // The replacement of a run: the modifier words in sorted order, each written
 // as it stood (a "non-sealed" keeps whatever it was spelled with), and
@@ -102,9 +123,10 @@ String sortedRunText(StringView text, const std::vector<ModifierOrderer::Modifie
   return out;
 }
 
-bool isInOrder(const std::vector<ModifierOrderer::ModifierTokens>& run) {
+// The groups of a run stand in the canonical order.
+bool isInOrder(const std::vector<Group>& run) {
   for (size_t i = 1; i < run.size(); ++i) {
-    if (run[i - 1].compareTo(run[i]) > 0) return false;
+    if (*run[i - 1].modifier > *run[i].modifier) return false;
   }
   return true;
 }
@@ -162,24 +184,28 @@ std::shared_ptr<JavaInput> ModifierOrderer::reorderModifiers(std::shared_ptr<Jav
   const String& text = input->getText();
   RangeMap<String> replacements;
   GroupIterator it(input->getTokens());
+  std::vector<Group> run;  // reused from run to run
   while (it.hasNext()) {
-    ModifierTokens group = it.getModifierTokens();
-    if (group.isEmpty() || !inRanges(group, tokenRanges)) continue;
+    Group group = it.next();
+    if (group.isEmpty() || !it.inRanges(group, tokenRanges)) continue;
     // The run: this group and every non-empty group after it, up to the
     // first place without a modifier, wherever they stand. The rest of the
     // run may lie outside the ranges: the formatter widens every range to
     // the whole declaration the modifiers belong to, so the words it moves
     // are all written back.
-    std::vector<ModifierTokens> run{group};
+    run.assign(1, group);
     while (it.hasNext()) {
-      ModifierTokens next = it.getModifierTokens();
+      Group next = it.next();
       if (next.isEmpty()) break;
-      run.push_back(std::move(next));
+      run.push_back(next);
     }
     if (isInOrder(run)) continue;
-    int start = run.front().startPosition();
-    int end = run.back().endPosition();
-    replacements.putAfterLast(Range::closedOpen(start, end), sortedRunText(text, run));
+    std::vector<ModifierTokens> words;
+    words.reserve(run.size());
+    for (const Group& g : run) words.push_back(it.tokensOf(g));
+    int start = words.front().startPosition();
+    int end = words.back().endPosition();
+    replacements.putAfterLast(Range::closedOpen(start, end), sortedRunText(text, words));
   }
   return applyReplacements(std::move(input), replacements);
 }

@@ -5,7 +5,9 @@
 
 #include "CaseFile.h"
 #include "base/FormatterException.h"
+#include "format/Formatter.h"
 #include "format/imports/RemoveUnusedImports.h"
+#include "java/ParseCache.h"
 
 namespace zd {
 namespace {
@@ -29,6 +31,19 @@ TEST_P(RemoveUnusedImportsCasesTest, RemovesAsExpected) {
   }
   EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(c.input)), toUtf8(c.expected));
   EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(c.expected)), toUtf8(c.expected)) << "not stable";
+}
+
+// After whole-file formatting the formatter's parse stands for the output's
+// code, and the removal reads it instead of parsing the output where it can:
+// the answer must be the one a parse of the output gives.
+TEST_P(RemoveUnusedImportsCasesTest, FormattedTextTheSameWithTheFormattersParse) {
+  const CaseFile& c = GetParam();
+  if (!c.setting("message").empty()) return;
+  Formatter formatter;
+  String formatted = formatter.formatSource(c.input);
+  ASSERT_NE(formatter.parses().sameCodeParse(formatted), nullptr);
+  EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(formatted, formatter.parses())),
+            toUtf8(RemoveUnusedImports::removeUnusedImports(formatted)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveUnusedImportsCasesTest, testing::ValuesIn(cases::readCaseFiles("unused-imports")),
