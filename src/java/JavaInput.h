@@ -112,6 +112,9 @@ class JavaInput : public Input {
     const Token* token;
   };
 
+  // The checks of one gap of white space at a position of the text; a
+  // FormatterException when it fails one.
+  static void checkWhitespace(StringView text, int position, StringView gap);
   // buildToks over the whole text; also sets kN and the per-line token ranges.
   std::vector<Tok> buildToksOfText(StringView text);
   // computeRanges, counting the line breaks in each tok with the line map.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 #include "base/Chars.h"
 #include "base/Newlines.h"
+#include "base/UnitSearch.h"
 
 namespace zd::platform {
 
@@ -15,50 +15,73 @@ namespace {
 
 constexpr int32_t kEnd = -1;  // the reader's character at the end of input
 
-const std::unordered_map<StringView, TokenKind>& keywords() {
-  static const std::unordered_map<StringView, TokenKind> table = {
-      // clang-format off
-      {u"abstract", TokenKind::ABSTRACT},     {u"assert", TokenKind::ASSERT},
-      {u"boolean", TokenKind::BOOLEAN},       {u"break", TokenKind::BREAK},
-      {u"byte", TokenKind::BYTE},             {u"case", TokenKind::CASE},
-      {u"catch", TokenKind::CATCH},           {u"char", TokenKind::CHAR},
-      {u"class", TokenKind::CLASS},           {u"const", TokenKind::CONST},
-      {u"continue", TokenKind::CONTINUE},     {u"default", TokenKind::DEFAULT},
-      {u"do", TokenKind::DO},                 {u"double", TokenKind::DOUBLE},
-      {u"else", TokenKind::ELSE},             {u"enum", TokenKind::ENUM},
-      {u"extends", TokenKind::EXTENDS},       {u"final", TokenKind::FINAL},
-      {u"finally", TokenKind::FINALLY},       {u"float", TokenKind::FLOAT},
-      {u"for", TokenKind::FOR},               {u"goto", TokenKind::GOTO},
-      {u"if", TokenKind::IF},                 {u"implements", TokenKind::IMPLEMENTS},
-      {u"import", TokenKind::IMPORT},         {u"instanceof", TokenKind::INSTANCEOF},
-      {u"int", TokenKind::INT},               {u"interface", TokenKind::INTERFACE},
-      {u"long", TokenKind::LONG},             {u"native", TokenKind::NATIVE},
-      {u"new", TokenKind::NEW},               {u"package", TokenKind::PACKAGE},
-      {u"private", TokenKind::PRIVATE},       {u"protected", TokenKind::PROTECTED},
-      {u"public", TokenKind::PUBLIC},         {u"return", TokenKind::RETURN},
-      {u"short", TokenKind::SHORT},           {u"static", TokenKind::STATIC},
-      {u"strictfp", TokenKind::STRICTFP},     {u"super", TokenKind::SUPER},
-      {u"switch", TokenKind::SWITCH},         {u"synchronized", TokenKind::SYNCHRONIZED},
-      {u"this", TokenKind::THIS},             {u"throw", TokenKind::THROW},
-      {u"throws", TokenKind::THROWS},         {u"transient", TokenKind::TRANSIENT},
-      {u"try", TokenKind::TRY},               {u"void", TokenKind::VOID},
-      {u"volatile", TokenKind::VOLATILE},     {u"while", TokenKind::WHILE},
-      {u"true", TokenKind::TRUE},             {u"false", TokenKind::FALSE},
-      {u"null", TokenKind::NULL_},            {u"_", TokenKind::UNDERSCORE},
-      // clang-format on
-  };
-  return table;
-}
+struct Keyword {
+  StringView name;
+  TokenKind kind;
+};
+
+// Every keyword, in order of its first letter; "_" stands alone.
+constexpr Keyword kKeywords[] = {
+    // clang-format off
+    {u"abstract", TokenKind::ABSTRACT},     {u"assert", TokenKind::ASSERT},
+    {u"boolean", TokenKind::BOOLEAN},       {u"break", TokenKind::BREAK},
+    {u"byte", TokenKind::BYTE},             {u"case", TokenKind::CASE},
+    {u"catch", TokenKind::CATCH},           {u"char", TokenKind::CHAR},
+    {u"class", TokenKind::CLASS},           {u"const", TokenKind::CONST},
+    {u"continue", TokenKind::CONTINUE},     {u"default", TokenKind::DEFAULT},
+    {u"do", TokenKind::DO},                 {u"double", TokenKind::DOUBLE},
+    {u"else", TokenKind::ELSE},             {u"enum", TokenKind::ENUM},
+    {u"extends", TokenKind::EXTENDS},       {u"false", TokenKind::FALSE},
+    {u"final", TokenKind::FINAL},           {u"finally", TokenKind::FINALLY},
+    {u"float", TokenKind::FLOAT},           {u"for", TokenKind::FOR},
+    {u"goto", TokenKind::GOTO},             {u"if", TokenKind::IF},
+    {u"implements", TokenKind::IMPLEMENTS}, {u"import", TokenKind::IMPORT},
+    {u"instanceof", TokenKind::INSTANCEOF}, {u"int", TokenKind::INT},
+    {u"interface", TokenKind::INTERFACE},   {u"long", TokenKind::LONG},
+    {u"native", TokenKind::NATIVE},         {u"new", TokenKind::NEW},
+    {u"null", TokenKind::NULL_},            {u"package", TokenKind::PACKAGE},
+    {u"private", TokenKind::PRIVATE},       {u"protected", TokenKind::PROTECTED},
+    {u"public", TokenKind::PUBLIC},         {u"return", TokenKind::RETURN},
+    {u"short", TokenKind::SHORT},           {u"static", TokenKind::STATIC},
+    {u"strictfp", TokenKind::STRICTFP},     {u"super", TokenKind::SUPER},
+    {u"switch", TokenKind::SWITCH},         {u"synchronized", TokenKind::SYNCHRONIZED},
+    {u"this", TokenKind::THIS},             {u"throw", TokenKind::THROW},
+    {u"throws", TokenKind::THROWS},         {u"transient", TokenKind::TRANSIENT},
+    {u"true", TokenKind::TRUE},             {u"try", TokenKind::TRY},
+    {u"void", TokenKind::VOID},             {u"volatile", TokenKind::VOLATILE},
+    {u"while", TokenKind::WHILE},
+    // clang-format on
+};
+
+// For each small letter, the range of kKeywords that starts with it: the
+// look-up runs once per identifier, so it compares a few candidates of the
+// right first letter instead of hashing the name.
+struct KeywordIndex {
+  uint8_t begin[27] = {};
+  constexpr KeywordIndex() {
+    size_t k = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+      begin[letter] = static_cast<uint8_t>(k);
+      while (k < std::size(kKeywords) && kKeywords[k].name[0] == u'a' + letter) ++k;
+    }
+    begin[26] = static_cast<uint8_t>(k);
+  }
+};
+constexpr KeywordIndex kKeywordIndex;
+static_assert(kKeywordIndex.begin[26] == std::size(kKeywords), "kKeywords is in order of first letter");
 
 // The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
 // keyword starts with a small letter (or is "_") and has at most 12 units.
 TokenKind keywordOrIdentifier(StringView name) {
-  if (name.size() > 12 || name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
-    return TokenKind::IDENTIFIER;
+  if (name.size() > 12 || name.empty()) return TokenKind::IDENTIFIER;
+  const char16_t c0 = name[0];
+  if (c0 == u'_') return name.size() == 1 ? TokenKind::UNDERSCORE : TokenKind::IDENTIFIER;
+  if (c0 < u'a' || c0 > u'z') return TokenKind::IDENTIFIER;
+  const int letter = c0 - u'a';
+  for (size_t k = kKeywordIndex.begin[letter]; k < kKeywordIndex.begin[letter + 1]; ++k) {
+    if (kKeywords[k].name == name) return kKeywords[k].kind;
   }
-  const auto& table = keywords();
-  auto it = table.find(name);
-  return it == table.end() ? TokenKind::IDENTIFIER : it->second;
+  return TokenKind::IDENTIFIER;
 }
 
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -480,8 +503,13 @@ bool JavaScanner::Lexer::isDeprecated(int start, int end) const {
   if (end - start < 5) return false;
   StringView body = text_.substr(start + 3, end - start - 5);
   static constexpr StringView tag = u"@deprecated";
-  size_t i = 0;
   const size_t n = body.size();
+  // Most documentation comments hold no such tag anywhere: a search for its
+  // '@' settles them without looking at every line.
+  size_t at = findUnit(body, 0, u'@', u'@', u'@');
+  while (at < n && body.substr(at, tag.size()) != tag) at = findUnit(body, at + 1, u'@', u'@', u'@');
+  if (at == n) return false;
+  size_t i = 0;
   while (i < n) {
     while (i < n && (body[i] == ' ' || body[i] == '\t' || body[i] == '\f')) ++i;
     while (i < n && body[i] == '*') ++i;

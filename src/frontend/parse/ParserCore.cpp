@@ -94,7 +94,8 @@ void Parser::next() {
   prevEndPos_ = token_.endPos;
   scanner_.nextToken();
   token_ = scanner_.token();
-  syncLexErrors();
+  // Most tokens bring no new diagnostic.
+  if (logged_ < log_.diagnostics().size()) syncLexErrors();
 }
 
 // Lexical errors, met while scanning ahead, count as errors already
