@@ -216,11 +216,15 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
 }
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
+  platform::ScannedText scan(text);
+  return buildToks(text, stopTokens, scan);
+}
+
+std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, platform::ScannedText& scan) {
   stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
-  platform::Log log;
-  std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(text, log, stopTokens);
+  std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(scan.scanner(), stopTokens);
   std::vector<Tok> toks;
-  if (log.hasErrors()) {
+  if (scan.log().hasErrors()) {
     toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
     return toks;
   }
@@ -436,7 +440,9 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
 }
 
 std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
-  std::vector<Tok> toks = buildToks(text, TokenKindSet());
+  auto scan = std::make_unique<platform::ScannedText>(text);
+  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
+  if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
   computeRangesFromLineStarts(toks, text);
   return toks;

@@ -1120,6 +1120,12 @@ const Comment* JavaScanner::docComment(const Token& token) const {
   return nullptr;
 }
 
+void JavaScanner::rewind() {
+  currentIndex_ = 0;
+  current_ = &tokens_[0];
+  previous_ = current_;
+}
+
 std::vector<Token> JavaScanner::scanAll() {
   while (tokens_.back().kind != TokenKind::EOF_) scanOne();
   std::vector<Token> all;

@@ -18,6 +18,7 @@
 
 #include "base/Arena.h"
 #include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/JavaScanner.h"
 #include "frontend/lex/LineMap.h"
 #include "frontend/tree/AllTrees.h"
 
@@ -73,6 +74,10 @@ class ParseResult {
   int maxNestingDepth_ = 0;
 };
 
-ParseResult parse(StringView source, const ParseOptions& options = {});
+// The scan, when given, is that of the same text (ScannedText); the parse
+// walks its tokens instead of scanning the text again, and leaves it behind
+// walked to its end. A scan that is not complete and clean, or is of
+// another text, is not used.
+ParseResult parse(StringView source, const ParseOptions& options = {}, ScannedText* scanned = nullptr);
 
 }  // namespace zd::platform
