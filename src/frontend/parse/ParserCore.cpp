@@ -387,7 +387,7 @@ ParseResult parse(StringView source, const ParseOptions& options, ScannedText* s
     maxNestingDepth = parser.maxNestingDepth();
   }
   unit->source = text;
-  auto lineMap = std::make_unique<LineMap>(text);
+  auto lineMap = std::make_unique<LazyLineMap>(text);
   unit->lineMap = lineMap.get();
   return ParseResult(std::move(arena), std::move(lineMap), unit, log.diagnostics(), maxNestingDepth);
 }
