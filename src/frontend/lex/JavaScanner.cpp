@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "base/Chars.h"
 #include "base/Newlines.h"
@@ -83,6 +85,18 @@ TokenKind keywordOrIdentifier(StringView name) {
   }
   return TokenKind::IDENTIFIER;
 }
+
+// Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
+constexpr uint64_t kFourSpaces = 0x0020002000200020u;
+
+// The ASCII units that continue an identifier: letters, digits, '_', '$'.
+constexpr std::array<bool, 128> kAsciiIdentifierPart = [] {
+  std::array<bool, 128> part{};
+  for (int c = 0; c < 128; ++c) {
+    part[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  }
+  return part;
+}();
 
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
@@ -286,9 +300,19 @@ Token JavaScanner::Lexer::readToken() {
   for (;;) {
     auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
     while (isSpace(cur_.ch)) {
-      // Raw white space reads as itself: it is passed over at once.
+      // Raw white space reads as itself: it is passed over at once, the
+      // spaces of an indentation four at a time.
       int p = cur_.next;
-      while (p < len_ && isSpace(buf_[p])) ++p;
+      for (;;) {
+        while (p + 4 <= len_) {
+          uint64_t units;
+          std::memcpy(&units, buf_ + p, sizeof units);
+          if (units != kFourSpaces) break;
+          p += 4;
+        }
+        if (p >= len_ || !isSpace(buf_[p])) break;
+        ++p;
+      }
       read(p);
     }
     const int start = cur_.pos;
@@ -530,8 +554,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
   // ignored in it nor start an escape; the name is then the raw text.
   if (cur_.next == start + 1) {
     int p = start;
-    auto isPart = [](char16_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$'; };
-    while (p < len_ && isPart(buf_[p])) ++p;
+    while (p < len_ && buf_[p] < 0x80 && kAsciiIdentifierPart[buf_[p]]) ++p;
     if (p == len_ ||
         (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
       read(p);

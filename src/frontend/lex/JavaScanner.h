@@ -138,7 +138,8 @@ class JavaScanner {
     Token& back() { return (*this)[size_ - 1]; }
     const Token& back() const { return (*this)[size_ - 1]; }
     void push_back(const Token& token) {
-      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<Token[]>(kChunk));
+      // Each slot is written before it is read: the chunk is not zeroed.
+      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
       (*this)[size_++] = token;
     }
 
