@@ -1,12 +1,19 @@
 #include "base/Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zd {
 
 std::optional<String> decodeUtf8(std::string_view bytes) { return decodeUtf8(bytes, nullptr); }
 
 std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset) {
-  String out;
-  out.reserve(bytes.size());
+  // No sequence gives more units than it has bytes, so the units are written
+  // in place and the text cut to their number at the end; every input is
+  // decoded here, and a push per unit would cost more than the decoding.
+  String out(bytes.size(), u'\0');
+  char16_t* o = out.data();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t i = 0;
   const size_t n = bytes.size();
   auto fail = [badOffset](size_t at) -> std::optional<String> {
@@ -14,9 +21,17 @@ std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset) {
     return std::nullopt;
   };
   while (i < n) {
-    unsigned char b0 = static_cast<unsigned char>(bytes[i]);
+    // Runs of ASCII, most of every source text, eight bytes at a time.
+    for (; i + 8 <= n; i += 8, o += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, sizeof word);
+      if ((word & 0x8080808080808080u) != 0) break;
+      for (int k = 0; k < 8; ++k) o[k] = p[i + k];
+    }
+    if (i == n) break;
+    unsigned char b0 = p[i];
     if (b0 < 0x80) {
-      out.push_back(b0);
+      *o++ = b0;
       ++i;
       continue;
     }
@@ -40,14 +55,20 @@ std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset) {
     }
     for (int k = 1; k <= extra; ++k) {
       if (i + k >= n) return fail(i);
-      unsigned char b = static_cast<unsigned char>(bytes[i + k]);
+      unsigned char b = p[i + k];
       if ((b & 0xC0) != 0x80) return fail(i);
       cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail(i);
-    appendCodePoint(out, cp);
+    if (cp < 0x10000) {
+      *o++ = static_cast<char16_t>(cp);
+    } else {
+      *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
     i += extra + 1;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

@@ -151,12 +151,15 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   run.arena = std::make_unique<Arena>();
 
   // Parse with constant string concatenations kept as written.
+  // The tokenizer's scan of the text, when it has one, spares the parse
+  // scanning it again.
   if (parses) {
-    run.parse = parses->parse(javaInput.getText());
+    run.parse = parses->parse(javaInput.getText(), javaInput.takeScan());
   } else {
     platform::ParseOptions parseOptions;
     parseOptions.allowStringFolding = false;
-    run.parse = std::make_shared<const platform::ParseResult>(platform::parse(javaInput.getText(), parseOptions));
+    run.parse = std::make_shared<const platform::ParseResult>(
+        platform::parse(javaInput.getText(), parseOptions, javaInput.takeScan().get()));
   }
   std::vector<platform::Diagnostic> errors;
   for (const platform::Diagnostic& d : run.parse->getDiagnostics()) {

@@ -8,6 +8,7 @@
 #include "base/FormatterException.h"
 #include "base/Newlines.h"
 #include "base/NonNlsMarkers.h"
+#include "base/UnitSearch.h"
 #include "java/JavaCommentsHelper.h"
 
 namespace zd {
@@ -19,6 +20,60 @@ namespace {
 bool isSlashSlash(StringView s) { return s.size() >= 2 && s[0] == u'/' && s[1] == u'/'; }
 
 char32_t firstCodePoint(StringView s) { return codePointAt(s, 0); }
+
+// chars::isJavaWhitespace of one unit, with the common ASCII answers at once.
+bool isJavaWhitespaceUnit(char16_t c) {
+  if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  return chars::isJavaWhitespace(c);
+}
+
+// Whether a token's text is one identifier, keyword or number rather than
+// an operator: it starts with an identifier start or a decimal digit, or
+// with a '.' and a digit.
+bool startsWordOrNumber(StringView s) {
+  const char16_t c0 = s[0];
+  if (c0 < 0x80) {
+    if ((c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z') || c0 == '_' || c0 == '$') return true;
+    if (c0 >= '0' && c0 <= '9') return true;
+    return c0 == u'.' && s.size() >= 2 && chars::isDecimalDigit(firstCodePoint(s.substr(1)));
+  }
+  char32_t cp = firstCodePoint(s);
+  return chars::isJavaIdentifierStart(cp) || chars::isDecimalDigit(cp);
+}
+
+// Cuts white space into the body of each line, when it has one, and the
+// line's break ("\r\n" whole).
+void cutAtBreaks(StringView s, std::vector<StringView>& pieces) {
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    size_t lineBreak = Newlines::findBreak(s, i);
+    if (lineBreak > i) pieces.push_back(s.substr(i, lineBreak - i));
+    if (lineBreak == n) break;
+    size_t breakLength = s[lineBreak] == u'\r' && lineBreak + 1 < n && s[lineBreak + 1] == u'\n' ? 2 : 1;
+    pieces.push_back(s.substr(lineBreak, breakLength));
+    i = lineBreak + breakLength;
+  }
+}
+
+// cutAtBreaks for the common gap, made of spaces, tabs, form feeds and line
+// breaks alone, in one pass; false, with some pieces pushed, at any other
+// unit.
+bool cutPlainWhitespace(StringView s, std::vector<StringView>& pieces) {
+  const size_t n = s.size();
+  size_t bodyStart = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c == u' ' || c == u'\t' || c == u'\f') continue;
+    if (c != u'\n' && c != u'\r') return false;
+    if (i > bodyStart) pieces.push_back(s.substr(bodyStart, i - bodyStart));
+    size_t breakLength = c == u'\r' && i + 1 < n && s[i + 1] == u'\n' ? 2 : 1;
+    pieces.push_back(s.substr(i, breakLength));
+    i += breakLength - 1;
+    bodyStart = i + 1;
+  }
+  if (n > bodyStart) pieces.push_back(s.substr(bodyStart));
+  return true;
+}
 
 }  // namespace
 
@@ -42,6 +97,22 @@ FormatterException JavaInput::error(StringView text, int position, String messag
   platform::LineMap map(text);
   return FormatterException(
       FormatterDiagnostic::create(map.getLineNumber(position), map.getColumnNumber(position), std::move(message)));
+}
+
+// The checks of a gap of white space: no Unicode escape in it, and nothing
+// but white space after a U+001A.
+void JavaInput::checkWhitespace(StringView text, int position, StringView gap) {
+  const size_t endOfInput = findUnit(gap, 0, u'\x1a', u'\x1a', u'\x1a');
+  const size_t backslash = findUnit(gap.substr(0, endOfInput), 0, u'\\', u'\\', u'\\');
+  if (backslash < endOfInput) {
+    throw error(text, position + static_cast<int>(backslash), u"Unicode escapes not allowed in whitespace");
+  }
+  // Text after the U+001A would be laid out as white space and lost.
+  for (size_t i = endOfInput; i < gap.size(); ++i) {
+    if (!chars::isJavaWhitespace(gap[i]) && gap[i] != u'\x1a') {
+      throw error(text, position + static_cast<int>(i), u"Text after the end-of-input character U+001A");
+    }
+  }
 }
 
 bool JavaInput::isUnicodeLineTerminatorEscape(StringView s, int i) {
@@ -145,15 +216,21 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
 }
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
+  platform::ScannedText scan(text);
+  return buildToks(text, stopTokens, scan);
+}
+
+std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, platform::ScannedText& scan) {
   stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
-  platform::Log log;
-  std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(text, log, stopTokens);
+  std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(scan.scanner(), stopTokens);
   std::vector<Tok> toks;
-  if (log.hasErrors()) {
+  if (scan.log().hasErrors()) {
     toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
     return toks;
   }
-  toks.reserve(rawToks.size() + rawToks.size() / 2 + 1);
+  // Line breaks and operators are cut into several toks; twice the raw
+  // count is rarely passed, so the list is seldom moved while it grows.
+  toks.reserve(rawToks.size() * 2 + 1);
   int charI = 0;
   int columnI = 0;
   int kN = 0;
@@ -163,43 +240,32 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
   for (const JavacTokens::RawTok& t : rawToks) {
     strings.clear();
     if (t.kind && stopTokens.test(static_cast<size_t>(*t.kind))) break;
-    StringView orig = text.substr(t.pos, t.endPos - t.pos);
+    StringView orig(text.data() + t.pos, static_cast<size_t>(t.endPos - t.pos));
     char16_t c0 = orig[0];
     bool isToken;
     bool isNumbered;
+    // Whether the pieces may hold a line break, so that the column after
+    // them must be looked for: white space, comments and text blocks can;
+    // no other token can without a lexical error.
+    bool mayBreak = true;
     std::optional<StringView> extraNewline;
     // The scanner ends the input at a U+001A where a token could start, so
     // a gap that holds one runs to the end of the text; the language ignores
     // it there, and it is white space like the rest of the gap.
-    size_t endOfInput = std::min(orig.find(u'\x1a'), orig.size());
-    if (chars::isJavaWhitespace(c0) || (endOfInput == 0 && !t.kind)) {
-      int backslash = indexOf(orig.substr(0, endOfInput), u'\\');
-      if (backslash != -1) throw error(text, t.pos + backslash, u"Unicode escapes not allowed in whitespace");
-      // Text after the U+001A would be laid out as white space and lost.
-      for (size_t i = endOfInput; i < orig.size(); ++i) {
-        if (!chars::isJavaWhitespace(orig[i]) && orig[i] != u'\x1a') {
-          throw error(text, t.pos + static_cast<int>(i), u"Text after the end-of-input character U+001A");
-        }
-      }
+    if (isJavaWhitespaceUnit(c0) || (c0 == u'\x1a' && !t.kind)) {
       isToken = false;
       isNumbered = false;
-      Newlines::LineIterator lines(orig);
-      while (lines.hasNext()) {
-        StringView line = lines.next();
-        std::optional<StringView> ending = Newlines::getLineEnding(line);
-        if (ending) {
-          StringView body = line.substr(0, line.size() - ending->size());
-          if (!body.empty()) strings.push_back(body);
-          strings.push_back(line.substr(body.size()));
-        } else if (!line.empty()) {
-          strings.push_back(line);
-        }
+      if (!cutPlainWhitespace(orig, strings)) {
+        strings.clear();
+        checkWhitespace(text, t.pos, orig);
+        cutAtBreaks(orig, strings);
       }
     } else if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
       checkLiteral(text, t.pos, *t.kind, orig);
       strings.push_back(orig);
       isToken = true;
       isNumbered = true;
+      mayBreak = t.kind == TokenKind::STRINGLITERAL;
     } else if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
       isToken = false;
       isNumbered = true;
@@ -215,23 +281,26 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
       int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
       throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
     } else {
-      int backslash = indexOf(orig, u'\\');
-      if (backslash != -1) {
-        throw error(text, t.pos + backslash,
-                    u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
-      }
-      int ignorable = indexOfIgnorable(orig);
-      if (ignorable != -1) {
-        throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
+      // Printable ASCII other than a backslash is always allowed; only a
+      // token with some other unit is looked at closely.
+      if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
+        const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
+        if (backslash < orig.size()) {
+          throw error(text, t.pos + static_cast<int>(backslash),
+                      u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
+        }
+        int ignorable = indexOfIgnorable(orig);
+        if (ignorable != -1) {
+          throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
+        }
       }
       isToken = true;
       isNumbered = true;
+      mayBreak = false;
       // Identifiers, keywords and numbers are one piece; an operator is cut
       // into its characters. The first character is classified by code
       // point, so a supplementary letter starts an identifier.
-      char32_t cp = firstCodePoint(orig);
-      if (chars::isJavaIdentifierStart(cp) || chars::isDecimalDigit(cp) ||
-          (c0 == u'.' && orig.size() >= 2 && chars::isDecimalDigit(firstCodePoint(orig.substr(1))))) {
+      if (startsWordOrNumber(orig)) {
         strings.push_back(orig);
       } else {
         for (size_t i = 0; i < orig.size(); ++i) strings.push_back(orig.substr(i, 1));
@@ -243,12 +312,12 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
         toks.emplace_back(isNumbered ? kN++ : -1, s, charI, columnI, isToken, t.kind);
       }
       charI += static_cast<int>(s.size());
-      columnI = updateColumn(columnI, s);
+      columnI = mayBreak ? updateColumn(columnI, s) : columnI + static_cast<int>(s.size());
     } else {
       for (StringView s : strings) {
         toks.emplace_back(isNumbered ? kN++ : -1, s, charI, columnI, isToken, std::nullopt);
         charI += static_cast<int>(s.size());
-        columnI = updateColumn(columnI, s);
+        columnI = mayBreak ? updateColumn(columnI, s) : columnI + static_cast<int>(s.size());
       }
     }
     if (extraNewline) {
@@ -327,7 +396,7 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
       }
       attached.push_back(&t);
       ++k;
-      if (contains(t.getText(), u'\n') || contains(t.getText(), u'\r')) break;
+      if (Newlines::containsBreaks(t.getText())) break;
     }
     if (carried) continue;
     tokens.emplace_back(toksBefore, tok, since(afterStart));
@@ -371,7 +440,9 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
 }
 
 std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
-  std::vector<Tok> toks = buildToks(text, TokenKindSet());
+  auto scan = std::make_unique<platform::ScannedText>(text);
+  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
+  if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
   computeRangesFromLineStarts(toks, text);
   return toks;
@@ -381,26 +452,33 @@ void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, String
   // The breaks in a tok are the line starts just past its first character
   // up to just past its end, unless a tok begins between the two characters
   // of a "\r\n"; the plain count settles that case.
-  for (const Tok& tok : toks) {
-    int pos = tok.getPosition();
-    if (pos > 0 && pos < static_cast<int>(text.size()) && text[pos] == u'\n' && text[pos - 1] == u'\r') {
-      computeRanges(toks);
-      return;
-    }
-  }
   const std::vector<int>& starts = lineMap_->getLineStarts();
+  ranges_.clear();
+  ranges_.reserve(starts.size());
   size_t next = 1;
   int lineI = 0;
   for (const Tok& tok : toks) {
+    const int pos = tok.getPosition();
+    if (pos > 0 && pos < static_cast<int>(text.size()) && text[pos] == u'\n' && text[pos - 1] == u'\r') {
+      ranges_.clear();
+      computeRanges(toks);
+      return;
+    }
     int lineI0 = lineI;
-    const int end = tok.getPosition() + tok.length();
+    const int end = pos + tok.length();
     while (next < starts.size() && starts[next] <= end) {
       ++next;
       ++lineI;
     }
-    int k = tok.getIndex();
-    if (k >= 0) {
-      for (int i = lineI0; i <= lineI; ++i) addToRanges(ranges_, i, k);
+    // The token index k joins the range of every line the tok touches;
+    // indexes only grow, so a line's range runs from its first index to
+    // its last.
+    const int k = tok.getIndex();
+    if (k < 0) continue;
+    for (int i = lineI0; i <= lineI; ++i) {
+      if (static_cast<int>(ranges_.size()) <= i) ranges_.resize(i + 1, EMPTY_RANGE);
+      Range& range = ranges_[i];
+      range = range.isEmpty() ? Range::closedOpen(k, k + 1) : Range::closedOpen(range.lowerEndpoint(), k + 1);
     }
   }
 }

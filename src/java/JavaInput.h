@@ -90,6 +90,11 @@ class JavaInput : public Input {
   int getColumnNumber(int position) const override { return lineMap_->getColumnNumber(position); }
   StringView getLineSeparator() const override;
 
+  // The scan the tokenizer made of the whole text, when it had no lexical
+  // error, for the parse of the same text to walk again (ScannedText); null
+  // once taken. It views the input's text.
+  std::unique_ptr<platform::ScannedText> takeScan() { return std::move(scan_); }
+
   // The parsed compilation unit, set by the pipeline after a good parse;
   // held opaquely here.
   void setCompilationUnit(const void* unit) { compilationUnit_ = unit; }
@@ -112,14 +117,21 @@ class JavaInput : public Input {
     const Token* token;
   };
 
-  // buildToks over the whole text; also sets kN and the per-line token ranges.
+  // The checks of one gap of white space at a position of the text; a
+  // FormatterException when it fails one.
+  static void checkWhitespace(StringView text, int position, StringView gap);
+  // buildToks with the scan it reads.
+  static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, platform::ScannedText& scan);
+  // buildToks over the whole text; also sets kN, the per-line token ranges
+  // and the kept scan.
   std::vector<Tok> buildToksOfText(StringView text);
   // computeRanges, counting the line breaks in each tok with the line map.
   void computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text);
 
   String text_;
   mutable StringView lineSeparator_;
-  std::unique_ptr<platform::LineMap> lineMap_;  // reads text_
+  std::unique_ptr<platform::LineMap> lineMap_;   // reads text_
+  std::unique_ptr<platform::ScannedText> scan_;  // reads text_
   std::vector<Tok> toks_;
   std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;

@@ -8,11 +8,17 @@ using platform::TokenKind;
 
 std::vector<JavacTokens::RawTok> JavacTokens::getTokens(StringView source, platform::Log& log,
                                                         TokenKindSet stopTokens) {
+  if (source.empty()) return {};
+  platform::JavaScanner scanner(source, log);
+  return getTokens(scanner, stopTokens);
+}
+
+std::vector<JavacTokens::RawTok> JavacTokens::getTokens(platform::JavaScanner& scanner, TokenKindSet stopTokens) {
   std::vector<RawTok> toks;
+  const StringView source = scanner.text();
   if (source.empty()) return toks;
   stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
   toks.reserve(source.size() / 3 + 4);
-  platform::JavaScanner scanner(source, log);
   int end = static_cast<int>(source.size());
   int last = 0;
   for (;;) {

@@ -13,6 +13,7 @@
 
 #include "base/Text.h"
 #include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/JavaScanner.h"
 #include "frontend/lex/TokenKind.h"
 
 namespace zd {
@@ -41,6 +42,9 @@ class JavacTokens {
   // ends the scan, the list ends with the gap before the stopping token (its
   // comments included).
   static std::vector<RawTok> getTokens(StringView source, platform::Log& log, TokenKindSet stopTokens = {});
+  // The same from a scanner at the start of its text (its log receives the
+  // errors); the scanner is left at the stopping token.
+  static std::vector<RawTok> getTokens(platform::JavaScanner& scanner, TokenKindSet stopTokens = {});
 };
 
 }  // namespace zd

@@ -2,7 +2,7 @@
 
 namespace zd {
 
-ParseCache::Parse ParseCache::parse(StringView text) {
+ParseCache::Parse ParseCache::parse(StringView text, std::unique_ptr<platform::ScannedText> scanned) {
   std::lock_guard<std::mutex> lock(mutex_);
   // A parse keeps its own copy of the text, which its trees view.
   if (lastParse_ && sameText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
@@ -12,7 +12,7 @@ ParseCache::Parse ParseCache::parse(StringView text) {
   platform::ParseOptions options;
   options.allowStringFolding = false;
   options.keepDocComments = true;
-  lastParse_ = std::make_shared<const platform::ParseResult>(platform::parse(text, options));
+  lastParse_ = std::make_shared<const platform::ParseResult>(platform::parse(text, options, scanned.get()));
   return lastParse_;
 }
 

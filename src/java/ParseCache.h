@@ -36,8 +36,9 @@ class ParseCache {
   // The text parsed with string folding off and documentation comments
   // kept, as Formatter.format, unused-import removal and the reflower parse
   // it. The parse's trees and line map view the parse's own copy of the
-  // text.
-  Parse parse(StringView text);
+  // text. A scan of the text (JavaInput::takeScan) spares a new parse
+  // scanning it again; it is dropped once the call returns.
+  Parse parse(StringView text, std::unique_ptr<platform::ScannedText> scanned = nullptr);
 
   // Notes that text has the code of parse, when parse is the last parse;
   // otherwise nothing is noted.

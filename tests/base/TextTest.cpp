@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "base/Chars.h"
 #include "base/NonNlsMarkers.h"
 #include "base/Text.h"
@@ -15,6 +19,72 @@ TEST(TextTest, Utf8RoundTripAndRejection) {
   EXPECT_EQ(toUtf8(*decoded), bytes);
   for (std::string bad : {"\xC3", "\xC0\x80", "\xED\xA0\x80", "\xFF", "\xF4\x90\x80\x80"}) {
     EXPECT_FALSE(decodeUtf8(bad).has_value()) << bad;
+  }
+}
+
+// The decoder against a plain one, byte by byte, on texts that mix runs of
+// ASCII of every length with multi-byte sequences and bad bytes at every
+// offset, so that each sequence and each failure falls at every place of
+// the eight-byte steps.
+TEST(TextTest, Utf8DecodingAgreesWithAPlainDecoder) {
+  auto plain = [](std::string_view bytes, size_t& bad) -> std::optional<String> {
+    String out;
+    for (size_t i = 0; i < bytes.size();) {
+      const auto b0 = static_cast<unsigned char>(bytes[i]);
+      const int extra = b0 < 0x80             ? 0
+                        : (b0 & 0xE0) == 0xC0 ? 1
+                        : (b0 & 0xF0) == 0xE0 ? 2
+                        : (b0 & 0xF8) == 0xF0 ? 3
+                                              : -1;
+      if (extra < 0 || i + extra >= bytes.size() + (extra == 0 ? 1 : 0)) {
+        bad = i;
+        return std::nullopt;
+      }
+      char32_t cp = extra == 0 ? b0 : b0 & (0x3F >> extra);
+      for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(bytes[i + k]);
+        if ((b & 0xC0) != 0x80) {
+          bad = i;
+          return std::nullopt;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+      }
+      const char32_t min = extra == 0 ? 0 : extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+      if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        bad = i;
+        return std::nullopt;
+      }
+      appendCodePoint(out, cp);
+      i += extra + 1;
+    }
+    return out;
+  };
+  const std::vector<std::string> pieces = {"\xC3\xA9", "\xE2\x82\xAC",    "\xF0\x9F\x98\x80", "\x7F",
+                                           "\xC3",     "\xC0\x80",        "\xED\xA0\x80",     "\xFF",
+                                           "\x80",     "\xF4\x90\x80\x80"};
+  uint32_t seed = 1;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int parts = 1 + static_cast<int>(next(4));
+    for (int part = 0; part < parts; ++part) {
+      bytes += std::string(next(20), static_cast<char>('a' + next(26)));
+      bytes += pieces[next(static_cast<uint32_t>(round < 1000 ? 4 : pieces.size()))];
+    }
+    bytes += std::string(next(12), 'z');
+    size_t expectedBad = 0;
+    size_t bad = 0;
+    std::optional<String> expected = plain(bytes, expectedBad);
+    std::optional<String> decoded = decodeUtf8(bytes, &bad);
+    ASSERT_EQ(decoded.has_value(), expected.has_value()) << bytes;
+    if (expected) {
+      EXPECT_EQ(*decoded, *expected) << bytes;
+    } else {
+      EXPECT_EQ(bad, expectedBad) << bytes;
+    }
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
 
 #include "base/Chars.h"
 #include "base/Newlines.h"
+#include "base/UnitSearch.h"
 
 namespace zd::platform {
 
@@ -15,51 +17,86 @@ namespace {
 
 constexpr int32_t kEnd = -1;  // the reader's character at the end of input
 
-const std::unordered_map<StringView, TokenKind>& keywords() {
-  static const std::unordered_map<StringView, TokenKind> table = {
-      // clang-format off
-      {u"abstract", TokenKind::ABSTRACT},     {u"assert", TokenKind::ASSERT},
-      {u"boolean", TokenKind::BOOLEAN},       {u"break", TokenKind::BREAK},
-      {u"byte", TokenKind::BYTE},             {u"case", TokenKind::CASE},
-      {u"catch", TokenKind::CATCH},           {u"char", TokenKind::CHAR},
-      {u"class", TokenKind::CLASS},           {u"const", TokenKind::CONST},
-      {u"continue", TokenKind::CONTINUE},     {u"default", TokenKind::DEFAULT},
-      {u"do", TokenKind::DO},                 {u"double", TokenKind::DOUBLE},
-      {u"else", TokenKind::ELSE},             {u"enum", TokenKind::ENUM},
-      {u"extends", TokenKind::EXTENDS},       {u"final", TokenKind::FINAL},
-      {u"finally", TokenKind::FINALLY},       {u"float", TokenKind::FLOAT},
-      {u"for", TokenKind::FOR},               {u"goto", TokenKind::GOTO},
-      {u"if", TokenKind::IF},                 {u"implements", TokenKind::IMPLEMENTS},
-      {u"import", TokenKind::IMPORT},         {u"instanceof", TokenKind::INSTANCEOF},
-      {u"int", TokenKind::INT},               {u"interface", TokenKind::INTERFACE},
-      {u"long", TokenKind::LONG},             {u"native", TokenKind::NATIVE},
-      {u"new", TokenKind::NEW},               {u"package", TokenKind::PACKAGE},
-      {u"private", TokenKind::PRIVATE},       {u"protected", TokenKind::PROTECTED},
-      {u"public", TokenKind::PUBLIC},         {u"return", TokenKind::RETURN},
-      {u"short", TokenKind::SHORT},           {u"static", TokenKind::STATIC},
-      {u"strictfp", TokenKind::STRICTFP},     {u"super", TokenKind::SUPER},
-      {u"switch", TokenKind::SWITCH},         {u"synchronized", TokenKind::SYNCHRONIZED},
-      {u"this", TokenKind::THIS},             {u"throw", TokenKind::THROW},
-      {u"throws", TokenKind::THROWS},         {u"transient", TokenKind::TRANSIENT},
-      {u"try", TokenKind::TRY},               {u"void", TokenKind::VOID},
-      {u"volatile", TokenKind::VOLATILE},     {u"while", TokenKind::WHILE},
-      {u"true", TokenKind::TRUE},             {u"false", TokenKind::FALSE},
-      {u"null", TokenKind::NULL_},            {u"_", TokenKind::UNDERSCORE},
-      // clang-format on
-  };
-  return table;
-}
+struct Keyword {
+  StringView name;
+  TokenKind kind;
+};
+
+// Every keyword, in order of its first letter; "_" stands alone.
+constexpr Keyword kKeywords[] = {
+    // clang-format off
+    {u"abstract", TokenKind::ABSTRACT},     {u"assert", TokenKind::ASSERT},
+    {u"boolean", TokenKind::BOOLEAN},       {u"break", TokenKind::BREAK},
+    {u"byte", TokenKind::BYTE},             {u"case", TokenKind::CASE},
+    {u"catch", TokenKind::CATCH},           {u"char", TokenKind::CHAR},
+    {u"class", TokenKind::CLASS},           {u"const", TokenKind::CONST},
+    {u"continue", TokenKind::CONTINUE},     {u"default", TokenKind::DEFAULT},
+    {u"do", TokenKind::DO},                 {u"double", TokenKind::DOUBLE},
+    {u"else", TokenKind::ELSE},             {u"enum", TokenKind::ENUM},
+    {u"extends", TokenKind::EXTENDS},       {u"false", TokenKind::FALSE},
+    {u"final", TokenKind::FINAL},           {u"finally", TokenKind::FINALLY},
+    {u"float", TokenKind::FLOAT},           {u"for", TokenKind::FOR},
+    {u"goto", TokenKind::GOTO},             {u"if", TokenKind::IF},
+    {u"implements", TokenKind::IMPLEMENTS}, {u"import", TokenKind::IMPORT},
+    {u"instanceof", TokenKind::INSTANCEOF}, {u"int", TokenKind::INT},
+    {u"interface", TokenKind::INTERFACE},   {u"long", TokenKind::LONG},
+    {u"native", TokenKind::NATIVE},         {u"new", TokenKind::NEW},
+    {u"null", TokenKind::NULL_},            {u"package", TokenKind::PACKAGE},
+    {u"private", TokenKind::PRIVATE},       {u"protected", TokenKind::PROTECTED},
+    {u"public", TokenKind::PUBLIC},         {u"return", TokenKind::RETURN},
+    {u"short", TokenKind::SHORT},           {u"static", TokenKind::STATIC},
+    {u"strictfp", TokenKind::STRICTFP},     {u"super", TokenKind::SUPER},
+    {u"switch", TokenKind::SWITCH},         {u"synchronized", TokenKind::SYNCHRONIZED},
+    {u"this", TokenKind::THIS},             {u"throw", TokenKind::THROW},
+    {u"throws", TokenKind::THROWS},         {u"transient", TokenKind::TRANSIENT},
+    {u"true", TokenKind::TRUE},             {u"try", TokenKind::TRY},
+    {u"void", TokenKind::VOID},             {u"volatile", TokenKind::VOLATILE},
+    {u"while", TokenKind::WHILE},
+    // clang-format on
+};
+
+// For each small letter, the range of kKeywords that starts with it: the
+// look-up runs once per identifier, so it compares a few candidates of the
+// right first letter instead of hashing the name.
+struct KeywordIndex {
+  uint8_t begin[27] = {};
+  constexpr KeywordIndex() {
+    size_t k = 0;
+    for (int letter = 0; letter < 26; ++letter) {
+      begin[letter] = static_cast<uint8_t>(k);
+      while (k < std::size(kKeywords) && kKeywords[k].name[0] == u'a' + letter) ++k;
+    }
+    begin[26] = static_cast<uint8_t>(k);
+  }
+};
+constexpr KeywordIndex kKeywordIndex;
+static_assert(kKeywordIndex.begin[26] == std::size(kKeywords), "kKeywords is in order of first letter");
 
 // The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
 // keyword starts with a small letter (or is "_") and has at most 12 units.
 TokenKind keywordOrIdentifier(StringView name) {
-  if (name.size() > 12 || name.empty() || !((name[0] >= 'a' && name[0] <= 'z') || name == u"_")) {
-    return TokenKind::IDENTIFIER;
+  if (name.size() > 12 || name.empty()) return TokenKind::IDENTIFIER;
+  const char16_t c0 = name[0];
+  if (c0 == u'_') return name.size() == 1 ? TokenKind::UNDERSCORE : TokenKind::IDENTIFIER;
+  if (c0 < u'a' || c0 > u'z') return TokenKind::IDENTIFIER;
+  const int letter = c0 - u'a';
+  for (size_t k = kKeywordIndex.begin[letter]; k < kKeywordIndex.begin[letter + 1]; ++k) {
+    if (kKeywords[k].name == name) return kKeywords[k].kind;
   }
-  const auto& table = keywords();
-  auto it = table.find(name);
-  return it == table.end() ? TokenKind::IDENTIFIER : it->second;
+  return TokenKind::IDENTIFIER;
 }
+
+// Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
+constexpr uint64_t kFourSpaces = 0x0020002000200020u;
+
+// The ASCII units that continue an identifier: letters, digits, '_', '$'.
+constexpr std::array<bool, 128> kAsciiIdentifierPart = [] {
+  std::array<bool, 128> part{};
+  for (int c = 0; c < 128; ++c) {
+    part[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+  }
+  return part;
+}();
 
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
@@ -263,9 +300,19 @@ Token JavaScanner::Lexer::readToken() {
   for (;;) {
     auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
     while (isSpace(cur_.ch)) {
-      // Raw white space reads as itself: it is passed over at once.
+      // Raw white space reads as itself: it is passed over at once, the
+      // spaces of an indentation four at a time.
       int p = cur_.next;
-      while (p < len_ && isSpace(buf_[p])) ++p;
+      for (;;) {
+        while (p + 4 <= len_) {
+          uint64_t units;
+          std::memcpy(&units, buf_ + p, sizeof units);
+          if (units != kFourSpaces) break;
+          p += 4;
+        }
+        if (p >= len_ || !isSpace(buf_[p])) break;
+        ++p;
+      }
       read(p);
     }
     const int start = cur_.pos;
@@ -480,8 +527,13 @@ bool JavaScanner::Lexer::isDeprecated(int start, int end) const {
   if (end - start < 5) return false;
   StringView body = text_.substr(start + 3, end - start - 5);
   static constexpr StringView tag = u"@deprecated";
-  size_t i = 0;
   const size_t n = body.size();
+  // Most documentation comments hold no such tag anywhere: a search for its
+  // '@' settles them without looking at every line.
+  size_t at = findUnit(body, 0, u'@', u'@', u'@');
+  while (at < n && body.substr(at, tag.size()) != tag) at = findUnit(body, at + 1, u'@', u'@', u'@');
+  if (at == n) return false;
+  size_t i = 0;
   while (i < n) {
     while (i < n && (body[i] == ' ' || body[i] == '\t' || body[i] == '\f')) ++i;
     while (i < n && body[i] == '*') ++i;
@@ -502,8 +554,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
   // ignored in it nor start an escape; the name is then the raw text.
   if (cur_.next == start + 1) {
     int p = start;
-    auto isPart = [](char16_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$'; };
-    while (p < len_ && isPart(buf_[p])) ++p;
+    while (p < len_ && buf_[p] < 0x80 && kAsciiIdentifierPart[buf_[p]]) ++p;
     if (p == len_ ||
         (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
       read(p);
@@ -1090,6 +1141,12 @@ const Comment* JavaScanner::docComment(const Token& token) const {
     if (it->style == CommentStyle::JAVADOC_BLOCK || it->style == CommentStyle::JAVADOC_LINE) return &*it;
   }
   return nullptr;
+}
+
+void JavaScanner::rewind() {
+  currentIndex_ = 0;
+  current_ = &tokens_[0];
+  previous_ = current_;
 }
 
 std::vector<Token> JavaScanner::scanAll() {

@@ -119,6 +119,11 @@ class JavaScanner {
   // Scans the rest of the text and returns every token from the first one
   // to EOF inclusive (the formatter's raw-token pass uses it).
   std::vector<Token> scanAll();
+  // Goes back to the first token, keeping every token scanned so far, so
+  // that a second reader can walk the same tokens.
+  void rewind();
+  // Whether EOF has been scanned.
+  bool scannedToEnd() const { return tokens_.back().kind == TokenKind::EOF_; }
 
  private:
   class Lexer;
@@ -131,8 +136,10 @@ class JavaScanner {
     Token& operator[](size_t i) { return chunks_[i >> kShift][i & (kChunk - 1)]; }
     const Token& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
     Token& back() { return (*this)[size_ - 1]; }
+    const Token& back() const { return (*this)[size_ - 1]; }
     void push_back(const Token& token) {
-      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique<Token[]>(kChunk));
+      // Each slot is written before it is read: the chunk is not zeroed.
+      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
       (*this)[size_++] = token;
     }
 
@@ -153,6 +160,28 @@ class JavaScanner {
   size_t currentIndex_ = 0;
   const Token* current_ = nullptr;
   const Token* previous_ = nullptr;
+};
+
+// A scanner with the log it writes to. The formatter's tokenizer and its
+// parser read the same text one after the other: the tokenizer keeps its
+// scan, and when that went to the end of the text without a lexical error
+// the parser walks those tokens again instead of scanning the text a second
+// time. The text must outlive it.
+class ScannedText {
+ public:
+  explicit ScannedText(StringView text) : scanner_(text, log_) {}
+  ScannedText(const ScannedText&) = delete;
+  ScannedText& operator=(const ScannedText&) = delete;
+
+  JavaScanner& scanner() { return scanner_; }
+  const Log& log() const { return log_; }
+  // Every token up to EOF is scanned and none had a lexical error: walking
+  // the tokens again gives what a fresh scan would, diagnostics included.
+  bool isCompleteAndClean() const { return scanner_.scannedToEnd() && !log_.hasErrors(); }
+
+ private:
+  Log log_;  // before the scanner, which writes to it
+  JavaScanner scanner_;
 };
 
 }  // namespace zd::platform

@@ -2,9 +2,12 @@
 // of "\r\n", "\n" and "\r" ends a line. Lines and columns are 1-based;
 // getColumnNumber counts a tab as one column (what the formatter reports),
 // getExpandedColumnNumber moves a tab to the next multiple of 8 as the front
-// end does when it prints a diagnostic.
+// end does when it prints a diagnostic. LazyLineMap makes one when it is
+// first asked for.
 #pragma once
 
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "base/Text.h"
@@ -35,6 +38,24 @@ class LineMap {
  private:
   StringView text_;
   std::vector<int> starts_;
+};
+
+// A LineMap made on first use, once, whichever thread asks first: a parse
+// keeps one for its diagnostics and for the few passes that ask for lines,
+// and most parses are never asked.
+class LazyLineMap {
+ public:
+  explicit LazyLineMap(StringView text) : text_(text) {}
+
+  const LineMap& get() const {
+    std::call_once(made_, [this] { map_.emplace(text_); });
+    return *map_;
+  }
+
+ private:
+  StringView text_;
+  mutable std::once_flag made_;
+  mutable std::optional<LineMap> map_;
 };
 
 }  // namespace zd::platform

@@ -18,6 +18,7 @@
 
 #include "base/Arena.h"
 #include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/JavaScanner.h"
 #include "frontend/lex/LineMap.h"
 #include "frontend/tree/AllTrees.h"
 
@@ -39,7 +40,7 @@ inline constexpr int kMaxNestingDepth = 1000;
 
 class ParseResult {
  public:
-  ParseResult(std::unique_ptr<Arena> arena, std::unique_ptr<LineMap> lineMap, CompilationUnitTree* unit,
+  ParseResult(std::unique_ptr<Arena> arena, std::unique_ptr<LazyLineMap> lineMap, CompilationUnitTree* unit,
               std::vector<Diagnostic> diagnostics, int maxNestingDepth = 0)
       : arena_(std::move(arena)),
         lineMap_(std::move(lineMap)),
@@ -54,12 +55,14 @@ class ParseResult {
   const std::vector<Diagnostic>& getDiagnostics() const { return diagnostics_; }
   // Whether some diagnostic is an error.
   bool hasErrors() const;
-  const LineMap& getLineMap() const { return *lineMap_; }
+  const LineMap& getLineMap() const { return lineMap_->get(); }
   // The 1-based line of a diagnostic, -1 when it has no position.
-  int getLineNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getLineNumber(d.pos); }
+  int getLineNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : getLineMap().getLineNumber(d.pos); }
   // The column of a diagnostic as the front end prints it (tabs expanded to
   // the next multiple of 8, 1-based), -1 when it has no position.
-  int getColumnNumber(const Diagnostic& d) const { return d.pos < 0 ? -1 : lineMap_->getExpandedColumnNumber(d.pos); }
+  int getColumnNumber(const Diagnostic& d) const {
+    return d.pos < 0 ? -1 : getLineMap().getExpandedColumnNumber(d.pos);
+  }
   Arena& arena() const { return *arena_; }
   // The deepest nesting the parse reached, counted as against
   // kMaxNestingDepth.
@@ -67,12 +70,16 @@ class ParseResult {
 
  private:
   std::unique_ptr<Arena> arena_;
-  std::unique_ptr<LineMap> lineMap_;
+  std::unique_ptr<LazyLineMap> lineMap_;
   CompilationUnitTree* unit_;
   std::vector<Diagnostic> diagnostics_;
   int maxNestingDepth_ = 0;
 };
 
-ParseResult parse(StringView source, const ParseOptions& options = {});
+// The scan, when given, is that of the same text (ScannedText); the parse
+// walks its tokens instead of scanning the text again, and leaves it behind
+// walked to its end. A scan that is not complete and clean, or is of
+// another text, is not used.
+ParseResult parse(StringView source, const ParseOptions& options = {}, ScannedText* scanned = nullptr);
 
 }  // namespace zd::platform

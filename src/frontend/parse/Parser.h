@@ -14,6 +14,7 @@
 // by kMaxNestingDepth.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "frontend/lex/JavaScanner.h"
@@ -23,7 +24,9 @@ namespace zd::platform {
 
 class Parser {
  public:
-  Parser(StringView text, Arena& arena, Log& log, const ParseOptions& options);
+  // A given scan of the same text (complete and clean, see ScannedText) is
+  // walked instead of scanning the text again; it must outlive the parser.
+  Parser(StringView text, Arena& arena, Log& log, const ParseOptions& options, JavaScanner* scanned = nullptr);
   CompilationUnitTree* parseCompilationUnit();
   // The deepest nesting reached so far.
   int maxNestingDepth() const { return maxDepth_; }
@@ -240,7 +243,8 @@ class Parser {
   void selectExprMode() { mode_ = (mode_ & NOLAMBDA) | EXPR; }
   void selectTypeMode() { mode_ = (mode_ & NOLAMBDA) | TYPE; }
 
-  JavaScanner scanner_;
+  std::optional<JavaScanner> ownScanner_;  // when no scan was given
+  JavaScanner& scanner_;
   Log& log_;
   Arena& arena_;
   ParseOptions options_;

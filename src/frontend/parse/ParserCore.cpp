@@ -82,8 +82,13 @@ String tokenText(TokenKind kind) {
 
 }  // namespace
 
-Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& options)
-    : scanner_(text, log), log_(log), arena_(arena), options_(options), text_(text) {
+Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& options, JavaScanner* scanned)
+    : scanner_(scanned ? *scanned : ownScanner_.emplace(text, log)),
+      log_(log),
+      arena_(arena),
+      options_(options),
+      text_(text) {
+  scanner_.rewind();
   token_ = scanner_.token();
   prevEndPos_ = 0;
   syncLexErrors();
@@ -94,7 +99,8 @@ void Parser::next() {
   prevEndPos_ = token_.endPos;
   scanner_.nextToken();
   token_ = scanner_.token();
-  syncLexErrors();
+  // Most tokens bring no new diagnostic.
+  if (logged_ < log_.diagnostics().size()) syncLexErrors();
 }
 
 // Lexical errors, met while scanning ahead, count as errors already
@@ -142,7 +148,13 @@ void Parser::splitGreater() {
 Name Parser::name(const Token& t) {
   StringView v = t.value;
   if (v.empty()) return v;
-  if (v.data() >= text_.data() && v.data() + v.size() <= text_.data() + text_.size()) return v;
+  // A value that is a piece of the scanned text is the same piece of the
+  // parse's text (a given scan views another copy of it); any other value
+  // lives in the scanner and is copied.
+  const StringView scanned = scanner_.text();
+  if (v.data() >= scanned.data() && v.data() + v.size() <= scanned.data() + scanned.size()) {
+    return text_.substr(static_cast<size_t>(v.data() - scanned.data()), v.size());
+  }
   return arena_.copy(v);
 }
 
@@ -359,19 +371,23 @@ bool ParseResult::hasErrors() const {
   return false;
 }
 
-ParseResult parse(StringView source, const ParseOptions& options) {
+ParseResult parse(StringView source, const ParseOptions& options, ScannedText* scanned) {
   auto arena = std::make_unique<Arena>();
   StringView text = arena->copy(source);
   Log log;
   CompilationUnitTree* unit;
   int maxNestingDepth;
   {
-    Parser parser(text, *arena, log, options);
+    // A scan with an error, or of another text, would not give what a scan
+    // of this one gives.
+    const bool useScan =
+        scanned != nullptr && scanned->isCompleteAndClean() && sameText(scanned->scanner().text(), source);
+    Parser parser(text, *arena, log, options, useScan ? &scanned->scanner() : nullptr);
     unit = parser.parseCompilationUnit();
     maxNestingDepth = parser.maxNestingDepth();
   }
   unit->source = text;
-  auto lineMap = std::make_unique<LineMap>(text);
+  auto lineMap = std::make_unique<LazyLineMap>(text);
   unit->lineMap = lineMap.get();
   return ParseResult(std::move(arena), std::move(lineMap), unit, log.diagnostics(), maxNestingDepth);
 }

@@ -6,6 +6,7 @@
 // type, or (at the start of a statement) either; after a term, the mode
 // tells which it was.
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -106,8 +107,10 @@ ExpressionTree* Parser::term2Rest(ExpressionTree* t, int minprec) {
     TokenKind kind;
     int pos;
   };
-  std::vector<ExpressionTree*> operands;
-  std::vector<PendingOp> operators;
+  if (precedence(token_.kind) < minprec) return t;  // no operator follows
+  // Chains are short: the stacks live on the stack.
+  boost::container::small_vector<ExpressionTree*, 8> operands;
+  boost::container::small_vector<PendingOp, 8> operators;
   operands.push_back(t);
   bool folded = false;
   auto reduce = [&]() {

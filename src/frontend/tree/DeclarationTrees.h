@@ -193,7 +193,7 @@ class CompilationUnitTree : public Tree {
   List<Tree> getDefs() const { return defs; }
 
   StringView getSourceText() const { return source; }
-  const LineMap& getLineMap() const { return *lineMap; }
+  const LineMap& getLineMap() const { return lineMap->get(); }
   // The documentation comment attached to a declaration, or nullptr.
   const DocComment* getDocComment(const Tree* tree) const;
 
@@ -203,7 +203,7 @@ class CompilationUnitTree : public Tree {
   ModuleTree* module = nullptr;
   List<Tree> defs;
   StringView source;
-  const LineMap* lineMap = nullptr;
+  const LazyLineMap* lineMap = nullptr;
   // (node, comment) pairs sorted by node address.
   Seq<std::pair<const Tree*, const DocComment*>> docComments;
 };

@@ -35,10 +35,17 @@ class Tok {
   std::optional<platform::TokenKind> getKind() const { return kind_; }
   int length() const { return static_cast<int>(text_.size()); }
 
-  bool isNewline() const { return text_ == u"\r\n" || text_ == u"\n" || text_ == u"\r"; }
-  bool isSlashSlashComment() const { return text_.starts_with(u"//"); }
-  bool isSlashStarComment() const { return text_.starts_with(u"/*"); }
-  bool isJavadocComment() const { return text_.starts_with(u"/**") && text_.size() >= 5 && text_[3] != u'*'; }
+  // These run for every tok, several times over: they look at the first
+  // units themselves rather than through the library's string comparison.
+  bool isNewline() const {
+    if (text_.size() == 1) return text_[0] == u'\n' || text_[0] == u'\r';
+    return text_.size() == 2 && text_[0] == u'\r' && text_[1] == u'\n';
+  }
+  bool isSlashSlashComment() const { return text_.size() >= 2 && text_[0] == u'/' && text_[1] == u'/'; }
+  bool isSlashStarComment() const { return text_.size() >= 2 && text_[0] == u'/' && text_[1] == u'*'; }
+  bool isJavadocComment() const {
+    return isSlashStarComment() && text_.size() >= 5 && text_[2] == u'*' && text_[3] != u'*';
+  }
   bool isComment() const { return isSlashSlashComment() || isSlashStarComment(); }
 
   // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".

@@ -81,6 +81,66 @@ TEST(JavaScannerTest, LookaheadAndComments) {
   EXPECT_EQ(scanner.token().kind, TokenKind::EOF_);
 }
 
+// Every keyword scans as its kind, and the words next to it as identifiers.
+TEST(JavaScannerTest, KeywordsAndTheirNeighbours) {
+  auto kindOf = [](const String& word) {
+    Log log;
+    JavaScanner scanner(word, log);
+    EXPECT_EQ(scanner.rawText(scanner.token()), word);
+    return scanner.token().kind;
+  };
+  int keywords = 0;
+  for (size_t i = 0; i < kTokenKindNames.size(); ++i) {
+    const auto kind = static_cast<TokenKind>(i);
+    const bool keyword = (kind >= TokenKind::ABSTRACT && kind <= TokenKind::WHILE) || kind == TokenKind::TRUE ||
+                         kind == TokenKind::FALSE || kind == TokenKind::NULL_;
+    if (!keyword) continue;
+    ++keywords;
+    String word;
+    for (char c : tokenKindName(kind)) word += static_cast<char16_t>(c - 'A' + 'a');
+    EXPECT_EQ(kindOf(word), kind) << toUtf8(word);
+    String capital = word;
+    capital[0] = static_cast<char16_t>(capital[0] - 'a' + 'A');
+    for (const String& neighbour : {word + u"x", word + u"_", u"x" + word, u"_" + word, capital}) {
+      EXPECT_EQ(kindOf(neighbour), TokenKind::IDENTIFIER) << toUtf8(neighbour);
+    }
+  }
+  EXPECT_EQ(keywords, 53);
+  for (const char16_t* word : {u"a", u"z", u"i", u"whiles", u"synchronize", u"$", u"__", u"record", u"var"}) {
+    EXPECT_EQ(kindOf(word), TokenKind::IDENTIFIER) << toUtf8(word);
+  }
+  EXPECT_EQ(kindOf(u"_"), TokenKind::UNDERSCORE);
+}
+
+// A "@deprecated" tag counts where it opens a line of a documentation
+// comment and ends at white space, a star or the comment's end.
+TEST(JavaScannerTest, DeprecatedTag) {
+  struct Case {
+    const char16_t* comment;
+    bool deprecated;
+  };
+  for (const Case& c : {
+           Case{u"/** @deprecated */", true},
+           Case{u"/**@deprecated*/", true},
+           Case{u"/**\n * Text.\n * @deprecated use b\n */", true},
+           Case{u"/**\r\n *\t@deprecated\r\n */", true},
+           Case{u"/** @see a\n ** @deprecated */", true},
+           Case{u"/** a @deprecated */", false},
+           Case{u"/** @deprecatedly */", false},
+           Case{u"/** @param a @deprecated\n * @return b */", false},
+           Case{u"/** @ deprecated */", false},
+           Case{u"/** @@deprecated */", false},
+           Case{u"/** no tag at all */", false},
+           Case{u"/* @deprecated */", false},
+       }) {
+    Log log;
+    String text = String(c.comment) + u" int x;";
+    JavaScanner scanner(text, log);
+    const Comment* doc = scanner.docComment(scanner.token());
+    EXPECT_EQ(doc != nullptr && doc->deprecated, c.deprecated) << toUtf8(c.comment);
+  }
+}
+
 TEST(JavaScannerTest, MarkdownCommentRun) {
   Log log;
   String text = u"/// a\n  /// b\n\n/// c\n// d\nx";

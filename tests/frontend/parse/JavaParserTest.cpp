@@ -5,6 +5,10 @@
 // relies on by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -329,6 +333,60 @@ TEST(JavaParserTest, NeverFailsOnGarbage) {
     bounds.length = static_cast<int>(text.size());
     bounds.scan(r.getCompilationUnit());
   }
+}
+
+// A parse that walks a scan made beforehand (of another copy of the text,
+// as the formatter's tokenizer makes it) is the parse of a fresh scan, and
+// keeps nothing of the scan or its copy; a scan with a lexical error, or of
+// another text, is left alone.
+TEST(JavaParserTest, AGivenScanGivesTheSameParse) {
+  std::vector<String> texts = {
+      u"",
+      u"class A { String s = \"a\\tb\" + \"\"\"\n  c\n  \"\"\"; char c = '\\n'; long x = 0x1_0L; }",
+      u"class \\u0041 { int \\u0062c = 1_000; double d = 1e1_0; /** doc */ void f() { var v = (Runnable) () -> {}; } }",
+      u"/** @deprecated */ @interface A { int v() default 1; } record R(int a) {} // end",
+      u"class A { void f() { if (a >> 1 > b) g(x -> x, A::b); } }",
+      u"class A { int x = ; }",
+      u"class A { String s = \"unclosed; }",
+      u"class A { char c = ''; }",
+  };
+  for (const char* dir : {"/frontend/parse/trees", "/frontend/parse/diagnostics"}) {
+    for (const auto& e : std::filesystem::directory_iterator(std::string(ZD_TEST_DATA_DIR) + dir)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      texts.push_back(fromUtf8(bytes.str()));
+    }
+  }
+  for (const String& text : texts) {
+    std::string fresh;
+    dumpParse(parse(text), fresh);
+    String copy = text;
+    std::string walked;
+    bool used;
+    {
+      auto scan = std::make_unique<ScannedText>(copy);
+      scan->scanner().scanAll();
+      const bool clean = scan->isCompleteAndClean();
+      ParseResult result = parse(text, {}, scan.get());
+      used = scan->scanner().token().kind == TokenKind::EOF_;
+      if (!text.empty()) {
+        EXPECT_EQ(used, clean) << toUtf8(text);
+      }
+      scan.reset();
+      std::fill(copy.begin(), copy.end(), u'#');
+      dumpParse(result, walked);
+    }
+    EXPECT_EQ(walked, fresh) << toUtf8(text);
+  }
+  ScannedText other(u"class B {}");
+  other.scanner().scanAll();
+  std::string fresh;
+  std::string withOther;
+  dumpParse(parse(u"class A {}"), fresh);
+  dumpParse(parse(u"class A {}", {}, &other), withOther);
+  EXPECT_EQ(withOther, fresh);
+  EXPECT_EQ(other.scanner().token().kind, TokenKind::CLASS);
 }
 
 TEST(JavaParserTest, TreePathsReachTheirNodes) {
