@@ -63,7 +63,7 @@ TyParseState::Value TyParseState::next(Value state, JavaCaseFormat::Value format
   return TyParseState::REJECT;
 }
 
-std::optional<int> typePrefixLength(const std::vector<String>& nameParts) {
+std::optional<int> typePrefixLength(std::span<const StringView> nameParts) {
   TyParseState::Value state = TyParseState::START;
   std::optional<int> result;
   for (size_t i = 0; i < nameParts.size(); i++) {

@@ -39,7 +39,7 @@ void JavaInputAstVisitor::visitAnnotatedArrayType(Tree* node) {
   DimensionHelpers::TypeWithDims extracted = DimensionHelpers::extractDims(node, DimensionHelpers::SortedDims::YES);
   builder.open(plusFour);
   scan(extracted.node);
-  std::deque<List<AnnotationTree>> dims(extracted.dims.begin(), extracted.dims.end());
+  Queue<List<AnnotationTree>> dims(extracted.dims);
   maybeAddDims(dims);
   verify(dims.empty());
   builder.close();
@@ -157,13 +157,13 @@ void JavaInputAstVisitor::visitWildcard(WildcardTree* node) {
   builder.close();
 }
 
-void JavaInputAstVisitor::maybeAddDims(std::deque<List<AnnotationTree>>& annotations) {
-  std::deque<ExpressionTree*> dimExpressions;
+void JavaInputAstVisitor::maybeAddDims(Queue<List<AnnotationTree>>& annotations) {
+  Queue<ExpressionTree*> dimExpressions;
   maybeAddDims(dimExpressions, annotations);
 }
 
-void JavaInputAstVisitor::maybeAddDims(std::deque<ExpressionTree*>& dimExpressions,
-                                       std::deque<List<AnnotationTree>>& annotations) {
+void JavaInputAstVisitor::maybeAddDims(Queue<ExpressionTree*>& dimExpressions,
+                                       Queue<List<AnnotationTree>>& annotations) {
   bool lastWasAnnotation = false;
   while (std::optional<StringView> next = builder.peekToken()) {
     if (*next == u"@") {
@@ -208,8 +208,9 @@ void JavaInputAstVisitor::maybeAddDims(std::deque<ExpressionTree*>& dimExpressio
 // Modifiers
 // ---------------------------------------------------------------------------
 
-std::vector<Op*> JavaInputAstVisitor::visitModifiers(ModifiersTree* modifiersTree, Direction annotationsDirection,
-                                                     const BreakTag* declarationAnnotationBreak) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::visitModifiers(ModifiersTree* modifiersTree,
+                                                                Direction annotationsDirection,
+                                                                const BreakTag* declarationAnnotationBreak) {
   if (modifiersTree == nullptr) {
     return visitModifiers(List<AnnotationTree>(), ModifierSet(), annotationsDirection, declarationAnnotationBreak,
                           false);
@@ -218,11 +219,12 @@ std::vector<Op*> JavaInputAstVisitor::visitModifiers(ModifiersTree* modifiersTre
                         declarationAnnotationBreak, modifiersTree->hasFlag(Flags::RECORD));
 }
 
-std::vector<Op*> JavaInputAstVisitor::visitModifiers(List<AnnotationTree> annotationTrees, ModifierSet modifierSet,
-                                                     Direction annotationsDirection,
-                                                     const BreakTag* declarationAnnotationBreak, bool isRecord) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::visitModifiers(List<AnnotationTree> annotationTrees,
+                                                                ModifierSet modifierSet, Direction annotationsDirection,
+                                                                const BreakTag* declarationAnnotationBreak,
+                                                                bool isRecord) {
   if (annotationTrees.empty() && !nextIsModifier(modifierSet)) return EMPTY_LIST;
-  std::deque<AnnotationTree*> annotations(annotationTrees.begin(), annotationTrees.end());
+  Queue<AnnotationTree*> annotations(annotationTrees);
   auto directionBreaks = [&] {
     return annotationsDirection == Direction::VERTICAL ? forceBreakList(declarationAnnotationBreak)
                                                        : breakList(declarationAnnotationBreak);
@@ -239,7 +241,7 @@ std::vector<Op*> JavaInputAstVisitor::visitModifiers(List<AnnotationTree> annota
     first = false;
   }
   builder.close();
-  std::vector<Op*> trailingBreak;
+  OpList trailingBreak;
   if (isRecord) {
     trailingBreak.push_back(Break::builder()
                                 .fillMode(FillMode::UNIFIED)
@@ -312,16 +314,16 @@ bool JavaInputAstVisitor::nextIsModifier(ModifierSet modifierSet) const {
   return false;
 }
 
-std::vector<Op*> JavaInputAstVisitor::breakFillList(const BreakTag* breakTag) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::breakFillList(const BreakTag* breakTag) {
   zd::Arena& arena = builder.arena();
   return {OpenOp::make(arena, ZERO), Break::make(arena, FillMode::INDEPENDENT, u" ", ZERO, breakTag), &CloseOp::CLOSE};
 }
 
-std::vector<Op*> JavaInputAstVisitor::breakList(const BreakTag* breakTag) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::breakList(const BreakTag* breakTag) {
   return {Break::make(builder.arena(), FillMode::UNIFIED, u" ", ZERO, breakTag)};
 }
 
-std::vector<Op*> JavaInputAstVisitor::forceBreakList(const BreakTag* breakTag) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::forceBreakList(const BreakTag* breakTag) {
   return {Break::make(builder.arena(), FillMode::FORCED, u"", ZERO, breakTag)};
 }
 

@@ -39,14 +39,14 @@ void OpsBuilder::add(Op* op) {
   ops_.push_back(op);
 }
 
-void OpsBuilder::addAll(const std::vector<Op*>& ops) {
+void OpsBuilder::addAll(std::span<Op* const> ops) {
   for (Op* op : ops) add(op);
 }
 
 void OpsBuilder::open(const Indent* plusIndent) { add(OpenOp::make(arena_, plusIndent)); }
 
-void OpsBuilder::open(String debugName, const Indent* plusIndent) {
-  add(OpenOp::builder().debugName(std::move(debugName)).plusIndent(plusIndent).build(arena_));
+void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
+  add(OpenOp::builder().debugName(debugName).plusIndent(plusIndent).build(arena_));
 }
 
 void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,

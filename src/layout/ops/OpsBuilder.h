@@ -13,6 +13,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -61,9 +62,9 @@ class OpsBuilder {
 
   // Adding ops.
   void add(Op* op);
-  void addAll(const std::vector<Op*>& ops);
+  void addAll(std::span<Op* const> ops);
   void open(const Indent* plusIndent);
-  void open(String debugName, const Indent* plusIndent);
+  void open(StringView debugName, const Indent* plusIndent);
   void open(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel);
   void open(OpenOp* openOp);
   void close();
