@@ -2,9 +2,10 @@
 // compilation unit in source order and emits, through the OpsBuilder, one
 // token op per input token together with the levels, breaks and blank-line
 // wishes that give the program its layout. Every recursion goes through
-// scan(), which keeps track of whether the walk is inside an expression,
-// checks that each visit closes the levels it opened, and turns any failure
-// inside a visit into a FormattingError at the current input position.
+// scan(), which keeps the path of nodes from the unit to the node being
+// visited and whether the walk is inside an expression, checks that each
+// visit closes the levels it opened, and turns any failure inside a visit
+// into a FormattingError at the current input position.
 //
 // The language-level translators (java14/, java21/) extend this one and
 // override the virtual hooks declared below. The operations are grouped by
@@ -31,7 +32,7 @@
 #include "base/Text.h"
 #include "frontend/tree/AllTrees.h"
 #include "frontend/tree/Modifier.h"
-#include "frontend/tree/TreePath.h"
+#include "frontend/tree/TreeScanner.h"
 #include "java/DimensionHelpers.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/FillMode.h"
@@ -41,7 +42,11 @@
 
 namespace zd {
 
-class JavaInputAstVisitor : public platform::TreePathScanner {
+// The translator keeps its path as a stack of the nodes whose scans are in
+// progress rather than as shared path links: it only ever asks for the
+// unit, the node being visited and its parent, and a link per node visited
+// was a tenth of its time.
+class JavaInputAstVisitor : public platform::TreeScanner {
  public:
   // Call options, passed to visits in place of booleans.
   enum class BreakOrNot { YES, NO };
@@ -132,7 +137,7 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   // Frame (JavaInputAstVisitor.cpp)
   // ---------------------------------------------------------------------
 
-  using platform::TreePathScanner::scan;
+  using platform::TreeScanner::scan;
   // Translates one subtree (nothing for nullptr).
   void scan(platform::Tree* tree) override;
 
@@ -165,13 +170,20 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   bool hasJavaDoc(platform::Tree* declaration) const;
   // The node's end position in this compilation unit.
   int getEndPosition(const platform::Tree* node) const;
+  // The node's source text, from the unit being scanned (from the input
+  // when a scan began below the unit).
+  StringView getSourceForNode(const platform::Tree* node) const;
+  // The node the innermost scan in progress visits, and that of the scan
+  // around it; nullptr where there is none.
+  platform::Tree* currentNode() const { return path_.empty() ? nullptr : path_.back(); }
+  platform::Tree* parentNode() const { return path_.size() < 2 ? nullptr : path_[path_.size() - 2]; }
 
   // ---------------------------------------------------------------------
   // Compilation unit, package and imports (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
   void visitCompilationUnit(platform::CompilationUnitTree* node) override;
-  using platform::TreePathScanner::visitPackage;
+  using platform::TreeScanner::visitPackage;
   void visitPackage(platform::ExpressionTree* packageName, platform::List<platform::AnnotationTree> packageAnnotations);
   void visitImport(platform::ImportTree* node) override;
   // A dotted name (identifier or member selects), without breaks.
@@ -416,8 +428,13 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   const Indent::Const* const plusFour;
 
  private:
-  // One entry per scan in progress, above an initial false.
-  std::vector<bool> inExpression_;
+  // The nodes of the scans in progress, outermost first.
+  std::vector<platform::Tree*> path_;
+  // The compilation unit once a scan met it.
+  platform::CompilationUnitTree* unit_ = nullptr;
+  // Whether the innermost scan in progress is inside an expression; each
+  // scan restores the value of the scan around it (false outside all).
+  bool inExpression_ = false;
 };
 
 }  // namespace zd

@@ -17,9 +17,7 @@ using namespace platform;
 
 namespace {
 
-bool isAnnotation(const TreePathPtr& path) {
-  return path != nullptr && path->getLeaf() != nullptr && path->getLeaf()->is<AnnotationTree>();
-}
+bool isAnnotation(const Tree* node) { return node != nullptr && node->is<AnnotationTree>(); }
 
 }  // namespace
 
@@ -179,8 +177,7 @@ void JavaInputAstVisitor::visitArrayInitializer(List<ExpressionTree> expressions
     builder.close();
   } else {
     // Annotation element values with long items break one per line.
-    const TreePathPtr& path = getCurrentPath();
-    bool inMemberValuePair = isAnnotation(path) || (path != nullptr && isAnnotation(path->getParentPath()));
+    bool inMemberValuePair = isAnnotation(currentNode()) || isAnnotation(parentNode());
     bool shortItems = hasOnlyShortItems(expressions);
     bool allowFilledElementsOnOwnLine = shortItems || !inMemberValuePair;
 

@@ -174,7 +174,7 @@ bool JavaInputAstVisitor::ambiguousUnaryOperator(UnaryTree* node, StringView ope
 
 std::optional<Tag> JavaInputAstVisitor::unaryTag(ExpressionTree* expression) {
   if (expression->is<UnaryTree>()) return expression->getTag();
-  if (expression->is<LiteralTree>() && Trees::getSourceForNode(expression, *getCurrentPath()).starts_with(u"-")) {
+  if (expression->is<LiteralTree>() && getSourceForNode(expression).starts_with(u"-")) {
     return Tag::MINUS;
   }
   return std::nullopt;
@@ -222,7 +222,7 @@ void JavaInputAstVisitor::visitParenthesized(ParenthesizedTree* node) {
 
 void JavaInputAstVisitor::visitLiteral(LiteralTree* node) {
   sync(node);
-  StringView source = Trees::getSourceForNode(node, *getCurrentPath());
+  StringView source = getSourceForNode(node);
   if (source.starts_with(u"-")) {
     // A minus sign the parser folded into a numeric literal. The digits are
     // the node's last token; a comment or line break between them and the
