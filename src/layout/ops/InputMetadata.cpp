@@ -53,16 +53,26 @@ void InputMetadataBuilder::blankLine(int k, const BlankLineWanted& wanted) {
     blankLines_.back().second = blankLines_.back().second.merge(wanted);
     return;
   }
-  if (!blankLines_.empty() && k < blankLines_.back().first) blankLinesSorted_ = false;
+  if (!blankLines_.empty() && k < blankLines_.back().first) runStarts_.push_back(blankLines_.size());
   blankLines_.emplace_back(k, wanted);
 }
 
 InputMetadata InputMetadataBuilder::build() const {
-  if (blankLinesSorted_) return InputMetadata(BlankLineWishes(blankLines_), partialFormatRanges_);
-  // Entries of one index keep the order they came in, and each is merged
-  // into the earlier ones.
+  if (runStarts_.empty()) return InputMetadata(BlankLineWishes(blankLines_), partialFormatRanges_);
+  // Entries of one index keep the order they came in (both ways of sorting
+  // are stable), and each is merged into the earlier ones.
   std::vector<BlankLineWishes::Entry> sorted = blankLines_;
-  std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+  if (runStarts_.size() <= 4) {
+    // The sorted front, run by run, takes in the next run.
+    for (size_t r = 0; r < runStarts_.size(); ++r) {
+      auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(runStarts_[r]);
+      auto last =
+          r + 1 < runStarts_.size() ? sorted.begin() + static_cast<std::ptrdiff_t>(runStarts_[r + 1]) : sorted.end();
+      std::inplace_merge(sorted.begin(), middle, last, byIndex);
+    }
+  } else {
+    std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+  }
   std::vector<BlankLineWishes::Entry> merged;
   merged.reserve(sorted.size());
   for (BlankLineWishes::Entry& entry : sorted) {

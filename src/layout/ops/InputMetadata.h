@@ -82,10 +82,12 @@ class InputMetadataBuilder {
  private:
   // The wishes in the order they came. The translator moves forward through
   // the tokens, so they nearly always come at rising indexes and this is an
-  // append; build() sorts them only when some came in behind a later one
-  // (the op list assembly adds wishes after the walk).
+  // append; a wish behind the one before it starts a new run (the op list
+  // assembly adds its wishes after the walk: a second run), and build()
+  // merges the runs.
   std::vector<BlankLineWishes::Entry> blankLines_;
-  bool blankLinesSorted_ = true;
+  // Where each run after the first starts.
+  std::vector<size_t> runStarts_;
   RangeSet partialFormatRanges_;
 };
 

@@ -22,7 +22,12 @@ OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLeve
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
 }
 
-OpenOp* OpenOp::make(Arena& arena, const Indent* plusIndent) { return builder().plusIndent(plusIndent).build(arena); }
+OpenOp* OpenOp::make(Arena& arena, const Indent* plusIndent) {
+  // The builder's defaults, without a builder: most open ops are made here.
+  return arena.make<OpenOp>(plusIndent, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ABORT,
+                            PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE, Complexity::SIMPLE, std::nullopt,
+                            std::nullopt);
+}
 
 bool operator==(const OpenOp& a, const OpenOp& b) {
   return a.plusIndent_ == b.plusIndent_ && a.breakBehaviour_ == b.breakBehaviour_ &&

@@ -185,7 +185,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           }
           if (tokenByTokIndex.empty()) {
             tokenByTokIndex.assign(input_.getkN() + 1, nullptr);
-            for (const Token& t : input_.getTokens()) {
+            for (const Token& t : tokens_) {
               int index = t.getTok().getIndex();
               if (index >= 0 && index < static_cast<int>(tokenByTokIndex.size())) tokenByTokIndex[index] = &t;
             }

@@ -17,9 +17,9 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 }
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
-    : input_(input), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
+    : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
   // A real file makes about three ops per token.
-  ops_.reserve(input.getTokens().size() * 3 + 16);
+  ops_.reserve(tokens_.size() * 3 + 16);
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
@@ -29,15 +29,7 @@ FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
   return input_.createDiagnostic(position, std::move(message));
 }
 
-void OpsBuilder::add(Op* op) {
-  if (op->isOpenOp()) {
-    ++depth_;
-  } else if (op->isCloseOp()) {
-    if (depth_ == 0) throw IllegalStateError();
-    --depth_;
-  }
-  ops_.push_back(op);
-}
+void OpsBuilder::failCloseWithoutOpen() { throw IllegalStateError(); }
 
 void OpsBuilder::addAll(std::span<Op* const> ops) {
   for (Op* op : ops) add(op);
@@ -89,12 +81,13 @@ void OpsBuilder::breakOp(doc::Break* b) { add(b); }
 
 void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
                        const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
-  std::optional<StringView> peeked = peekToken();
-  if (peeked && *peeked == token) {
-    const Token& next = input_.getTokens()[tokenI_++];
-    add(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
-                         breakAndIndentTrailingComment));
+  if (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getSourceText() == token) {
+    const Token& next = tokens_[tokenI_++];
+    // A token doc is neither an open nor a close op.
+    ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
+                                    breakAndIndentTrailingComment));
   } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
+    std::optional<StringView> peeked = peekToken();
     throw FormattingError(diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
                                      u"'; generated " + String(token) + u" instead"));
   }
@@ -109,18 +102,16 @@ void OpsBuilder::guessToken(StringView token) {
 }
 
 std::optional<StringView> OpsBuilder::peekToken(int skip) const {
-  const std::vector<Token>& tokens = input_.getTokens();
   int64_t i = static_cast<int64_t>(tokenI_) + skip;
-  if (i < 0 || i >= static_cast<int64_t>(tokens.size())) return std::nullopt;
-  return StringView(tokens[i].getTok().getSourceText());
+  if (i < 0 || i >= static_cast<int64_t>(tokens_.size())) return std::nullopt;
+  return tokens_[i].getTok().getSourceText();
 }
 
 void OpsBuilder::sync(int inputPosition) {
   if (inputPosition <= inputPosition_) return;
   inputPosition_ = inputPosition;
-  const std::vector<Token>& tokens = input_.getTokens();
-  if (tokenI_ < static_cast<int>(tokens.size()) && inputPosition > tokens[tokenI_].getTok().getPosition()) {
-    const Tok& skipped = tokens[tokenI_++].getTok();
+  if (static_cast<size_t>(tokenI_) < tokens_.size() && inputPosition > tokens_[tokenI_].getTok().getPosition()) {
+    const Tok& skipped = tokens_[tokenI_++].getTok();
     throw FormattingError(diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
   }
 }
@@ -128,9 +119,8 @@ void OpsBuilder::sync(int inputPosition) {
 void OpsBuilder::drain() {
   int end = static_cast<int>(input_.getText().size()) + 1;
   if (end > inputPosition_) {
-    const std::vector<Token>& tokens = input_.getTokens();
-    while (tokenI_ < static_cast<int>(tokens.size()) && tokens[tokenI_].getTok().getPosition() < end) {
-      add(doc::Token::make(arena_, tokens[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
+    while (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getPosition() < end) {
+      add(doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
     }
   }
   inputPosition_ = end;
@@ -142,11 +132,10 @@ void OpsBuilder::checkClosed(int k) {
 }
 
 void OpsBuilder::blankLineWanted(const BlankLineWanted& wanted) {
-  const std::vector<Token>& tokens = input_.getTokens();
-  if (tokenI_ >= static_cast<int>(tokens.size())) {
+  if (static_cast<size_t>(tokenI_) >= tokens_.size()) {
     throw IllegalStateError(std::string("a blank-line wish after the last input token"));
   }
-  inputMetadataBuilder_.blankLine(getI(tokens[tokenI_]), wanted);
+  inputMetadataBuilder_.blankLine(getI(tokens_[tokenI_]), wanted);
 }
 
 void OpsBuilder::markForPartialFormat() {
@@ -155,8 +144,7 @@ void OpsBuilder::markForPartialFormat() {
     return;
   }
   if (tokenI_ == lastPartialFormatBoundary_) return;
-  const std::vector<Token>& tokens = input_.getTokens();
-  inputMetadataBuilder_.markForPartialFormat(tokens[lastPartialFormatBoundary_], tokens[tokenI_ - 1]);
+  inputMetadataBuilder_.markForPartialFormat(tokens_[lastPartialFormatBoundary_], tokens_[tokenI_ - 1]);
   lastPartialFormatBoundary_ = tokenI_;
 }
 
@@ -164,7 +152,7 @@ int OpsBuilder::getI(const Token& token) { return token.startTok().getIndex(); }
 
 bool OpsBuilder::mostRecentTokenFollowedByNewline() const {
   if (tokenI_ == 0) throw IllegalStateError(std::string("No token was emitted yet"));
-  for (const Tok* tok : input_.getTokens()[tokenI_ - 1].getToksAfter()) {
+  for (const Tok* tok : tokens_[tokenI_ - 1].getToksAfter()) {
     if (tok->isNewline()) return true;
   }
   return false;

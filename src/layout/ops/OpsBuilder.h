@@ -61,7 +61,15 @@ class OpsBuilder {
   FormatterDiagnostic diagnostic(String message) const;
 
   // Adding ops.
-  void add(Op* op);
+  void add(Op* op) {
+    if (op->isOpenOp()) {
+      ++depth_;
+    } else if (op->isCloseOp()) {
+      if (depth_ == 0) failCloseWithoutOpen();
+      --depth_;
+    }
+    ops_.push_back(op);
+  }
   void addAll(std::span<Op* const> ops);
   void open(const Indent* plusIndent);
   void open(StringView debugName, const Indent* plusIndent);
@@ -123,7 +131,11 @@ class OpsBuilder {
                                   const std::vector<const Token*>& tokenByTokIndex,
                                   const std::unordered_map<const Token*, int>& tokenOpIndex) const;
 
+  [[noreturn]] static void failCloseWithoutOpen();
+
   const Input& input_;
+  // The input's tokens, asked for once: the builder reads them at every token.
+  const std::vector<Token>& tokens_;
   Arena& arena_;
   std::vector<Op*> ops_;
   InputMetadataBuilder inputMetadataBuilder_;

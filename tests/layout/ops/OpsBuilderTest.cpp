@@ -280,6 +280,8 @@ TEST(InputMetadataTest, WishesMergeInTheOrderTheyCameWhateverTheIndexOrder) {
       {{9, 0}, {3, 1}, {9, 2}, {3, 0}, {3, 4}, {9, 3}},
       {{4, 0}, {4, 1}, {2, 5}, {4, 2}, {2, 0}},
       {{1, 3}, {2, 0}, {3, 1}, {3, 2}},
+      // Many runs, each a wish behind the one before.
+      {{9, 0}, {8, 1}, {7, 2}, {6, 3}, {5, 4}, {9, 1}, {4, 0}, {8, 2}, {3, 5}, {7, 0}},
   };
   for (const auto& sequence : sequences) {
     InputMetadataBuilder builder;
