@@ -290,7 +290,11 @@ void JavaInputAstVisitor::visitModifiers(ModifiersTree*) {
 bool JavaInputAstVisitor::nextIsModifier(ModifierSet modifierSet) const {
   if (modifierSet.empty()) return false;
   std::optional<StringView> next = builder.peekToken();
-  if (!next) return false;
+  // Every text tested below starts with a lower-case letter or is "-": most
+  // tokens are rejected at their first character.
+  if (!next || next->empty() || ((next->front() < u'a' || next->front() > u'z') && next->front() != u'-')) {
+    return false;
+  }
   if (*next == u"non" || *next == u"-") return modifierSet.contains(Modifier::NON_SEALED);
   if (*next == u"value") return VALUE_MODIFIER && modifierSet.contains(*VALUE_MODIFIER);
   static constexpr std::pair<std::u16string_view, Modifier> kKeywords[] = {

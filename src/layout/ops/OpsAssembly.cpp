@@ -24,6 +24,13 @@ bool isForcedBreak(const Op* op) {
   return op->isBreak() && static_cast<const doc::Break*>(op)->fillMode() == doc::FillMode::FORCED;
 }
 
+bool hasComment(AttachedToks toks) {
+  for (const Tok* tok : toks) {
+    if (tok->isComment()) return true;
+  }
+  return false;
+}
+
 // An op to place right before the op at `index` of the stream.
 struct Placement {
   size_t index;
@@ -116,12 +123,17 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     // Comments before the token go before the levels that open right in
     // front of it, comments after it after the levels that close behind it.
     size_t j = i;
-    while (j > 0 && ops_[j - 1]->isOpenOp()) --j;
     size_t k = i;
-    while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
+    auto widen = [&] {
+      while (j > 0 && ops_[j - 1]->isOpenOp()) --j;
+      while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
+    };
 
     if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
       if (tokenOpIndexFilled) tokenOpIndex[&token] = static_cast<int>(i);
+      // Most tokens have no comment beside them, and then nothing to place.
+      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) continue;
+      widen();
       int newlines = 0;
       bool space = false;
       bool lastWasComment = false;
@@ -211,6 +223,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       }
     } else {
       // A token the translator did not emit: its text is copied as written.
+      widen();
       int newlines = 0;
       bool lastWasComment = false;
       for (const Tok* tok : token.getToksBefore()) {

@@ -58,23 +58,10 @@ void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
 
 void OpsBuilder::space() { add(doc::NonBreakingSpace::make(arena_)); }
 
-void OpsBuilder::breakOp() { breakOp(doc::FillMode::UNIFIED, String(), Indent::ZERO); }
-
-void OpsBuilder::breakOp(String flat) { breakOp(doc::FillMode::UNIFIED, std::move(flat), Indent::ZERO); }
-
-void OpsBuilder::breakToFill() { breakOp(doc::FillMode::INDEPENDENT, String(), Indent::ZERO); }
-
-void OpsBuilder::breakToFill(String flat) { breakOp(doc::FillMode::INDEPENDENT, std::move(flat), Indent::ZERO); }
-
-void OpsBuilder::forcedBreak() { breakOp(doc::FillMode::FORCED, String(), Indent::ZERO); }
-
-void OpsBuilder::breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent) {
-  breakOp(fillMode, std::move(flat), plusIndent, nullptr);
-}
-
-void OpsBuilder::breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent,
+void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {
-  add(doc::Break::make(arena_, fillMode, std::move(flat), plusIndent, optionalTag));
+  // A break is neither an open nor a close op.
+  ops_.push_back(doc::Break::make(arena_, fillMode, String(flat), plusIndent, optionalTag));
 }
 
 void OpsBuilder::breakOp(doc::Break* b) { add(b); }

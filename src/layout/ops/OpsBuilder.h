@@ -78,13 +78,15 @@ class OpsBuilder {
   void close();
   void fenceComments();
   void space();
-  void breakOp();
-  void breakOp(String flat);
-  void breakToFill();
-  void breakToFill(String flat);
-  void forcedBreak();
-  void breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent);
-  void breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
+  void breakOp() { breakOp(doc::FillMode::UNIFIED, StringView(), Indent::ZERO, nullptr); }
+  void breakOp(StringView flat) { breakOp(doc::FillMode::UNIFIED, flat, Indent::ZERO, nullptr); }
+  void breakToFill() { breakOp(doc::FillMode::INDEPENDENT, StringView(), Indent::ZERO, nullptr); }
+  void breakToFill(StringView flat) { breakOp(doc::FillMode::INDEPENDENT, flat, Indent::ZERO, nullptr); }
+  void forcedBreak() { breakOp(doc::FillMode::FORCED, StringView(), Indent::ZERO, nullptr); }
+  void breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent) {
+    breakOp(fillMode, flat, plusIndent, nullptr);
+  }
+  void breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
   void breakOp(doc::Break* b);
 
   // Tokens.
