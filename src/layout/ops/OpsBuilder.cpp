@@ -18,8 +18,8 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
     : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
-  // A real file makes about three ops per token.
-  ops_.reserve(tokens_.size() * 3 + 16);
+  // A real file makes six to seven ops per token (java/util: 6.4).
+  ops_.reserve(tokens_.size() * 7 + 16);
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
@@ -52,11 +52,15 @@ void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
 
 void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
 
-void OpsBuilder::close() { add(&CloseOp::CLOSE); }
+void OpsBuilder::close() {
+  if (depth_ == 0) failCloseWithoutOpen();
+  --depth_;
+  ops_.push_back(&CloseOp::CLOSE);
+}
 
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
 
-void OpsBuilder::space() { add(doc::NonBreakingSpace::make(arena_)); }
+void OpsBuilder::space() { ops_.push_back(doc::NonBreakingSpace::make(arena_)); }
 
 void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {
