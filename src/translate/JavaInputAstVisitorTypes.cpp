@@ -7,6 +7,7 @@
 // matching modifier, so the order of the input (as the modifier-ordering
 // pass left it) is kept.
 #include <string>
+#include <string_view>
 
 #include "base/Errors.h"
 #include "java/Trees.h"
@@ -295,8 +296,9 @@ bool JavaInputAstVisitor::nextIsModifier(ModifierSet modifierSet) const {
   if (!next || next->empty() || ((next->front() < u'a' || next->front() > u'z') && next->front() != u'-')) {
     return false;
   }
-  if (*next == u"non" || *next == u"-") return modifierSet.contains(Modifier::NON_SEALED);
-  if (*next == u"value") return VALUE_MODIFIER && modifierSet.contains(*VALUE_MODIFIER);
+  using namespace std::string_view_literals;
+  if (*next == u"non"sv || *next == u"-"sv) return modifierSet.contains(Modifier::NON_SEALED);
+  if (*next == u"value"sv) return VALUE_MODIFIER && modifierSet.contains(*VALUE_MODIFIER);
   static constexpr std::pair<std::u16string_view, Modifier> kKeywords[] = {
       {u"public", Modifier::PUBLIC},
       {u"protected", Modifier::PROTECTED},

@@ -10,6 +10,22 @@
 
 namespace zd {
 
+namespace {
+
+// Whether a token's text is the expected one, unit by unit: tokens are a few
+// units long, too short for memcmp (sameText) to pay, and the library's
+// comparison of UTF-16 views orders them, at twice the cost. Every token
+// goes through here.
+bool sameToken(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 constinit OpsBuilder::CommentFence OpsBuilder::CommentFence::FENCE;
 
 void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
@@ -72,7 +88,7 @@ void OpsBuilder::breakOp(doc::Break* b) { add(b); }
 
 void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
                        const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
-  if (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getSourceText() == token) {
+  if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
     const Token& next = tokens_[tokenI_++];
     // A token doc is neither an open nor a close op.
     ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
