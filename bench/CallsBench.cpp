@@ -39,7 +39,7 @@ int layOut(const String& text) {
   Arena arena;
   OpsBuilder builder(input, arena);
   java21::Java21InputAstVisitor visitor(builder, 2);
-  visitor.scan(platform::TreePath::make(nullptr, parse.getCompilationUnit()));
+  visitor.scan(parse.getCompilationUnit());
   builder.sync(static_cast<int>(text.size()));
   builder.drain();
   OpsBuilder::OpsOutput ops = builder.build();

@@ -83,7 +83,7 @@ void translate(benchmark::State& state, const String& text) {
       zd::Arena arena;
       zd::OpsBuilder builder(input, arena);
       zd::java21::Java21InputAstVisitor visitor(builder, 2);
-      visitor.scan(zd::platform::TreePath::root(parse.getCompilationUnit()));
+      visitor.scan(parse.getCompilationUnit());
       builder.sync(static_cast<int>(text.size()));
       builder.drain();
       ops = builder.build().ops.size();

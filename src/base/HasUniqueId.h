@@ -22,7 +22,6 @@ class HasUniqueId {
   HasUniqueId() : id(nextId()) {}
   HasUniqueId(const HasUniqueId&) = delete;
   HasUniqueId& operator=(const HasUniqueId&) = delete;
-  virtual ~HasUniqueId() = default;
 
   const UniqueId id;
 
@@ -48,6 +47,11 @@ class HasUniqueId {
     static std::atomic<UniqueId> counter{0};
     return counter;
   }
+
+ protected:
+  // Never deleted through this type; a value that holds nothing else needs
+  // no destructor at all (the arena skips those).
+  ~HasUniqueId() = default;
 };
 
 // The key order of the layout state's sets and maps: ascending id.

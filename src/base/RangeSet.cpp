@@ -10,6 +10,11 @@ void RangeSet::add(const Range& range) {
   if (range.isEmpty()) return;
   Cut lo = range.lowerCut();
   Cut hi = range.upperCut();
+  // Ranges mostly come in ascending order: one past every member joins none.
+  if (ranges_.empty() || ranges_.back().upperCut() < lo) {
+    ranges_.push_back(Range::fromCuts(lo, hi));
+    return;
+  }
   // First member whose upper cut is not below the new lower cut.
   auto first = std::lower_bound(ranges_.begin(), ranges_.end(), lo,
                                 [](const Range& r, const Cut& c) { return r.upperCut() < c; });

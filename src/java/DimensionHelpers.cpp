@@ -6,13 +6,12 @@ namespace zd::DimensionHelpers {
 
 using namespace platform;
 
-namespace {
-
-// Walks down the array types to the element type; annotated dimensions put
-// their annotations at the front of the deque on the way back up.
-Tree* extractDims(std::deque<List<AnnotationTree>>& builder, Tree* node) {
-  // The walk is a loop: collect the annotated levels, then replay them.
-  std::vector<AnnotatedTypeTree*> annotatedLevels;
+TypeWithDims extractDims(Tree* node, SortedDims sorted) {
+  // Walks down the array types to the element type. Each annotated
+  // dimension on the way puts its annotations in front of those found below
+  // it, so they come out in the order they are met; a type without annotated
+  // dimensions (nearly every type) allocates nothing.
+  std::vector<List<AnnotationTree>> dims;
   while (true) {
     if (node->kind == Kind::ARRAY_TYPE) {
       node = static_cast<ArrayTypeTree*>(node)->getType();
@@ -21,35 +20,18 @@ Tree* extractDims(std::deque<List<AnnotationTree>>& builder, Tree* node) {
     if (node->kind == Kind::ANNOTATED_TYPE) {
       auto* annotated = static_cast<AnnotatedTypeTree*>(node);
       if (annotated->getUnderlyingType()->kind == Kind::ARRAY_TYPE) {
-        annotatedLevels.push_back(annotated);
+        dims.push_back(annotated->getAnnotations());
         node = annotated->getUnderlyingType();
         continue;
       }
     }
     break;
   }
-  // The innermost annotated level is added first, each at the front.
-  for (auto it = annotatedLevels.rbegin(); it != annotatedLevels.rend(); ++it) {
-    builder.push_front((*it)->getAnnotations());
-  }
-  return node;
+  if (sorted == SortedDims::YES) dims = reorderBySourcePosition(dims);
+  return TypeWithDims{node, std::move(dims)};
 }
 
-}  // namespace
-
-TypeWithDims extractDims(Tree* node, SortedDims sorted) {
-  std::deque<List<AnnotationTree>> builder;
-  Tree* base = extractDims(builder, node);
-  std::vector<List<AnnotationTree>> dims;
-  if (sorted == SortedDims::YES) {
-    dims = reorderBySourcePosition(builder);
-  } else {
-    dims.assign(builder.begin(), builder.end());
-  }
-  return TypeWithDims{base, std::move(dims)};
-}
-
-std::vector<List<AnnotationTree>> reorderBySourcePosition(const std::deque<List<AnnotationTree>>& dims) {
+std::vector<List<AnnotationTree>> reorderBySourcePosition(std::span<const List<AnnotationTree>> dims) {
   int lastAnnotation = -1;
   int lastIndex = -1;
   int index = 0;

@@ -4,7 +4,7 @@
 // dimensions produce entries.
 #pragma once
 
-#include <deque>
+#include <span>
 #include <vector>
 
 #include "frontend/tree/AllTrees.h"
@@ -27,6 +27,6 @@ TypeWithDims extractDims(platform::Tree* node, SortedDims sorted);
 // start before an earlier one's (dimensions written after a declarator name
 // come first in the tree); otherwise unchanged.
 std::vector<platform::List<platform::AnnotationTree>> reorderBySourcePosition(
-    const std::deque<platform::List<platform::AnnotationTree>>& dims);
+    std::span<const platform::List<platform::AnnotationTree>> dims);
 
 }  // namespace zd::DimensionHelpers

@@ -1,5 +1,8 @@
 #include "java/Trees.h"
 
+#include <array>
+#include <string_view>
+
 #include "base/Errors.h"
 #include "frontend/tree/TreeInfo.h"
 
@@ -15,15 +18,19 @@ int getEndPosition(const Tree* node, const CompilationUnitTree*) { return node->
 
 int getLength(const Tree* node, const TreePath& path) { return getEndPosition(node, path) - getStartPosition(node); }
 
-String getSourceForNode(const Tree* node, const TreePath& path) {
-  StringView source = path.getCompilationUnit()->getSourceText();
+StringView getSourceForNode(const Tree* node, const TreePath& path) {
+  return getSourceForNode(node, path.getCompilationUnit());
+}
+
+StringView getSourceForNode(const Tree* node, const CompilationUnitTree* unit) {
+  StringView source = unit->getSourceText();
   int start = getStartPosition(node);
-  int end = getEndPosition(node, path);
+  int end = getEndPosition(node, unit);
   if (start < 0 || end < start || end > static_cast<int>(source.size())) {
     throw IndexError("begin " + std::to_string(start) + ", end " + std::to_string(end) + ", length " +
                      std::to_string(source.size()));
   }
-  return String(source.substr(start, end - start));
+  return source.substr(start, end - start);
 }
 
 Name getMethodName(const MethodInvocationTree* invocation) {
@@ -32,15 +39,42 @@ Name getMethodName(const MethodInvocationTree* invocation) {
   return select->as<IdentifierTree>()->getName();
 }
 
-String operatorName(const ExpressionTree* expression) {
+namespace {
+
+constexpr size_t kTags = static_cast<size_t>(Tag::ASSIGN) + 1;
+
+// The UTF-16 operator texts by tag, made once from the front end's names:
+// the translator asks for one per operator it writes.
+struct OperatorTexts {
+  // The text of an operator node of the tag.
+  std::array<String, kTags> plain;
+  // The text of a compound assignment of the tag: its binary operator and "=".
+  std::array<String, kTags> compound;
+};
+
+const OperatorTexts& operatorTexts() {
+  static const OperatorTexts texts = [] {
+    OperatorTexts t;
+    for (size_t i = 0; i < kTags; i++) {
+      Tag tag = static_cast<Tag>(i);
+      std::string_view plain = TreeInfo::operatorName(tag);
+      std::string_view binary = TreeInfo::operatorName(TreeInfo::noAssignOp(tag));
+      t.plain[i] = String(plain.begin(), plain.end());
+      t.compound[i] = String(binary.begin(), binary.end()) + u"=";
+    }
+    return t;
+  }();
+  return texts;
+}
+
+}  // namespace
+
+StringView operatorName(const ExpressionTree* expression) {
   Tag tag = expression->getTag();
   if (tag == Tag::ASSIGN) return u"=";
-  bool compound = expression->is<CompoundAssignmentTree>();
-  if (compound) tag = TreeInfo::noAssignOp(tag);
-  std::string_view name = TreeInfo::operatorName(tag);
-  String text(name.begin(), name.end());
-  if (compound) text += u"=";
-  return text;
+  const OperatorTexts& texts = operatorTexts();
+  size_t i = static_cast<size_t>(tag);
+  return expression->is<CompoundAssignmentTree>() ? texts.compound[i] : texts.plain[i];
 }
 
 int precedence(const ExpressionTree* expression) { return TreeInfo::opPrec(expression->getTag()); }

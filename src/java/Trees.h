@@ -17,14 +17,16 @@ int getEndPosition(const platform::Tree* node, const platform::TreePath& path);
 int getEndPosition(const platform::Tree* node, const platform::CompilationUnitTree* unit);
 // End position minus start position.
 int getLength(const platform::Tree* node, const platform::TreePath& path);
-// The node's source text.
-String getSourceForNode(const platform::Tree* node, const platform::TreePath& path);
+// The node's source text: a view of the unit's text, alive as long as it.
+StringView getSourceForNode(const platform::Tree* node, const platform::TreePath& path);
+StringView getSourceForNode(const platform::Tree* node, const platform::CompilationUnitTree* unit);
 // The simple name of the invoked method.
 platform::Name getMethodName(const platform::MethodInvocationTree* invocation);
 // The operator of a unary, binary, assignment or compound-assignment node:
 // "=" for an assignment, the binary operator followed by "=" for a compound
-// assignment ("+=", ">>>="), else the operator ("+", "++", "!", ...).
-String operatorName(const platform::ExpressionTree* expression);
+// assignment ("+=", ">>>="), else the operator ("+", "++", "!", ...). The
+// text is a constant.
+StringView operatorName(const platform::ExpressionTree* expression);
 // The front end's precedence of the node's operator (TreeInfo.h).
 int precedence(const platform::ExpressionTree* expression);
 // The expression inside a parenthesized expression.

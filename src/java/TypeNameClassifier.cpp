@@ -12,14 +12,25 @@ JavaCaseFormat::Value JavaCaseFormat::from(StringView name) {
   bool hasLowercase = false;
   bool first = true;
   for (char16_t c : name) {
-    // Each UTF-16 unit is tested by itself.
-    if (!chars::isAlphabetic(c)) continue;
+    // Each UTF-16 unit is tested by itself; names are nearly always ASCII,
+    // where only the 52 letters are alphabetic and each is upper or lower case.
+    bool upper;
+    bool lower;
+    if (c < 0x80) {
+      upper = c >= u'A' && c <= u'Z';
+      lower = c >= u'a' && c <= u'z';
+      if (!upper && !lower) continue;
+    } else {
+      if (!chars::isAlphabetic(c)) continue;
+      upper = chars::isUpperCase(c);
+      lower = chars::isLowerCase(c);
+    }
     if (first) {
-      firstUppercase = chars::isUpperCase(c);
+      firstUppercase = upper;
       first = false;
     }
-    hasUppercase |= chars::isUpperCase(c);
-    hasLowercase |= chars::isLowerCase(c);
+    hasUppercase |= upper;
+    hasLowercase |= lower;
   }
   if (firstUppercase) {
     return hasLowercase || name.size() == 1 ? JavaCaseFormat::UPPER_CAMEL : JavaCaseFormat::UPPERCASE;
@@ -63,7 +74,7 @@ TyParseState::Value TyParseState::next(Value state, JavaCaseFormat::Value format
   return TyParseState::REJECT;
 }
 
-std::optional<int> typePrefixLength(const std::vector<String>& nameParts) {
+std::optional<int> typePrefixLength(std::span<const StringView> nameParts) {
   TyParseState::Value state = TyParseState::START;
   std::optional<int> result;
   for (size_t i = 0; i < nameParts.size(); i++) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "base/Text.h"
 
@@ -28,6 +28,6 @@ struct TyParseState {
 
 // The 0-based index of the last part at which the name is still a type or
 // its first static member; nothing when no part got that far.
-std::optional<int> typePrefixLength(const std::vector<String>& nameParts);
+std::optional<int> typePrefixLength(std::span<const StringView> nameParts);
 
 }  // namespace zd::TypeNameClassifier

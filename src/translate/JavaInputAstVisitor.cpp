@@ -106,8 +106,10 @@ JavaInputAstVisitor::JavaInputAstVisitor(OpsBuilder& builder, int indentMultipli
       minusTwo(Indent::Const::make(builder.arena(), -2 * indentMultiplier)),
       minusFour(Indent::Const::make(builder.arena(), -4 * indentMultiplier)),
       plusTwo(Indent::Const::make(builder.arena(), 2 * indentMultiplier)),
-      plusFour(Indent::Const::make(builder.arena(), 4 * indentMultiplier)),
-      inExpression_{false} {}
+      plusFour(Indent::Const::make(builder.arena(), 4 * indentMultiplier)) {
+  // Deep enough for nearly every file: the path grows without allocating.
+  path_.reserve(256);
+}
 
 String JavaInputAstVisitor::toString() const {
   std::string name = typeName(typeid(*this));
@@ -121,22 +123,31 @@ String JavaInputAstVisitor::toString() const {
 // ---------------------------------------------------------------------------
 
 void JavaInputAstVisitor::scan(Tree* tree) {
-  inExpression_.push_back(tree != nullptr && tree->isExpression() ? true : inExpression_.back());
+  if (tree == nullptr) return;
+  // Restores the state of the scan around this one, also when a visit fails.
+  struct Restore {
+    JavaInputAstVisitor& visitor;
+    bool inExpression;
+    ~Restore() {
+      visitor.inExpression_ = inExpression;
+      visitor.path_.pop_back();
+    }
+  };
+  path_.push_back(tree);
+  Restore restore{*this, inExpression_};
+  if (tree->isExpression()) inExpression_ = true;
+  if (auto* unit = tree->dyn<CompilationUnitTree>()) unit_ = unit;
   int previous = builder.depth();
   try {
-    TreePathScanner::scan(tree);
+    tree->accept(*this);
   } catch (const FormattingError&) {
-    inExpression_.pop_back();
     throw;
   } catch (const std::bad_alloc&) {
     // Running out of memory is no fault of the input.
-    inExpression_.pop_back();
     throw;
   } catch (const std::exception& e) {
-    inExpression_.pop_back();
     throw FormattingError(builder.diagnostic(failureText(e)));
   }
-  inExpression_.pop_back();
   builder.checkClosed(previous);
 }
 
@@ -168,7 +179,7 @@ void JavaInputAstVisitor::markForPartialFormat() {
   if (!inExpression()) builder.markForPartialFormat();
 }
 
-bool JavaInputAstVisitor::inExpression() const { return inExpression_.back(); }
+bool JavaInputAstVisitor::inExpression() const { return inExpression_; }
 
 // ---------------------------------------------------------------------------
 // Positions and lines
@@ -180,9 +191,18 @@ int JavaInputAstVisitor::lineNumberAt(const Token& token) const {
   return builder.input().getLineNumber(token.getTok().getPosition());
 }
 
-int JavaInputAstVisitor::getEndPosition(const Tree* node) const {
-  const TreePathPtr& path = getCurrentPath();
-  return path != nullptr ? Trees::getEndPosition(node, *path) : Trees::getEndPosition(node, nullptr);
+int JavaInputAstVisitor::getEndPosition(const Tree* node) const { return Trees::getEndPosition(node, unit_); }
+
+StringView JavaInputAstVisitor::getSourceForNode(const Tree* node) const {
+  if (unit_ != nullptr) return Trees::getSourceForNode(node, unit_);
+  StringView text = builder.input().getText();
+  int start = Trees::getStartPosition(node);
+  int end = getEndPosition(node);
+  if (start < 0 || end < start || end > static_cast<int>(text.size())) {
+    throw IndexError("begin " + std::to_string(start) + ", end " + std::to_string(end) + ", length " +
+                     std::to_string(text.size()));
+  }
+  return text.substr(start, end - start);
 }
 
 int JavaInputAstVisitor::lineSpan(Tree* node) {

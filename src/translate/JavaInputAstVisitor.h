@@ -2,9 +2,10 @@
 // compilation unit in source order and emits, through the OpsBuilder, one
 // token op per input token together with the levels, breaks and blank-line
 // wishes that give the program its layout. Every recursion goes through
-// scan(), which keeps track of whether the walk is inside an expression,
-// checks that each visit closes the levels it opened, and turns any failure
-// inside a visit into a FormattingError at the current input position.
+// scan(), which keeps the path of nodes from the unit to the node being
+// visited and whether the walk is inside an expression, checks that each
+// visit closes the levels it opened, and turns any failure inside a visit
+// into a FormattingError at the current input position.
 //
 // The language-level translators (java14/, java21/) extend this one and
 // override the virtual hooks declared below. The operations are grouped by
@@ -20,17 +21,18 @@
 //   JavaInputAstVisitorLambdas.cpp       lambdas, method references, instance creation
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <variant>
 #include <vector>
 
+#include "base/SmallVector.h"
 #include "base/Text.h"
 #include "frontend/tree/AllTrees.h"
 #include "frontend/tree/Modifier.h"
-#include "frontend/tree/TreePath.h"
+#include "frontend/tree/TreeScanner.h"
 #include "java/DimensionHelpers.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/FillMode.h"
@@ -40,7 +42,11 @@
 
 namespace zd {
 
-class JavaInputAstVisitor : public platform::TreePathScanner {
+// The translator keeps its path as a stack of the nodes whose scans are in
+// progress rather than as shared path links: it only ever asks for the
+// unit, the node being visited and its parent, and a link per node visited
+// was a tenth of its time.
+class JavaInputAstVisitor : public platform::TreeScanner {
  public:
   // Call options, passed to visits in place of booleans.
   enum class BreakOrNot { YES, NO };
@@ -70,6 +76,28 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
     size_t i_ = 0;
   };
 
+  // Values taken one by one from the front of a list held elsewhere (the
+  // dimension annotations and size expressions of a type).
+  template <class T>
+  class Queue {
+   public:
+    Queue() = default;
+    explicit Queue(std::span<const T> items) : items_(items) {}
+    bool empty() const { return next_ == items_.size(); }
+    size_t size() const { return items_.size() - next_; }
+    const T& front() const { return items_[next_]; }
+    void pop_front() { ++next_; }
+
+   private:
+    std::span<const T> items_;
+    size_t next_ = 0;
+  };
+
+  // The short lists the walk makes and drops as it goes, kept off the heap
+  // (base/SmallVector.h): ops to add together, the items of a dot chain.
+  using OpList = SmallVector<Op*, 4>;
+  using ExpressionList = SmallVector<platform::ExpressionTree*, 8>;
+
   // A node accessor of the front end, found by name. Its value is a
   // boolean, a node (possibly none) or a list of nodes.
   using AccessorValue = std::variant<std::monostate, bool, platform::Tree*, platform::List<platform::Tree>>;
@@ -85,7 +113,7 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
 
   // The shared indentation constant 0.
   static inline const Indent::Const* const& ZERO = Indent::ZERO;
-  static inline const std::vector<Op*> EMPTY_LIST{};
+  static inline const OpList EMPTY_LIST{};
   // The import node's "isModule" accessor, absent on a front end without it.
   static const std::optional<Accessor> isModuleAccessor;
   // The names of the calls of a logging chain.
@@ -109,7 +137,7 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   // Frame (JavaInputAstVisitor.cpp)
   // ---------------------------------------------------------------------
 
-  using platform::TreePathScanner::scan;
+  using platform::TreeScanner::scan;
   // Translates one subtree (nothing for nullptr).
   void scan(platform::Tree* tree) override;
 
@@ -142,13 +170,20 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   bool hasJavaDoc(platform::Tree* declaration) const;
   // The node's end position in this compilation unit.
   int getEndPosition(const platform::Tree* node) const;
+  // The node's source text, from the unit being scanned (from the input
+  // when a scan began below the unit).
+  StringView getSourceForNode(const platform::Tree* node) const;
+  // The node the innermost scan in progress visits, and that of the scan
+  // around it; nullptr where there is none.
+  platform::Tree* currentNode() const { return path_.empty() ? nullptr : path_.back(); }
+  platform::Tree* parentNode() const { return path_.size() < 2 ? nullptr : path_[path_.size() - 2]; }
 
   // ---------------------------------------------------------------------
   // Compilation unit, package and imports (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
   void visitCompilationUnit(platform::CompilationUnitTree* node) override;
-  using platform::TreePathScanner::visitPackage;
+  using platform::TreeScanner::visitPackage;
   void visitPackage(platform::ExpressionTree* packageName, platform::List<platform::AnnotationTree> packageAnnotations);
   void visitImport(platform::ImportTree* node) override;
   // A dotted name (identifier or member selects), without breaks.
@@ -192,7 +227,7 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   // ---------------------------------------------------------------------
 
   void visitVariable(platform::VariableTree* node) override;
-  void visitVariables(const std::vector<platform::VariableTree*>& fragments, DeclarationKind declarationKind,
+  void visitVariables(std::span<platform::VariableTree* const> fragments, DeclarationKind declarationKind,
                       Direction annotationDirection);
   // One declarator. Absent values are nullptr or nothing.
   void declareOne(DeclarationKind kind, Direction annotationsDirection, platform::ModifiersTree* modifiers,
@@ -201,13 +236,13 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
                   const std::optional<DimensionHelpers::TypeWithDims>& typeWithDims,
                   const doc::BreakTag* breakBeforeType);
   // Two or more declarators sharing one type.
-  void declareMany(const std::vector<platform::VariableTree*>& fragments, Direction annotationDirection);
+  void declareMany(std::span<platform::VariableTree* const> fragments, Direction annotationDirection);
   void visitToDeclare(DeclarationKind kind, Direction annotationsDirection, platform::VariableTree* node,
                       platform::ExpressionTree* initializer, StringView equals, std::optional<StringView> trailing,
                       const doc::BreakTag* breakBeforeType);
   // first and the following declarators of the same source declaration,
   // taken from the iterator; empty when first is no variable declaration.
-  std::vector<platform::VariableTree*> variableFragments(PeekingIterator& it, platform::Tree* first);
+  SmallVector<platform::VariableTree*, 4> variableFragments(PeekingIterator& it, platform::Tree* first);
   DimensionHelpers::TypeWithDims variableFragmentDims(bool first, int leadingDims, platform::Tree* type);
   // The name of a declared variable.
   virtual void variableName(platform::Name name);
@@ -242,9 +277,9 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   void visitAnnotatedArrayType(platform::Tree* node);
   // The dimension brackets, size expressions, dimension annotations and
   // varargs dots that come next in the input, consuming both queues from the front.
-  void maybeAddDims(std::deque<platform::ExpressionTree*>& dimExpressions,
-                    std::deque<platform::List<platform::AnnotationTree>>& annotations);
-  void maybeAddDims(std::deque<platform::List<platform::AnnotationTree>>& annotations);
+  void maybeAddDims(Queue<platform::ExpressionTree*>& dimExpressions,
+                    Queue<platform::List<platform::AnnotationTree>>& annotations);
+  void maybeAddDims(Queue<platform::List<platform::AnnotationTree>>& annotations);
 
   // ---------------------------------------------------------------------
   // Modifiers and annotations (JavaInputAstVisitorTypes.cpp)
@@ -252,22 +287,21 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
 
   // Emits the annotations and modifiers; returns the ops of the separator
   // that must follow them, for the caller to place.
-  std::vector<Op*> visitModifiers(platform::ModifiersTree* modifiersTree, Direction annotationsDirection,
-                                  const doc::BreakTag* declarationAnnotationBreak);
-  std::vector<Op*> visitModifiers(platform::List<platform::AnnotationTree> annotationTrees,
-                                  platform::ModifierSet modifierSet, Direction annotationsDirection,
-                                  const doc::BreakTag* declarationAnnotationBreak, bool isRecord);
+  OpList visitModifiers(platform::ModifiersTree* modifiersTree, Direction annotationsDirection,
+                        const doc::BreakTag* declarationAnnotationBreak);
+  OpList visitModifiers(platform::List<platform::AnnotationTree> annotationTrees, platform::ModifierSet modifierSet,
+                        Direction annotationsDirection, const doc::BreakTag* declarationAnnotationBreak, bool isRecord);
   // The same, with the returned ops added at once.
   void visitAndBreakModifiers(platform::ModifiersTree* modifiers, Direction annotationDirection,
                               const doc::BreakTag* declarationAnnotationBreak);
   // Always fails: "expected manual descent into modifiers".
   void visitModifiers(platform::ModifiersTree* node) override;
   bool nextIsModifier(platform::ModifierSet modifierSet) const;
-  std::vector<Op*> breakFillList(const doc::BreakTag* breakTag);
+  OpList breakFillList(const doc::BreakTag* breakTag);
   // The separator of HORIZONTAL annotations.
-  std::vector<Op*> breakList(const doc::BreakTag* breakTag);
+  OpList breakList(const doc::BreakTag* breakTag);
   // The separator of VERTICAL annotations.
-  std::vector<Op*> forceBreakList(const doc::BreakTag* breakTag);
+  OpList forceBreakList(const doc::BreakTag* breakTag);
   void visitAnnotation(platform::AnnotationTree* node) override;
   bool visitSingleMemberAnnotation(platform::AnnotationTree* node);
   void visitAnnotationArgument(platform::AssignmentTree* node);
@@ -317,8 +351,8 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   // ---------------------------------------------------------------------
 
   void visitBinary(platform::BinaryTree* node) override;
-  void walkInfix(int precedence, platform::ExpressionTree* expression, std::vector<platform::ExpressionTree*>& operands,
-                 std::vector<String>& operators);
+  void walkInfix(int precedence, platform::ExpressionTree* expression, ExpressionList& operands,
+                 SmallVector<StringView, 8>& operators);
   void visitAssignment(platform::AssignmentTree* node) override;
   void visitCompoundAssignment(platform::CompoundAssignmentTree* node) override;
   void visitConditionalExpression(platform::ConditionalExpressionTree* node) override;
@@ -340,19 +374,21 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   void visitMemberSelect(platform::MemberSelectTree* node) override;
   void visitArrayAccess(platform::ArrayAccessTree* node) override;
   void visitDot(platform::ExpressionTree* node);
-  void visitDotWithPrefix(const std::vector<platform::ExpressionTree*>& items, bool needDot,
-                          const std::vector<int>& prefixes, doc::FillMode prefixFillMode);
-  void visitRegularDot(const std::vector<platform::ExpressionTree*>& items, bool needDot);
+  void visitDotWithPrefix(std::span<platform::ExpressionTree* const> items, bool needDot, std::span<const int> prefixes,
+                          doc::FillMode prefixFillMode);
+  void visitRegularDot(std::span<platform::ExpressionTree* const> items, bool needDot);
   void dotExpressionUpToArgs(platform::ExpressionTree* expression, const doc::BreakTag* tyargTag);
   void dotExpressionArgsAndParen(platform::ExpressionTree* expression, const Indent* tyargIndent, const Indent* indent);
-  bool fillFirstArgument(platform::ExpressionTree* e, const std::vector<platform::ExpressionTree*>& items,
+  bool fillFirstArgument(platform::ExpressionTree* e, std::span<platform::ExpressionTree* const> items,
                          const Indent* indent);
-  std::vector<String> simpleNames(const std::deque<platform::ExpressionTree*>& stack);
+  SmallVector<StringView, 8> simpleNames(std::span<platform::ExpressionTree* const> stack);
   bool handleLogStatement(platform::MethodInvocationTree* node);
-  std::vector<int> handleStream(const std::vector<platform::ExpressionTree*>& parts);
+  SmallVector<int, 4> handleStream(std::span<platform::ExpressionTree* const> parts);
   platform::ExpressionTree* getArrayBase(platform::ExpressionTree* node);
-  std::deque<platform::ExpressionTree*> getArrayIndices(platform::ExpressionTree* expression);
-  void formatArrayIndices(std::deque<platform::ExpressionTree*>& indices);
+  // The index expressions of nested array accesses, outermost first.
+  ExpressionList getArrayIndices(platform::ExpressionTree* expression);
+  // Writes the indexes, innermost first, consuming the list from its back.
+  void formatArrayIndices(ExpressionList& indices);
   bool shouldHaveColumnLimit(platform::ExpressionTree* expression);
 
   // ---------------------------------------------------------------------
@@ -364,8 +400,8 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   int argumentsAreTabular(platform::List<platform::ExpressionTree> arguments);
   static bool expressionsAreParallel(const std::vector<std::vector<platform::ExpressionTree*>>& rows, int column,
                                      int atLeastM);
-  static int rowLength(const std::vector<platform::ExpressionTree*>& row);
-  bool hasOnlyShortItems(const std::vector<platform::ExpressionTree*>& items);
+  static int rowLength(std::span<platform::ExpressionTree* const> row);
+  bool hasOnlyShortItems(std::span<platform::ExpressionTree* const> items);
   bool isFormatMethod(platform::List<platform::ExpressionTree> arguments);
   bool isFormatString(platform::ExpressionTree* expression);
   void addTypeArguments(platform::List<platform::Tree> typeArguments, const Indent* plusIndent);
@@ -392,8 +428,13 @@ class JavaInputAstVisitor : public platform::TreePathScanner {
   const Indent::Const* const plusFour;
 
  private:
-  // One entry per scan in progress, above an initial false.
-  std::vector<bool> inExpression_;
+  // The nodes of the scans in progress, outermost first.
+  std::vector<platform::Tree*> path_;
+  // The compilation unit once a scan met it.
+  platform::CompilationUnitTree* unit_ = nullptr;
+  // Whether the innermost scan in progress is inside an expression; each
+  // scan restores the value of the scan around it (false outside all).
+  bool inExpression_ = false;
 };
 
 }  // namespace zd

@@ -20,8 +20,6 @@ namespace {
 // An item at least this long in the source is not filled with its neighbours.
 constexpr int MAX_ITEM_LENGTH_FOR_FILLING = 10;
 
-std::vector<ExpressionTree*> toVector(List<ExpressionTree> list) { return {list.begin(), list.end()}; }
-
 }  // namespace
 
 void JavaInputAstVisitor::addArguments(List<ExpressionTree> arguments, const Indent* plusIndent) {
@@ -79,7 +77,7 @@ void JavaInputAstVisitor::argList(List<ExpressionTree> arguments) {
                    .isSimple(arguments.size() < 2)
                    .debugName(u"argList")
                    .build(builder.arena()));
-  doc::FillMode fillMode = hasOnlyShortItems(toVector(arguments)) ? doc::FillMode::INDEPENDENT : doc::FillMode::UNIFIED;
+  doc::FillMode fillMode = hasOnlyShortItems(arguments) ? doc::FillMode::INDEPENDENT : doc::FillMode::UNIFIED;
   bool first = true;
   for (ExpressionTree* argument : arguments) {
     if (!first) {
@@ -146,7 +144,7 @@ bool JavaInputAstVisitor::expressionsAreParallel(const std::vector<std::vector<E
   return false;
 }
 
-int JavaInputAstVisitor::rowLength(const std::vector<ExpressionTree*>& row) {
+int JavaInputAstVisitor::rowLength(std::span<ExpressionTree* const> row) {
   int size = 0;
   for (ExpressionTree* tree : row) {
     auto* array = tree->dyn<NewArrayTree>();
@@ -154,12 +152,12 @@ int JavaInputAstVisitor::rowLength(const std::vector<ExpressionTree*>& row) {
       size++;
       continue;
     }
-    size += rowLength(toVector(*array->getInitializers()));
+    size += rowLength(*array->getInitializers());
   }
   return size;
 }
 
-bool JavaInputAstVisitor::hasOnlyShortItems(const std::vector<ExpressionTree*>& items) {
+bool JavaInputAstVisitor::hasOnlyShortItems(std::span<ExpressionTree* const> items) {
   for (ExpressionTree* item : items) {
     int start = Trees::getStartPosition(item);
     if (builder.actualSize(start, getEndPosition(item) - start) >= MAX_ITEM_LENGTH_FOR_FILLING) return false;

@@ -6,9 +6,9 @@
 // form prefix levels that stay on one line, so that the layout search keeps
 // the chain on one line, breaks only the last call, or puts every call on a
 // line of its own.
-#include <deque>
+#include <algorithm>
+#include <charconv>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "base/Chars.h"
@@ -36,6 +36,17 @@ bool isTextBlock(const Input& input, ExpressionTree* expression, int endPosition
   int start = Trees::getStartPosition(expression);
   if (start < 0 || endPosition < start) return false;
   return chars::javaTrim(StringView(input.getText()).substr(start, endPosition - start)).ends_with(u"\"\"\"");
+}
+
+// The debug name of the level of prefix i, "prefix 0", "prefix 1", ...,
+// written into the caller's buffer; the open op copies it.
+StringView prefixName(char16_t (&buffer)[32], int i) {
+  constexpr StringView kPrefix = u"prefix ";
+  std::copy(kPrefix.begin(), kPrefix.end(), buffer);
+  char digits[16];
+  char* end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+  std::copy(digits, end, buffer + kPrefix.size());
+  return StringView(buffer, kPrefix.size() + (end - digits));
 }
 
 bool isStreamStart(ExpressionTree* item) {
@@ -67,10 +78,11 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
   ExpressionTree* node = node0;
 
   // Collect the chain items, outermost last; stop at the primary expression
-  // that starts the chain, if there is one.
-  std::deque<ExpressionTree*> stack;
+  // that starts the chain, if there is one. The walk meets them outermost
+  // first, so they are gathered in that order and turned round.
+  ExpressionList items;
   for (;;) {
-    stack.push_front(node);
+    items.push_back(node);
     if (node->getKind() == Kind::ARRAY_ACCESS) node = getArrayBase(node);
     if (auto* select = node->dyn<MemberSelectTree>()) {
       node = select->getExpression();
@@ -89,12 +101,11 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
       node = nullptr;
       break;
     }
-    node = stack.front();
-    stack.pop_front();
+    node = items.back();
+    items.pop_back();
     break;
   }
-
-  std::vector<ExpressionTree*> items(stack.begin(), stack.end());
+  std::reverse(items.begin(), items.end());
 
   bool needDot = false;
   if (node != nullptr) {
@@ -122,7 +133,7 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
       if (!textBlock) builder.breakOp();
       needDot = true;
     }
-    std::deque<ExpressionTree*> indices = getArrayIndices(node);
+    ExpressionList indices = getArrayIndices(node);
     formatArrayIndices(indices);
     if (items.empty()) {
       builder.close();
@@ -131,7 +142,7 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
   }
 
   // Indexes of the items that end a prefix, in the order they were found.
-  std::vector<int> prefixes;
+  SmallVector<int, 4> prefixes;
   auto addPrefix = [&prefixes](int index) {
     for (int p : prefixes) {
       if (p == index) return;
@@ -140,7 +151,7 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
   };
 
   // A leading type name with its first static member.
-  if (std::optional<int> typePrefix = TypeNameClassifier::typePrefixLength(simpleNames(stack))) {
+  if (std::optional<int> typePrefix = TypeNameClassifier::typePrefixLength(simpleNames(items))) {
     addPrefix(*typePrefix);
   }
 
@@ -163,7 +174,7 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
   }
 
   // The start of a stream.
-  std::vector<int> streamPrefixes = handleStream(items);
+  SmallVector<int, 4> streamPrefixes = handleStream(items);
   for (int p : streamPrefixes) addPrefix(p);
 
   if (!prefixes.empty()) {
@@ -176,8 +187,8 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
   if (node != nullptr) builder.close();
 }
 
-void JavaInputAstVisitor::visitDotWithPrefix(const std::vector<ExpressionTree*>& items, bool needDot,
-                                             const std::vector<int>& prefixes, doc::FillMode prefixFillMode) {
+void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> items, bool needDot,
+                                             std::span<const int> prefixes, doc::FillMode prefixFillMode) {
   // Are there method invocations or field accesses after the prefix?
   bool trailingDereferences = !prefixes.empty() && prefixes.back() < static_cast<int>(items.size()) - 1;
 
@@ -196,10 +207,13 @@ void JavaInputAstVisitor::visitDotWithPrefix(const std::vector<ExpressionTree*>&
                    .debugName(u"visitDotWithPrefix")
                    .columnLimitBeforeLastBreak(80)
                    .build(builder.arena()));
-  for (size_t i = 0; i < prefixes.size(); i++) builder.open(u"prefix " + toString16(static_cast<int>(i)), ZERO);
+  char16_t name[32];
+  for (size_t i = 0; i < prefixes.size(); i++) builder.open(prefixName(name, static_cast<int>(i)), ZERO);
 
-  std::set<int> sorted(prefixes.begin(), prefixes.end());
-  std::deque<int> unconsumedPrefixes(sorted.begin(), sorted.end());
+  // The prefix ends in ascending order, each once, consumed from the front.
+  SmallVector<int, 4> sorted(prefixes.begin(), prefixes.end());
+  std::sort(sorted.begin(), sorted.end());
+  Queue<int> unconsumedPrefixes(std::span<const int>(sorted.begin(), std::unique(sorted.begin(), sorted.end())));
   const doc::BreakTag* nameTag = doc::BreakTag::make(builder.arena());
   for (size_t i = 0; i < items.size(); i++) {
     ExpressionTree* e = items[i];
@@ -234,7 +248,7 @@ void JavaInputAstVisitor::visitDotWithPrefix(const std::vector<ExpressionTree*>&
   builder.close();
 }
 
-void JavaInputAstVisitor::visitRegularDot(const std::vector<ExpressionTree*>& items, bool needDot) {
+void JavaInputAstVisitor::visitRegularDot(std::span<ExpressionTree* const> items, bool needDot) {
   bool trailingDereferences = items.size() > 1;
   bool needDot0 = needDot;
   if (!needDot0) {
@@ -304,7 +318,7 @@ void JavaInputAstVisitor::dotExpressionUpToArgs(ExpressionTree* expression, cons
 
 void JavaInputAstVisitor::dotExpressionArgsAndParen(ExpressionTree* expression, const Indent* tyargIndent,
                                                     const Indent* indent) {
-  std::deque<ExpressionTree*> indices = getArrayIndices(expression);
+  ExpressionList indices = getArrayIndices(expression);
   expression = getArrayBase(expression);
   if (auto* invocation = expression->dyn<MethodInvocationTree>()) {
     builder.open(OpenOp::builder()
@@ -319,7 +333,7 @@ void JavaInputAstVisitor::dotExpressionArgsAndParen(ExpressionTree* expression, 
   formatArrayIndices(indices);
 }
 
-bool JavaInputAstVisitor::fillFirstArgument(ExpressionTree* e, const std::vector<ExpressionTree*>& items,
+bool JavaInputAstVisitor::fillFirstArgument(ExpressionTree* e, std::span<ExpressionTree* const> items,
                                             const Indent* indent) {
   // is there a trailing dereference?
   if (items.size() < 2) return false;
@@ -342,17 +356,17 @@ bool JavaInputAstVisitor::fillFirstArgument(ExpressionTree* e, const std::vector
   return true;
 }
 
-std::vector<String> JavaInputAstVisitor::simpleNames(const std::deque<ExpressionTree*>& stack) {
-  std::vector<String> simpleNames;
+SmallVector<StringView, 8> JavaInputAstVisitor::simpleNames(std::span<ExpressionTree* const> stack) {
+  SmallVector<StringView, 8> simpleNames;
   for (ExpressionTree* item : stack) {
     bool isArray = item->getKind() == Kind::ARRAY_ACCESS;
     item = getArrayBase(item);
     if (auto* select = item->dyn<MemberSelectTree>()) {
-      simpleNames.emplace_back(select->getIdentifier());
+      simpleNames.push_back(select->getIdentifier());
     } else if (auto* identifier = item->dyn<IdentifierTree>()) {
-      simpleNames.emplace_back(identifier->getName());
+      simpleNames.push_back(identifier->getName());
     } else if (auto* invocation = item->dyn<MethodInvocationTree>()) {
-      simpleNames.emplace_back(Trees::getMethodName(invocation));
+      simpleNames.push_back(Trees::getMethodName(invocation));
       break;
     } else {
       break;
@@ -364,22 +378,24 @@ std::vector<String> JavaInputAstVisitor::simpleNames(const std::deque<Expression
 
 bool JavaInputAstVisitor::handleLogStatement(MethodInvocationTree* node) {
   if (Trees::getMethodName(node) != u"log") return false;
-  std::deque<ExpressionTree*> parts;
+  // The calls, outermost first, then turned round.
+  ExpressionList items;
   ExpressionTree* curr = node;
   while (auto* invocation = curr != nullptr ? curr->dyn<MethodInvocationTree>() : nullptr) {
-    parts.push_front(invocation);
+    items.push_back(invocation);
     if (!LOG_METHODS.contains(Trees::getMethodName(invocation))) return false;
     curr = getReceiver(invocation);
   }
   if (curr == nullptr || curr->getKind() != Kind::IDENTIFIER) return false;
-  parts.push_front(curr);
-  std::vector<ExpressionTree*> items(parts.begin(), parts.end());
-  visitDotWithPrefix(items, false, {static_cast<int>(items.size()) - 1}, doc::FillMode::INDEPENDENT);
+  items.push_back(curr);
+  std::reverse(items.begin(), items.end());
+  const int lastItem = static_cast<int>(items.size()) - 1;
+  visitDotWithPrefix(items, false, std::span<const int>(&lastItem, 1), doc::FillMode::INDEPENDENT);
   return true;
 }
 
-std::vector<int> JavaInputAstVisitor::handleStream(const std::vector<ExpressionTree*>& parts) {
-  std::vector<int> indexes;
+SmallVector<int, 4> JavaInputAstVisitor::handleStream(std::span<ExpressionTree* const> parts) {
+  SmallVector<int, 4> indexes;
   for (size_t i = 0; i < parts.size(); i++) {
     if (isStreamStart(parts[i])) indexes.push_back(static_cast<int>(i));
   }
@@ -391,8 +407,8 @@ ExpressionTree* JavaInputAstVisitor::getArrayBase(ExpressionTree* node) {
   return node;
 }
 
-std::deque<ExpressionTree*> JavaInputAstVisitor::getArrayIndices(ExpressionTree* expression) {
-  std::deque<ExpressionTree*> indices;
+JavaInputAstVisitor::ExpressionList JavaInputAstVisitor::getArrayIndices(ExpressionTree* expression) {
+  ExpressionList indices;
   while (auto* access = expression->dyn<ArrayAccessTree>()) {
     indices.push_back(access->getIndex());
     expression = access->getExpression();
@@ -400,7 +416,7 @@ std::deque<ExpressionTree*> JavaInputAstVisitor::getArrayIndices(ExpressionTree*
   return indices;
 }
 
-void JavaInputAstVisitor::formatArrayIndices(std::deque<ExpressionTree*>& indices) {
+void JavaInputAstVisitor::formatArrayIndices(ExpressionList& indices) {
   if (indices.empty()) return;
   builder.open(ZERO);
   do {

@@ -27,9 +27,7 @@ List<AnnotationTree> annotationsOf(ModifiersTree* modifiers) {
   return modifiers == nullptr ? List<AnnotationTree>() : modifiers->getAnnotations();
 }
 
-std::deque<List<AnnotationTree>> queueOf(const std::vector<List<AnnotationTree>>& dims) {
-  return std::deque<List<AnnotationTree>>(dims.begin(), dims.end());
-}
+using DimQueue = JavaInputAstVisitor::Queue<List<AnnotationTree>>;
 
 // An array initializer written without "new": {1, 2}.
 bool isBareArrayInitializer(Tree* tree) {
@@ -122,16 +120,15 @@ void JavaInputAstVisitor::visitImport(ImportTree* node) {
 }
 
 void JavaInputAstVisitor::visitName(Tree* node) {
-  std::deque<Name> stack;
+  // The names, last first, then written from the first.
+  SmallVector<Name, 8> names;
   for (; node->is<MemberSelectTree>(); node = node->as<MemberSelectTree>()->getExpression()) {
-    stack.push_front(node->as<MemberSelectTree>()->getIdentifier());
+    names.push_back(node->as<MemberSelectTree>()->getIdentifier());
   }
-  stack.push_front(node->as<IdentifierTree>()->getName());
-  bool first = true;
-  for (Name name : stack) {
-    if (!first) token(u".");
-    token(name);
-    first = false;
+  names.push_back(node->as<IdentifierTree>()->getName());
+  for (size_t i = names.size(); i-- > 0;) {
+    token(names[i]);
+    if (i > 0) token(u".");
   }
 }
 
@@ -162,7 +159,7 @@ List<Tree> JavaInputAstVisitor::getPermitsClause(ClassTree*) { return {}; }
 
 void JavaInputAstVisitor::visitClassDeclaration(ClassTree* node) {
   sync(node);
-  std::vector<Op*> breaks = visitModifiers(node->getModifiers(), Direction::VERTICAL, nullptr);
+  OpList breaks = visitModifiers(node->getModifiers(), Direction::VERTICAL, nullptr);
   List<Tree> permitsTypes = getPermitsClause(node);
   bool hasSuperclassType = node->getExtendsClause() != nullptr;
   bool hasSuperInterfaceTypes = !node->getImplementsClause().empty();
@@ -493,13 +490,12 @@ void JavaInputAstVisitor::visitMethod(MethodTree* node) {
                                 Direction::VERTICAL, nullptr, hasFlag(modifiers, Flags::RECORD)));
 
   Tree* baseReturnType = nullptr;
-  std::deque<List<AnnotationTree>> dims;
+  DimensionHelpers::TypeWithDims extracted{};
   if (node->getReturnType() != nullptr) {
-    DimensionHelpers::TypeWithDims extracted =
-        DimensionHelpers::extractDims(node->getReturnType(), DimensionHelpers::SortedDims::YES);
+    extracted = DimensionHelpers::extractDims(node->getReturnType(), DimensionHelpers::SortedDims::YES);
     baseReturnType = extracted.node;
-    dims = queueOf(extracted.dims);
   }
+  DimQueue dims(extracted.dims);
   bool isCompactConstructor = hasFlag(modifiers, Flags::COMPACT_RECORD_CONSTRUCTOR);
 
   builder.open(plusFour);
@@ -654,10 +650,11 @@ void JavaInputAstVisitor::visitThrowsClause(List<ExpressionTree> thrownException
 
 void JavaInputAstVisitor::visitVariable(VariableTree* node) {
   sync(node);
-  visitVariables({node}, DeclarationKind::NONE, inlineAnnotationDirection(node->getModifiers()));
+  visitVariables(std::span<VariableTree* const>(&node, 1), DeclarationKind::NONE,
+                 inlineAnnotationDirection(node->getModifiers()));
 }
 
-void JavaInputAstVisitor::visitVariables(const std::vector<VariableTree*>& fragments, DeclarationKind declarationKind,
+void JavaInputAstVisitor::visitVariables(std::span<VariableTree* const> fragments, DeclarationKind declarationKind,
                                          Direction annotationDirection) {
   if (fragments.size() == 1) {
     VariableTree* fragment = fragments.front();
@@ -679,8 +676,8 @@ void JavaInputAstVisitor::declareOne(DeclarationKind kind, Direction annotations
   const BreakTag* breakBeforeName = BreakTag::make(arena);
   const BreakTag* breakBeforeType = breakTag != nullptr ? breakTag : BreakTag::make(arena);
   if (kind == DeclarationKind::FIELD) builder.blankLineWanted(BlankLineWanted::conditional(breakBeforeType));
-  std::deque<List<AnnotationTree>> dims;
-  if (typeWithDims) dims = queueOf(typeWithDims->dims);
+  DimQueue dims;
+  if (typeWithDims) dims = DimQueue(typeWithDims->dims);
 
   if (kind == DeclarationKind::PARAMETER && modifiers != nullptr && !modifiers->getAnnotations().empty()) {
     if (modifiers->hasFlag(Flags::RECORD)) {
@@ -753,7 +750,7 @@ void JavaInputAstVisitor::declareOne(DeclarationKind kind, Direction annotations
   if (kind == DeclarationKind::FIELD) builder.blankLineWanted(BlankLineWanted::conditional(breakBeforeType));
 }
 
-void JavaInputAstVisitor::declareMany(const std::vector<VariableTree*>& fragments, Direction annotationDirection) {
+void JavaInputAstVisitor::declareMany(std::span<VariableTree* const> fragments, Direction annotationDirection) {
   builder.open(ZERO);
   ModifiersTree* modifiers = fragments.front()->getModifiers();
   if (modifiers != nullptr) visitAndBreakModifiers(modifiers, annotationDirection, nullptr);
@@ -761,7 +758,7 @@ void JavaInputAstVisitor::declareMany(const std::vector<VariableTree*>& fragment
   builder.open(ZERO);
   DimensionHelpers::TypeWithDims extracted =
       DimensionHelpers::extractDims(fragments.front()->getType(), DimensionHelpers::SortedDims::YES);
-  std::deque<List<AnnotationTree>> baseDims = queueOf(extracted.dims);
+  DimQueue baseDims(extracted.dims);
   int baseDimCount = static_cast<int>(baseDims.size());
   scan(extracted.node);
   maybeAddDims(baseDims);
@@ -769,8 +766,8 @@ void JavaInputAstVisitor::declareMany(const std::vector<VariableTree*>& fragment
   bool first = true;
   for (VariableTree* fragment : fragments) {
     if (!first) token(u",");
-    std::deque<List<AnnotationTree>> dims =
-        queueOf(variableFragmentDims(first, baseDimCount, fragment->getType()).dims);
+    DimensionHelpers::TypeWithDims fragmentDims = variableFragmentDims(first, baseDimCount, fragment->getType());
+    DimQueue dims(fragmentDims.dims);
     if (first) {
       // The first declarator's own dimensions follow those that the shared
       // type has just written.
@@ -813,8 +810,8 @@ void JavaInputAstVisitor::visitToDeclare(DeclarationKind kind, Direction annotat
              nullptr, typeWithDims, breakTag);
 }
 
-std::vector<VariableTree*> JavaInputAstVisitor::variableFragments(PeekingIterator& it, Tree* first) {
-  std::vector<VariableTree*> fragments;
+SmallVector<VariableTree*, 4> JavaInputAstVisitor::variableFragments(PeekingIterator& it, Tree* first) {
+  SmallVector<VariableTree*, 4> fragments;
   if (!first->is<VariableTree>()) return fragments;
   fragments.push_back(first->as<VariableTree>());
   int start = Trees::getStartPosition(first);

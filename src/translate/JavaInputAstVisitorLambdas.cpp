@@ -4,7 +4,7 @@
 // one line, a lambda body moves onto its own indented line, an anonymous
 // class or block body ends the line it starts on, and array elements go one
 // per line, fill lines, or keep the rows of a table the source aligned.
-#include <deque>
+#include <span>
 #include <vector>
 
 #include "java/DimensionHelpers.h"
@@ -17,11 +17,7 @@ using namespace platform;
 
 namespace {
 
-std::vector<ExpressionTree*> toVector(List<ExpressionTree> list) { return {list.begin(), list.end()}; }
-
-bool isAnnotation(const TreePathPtr& path) {
-  return path != nullptr && path->getLeaf() != nullptr && path->getLeaf()->is<AnnotationTree>();
-}
+bool isAnnotation(const Tree* node) { return node != nullptr && node->is<AnnotationTree>(); }
 
 }  // namespace
 
@@ -41,7 +37,7 @@ void JavaInputAstVisitor::visitLambdaExpression(LambdaExpressionTree* node, bool
       token(u",");
       builder.breakOp(u" ");
     }
-    visitVariables({parameter}, DeclarationKind::NONE, Direction::HORIZONTAL);
+    visitVariables(std::span<VariableTree* const>(&parameter, 1), DeclarationKind::NONE, Direction::HORIZONTAL);
     first = false;
   }
   if (parens) token(u")");
@@ -128,11 +124,12 @@ void JavaInputAstVisitor::visitNewArray(NewArrayTree* node) {
         DimensionHelpers::extractDims(node->getType(), DimensionHelpers::SortedDims::YES);
     Tree* base = extractedDims.node;
 
-    std::deque<ExpressionTree*> dimExpressions(node->getDimensions().begin(), node->getDimensions().end());
-    std::deque<List<AnnotationTree>> annotations;
-    annotations.push_back(node->getAnnotations());
-    for (const List<AnnotationTree>& dim : node->getDimAnnotations()) annotations.push_back(dim);
-    for (const List<AnnotationTree>& dim : extractedDims.dims) annotations.push_back(dim);
+    Queue<ExpressionTree*> dimExpressions(node->getDimensions());
+    SmallVector<List<AnnotationTree>, 4> allAnnotations;
+    allAnnotations.push_back(node->getAnnotations());
+    for (const List<AnnotationTree>& dim : node->getDimAnnotations()) allAnnotations.push_back(dim);
+    for (const List<AnnotationTree>& dim : extractedDims.dims) allAnnotations.push_back(dim);
+    Queue<List<AnnotationTree>> annotations(allAnnotations);
 
     scan(base);
     builder.open(ZERO);
@@ -180,9 +177,8 @@ void JavaInputAstVisitor::visitArrayInitializer(List<ExpressionTree> expressions
     builder.close();
   } else {
     // Annotation element values with long items break one per line.
-    const TreePathPtr& path = getCurrentPath();
-    bool inMemberValuePair = isAnnotation(path) || (path != nullptr && isAnnotation(path->getParentPath()));
-    bool shortItems = hasOnlyShortItems(toVector(expressions));
+    bool inMemberValuePair = isAnnotation(currentNode()) || isAnnotation(parentNode());
+    bool shortItems = hasOnlyShortItems(expressions);
     bool allowFilledElementsOnOwnLine = shortItems || !inMemberValuePair;
 
     builder.open(ZERO, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ACCEPT_INLINE_CHAIN);

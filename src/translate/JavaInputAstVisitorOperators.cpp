@@ -22,7 +22,7 @@ namespace {
 // a parenthesized operand, a call or any other operator ends the search on
 // that side.
 bool isStringConcatenation(ExpressionTree* node) {
-  std::vector<ExpressionTree*> pending{node};
+  SmallVector<ExpressionTree*, 8> pending{node};
   while (!pending.empty()) {
     ExpressionTree* tree = pending.back();
     pending.pop_back();
@@ -46,8 +46,8 @@ bool isStringConcatenation(ExpressionTree* node) {
 
 void JavaInputAstVisitor::visitBinary(BinaryTree* node) {
   sync(node);
-  std::vector<ExpressionTree*> operands;
-  std::vector<String> operators;
+  ExpressionList operands;
+  SmallVector<StringView, 8> operators;
   walkInfix(Trees::precedence(node), node, operands, operators);
   bool isStringConcat = isStringConcatenation(node);
   // A concatenation written over three or more lines keeps its line breaks.
@@ -70,14 +70,14 @@ void JavaInputAstVisitor::visitBinary(BinaryTree* node) {
   builder.close();
 }
 
-void JavaInputAstVisitor::walkInfix(int precedence, ExpressionTree* expression, std::vector<ExpressionTree*>& operands,
-                                    std::vector<String>& operators) {
+void JavaInputAstVisitor::walkInfix(int precedence, ExpressionTree* expression, ExpressionList& operands,
+                                    SmallVector<StringView, 8>& operators) {
   // In-order walk over the operators of this precedence, with an explicit
   // stack of the operators whose right side is still to come.
   auto samePrecedence = [precedence](ExpressionTree* tree) {
     return tree->is<BinaryTree>() && Trees::precedence(tree) == precedence;
   };
-  std::vector<BinaryTree*> pending;
+  SmallVector<BinaryTree*, 8> pending;
   ExpressionTree* current = expression;
   while (true) {
     while (samePrecedence(current)) {
@@ -148,7 +148,7 @@ void JavaInputAstVisitor::visitConditionalExpression(ConditionalExpressionTree* 
 
 void JavaInputAstVisitor::visitUnary(UnaryTree* node) {
   sync(node);
-  String operatorText = Trees::operatorName(node);
+  StringView operatorText = Trees::operatorName(node);
   switch (node->getKind()) {
     case Kind::POSTFIX_INCREMENT:
     case Kind::POSTFIX_DECREMENT:
@@ -169,13 +169,12 @@ bool JavaInputAstVisitor::ambiguousUnaryOperator(UnaryTree* node, StringView ope
   std::optional<Tag> tag = unaryTag(node->getExpression());
   if (!tag) return false;
   if (*tag == Tag::POSTINC || *tag == Tag::POSTDEC) return false;
-  return StringView(Trees::operatorName(node)).starts_with(operatorName);
+  return Trees::operatorName(node).starts_with(operatorName);
 }
 
 std::optional<Tag> JavaInputAstVisitor::unaryTag(ExpressionTree* expression) {
   if (expression->is<UnaryTree>()) return expression->getTag();
-  if (expression->is<LiteralTree>() &&
-      StringView(Trees::getSourceForNode(expression, *getCurrentPath())).starts_with(u"-")) {
+  if (expression->is<LiteralTree>() && getSourceForNode(expression).starts_with(u"-")) {
     return Tag::MINUS;
   }
   return std::nullopt;
@@ -223,8 +222,8 @@ void JavaInputAstVisitor::visitParenthesized(ParenthesizedTree* node) {
 
 void JavaInputAstVisitor::visitLiteral(LiteralTree* node) {
   sync(node);
-  String source = Trees::getSourceForNode(node, *getCurrentPath());
-  if (StringView(source).starts_with(u"-")) {
+  StringView source = getSourceForNode(node);
+  if (source.starts_with(u"-")) {
     // A minus sign the parser folded into a numeric literal. The digits are
     // the node's last token; a comment or line break between them and the
     // sign travels with the tokens like any other.

@@ -85,7 +85,7 @@ void JavaInputAstVisitor::visitStatements(List<StatementTree> statements, bool f
     }
     firstStatement = false;
     markForPartialFormat();
-    std::vector<VariableTree*> fragments = variableFragments(it, statement);
+    SmallVector<VariableTree*, 4> fragments = variableFragments(it, statement);
     if (!fragments.empty()) {
       visitVariables(fragments, DeclarationKind::NONE,
                      canLocalHaveHorizontalAnnotations(fragments.front()->getModifiers()));
@@ -117,8 +117,8 @@ void JavaInputAstVisitor::visitStatement(StatementTree* node, CollapseEmptyOrNot
 void JavaInputAstVisitor::visitIf(IfTree* node) {
   sync(node);
   // The chain if ... else if ... else if ..., flattened.
-  std::vector<ExpressionTree*> expressions;
-  std::vector<StatementTree*> statements;
+  ExpressionList expressions;
+  SmallVector<StatementTree*, 8> statements;
   IfTree* last = node;
   while (true) {
     expressions.push_back(last->getCondition());

@@ -7,6 +7,7 @@
 // matching modifier, so the order of the input (as the modifier-ordering
 // pass left it) is kept.
 #include <string>
+#include <string_view>
 
 #include "base/Errors.h"
 #include "java/Trees.h"
@@ -39,7 +40,7 @@ void JavaInputAstVisitor::visitAnnotatedArrayType(Tree* node) {
   DimensionHelpers::TypeWithDims extracted = DimensionHelpers::extractDims(node, DimensionHelpers::SortedDims::YES);
   builder.open(plusFour);
   scan(extracted.node);
-  std::deque<List<AnnotationTree>> dims(extracted.dims.begin(), extracted.dims.end());
+  Queue<List<AnnotationTree>> dims(extracted.dims);
   maybeAddDims(dims);
   verify(dims.empty());
   builder.close();
@@ -157,13 +158,13 @@ void JavaInputAstVisitor::visitWildcard(WildcardTree* node) {
   builder.close();
 }
 
-void JavaInputAstVisitor::maybeAddDims(std::deque<List<AnnotationTree>>& annotations) {
-  std::deque<ExpressionTree*> dimExpressions;
+void JavaInputAstVisitor::maybeAddDims(Queue<List<AnnotationTree>>& annotations) {
+  Queue<ExpressionTree*> dimExpressions;
   maybeAddDims(dimExpressions, annotations);
 }
 
-void JavaInputAstVisitor::maybeAddDims(std::deque<ExpressionTree*>& dimExpressions,
-                                       std::deque<List<AnnotationTree>>& annotations) {
+void JavaInputAstVisitor::maybeAddDims(Queue<ExpressionTree*>& dimExpressions,
+                                       Queue<List<AnnotationTree>>& annotations) {
   bool lastWasAnnotation = false;
   while (std::optional<StringView> next = builder.peekToken()) {
     if (*next == u"@") {
@@ -208,8 +209,9 @@ void JavaInputAstVisitor::maybeAddDims(std::deque<ExpressionTree*>& dimExpressio
 // Modifiers
 // ---------------------------------------------------------------------------
 
-std::vector<Op*> JavaInputAstVisitor::visitModifiers(ModifiersTree* modifiersTree, Direction annotationsDirection,
-                                                     const BreakTag* declarationAnnotationBreak) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::visitModifiers(ModifiersTree* modifiersTree,
+                                                                Direction annotationsDirection,
+                                                                const BreakTag* declarationAnnotationBreak) {
   if (modifiersTree == nullptr) {
     return visitModifiers(List<AnnotationTree>(), ModifierSet(), annotationsDirection, declarationAnnotationBreak,
                           false);
@@ -218,11 +220,12 @@ std::vector<Op*> JavaInputAstVisitor::visitModifiers(ModifiersTree* modifiersTre
                         declarationAnnotationBreak, modifiersTree->hasFlag(Flags::RECORD));
 }
 
-std::vector<Op*> JavaInputAstVisitor::visitModifiers(List<AnnotationTree> annotationTrees, ModifierSet modifierSet,
-                                                     Direction annotationsDirection,
-                                                     const BreakTag* declarationAnnotationBreak, bool isRecord) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::visitModifiers(List<AnnotationTree> annotationTrees,
+                                                                ModifierSet modifierSet, Direction annotationsDirection,
+                                                                const BreakTag* declarationAnnotationBreak,
+                                                                bool isRecord) {
   if (annotationTrees.empty() && !nextIsModifier(modifierSet)) return EMPTY_LIST;
-  std::deque<AnnotationTree*> annotations(annotationTrees.begin(), annotationTrees.end());
+  Queue<AnnotationTree*> annotations(annotationTrees);
   auto directionBreaks = [&] {
     return annotationsDirection == Direction::VERTICAL ? forceBreakList(declarationAnnotationBreak)
                                                        : breakList(declarationAnnotationBreak);
@@ -239,7 +242,7 @@ std::vector<Op*> JavaInputAstVisitor::visitModifiers(List<AnnotationTree> annota
     first = false;
   }
   builder.close();
-  std::vector<Op*> trailingBreak;
+  OpList trailingBreak;
   if (isRecord) {
     trailingBreak.push_back(Break::builder()
                                 .fillMode(FillMode::UNIFIED)
@@ -288,9 +291,14 @@ void JavaInputAstVisitor::visitModifiers(ModifiersTree*) {
 bool JavaInputAstVisitor::nextIsModifier(ModifierSet modifierSet) const {
   if (modifierSet.empty()) return false;
   std::optional<StringView> next = builder.peekToken();
-  if (!next) return false;
-  if (*next == u"non" || *next == u"-") return modifierSet.contains(Modifier::NON_SEALED);
-  if (*next == u"value") return VALUE_MODIFIER && modifierSet.contains(*VALUE_MODIFIER);
+  // Every text tested below starts with a lower-case letter or is "-": most
+  // tokens are rejected at their first character.
+  if (!next || next->empty() || ((next->front() < u'a' || next->front() > u'z') && next->front() != u'-')) {
+    return false;
+  }
+  using namespace std::string_view_literals;
+  if (*next == u"non"sv || *next == u"-"sv) return modifierSet.contains(Modifier::NON_SEALED);
+  if (*next == u"value"sv) return VALUE_MODIFIER && modifierSet.contains(*VALUE_MODIFIER);
   static constexpr std::pair<std::u16string_view, Modifier> kKeywords[] = {
       {u"public", Modifier::PUBLIC},
       {u"protected", Modifier::PROTECTED},
@@ -312,16 +320,16 @@ bool JavaInputAstVisitor::nextIsModifier(ModifierSet modifierSet) const {
   return false;
 }
 
-std::vector<Op*> JavaInputAstVisitor::breakFillList(const BreakTag* breakTag) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::breakFillList(const BreakTag* breakTag) {
   zd::Arena& arena = builder.arena();
   return {OpenOp::make(arena, ZERO), Break::make(arena, FillMode::INDEPENDENT, u" ", ZERO, breakTag), &CloseOp::CLOSE};
 }
 
-std::vector<Op*> JavaInputAstVisitor::breakList(const BreakTag* breakTag) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::breakList(const BreakTag* breakTag) {
   return {Break::make(builder.arena(), FillMode::UNIFIED, u" ", ZERO, breakTag)};
 }
 
-std::vector<Op*> JavaInputAstVisitor::forceBreakList(const BreakTag* breakTag) {
+JavaInputAstVisitor::OpList JavaInputAstVisitor::forceBreakList(const BreakTag* breakTag) {
   return {Break::make(builder.arena(), FillMode::FORCED, u"", ZERO, breakTag)};
 }
 

@@ -40,7 +40,7 @@ TEST(TreesTest, OperatorNamesAndPrecedences) {
     return t->getTag() != Tag::NO_TAG && t->kind != Kind::ASSIGNMENT ? true : t->kind == Kind::ASSIGNMENT;
   });
   std::vector<String> names;
-  for (Tree* t : ops) names.push_back(Trees::operatorName(static_cast<ExpressionTree*>(t)));
+  for (Tree* t : ops) names.emplace_back(Trees::operatorName(static_cast<ExpressionTree*>(t)));
   EXPECT_EQ(names, (std::vector<String>{u"=", u"+=", u">>>=", u">>=", u"-=", u"=", u">>", u"=", u"!", u"=", u"++", u"=",
                                         u"-", u"=", u"&&"}));
   EXPECT_EQ(Trees::precedence(static_cast<ExpressionTree*>(ops[6])), 11);  // shift
@@ -74,7 +74,7 @@ TEST(TypeNameClassifierTest, CaseFormats) {
 }
 
 TEST(TypeNameClassifierTest, TypePrefixLength) {
-  using TypeNameClassifier::typePrefixLength;
+  auto typePrefixLength = [](std::vector<StringView> parts) { return TypeNameClassifier::typePrefixLength(parts); };
   EXPECT_EQ(typePrefixLength({u"com", u"example", u"Outer", u"Inner", u"member"}), 4);
   EXPECT_EQ(typePrefixLength({u"a", u"b"}), std::nullopt);
   EXPECT_EQ(typePrefixLength({u"Foo", u"bar", u"baz"}), 1);

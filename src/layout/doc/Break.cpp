@@ -21,7 +21,8 @@ Break::Break(FillMode fillMode, String flat, const Indent* plusIndent, const Bre
 }
 
 Break* Break::make(Arena& arena, FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag) {
-  return builder().fillMode(fillMode).flat(std::move(flat)).plusIndent(plusIndent).optTag(optTag).build(arena);
+  // What the builder would build, without its copies: the translator makes a break for every other token.
+  return arena.make<Break>(fillMode, std::move(flat), plusIndent, optTag, false);
 }
 
 Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, String(), Indent::ZERO); }

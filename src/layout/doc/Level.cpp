@@ -348,9 +348,9 @@ void Level::write(const State& state, Output& output) {
 }
 
 String Level::toString() const {
-  const std::optional<String>& name = getDebugName();
-  return u"Level{debugName=" + (name ? u"Optional[" + *name + u"]" : String(u"Optional.empty")) + u", plusIndent=" +
-         getPlusIndent()->toString() + u", breakBehaviour=" + getBreakBehaviour().toString() +
+  std::optional<StringView> name = getDebugName();
+  return u"Level{debugName=" + (name ? u"Optional[" + String(*name) + u"]" : String(u"Optional.empty")) +
+         u", plusIndent=" + getPlusIndent()->toString() + u", breakBehaviour=" + getBreakBehaviour().toString() +
          u", breakabilityIfLastLevel=" + String(zd::name(getBreakabilityIfLastLevel())) + u"}";
 }
 

@@ -82,7 +82,7 @@ class Level final : public Doc {
   LastLevelBreakability getBreakabilityIfLastLevel() const { return openOp_->breakabilityIfLastLevel(); }
   PartialInlineability partialInlineability() const { return openOp_->partialInlineability(); }
   std::optional<int> getColumnLimitBeforeLastBreak() const { return openOp_->columnLimitBeforeLastBreak(); }
-  const std::optional<String>& getDebugName() const { return openOp_->debugName(); }
+  std::optional<StringView> getDebugName() const { return openOp_->debugName(); }
   Complexity complexity() const { return openOp_->complexity(); }
   // How deeply breaks nest below this level.
   int getMaxDepth() const;

@@ -27,11 +27,15 @@ class Indent {
   Indent() = default;
   Indent(const Indent&) = delete;
   Indent& operator=(const Indent&) = delete;
-  virtual ~Indent() = default;
 
   virtual String toString() const = 0;
   // The indentation in columns in the given state.
   virtual int eval(const doc::State& state) const = 0;
+
+ protected:
+  // Indents hold nothing to free and are never deleted through this type,
+  // so the arena needs no destructor for them.
+  ~Indent() = default;
 };
 
 class Indent::Const final : public Indent {

@@ -1,6 +1,28 @@
 #include "layout/ops/InputMetadata.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace zd {
+
+namespace {
+
+bool byIndex(const BlankLineWishes::Entry& a, const BlankLineWishes::Entry& b) { return a.first < b.first; }
+
+}  // namespace
+
+BlankLineWishes::const_iterator BlankLineWishes::find(int k) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), k,
+                             [](const Entry& entry, int index) { return entry.first < index; });
+  return it != entries_.end() && it->first == k ? it : entries_.end();
+}
+
+const BlankLineWanted& BlankLineWishes::at(int k) const {
+  auto it = find(k);
+  if (it == end()) throw std::out_of_range("no blank-line wish for token " + std::to_string(k));
+  return it->second;
+}
 
 int32_t InputMetadata::hashCode() const {
   uint32_t map = 0;
@@ -24,12 +46,43 @@ String InputMetadata::toString() const {
 }
 
 void InputMetadataBuilder::blankLine(int k, const BlankLineWanted& wanted) {
-  auto it = blankLines_.find(k);
-  if (it == blankLines_.end()) {
-    blankLines_.emplace(k, wanted);
-  } else {
-    it->second = it->second.merge(wanted);
+  if (!blankLines_.empty() && blankLines_.back().first == k) {
+    // When an earlier entry of k came before a later index, build() merges
+    // it with this one; merging is associative, so merging here first gives
+    // the same wish.
+    blankLines_.back().second = blankLines_.back().second.merge(wanted);
+    return;
   }
+  if (!blankLines_.empty() && k < blankLines_.back().first) runStarts_.push_back(blankLines_.size());
+  blankLines_.emplace_back(k, wanted);
+}
+
+InputMetadata InputMetadataBuilder::build() const {
+  if (runStarts_.empty()) return InputMetadata(BlankLineWishes(blankLines_), partialFormatRanges_);
+  // Entries of one index keep the order they came in (both ways of sorting
+  // are stable), and each is merged into the earlier ones.
+  std::vector<BlankLineWishes::Entry> sorted = blankLines_;
+  if (runStarts_.size() <= 4) {
+    // The sorted front, run by run, takes in the next run.
+    for (size_t r = 0; r < runStarts_.size(); ++r) {
+      auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(runStarts_[r]);
+      auto last =
+          r + 1 < runStarts_.size() ? sorted.begin() + static_cast<std::ptrdiff_t>(runStarts_[r + 1]) : sorted.end();
+      std::inplace_merge(sorted.begin(), middle, last, byIndex);
+    }
+  } else {
+    std::stable_sort(sorted.begin(), sorted.end(), byIndex);
+  }
+  std::vector<BlankLineWishes::Entry> merged;
+  merged.reserve(sorted.size());
+  for (BlankLineWishes::Entry& entry : sorted) {
+    if (!merged.empty() && merged.back().first == entry.first) {
+      merged.back().second = merged.back().second.merge(entry.second);
+    } else {
+      merged.push_back(std::move(entry));
+    }
+  }
+  return InputMetadata(BlankLineWishes(std::move(merged)), partialFormatRanges_);
 }
 
 void InputMetadataBuilder::markForPartialFormat(const Token& start, const Token& end) {

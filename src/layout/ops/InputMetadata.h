@@ -8,6 +8,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/RangeSet.h"
 #include "layout/io/Tok.h"
@@ -15,14 +17,43 @@
 
 namespace zd {
 
+// The blank-line wishes of an input by token index, in ascending order: one
+// flat list searched by halving, in place of a tree with a node per wish.
+class BlankLineWishes {
+ public:
+  using Entry = std::pair<int, BlankLineWanted>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  BlankLineWishes() = default;
+  // The entries' indexes must ascend strictly.
+  explicit BlankLineWishes(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+  explicit BlankLineWishes(const std::map<int, BlankLineWanted>& wishes) : entries_(wishes.begin(), wishes.end()) {}
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  // The entry of token index k, or end().
+  const_iterator find(int k) const;
+  // The wish of token index k; std::out_of_range when it has none.
+  const BlankLineWanted& at(int k) const;
+
+  friend bool operator==(const BlankLineWishes&, const BlankLineWishes&) = default;
+
+ private:
+  std::vector<Entry> entries_;
+};
+
 class InputMetadata {
  public:
   InputMetadata() = default;
-  InputMetadata(std::map<int, BlankLineWanted> blankLines, RangeSet partialFormatRanges)
+  InputMetadata(BlankLineWishes blankLines, RangeSet partialFormatRanges)
       : blankLines_(std::move(blankLines)), partialFormatRanges_(std::move(partialFormatRanges)) {}
+  InputMetadata(const std::map<int, BlankLineWanted>& blankLines, RangeSet partialFormatRanges)
+      : InputMetadata(BlankLineWishes(blankLines), std::move(partialFormatRanges)) {}
 
   // Token index to the wish about the blank line before it.
-  const std::map<int, BlankLineWanted>& blankLines() const { return blankLines_; }
+  const BlankLineWishes& blankLines() const { return blankLines_; }
   // Closed ranges of token indexes.
   const RangeSet& partialFormatRanges() const { return partialFormatRanges_; }
 
@@ -32,7 +63,7 @@ class InputMetadata {
   String toString() const;
 
  private:
-  std::map<int, BlankLineWanted> blankLines_;
+  BlankLineWishes blankLines_;
   RangeSet partialFormatRanges_;
 };
 
@@ -46,10 +77,17 @@ class InputMetadataBuilder {
   // The region that contains token index k, or nothing.
   std::optional<Range> regionContaining(int k) const { return partialFormatRanges_.rangeContaining(k); }
   // A copy; the builder stays usable.
-  InputMetadata build() const { return InputMetadata(blankLines_, partialFormatRanges_); }
+  InputMetadata build() const;
 
  private:
-  std::map<int, BlankLineWanted> blankLines_;
+  // The wishes in the order they came. The translator moves forward through
+  // the tokens, so they nearly always come at rising indexes and this is an
+  // append; a wish behind the one before it starts a new run (the op list
+  // assembly adds its wishes after the walk: a second run), and build()
+  // merges the runs.
+  std::vector<BlankLineWishes::Entry> blankLines_;
+  // Where each run after the first starts.
+  std::vector<size_t> runStarts_;
   RangeSet partialFormatRanges_;
 };
 

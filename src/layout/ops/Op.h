@@ -37,7 +37,6 @@ class Op {
   constexpr explicit Op(OpKind kind) : opKind_(kind) {}
   Op(const Op&) = delete;
   Op& operator=(const Op&) = delete;
-  virtual ~Op() = default;
 
   OpKind opKind() const { return opKind_; }
   bool isDoc() const { return opKind_ >= OpKind::LEVEL; }
@@ -52,6 +51,12 @@ class Op {
   // Appends this op to the document under construction.
   virtual void add(doc::DocBuilder& builder) = 0;
   virtual String toString() const = 0;
+
+ protected:
+  // Ops are never deleted through this type: the arena destroys each as
+  // what it is, and only those that hold heap memory, so the destructor is
+  // neither virtual nor public.
+  ~Op() = default;
 
  private:
   const OpKind opKind_;

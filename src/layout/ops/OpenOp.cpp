@@ -1,5 +1,6 @@
 #include "layout/ops/OpenOp.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "base/Errors.h"
@@ -8,7 +9,7 @@
 namespace zd {
 
 OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
-               PartialInlineability partialInlineability, Complexity complexity, std::optional<String> debugName,
+               PartialInlineability partialInlineability, Complexity complexity, std::optional<StringView> debugName,
                std::optional<int> columnLimitBeforeLastBreak)
     : Op(OpKind::OPEN_OP),
       plusIndent_(plusIndent),
@@ -16,12 +17,17 @@ OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLeve
       breakabilityIfLastLevel_(breakabilityIfLastLevel),
       partialInlineability_(partialInlineability),
       complexity_(complexity),
-      debugName_(std::move(debugName)),
+      debugName_(debugName),
       columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
 }
 
-OpenOp* OpenOp::make(Arena& arena, const Indent* plusIndent) { return builder().plusIndent(plusIndent).build(arena); }
+OpenOp* OpenOp::make(Arena& arena, const Indent* plusIndent) {
+  // The builder's defaults, without a builder: most open ops are made here.
+  return arena.make<OpenOp>(plusIndent, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ABORT,
+                            PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE, Complexity::SIMPLE, std::nullopt,
+                            std::nullopt);
+}
 
 bool operator==(const OpenOp& a, const OpenOp& b) {
   return a.plusIndent_ == b.plusIndent_ && a.breakBehaviour_ == b.breakBehaviour_ &&
@@ -55,7 +61,7 @@ String OpenOp::toString() const {
   String s = u"OpenOp{plusIndent=" + plusIndent_->toString() + u", breakBehaviour=" + breakBehaviour_.toString() +
              u", breakabilityIfLastLevel=" + String(name(breakabilityIfLastLevel_)) + u", partialInlineability=" +
              String(name(partialInlineability_)) + u", complexity=" + String(name(complexity_));
-  if (debugName_) s += u", debugName=" + *debugName_;
+  if (debugName_) s += u", debugName=" + String(*debugName_);
   if (columnLimitBeforeLastBreak_) s += u", columnLimitBeforeLastBreak=" + toString16(*columnLimitBeforeLastBreak_);
   return s + u"}";
 }
@@ -86,8 +92,8 @@ OpenOp::Builder& OpenOp::Builder::complexity(Complexity complexity) {
   return *this;
 }
 
-OpenOp::Builder& OpenOp::Builder::debugName(String debugName) {
-  debugName_ = std::move(debugName);
+OpenOp::Builder& OpenOp::Builder::debugName(StringView debugName) {
+  debugName_ = debugName;
   return *this;
 }
 
@@ -104,10 +110,16 @@ OpenOp::Builder& OpenOp::Builder::isSimple(bool simple) {
 OpenOp* OpenOp::Builder::build(Arena& arena) const {
   if (!plusIndent_)
     throw IllegalStateError(std::string("Cannot build OpenOp, some of required attributes are not set [plusIndent]"));
+  std::optional<StringView> debugName;
+  if (debugName_) {
+    char16_t* copy = arena.allocateArray<char16_t>(debugName_->size());
+    std::copy(debugName_->begin(), debugName_->end(), copy);
+    debugName = StringView(copy, debugName_->size());
+  }
   return arena.make<OpenOp>(plusIndent_, breakBehaviour_.value_or(BreakBehaviour::breakThisLevel()),
                             breakabilityIfLastLevel_.value_or(LastLevelBreakability::ABORT),
                             partialInlineability_.value_or(PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE),
-                            complexity_.value_or(Complexity::SIMPLE), debugName_, columnLimitBeforeLastBreak_);
+                            complexity_.value_or(Complexity::SIMPLE), debugName, columnLimitBeforeLastBreak_);
 }
 
 }  // namespace zd

@@ -7,7 +7,9 @@
 // attributes do (the indent by identity), whatever their ids.
 //
 // Open ops are made in the task's arena through `OpenOp::builder()` ...
-// `.build(arena)` or `OpenOp::make(arena, plusIndent)`.
+// `.build(arena)` or `OpenOp::make(arena, plusIndent)`. An open op holds no
+// heap memory (its debug name is a copy in the arena), so the arena never
+// has to destroy one.
 #pragma once
 
 #include <optional>
@@ -26,7 +28,7 @@ class OpenOp final : public HasUniqueId, public Op {
   class Builder;
 
   OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
-         PartialInlineability partialInlineability, Complexity complexity, std::optional<String> debugName,
+         PartialInlineability partialInlineability, Complexity complexity, std::optional<StringView> debugName,
          std::optional<int> columnLimitBeforeLastBreak);
 
   static Builder builder();
@@ -38,7 +40,7 @@ class OpenOp final : public HasUniqueId, public Op {
   LastLevelBreakability breakabilityIfLastLevel() const { return breakabilityIfLastLevel_; }
   PartialInlineability partialInlineability() const { return partialInlineability_; }
   Complexity complexity() const { return complexity_; }
-  const std::optional<String>& debugName() const { return debugName_; }
+  std::optional<StringView> debugName() const { return debugName_; }
   std::optional<int> columnLimitBeforeLastBreak() const { return columnLimitBeforeLastBreak_; }
 
   // Value equality over the seven attributes; the id takes no part.
@@ -55,7 +57,8 @@ class OpenOp final : public HasUniqueId, public Op {
   LastLevelBreakability breakabilityIfLastLevel_;
   PartialInlineability partialInlineability_;
   Complexity complexity_;
-  std::optional<String> debugName_;
+  // A view of text in the arena the op was built in.
+  std::optional<StringView> debugName_;
   std::optional<int> columnLimitBeforeLastBreak_;
 };
 
@@ -67,7 +70,8 @@ class OpenOp::Builder {
   Builder& breakabilityIfLastLevel(LastLevelBreakability breakabilityIfLastLevel);
   Builder& partialInlineability(PartialInlineability partialInlineability);
   Builder& complexity(Complexity complexity);
-  Builder& debugName(String debugName);
+  // The text must stay alive until build(), which copies it into the arena.
+  Builder& debugName(StringView debugName);
   Builder& columnLimitBeforeLastBreak(int columnLimitBeforeLastBreak);
   // SIMPLE when true, COMPLEX otherwise.
   Builder& isSimple(bool simple);
@@ -83,7 +87,7 @@ class OpenOp::Builder {
   std::optional<LastLevelBreakability> breakabilityIfLastLevel_;
   std::optional<PartialInlineability> partialInlineability_;
   std::optional<Complexity> complexity_;
-  std::optional<String> debugName_;
+  std::optional<StringView> debugName_;
   std::optional<int> columnLimitBeforeLastBreak_;
 };
 

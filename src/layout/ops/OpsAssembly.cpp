@@ -4,7 +4,10 @@
 // or closes; marker comments get room reserved beside their string
 // literals; blank lines after comments become wishes; fences and spaces
 // that follow a forced break are dropped.
+#include <algorithm>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "base/NonNlsMarkers.h"
 #include "layout/doc/Comment.h"
@@ -20,6 +23,49 @@ namespace {
 bool isForcedBreak(const Op* op) {
   return op->isBreak() && static_cast<const doc::Break*>(op)->fillMode() == doc::FillMode::FORCED;
 }
+
+bool hasComment(AttachedToks toks) {
+  for (const Tok* tok : toks) {
+    // Tok::isComment(), "//" or "/*" at the start, by hand: this runs for
+    // every tok beside every token.
+    StringView text = tok->getText();
+    if (text.size() >= 2 && text[0] == u'/' && (text[1] == u'/' || text[1] == u'*')) return true;
+  }
+  return false;
+}
+
+// An op to place right before the op at `index` of the stream.
+struct Placement {
+  size_t index;
+  Op* op;
+};
+
+// The ops placed beside the stream, in the order they were placed; ops placed
+// at one index keep that order. One flat list instead of a list per op: most
+// ops get nothing placed before them, and comments are placed at rising
+// indexes (a token's leading comments go at or after the previous token's
+// trailing ones) but for a marker comment moved back before an operator, so
+// the list is sorted, stably, only when that happened.
+class Placements {
+ public:
+  void add(size_t index, Op* op) {
+    if (!list_.empty() && index < list_.back().index) sorted_ = false;
+    list_.push_back({index, op});
+  }
+
+  std::span<const Placement> inOrder() {
+    if (!sorted_) {
+      std::stable_sort(list_.begin(), list_.end(),
+                       [](const Placement& a, const Placement& b) { return a.index < b.index; });
+      sorted_ = true;
+    }
+    return list_;
+  }
+
+ private:
+  std::vector<Placement> list_;
+  bool sorted_ = true;
+};
 
 }  // namespace
 
@@ -60,13 +106,18 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   markForPartialFormat();
   const size_t n = ops_.size();
   // Ops to place right before the op at an index; index n is after the last.
-  std::vector<std::vector<Op*>> insertedOps(n + 1);
-  std::vector<std::vector<Op*>> reservedWidthOps(n + 1);
+  Placements insertedOps;
+  Placements reservedWidthOps;
   // The op index of every real token seen so far; only marker comments ask
   // for it, so it is filled from the ops behind the first one that does.
   std::unordered_map<const Token*, int> tokenOpIndex;
   bool tokenOpIndexFilled = false;
   std::vector<const Token*> tokenByTokIndex;  // built on first need
+  // What makeComment() returns, placed without a list of its own.
+  auto placeComment = [&](size_t index, const Tok& tok, bool trailing) {
+    insertedOps.add(index, doc::Comment::make(arena_, tok, trailing));
+    if (!tok.isSlashStarComment()) insertedOps.add(index, doc::Break::makeForced(arena_));
+  };
 
   for (size_t i = 0; i < n; ++i) {
     if (!ops_[i]->isToken()) continue;
@@ -75,12 +126,17 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     // Comments before the token go before the levels that open right in
     // front of it, comments after it after the levels that close behind it.
     size_t j = i;
-    while (j > 0 && ops_[j - 1]->isOpenOp()) --j;
     size_t k = i;
-    while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
+    auto widen = [&] {
+      while (j > 0 && ops_[j - 1]->isOpenOp()) --j;
+      while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
+    };
 
     if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
       if (tokenOpIndexFilled) tokenOpIndex[&token] = static_cast<int>(i);
+      // Most tokens have no comment beside them, and then nothing to place.
+      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) continue;
+      widen();
       int newlines = 0;
       bool space = false;
       bool lastWasComment = false;
@@ -89,12 +145,11 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         if (tok->isNewline()) {
           ++newlines;
         } else if (tok->isComment()) {
-          std::vector<Op*>& before = insertedOps[j];
-          before.push_back(doc::Break::make(arena_,
-                                            tok->isSlashSlashComment() ? doc::FillMode::FORCED : doc::FillMode::UNIFIED,
-                                            String(), tokenOp->plusIndentCommentsBefore()));
-          for (Op* op : makeComment(*tok, false)) before.push_back(op);
-          if (tok->isJavadocComment()) before.push_back(doc::Break::makeForced(arena_));
+          insertedOps.add(
+              j, doc::Break::make(arena_, tok->isSlashSlashComment() ? doc::FillMode::FORCED : doc::FillMode::UNIFIED,
+                                  String(), tokenOp->plusIndentCommentsBefore()));
+          placeComment(j, *tok, false);
+          if (tok->isJavadocComment()) insertedOps.add(j, doc::Break::makeForced(arena_));
           space = tok->isSlashStarComment();
           allowBlankAfterLastComment =
               tok->isSlashSlashComment() || (tok->isSlashStarComment() && !tok->isJavadocComment());
@@ -107,9 +162,9 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         inputMetadataBuilder_.blankLine(token.getTok().getIndex(), BlankLineWanted::YES);
       }
       if (lastWasComment && newlines >= 1) {
-        insertedOps[j].push_back(doc::Break::makeForced(arena_));
+        insertedOps.add(j, doc::Break::makeForced(arena_));
       } else if (space) {
-        insertedOps[j].push_back(space_);
+        insertedOps.add(j, space_);
       }
 
       // A marker comment after an operator stays on the line of the operand before it.
@@ -124,14 +179,13 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       }
       for (const Tok* tok : token.getToksAfter()) {
         if (!tok->isComment()) continue;
-        std::vector<Op*>& after = insertedOps[afterIndex];
         const Indent* trailingIndent = tokenOp->breakAndIndentTrailingComment();
         bool breakAfter = tok->isJavadocComment() || (tok->isSlashStarComment() && trailingIndent);
         if (breakAfter) {
-          after.push_back(doc::Break::make(arena_, doc::FillMode::FORCED, String(),
-                                           trailingIndent ? trailingIndent : Indent::ZERO));
+          insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, String(),
+                                                       trailingIndent ? trailingIndent : Indent::ZERO));
         } else {
-          after.push_back(space_);
+          insertedOps.add(afterIndex, space_);
         }
         if (tok->isSlashSlashComment() && NonNlsMarkers::isMarkersOnly(tok->getText())) {
           if (!tokenOpIndexFilled) {
@@ -146,7 +200,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           }
           if (tokenByTokIndex.empty()) {
             tokenByTokIndex.assign(input_.getkN() + 1, nullptr);
-            for (const Token& t : input_.getTokens()) {
+            for (const Token& t : tokens_) {
               int index = t.getTok().getIndex();
               if (index >= 0 && index < static_cast<int>(tokenByTokIndex.size())) tokenByTokIndex[index] = &t;
             }
@@ -159,17 +213,20 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
             if (p == tokenOpIndex.end()) continue;
             // Room for the marker the output writer moves next to the literal.
             int width = static_cast<int>(NonNlsMarkers::marker(numbers[m]).size()) + 1;
-            reservedWidthOps[p->second + 1].push_back(doc::ReservedWidth::make(arena_, width));
+            reservedWidthOps.add(p->second + 1, doc::ReservedWidth::make(arena_, width));
           }
-          after.push_back(doc::Comment::makeNonNlsMarkers(arena_, *tok, std::move(literals)));
-          after.push_back(doc::Break::makeForced(arena_));
+          insertedOps.add(afterIndex, doc::Comment::makeNonNlsMarkers(arena_, *tok, std::move(literals)));
+          insertedOps.add(afterIndex, doc::Break::makeForced(arena_));
         } else {
-          for (Op* op : makeComment(*tok, true)) after.push_back(op);
+          placeComment(afterIndex, *tok, true);
         }
-        if (breakAfter) after.push_back(doc::Break::make(arena_, doc::FillMode::FORCED, String(), Indent::ZERO));
+        if (breakAfter) {
+          insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, String(), Indent::ZERO));
+        }
       }
     } else {
       // A token the translator did not emit: its text is copied as written.
+      widen();
       int newlines = 0;
       bool lastWasComment = false;
       for (const Tok* tok : token.getToksBefore()) {
@@ -179,27 +236,43 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           newlines = 0;
           lastWasComment = true;
         }
-        if (lastWasComment && newlines >= 1) insertedOps[j].push_back(doc::Break::makeForced(arena_));
-        insertedOps[j].push_back(doc::Comment::make(arena_, *tok));
+        if (lastWasComment && newlines >= 1) insertedOps.add(j, doc::Break::makeForced(arena_));
+        insertedOps.add(j, doc::Comment::make(arena_, *tok));
       }
-      for (const Tok* tok : token.getToksAfter()) insertedOps[k + 1].push_back(doc::Comment::make(arena_, *tok));
+      for (const Tok* tok : token.getToksAfter()) insertedOps.add(k + 1, doc::Comment::make(arena_, *tok));
     }
   }
 
   const doc::State start = doc::State::startingState();
+  std::span<const Placement> inserted = insertedOps.inOrder();
+  std::span<const Placement> reserved = reservedWidthOps.inOrder();
   std::vector<Op*> newOps;
-  newOps.reserve(n * 5 / 4 + 16);
+  newOps.reserve(n + inserted.size() + reserved.size());
   bool afterForcedBreak = false;
-  auto appendInserted = [&](const std::vector<Op*>& inserted) {
-    for (Op* op : inserted) {
-      if (afterForcedBreak && op->isNonBreakingSpace()) continue;
-      newOps.push_back(op);
-      afterForcedBreak = isForcedBreak(op);
-    }
+  auto appendInserted = [&](Op* op) {
+    if (afterForcedBreak && op->isNonBreakingSpace()) return;
+    newOps.push_back(op);
+    afterForcedBreak = isForcedBreak(op);
   };
+  size_t nextInserted = 0;
+  size_t nextReserved = 0;
+  // The next index that has ops placed before it: most ops have none.
+  auto nextPlacement = [&] {
+    size_t a = nextInserted < inserted.size() ? inserted[nextInserted].index : n;
+    size_t b = nextReserved < reserved.size() ? reserved[nextReserved].index : n;
+    return std::min(a, b);
+  };
+  size_t placedAt = nextPlacement();
   for (size_t i = 0; i < n; ++i) {
-    for (Op* op : reservedWidthOps[i]) newOps.push_back(op);
-    appendInserted(insertedOps[i]);
+    if (i == placedAt) {
+      for (; nextReserved < reserved.size() && reserved[nextReserved].index == i; ++nextReserved) {
+        newOps.push_back(reserved[nextReserved].op);
+      }
+      for (; nextInserted < inserted.size() && inserted[nextInserted].index == i; ++nextInserted) {
+        appendInserted(inserted[nextInserted].op);
+      }
+      placedAt = nextPlacement();
+    }
     Op* op = ops_[i];
     if (op->isCommentFence()) continue;
     if (afterForcedBreak) {
@@ -212,7 +285,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     newOps.push_back(op);
     if (!op->isOpenOp()) afterForcedBreak = isForcedBreak(op);
   }
-  appendInserted(insertedOps[n]);
+  // What is left goes after the last op; a reserved width there has no literal to follow.
+  for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
   return OpsOutput{std::move(newOps), inputMetadataBuilder_.build()};
 }
 

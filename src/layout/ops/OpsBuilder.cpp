@@ -10,6 +10,22 @@
 
 namespace zd {
 
+namespace {
+
+// Whether a token's text is the expected one, unit by unit: tokens are a few
+// units long, too short for memcmp (sameText) to pay, and the library's
+// comparison of UTF-16 views orders them, at twice the cost. Every token
+// goes through here.
+bool sameToken(StringView a, StringView b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 constinit OpsBuilder::CommentFence OpsBuilder::CommentFence::FENCE;
 
 void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
@@ -17,9 +33,9 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 }
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
-    : input_(input), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
-  // A real file makes about three ops per token.
-  ops_.reserve(input.getTokens().size() * 3 + 16);
+    : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
+  // A real file makes six to seven ops per token (java/util: 6.4).
+  ops_.reserve(tokens_.size() * 7 + 16);
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
@@ -29,24 +45,16 @@ FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
   return input_.createDiagnostic(position, std::move(message));
 }
 
-void OpsBuilder::add(Op* op) {
-  if (op->isOpenOp()) {
-    ++depth_;
-  } else if (op->isCloseOp()) {
-    if (depth_ == 0) throw IllegalStateError();
-    --depth_;
-  }
-  ops_.push_back(op);
-}
+void OpsBuilder::failCloseWithoutOpen() { throw IllegalStateError(); }
 
-void OpsBuilder::addAll(const std::vector<Op*>& ops) {
+void OpsBuilder::addAll(std::span<Op* const> ops) {
   for (Op* op : ops) add(op);
 }
 
 void OpsBuilder::open(const Indent* plusIndent) { add(OpenOp::make(arena_, plusIndent)); }
 
-void OpsBuilder::open(String debugName, const Indent* plusIndent) {
-  add(OpenOp::builder().debugName(std::move(debugName)).plusIndent(plusIndent).build(arena_));
+void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
+  add(OpenOp::builder().debugName(debugName).plusIndent(plusIndent).build(arena_));
 }
 
 void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
@@ -60,41 +68,33 @@ void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
 
 void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
 
-void OpsBuilder::close() { add(&CloseOp::CLOSE); }
+void OpsBuilder::close() {
+  if (depth_ == 0) failCloseWithoutOpen();
+  --depth_;
+  ops_.push_back(&CloseOp::CLOSE);
+}
 
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
 
-void OpsBuilder::space() { add(doc::NonBreakingSpace::make(arena_)); }
+void OpsBuilder::space() { ops_.push_back(doc::NonBreakingSpace::make(arena_)); }
 
-void OpsBuilder::breakOp() { breakOp(doc::FillMode::UNIFIED, String(), Indent::ZERO); }
-
-void OpsBuilder::breakOp(String flat) { breakOp(doc::FillMode::UNIFIED, std::move(flat), Indent::ZERO); }
-
-void OpsBuilder::breakToFill() { breakOp(doc::FillMode::INDEPENDENT, String(), Indent::ZERO); }
-
-void OpsBuilder::breakToFill(String flat) { breakOp(doc::FillMode::INDEPENDENT, std::move(flat), Indent::ZERO); }
-
-void OpsBuilder::forcedBreak() { breakOp(doc::FillMode::FORCED, String(), Indent::ZERO); }
-
-void OpsBuilder::breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent) {
-  breakOp(fillMode, std::move(flat), plusIndent, nullptr);
-}
-
-void OpsBuilder::breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent,
+void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {
-  add(doc::Break::make(arena_, fillMode, std::move(flat), plusIndent, optionalTag));
+  // A break is neither an open nor a close op.
+  ops_.push_back(doc::Break::make(arena_, fillMode, String(flat), plusIndent, optionalTag));
 }
 
 void OpsBuilder::breakOp(doc::Break* b) { add(b); }
 
 void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
                        const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
-  std::optional<StringView> peeked = peekToken();
-  if (peeked && *peeked == token) {
-    const Token& next = input_.getTokens()[tokenI_++];
-    add(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
-                         breakAndIndentTrailingComment));
+  if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
+    const Token& next = tokens_[tokenI_++];
+    // A token doc is neither an open nor a close op.
+    ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
+                                    breakAndIndentTrailingComment));
   } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
+    std::optional<StringView> peeked = peekToken();
     throw FormattingError(diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
                                      u"'; generated " + String(token) + u" instead"));
   }
@@ -109,18 +109,16 @@ void OpsBuilder::guessToken(StringView token) {
 }
 
 std::optional<StringView> OpsBuilder::peekToken(int skip) const {
-  const std::vector<Token>& tokens = input_.getTokens();
   int64_t i = static_cast<int64_t>(tokenI_) + skip;
-  if (i < 0 || i >= static_cast<int64_t>(tokens.size())) return std::nullopt;
-  return StringView(tokens[i].getTok().getSourceText());
+  if (i < 0 || i >= static_cast<int64_t>(tokens_.size())) return std::nullopt;
+  return tokens_[i].getTok().getSourceText();
 }
 
 void OpsBuilder::sync(int inputPosition) {
   if (inputPosition <= inputPosition_) return;
   inputPosition_ = inputPosition;
-  const std::vector<Token>& tokens = input_.getTokens();
-  if (tokenI_ < static_cast<int>(tokens.size()) && inputPosition > tokens[tokenI_].getTok().getPosition()) {
-    const Tok& skipped = tokens[tokenI_++].getTok();
+  if (static_cast<size_t>(tokenI_) < tokens_.size() && inputPosition > tokens_[tokenI_].getTok().getPosition()) {
+    const Tok& skipped = tokens_[tokenI_++].getTok();
     throw FormattingError(diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
   }
 }
@@ -128,9 +126,8 @@ void OpsBuilder::sync(int inputPosition) {
 void OpsBuilder::drain() {
   int end = static_cast<int>(input_.getText().size()) + 1;
   if (end > inputPosition_) {
-    const std::vector<Token>& tokens = input_.getTokens();
-    while (tokenI_ < static_cast<int>(tokens.size()) && tokens[tokenI_].getTok().getPosition() < end) {
-      add(doc::Token::make(arena_, tokens[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
+    while (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getPosition() < end) {
+      add(doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
     }
   }
   inputPosition_ = end;
@@ -142,11 +139,10 @@ void OpsBuilder::checkClosed(int k) {
 }
 
 void OpsBuilder::blankLineWanted(const BlankLineWanted& wanted) {
-  const std::vector<Token>& tokens = input_.getTokens();
-  if (tokenI_ >= static_cast<int>(tokens.size())) {
+  if (static_cast<size_t>(tokenI_) >= tokens_.size()) {
     throw IllegalStateError(std::string("a blank-line wish after the last input token"));
   }
-  inputMetadataBuilder_.blankLine(getI(tokens[tokenI_]), wanted);
+  inputMetadataBuilder_.blankLine(getI(tokens_[tokenI_]), wanted);
 }
 
 void OpsBuilder::markForPartialFormat() {
@@ -155,8 +151,7 @@ void OpsBuilder::markForPartialFormat() {
     return;
   }
   if (tokenI_ == lastPartialFormatBoundary_) return;
-  const std::vector<Token>& tokens = input_.getTokens();
-  inputMetadataBuilder_.markForPartialFormat(tokens[lastPartialFormatBoundary_], tokens[tokenI_ - 1]);
+  inputMetadataBuilder_.markForPartialFormat(tokens_[lastPartialFormatBoundary_], tokens_[tokenI_ - 1]);
   lastPartialFormatBoundary_ = tokenI_;
 }
 
@@ -164,7 +159,7 @@ int OpsBuilder::getI(const Token& token) { return token.startTok().getIndex(); }
 
 bool OpsBuilder::mostRecentTokenFollowedByNewline() const {
   if (tokenI_ == 0) throw IllegalStateError(std::string("No token was emitted yet"));
-  for (const Tok* tok : input_.getTokens()[tokenI_ - 1].getToksAfter()) {
+  for (const Tok* tok : tokens_[tokenI_ - 1].getToksAfter()) {
     if (tok->isNewline()) return true;
   }
   return false;

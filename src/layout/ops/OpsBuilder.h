@@ -13,6 +13,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -60,22 +61,32 @@ class OpsBuilder {
   FormatterDiagnostic diagnostic(String message) const;
 
   // Adding ops.
-  void add(Op* op);
-  void addAll(const std::vector<Op*>& ops);
+  void add(Op* op) {
+    if (op->isOpenOp()) {
+      ++depth_;
+    } else if (op->isCloseOp()) {
+      if (depth_ == 0) failCloseWithoutOpen();
+      --depth_;
+    }
+    ops_.push_back(op);
+  }
+  void addAll(std::span<Op* const> ops);
   void open(const Indent* plusIndent);
-  void open(String debugName, const Indent* plusIndent);
+  void open(StringView debugName, const Indent* plusIndent);
   void open(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel);
   void open(OpenOp* openOp);
   void close();
   void fenceComments();
   void space();
-  void breakOp();
-  void breakOp(String flat);
-  void breakToFill();
-  void breakToFill(String flat);
-  void forcedBreak();
-  void breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent);
-  void breakOp(doc::FillMode fillMode, String flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
+  void breakOp() { breakOp(doc::FillMode::UNIFIED, StringView(), Indent::ZERO, nullptr); }
+  void breakOp(StringView flat) { breakOp(doc::FillMode::UNIFIED, flat, Indent::ZERO, nullptr); }
+  void breakToFill() { breakOp(doc::FillMode::INDEPENDENT, StringView(), Indent::ZERO, nullptr); }
+  void breakToFill(StringView flat) { breakOp(doc::FillMode::INDEPENDENT, flat, Indent::ZERO, nullptr); }
+  void forcedBreak() { breakOp(doc::FillMode::FORCED, StringView(), Indent::ZERO, nullptr); }
+  void breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent) {
+    breakOp(fillMode, flat, plusIndent, nullptr);
+  }
+  void breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
   void breakOp(doc::Break* b);
 
   // Tokens.
@@ -122,7 +133,11 @@ class OpsBuilder {
                                   const std::vector<const Token*>& tokenByTokIndex,
                                   const std::unordered_map<const Token*, int>& tokenOpIndex) const;
 
+  [[noreturn]] static void failCloseWithoutOpen();
+
   const Input& input_;
+  // The input's tokens, asked for once: the builder reads them at every token.
+  const std::vector<Token>& tokens_;
   Arena& arena_;
   std::vector<Op*> ops_;
   InputMetadataBuilder inputMetadataBuilder_;

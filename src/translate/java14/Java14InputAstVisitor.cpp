@@ -84,7 +84,7 @@ void Java14InputAstVisitor::visitClass(ClassTree* node) {
 
 void Java14InputAstVisitor::visitRecordDeclaration(ClassTree* node) {
   sync(node);
-  std::vector<Op*> breaks = visitModifiers(node->getModifiers(), Direction::VERTICAL, nullptr);
+  OpList breaks = visitModifiers(node->getModifiers(), Direction::VERTICAL, nullptr);
   // A record has no superclass.
   verify(node->getExtendsClause() == nullptr);
   List<Tree> interfaces = node->getImplementsClause();

@@ -3,6 +3,7 @@
 // comments by build(). Ops are written by hand as a translator would.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "base/Errors.h"
@@ -256,6 +257,46 @@ TEST(InputMetadataTest, RegionsMergeOnlyWhenTheyMeet) {
   following.markForPartialFormat(token(5), token(7));
   EXPECT_EQ(following.build().partialFormatRanges().asRanges().size(), 2u);
   EXPECT_EQ(InputMetadata().toString(), u"InputMetadata[blankLines={}, partialFormatRanges=[]]");
+}
+
+// Wishes may come at any index order (the op list assembly adds its own after
+// the walk); each index keeps the merge of its wishes in the order they came,
+// as a map merged on every call would.
+TEST(InputMetadataTest, WishesMergeInTheOrderTheyCameWhateverTheIndexOrder) {
+  Arena arena;
+  const doc::BreakTag* a = doc::BreakTag::make(arena);
+  const doc::BreakTag* b = doc::BreakTag::make(arena);
+  const doc::BreakTag* c = doc::BreakTag::make(arena);
+  std::vector<BlankLineWanted> wishes{BlankLineWanted::conditional(a),
+                                      BlankLineWanted::conditional(b),
+                                      BlankLineWanted::conditional(c),
+                                      BlankLineWanted::YES,
+                                      BlankLineWanted::NO,
+                                      BlankLineWanted::PRESERVE};
+  // Each call: token index, wish.
+  std::vector<std::vector<std::pair<int, int>>> sequences{
+      {{5, 0}, {2, 3}, {5, 1}},
+      {{5, 0}, {7, 1}, {5, 2}, {7, 4}, {1, 5}, {5, 1}},
+      {{9, 0}, {3, 1}, {9, 2}, {3, 0}, {3, 4}, {9, 3}},
+      {{4, 0}, {4, 1}, {2, 5}, {4, 2}, {2, 0}},
+      {{1, 3}, {2, 0}, {3, 1}, {3, 2}},
+      // Many runs, each a wish behind the one before.
+      {{9, 0}, {8, 1}, {7, 2}, {6, 3}, {5, 4}, {9, 1}, {4, 0}, {8, 2}, {3, 5}, {7, 0}},
+  };
+  for (const auto& sequence : sequences) {
+    InputMetadataBuilder builder;
+    std::map<int, BlankLineWanted> expected;
+    for (auto [k, w] : sequence) {
+      builder.blankLine(k, wishes[w]);
+      auto it = expected.find(k);
+      if (it == expected.end()) {
+        expected.emplace(k, wishes[w]);
+      } else {
+        it->second = it->second.merge(wishes[w]);
+      }
+    }
+    EXPECT_EQ(builder.build().blankLines(), BlankLineWishes(expected));
+  }
 }
 
 // Where build() puts comments: each case is a text, the ops a translator
