@@ -92,6 +92,15 @@ class BumpArena {
   size_t total_ = 0;
 };
 
+// A type whose destructor has nothing to do although it is not trivial
+// (it is virtual, as its bases') says so with a member type
+// `ArenaSkipsDestructor`; the arena then lists no destructor for it. Such a
+// type must own nothing: whatever it refers to lives in the arena too.
+template <typename T>
+concept SkipsArenaDestructor = requires {
+  typename T::ArenaSkipsDestructor;
+};
+
 class Arena {
  public:
   Arena() = default;
@@ -102,13 +111,13 @@ class Arena {
   }
 
   // Constructs a T in the arena; its destructor runs when the arena dies,
-  // in the reverse order of construction.
+  // in the reverse order of construction (unless T has nothing to destroy).
   template <typename T, typename... Args>
   T* make(Args&&... args) {
     void* p = memory_.allocate(sizeof(T), alignof(T));
     bytesAllocated_ += sizeof(T);
     T* t = new (p) T(std::forward<Args>(args)...);
-    if constexpr (!std::is_trivially_destructible_v<T>) {
+    if constexpr (!std::is_trivially_destructible_v<T> && !SkipsArenaDestructor<T>) {
       destructors_.push_back({t, [](void* q) { static_cast<T*>(q)->~T(); }});
     }
     return t;

@@ -116,7 +116,7 @@ void JavaOutput::recordRange(int j, const Range& range) {
 }
 
 void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
-                                     const std::vector<int>& literals) {
+                                     std::span<const int> literals) {
   std::vector<int> numbers = NonNlsMarkers::numbers(text);
   const int line = static_cast<int>(mutableLines_.size());
   if (numbers.size() != literals.size() || range.isEmpty() || newlinesPending_ > 0 ||

@@ -39,7 +39,7 @@ class JavaOutput final : public Output {
   // index of its string literal or -1. Markers whose literal was written
   // on an earlier line move there.
   void appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
-                           const std::vector<int>& literals) override;
+                           std::span<const int> literals) override;
   // Spaces in front of the next visible character; a negative count fails.
   void indent(int spaces) override;
   // Closes the last line and freezes the lines; called once, after writing.
