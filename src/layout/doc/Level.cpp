@@ -90,9 +90,18 @@ void Level::appendFlat(String& out) const {
 }
 
 Range Level::computeRange() const {
-  Range r = EMPTY_RANGE;
-  for (Doc* doc : docs_) r = unionOf(r, doc->range());
-  return r;
+  // Every doc's range is closed-open, so the union of the non-empty ones
+  // runs from the lowest lower to the highest upper endpoint.
+  bool any = false;
+  int lower = 0, upper = 0;
+  for (Doc* doc : docs_) {
+    Range r = doc->range();
+    if (r.isEmpty()) continue;
+    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
+    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
+    any = true;
+  }
+  return any ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
 }
 
 float Level::computeWidth() const { return getWidth(getDocs()); }
