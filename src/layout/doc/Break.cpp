@@ -33,6 +33,8 @@ Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const
       optTag_(optTag),
       hasColumnLimit_(hasColumnLimit) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
+  // Known now; the search asks for them of every break.
+  fillCaches(Break::computeWidth(), EMPTY_RANGE);
 }
 
 Break* Break::make(Arena& arena, FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag) {
