@@ -77,13 +77,18 @@ class BumpArena {
  private:
   void* allocateSlow(size_t size, size_t align) {
     size_t chunk = std::max(nextChunk_, size + align);
-    nextChunk_ = std::min<size_t>(nextChunk_ * 2, size_t(8) << 20);
+    nextChunk_ = std::min<size_t>(nextChunk_ * 2, kMaxChunk);
     chunks_.push_back(std::unique_ptr<char[]>(new char[chunk]));
     total_ += chunk;
     next_ = chunks_.back().get();
     end_ = next_ + chunk;
     return allocate(size, align);
   }
+
+  // Chunks grow no larger than this: the last chunk is on average half
+  // unused, so on a large input a larger one mostly holds heap that is
+  // never handed out.
+  static constexpr size_t kMaxChunk = size_t(1) << 20;
 
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* next_ = nullptr;

@@ -241,6 +241,11 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     String replacement;
     const int afterLast = lineRangeOf(kToIJ, endTok.getIndex()).upperEndpoint();
+    // Sized at once: for a whole file this is the whole output, which
+    // growing by doubling would hold up to twice.
+    size_t room = lineSeparator_.size() * 2;
+    for (int j = i; j < afterLast && j < getLineCount(); ++j) room += getLine(j).size() + lineSeparator_.size();
+    replacement.reserve(room);
     for (int j = i; j < afterLast; ++j) {
       if (j >= getLineCount()) continue;
       if (j > 0) replacement += lineSeparator_;
