@@ -42,7 +42,7 @@ class NoComments final : public CommentsHelper {
 class FlatOutput final : public Output {
  public:
   void append(const doc::State&, StringView text, const Range&) override { text_ += text; }
-  void appendNonNlsMarkers(const doc::State&, StringView text, const Range&, const std::vector<int>&) override {
+  void appendNonNlsMarkers(const doc::State&, StringView text, const Range&, std::span<const int>) override {
     text_ += text;
   }
   void indent(int spaces) override { text_.append(static_cast<size_t>(spaces), u' '); }

@@ -77,7 +77,7 @@ class BumpArena {
  private:
   void* allocateSlow(size_t size, size_t align) {
     size_t chunk = std::max(nextChunk_, size + align);
-    nextChunk_ = std::min<size_t>(nextChunk_ * 2, size_t(8) << 20);
+    nextChunk_ = std::min<size_t>(nextChunk_ * 2, kMaxChunk);
     chunks_.push_back(std::unique_ptr<char[]>(new char[chunk]));
     total_ += chunk;
     next_ = chunks_.back().get();
@@ -85,11 +85,25 @@ class BumpArena {
     return allocate(size, align);
   }
 
+  // Chunks grow no larger than this: the last chunk is on average half
+  // unused, so on a large input a larger one mostly holds heap that is
+  // never handed out.
+  static constexpr size_t kMaxChunk = size_t(1) << 20;
+
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* next_ = nullptr;
   char* end_ = nullptr;
   size_t nextChunk_ = 64 << 10;
   size_t total_ = 0;
+};
+
+// A type whose destructor has nothing to do although it is not trivial
+// (it is virtual, as its bases') says so with a member type
+// `ArenaSkipsDestructor`; the arena then lists no destructor for it. Such a
+// type must own nothing: whatever it refers to lives in the arena too.
+template <typename T>
+concept SkipsArenaDestructor = requires {
+  typename T::ArenaSkipsDestructor;
 };
 
 class Arena {
@@ -102,13 +116,13 @@ class Arena {
   }
 
   // Constructs a T in the arena; its destructor runs when the arena dies,
-  // in the reverse order of construction.
+  // in the reverse order of construction (unless T has nothing to destroy).
   template <typename T, typename... Args>
   T* make(Args&&... args) {
     void* p = memory_.allocate(sizeof(T), alignof(T));
     bytesAllocated_ += sizeof(T);
     T* t = new (p) T(std::forward<Args>(args)...);
-    if constexpr (!std::is_trivially_destructible_v<T>) {
+    if constexpr (!std::is_trivially_destructible_v<T> && !SkipsArenaDestructor<T>) {
       destructors_.push_back({t, [](void* q) { static_cast<T*>(q)->~T(); }});
     }
     return t;

@@ -6,13 +6,14 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
 namespace zd {
 
 // A per-thread free list for objects of type Node. It keeps at most kMaxFree
-// nodes and gives them back when the thread ends (the main thread's stay
+// nodes (fewer of large ones) and gives them back when the thread ends (the main thread's stay
 // until the process ends); a node released after that is freed at once.
 template <typename Node>
 class NodePool {
@@ -42,7 +43,8 @@ class NodePool {
 
  private:
   static_assert(sizeof(Node) >= sizeof(void*));
-  static constexpr size_t kMaxFree = 1 << 14;
+  // At most 16384 blocks and about a megabyte: a pool of large blocks keeps fewer.
+  static constexpr size_t kMaxFree = std::min<size_t>(1 << 14, std::max<size_t>(64, (1 << 20) / sizeof(Node)));
 
   struct Free {
     Free* next;

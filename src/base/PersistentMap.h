@@ -1,10 +1,18 @@
 // PersistentMap and PersistentSet: immutable sorted maps and sets keyed by
 // objects with unique ids, in ascending id order. An update returns a new
-// version that shares every untouched node with the old one (path copying in
-// an AVL tree), so `set`, `erase` and `get` cost O(log n) and copying a
-// version copies one pointer. The layout state keeps its decisions in them;
-// the search makes very many versions and drops most, so nodes are
-// reference-counted and freed with the last version that uses them.
+// version that shares almost everything with the old one, so `set`, `erase`
+// and `get` cost O(log n) and copying a version copies one pointer. The
+// layout state keeps its decisions in them; the search makes very many
+// versions and drops most, so the parts of a version are reference-counted
+// and freed with the last version that uses them.
+//
+// A version is a head: a small sorted buffer of the entries set most
+// recently, and an AVL tree of the others, shared by path copying. A new
+// key goes into a copy of the buffer; a full buffer is merged into the tree
+// at once, which creates only the tree nodes on the paths to the places
+// where its keys go (the keys the search sets one after another lie close
+// together, so these paths are few) instead of a path per key. Keys already
+// in the tree are updated there.
 //
 // A slice (the entries whose ids lie in a closed interval) is cut out of a
 // version, and put into another version that has no entries in its
@@ -19,7 +27,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "base/HasUniqueId.h"
@@ -30,33 +40,38 @@ namespace zd {
 template <typename K, typename V>
 class PersistentMap {
   struct Node;
+  struct Head;
 
-  // An owning reference to a node; null for the empty tree.
-  class Ref {
+  // An owning reference to a counted T (a tree node or a head) of the
+  // pool of its type; null for none.
+  template <typename T>
+  class Counted {
    public:
-    Ref() = default;
-    explicit Ref(Node* n) : p_(n) {}
-    Ref(const Ref& o) : p_(o.p_) {
+    Counted() = default;
+    explicit Counted(T* p) : p_(p) {}
+    Counted(const Counted& o) : p_(o.p_) {
       if (p_) ++p_->refs;
     }
-    Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    Ref& operator=(Ref o) noexcept {
+    Counted(Counted&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+    Counted& operator=(Counted o) noexcept {
       std::swap(p_, o.p_);
       return *this;
     }
-    ~Ref() {
+    ~Counted() {
       if (p_ && --p_->refs == 0) {
-        p_->~Node();
-        NodePool<Node>::release(p_);
+        p_->~T();
+        NodePool<T>::release(p_);
       }
     }
-    Node* get() const { return p_; }
-    Node* operator->() const { return p_; }
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
    private:
-    Node* p_ = nullptr;
+    T* p_ = nullptr;
   };
+  using Ref = Counted<Node>;
 
   struct Node {
     uint32_t refs;
@@ -68,24 +83,48 @@ class PersistentMap {
     Ref right;
   };
 
+  struct Entry {
+    UniqueId id;
+    const K* key;
+    V value;
+  };
+
+  // How many entries a head buffers before they go into the tree: a longer
+  // buffer makes fewer merges but longer copies.
+  static constexpr uint32_t kBuffered = 8;
+
+  // One version: the buffered entries, ascending by id, none of whose keys
+  // is in the tree, and the tree.
+  struct Head {
+    uint32_t refs = 1;
+    uint32_t count = 0;
+    Ref tree;
+    alignas(Entry) unsigned char storage[kBuffered * sizeof(Entry)];
+
+    Head() = default;
+    Head(const Head&) = delete;
+    ~Head() { std::destroy_n(entries(), count); }
+    Entry* entries() { return std::launder(reinterpret_cast<Entry*>(storage)); }
+    const Entry* entries() const { return std::launder(reinterpret_cast<const Entry*>(storage)); }
+    const Entry* begin() const { return entries(); }
+    const Entry* end() const { return entries() + count; }
+  };
+  using HeadRef = Counted<Head>;
+
  public:
   PersistentMap() = default;
 
-  bool isEmpty() const { return !root_; }
+  bool isEmpty() const { return !head_; }
 
   // The value of key, or null.
   const V* get(const K* key) const {
+    if (!head_) return nullptr;
     UniqueId id = key->id;
-    for (Node* n = root_.get(); n;) {
-      if (id < n->id) {
-        n = n->left.get();
-      } else if (n->id < id) {
-        n = n->right.get();
-      } else {
-        return &n->value;
-      }
+    for (const Entry& e : *head_) {
+      if (e.id == id) return &e.value;
     }
-    return nullptr;
+    const Node* n = find(head_->tree, id);
+    return n ? &n->value : nullptr;
   }
 
   bool contains(const K* key) const { return get(key) != nullptr; }
@@ -93,70 +132,92 @@ class PersistentMap {
   // A version with key mapped to value; this very version when key is
   // already mapped to an equal value.
   PersistentMap set(const K* key, V value) const {
-    if (const V* old = get(key); old && *old == value) return *this;
-    return PersistentMap(insert(root_, key->id, key, std::move(value)));
+    Entry entry{key->id, key, std::move(value)};
+    if (!head_) return PersistentMap(withEntry(Ref(), nullptr, 0, std::move(entry), false));
+    // The first buffered entry not below the key.
+    uint32_t i = 0;
+    while (i < head_->count && head_->entries()[i].id < entry.id) ++i;
+    if (i < head_->count && head_->entries()[i].id == entry.id) {
+      if (head_->entries()[i].value == entry.value) return *this;
+      return PersistentMap(withEntry(head_->tree, head_.get(), i, std::move(entry), true));
+    }
+    if (const Node* n = find(head_->tree, entry.id)) {
+      if (n->value == entry.value) return *this;
+      return PersistentMap(
+          withEntry(insert(head_->tree, entry.id, key, std::move(entry.value)), head_.get(), 0, std::nullopt, false));
+    }
+    if (head_->count < kBuffered) return PersistentMap(withEntry(head_->tree, head_.get(), i, std::move(entry), false));
+    // The buffer is full: it goes into the tree with the new entry.
+    alignas(Entry) unsigned char storage[(kBuffered + 1) * sizeof(Entry)];
+    Entry* merged = std::launder(reinterpret_cast<Entry*>(storage));
+    const Entry* buffered = head_->entries();
+    std::uninitialized_copy(buffered, buffered + i, merged);
+    new (&merged[i]) Entry(std::move(entry));
+    std::uninitialized_copy(buffered + i, buffered + kBuffered, merged + i + 1);
+    Ref tree = insertRun(head_->tree, merged, kBuffered + 1);
+    std::destroy_n(merged, kBuffered + 1);
+    return fromTree(std::move(tree));
   }
 
   // A version without key; this very version when key is absent.
   PersistentMap erase(const K* key) const {
-    if (!contains(key)) return *this;
-    return PersistentMap(remove(root_, key->id));
+    if (!head_) return *this;
+    UniqueId id = key->id;
+    for (const Entry& e : *head_) {
+      if (e.id != id) continue;
+      if (head_->count == 1 && !head_->tree) return PersistentMap();
+      HeadRef h(new (NodePool<Head>::allocate()) Head());
+      h->tree = head_->tree;
+      for (const Entry& kept : *head_) {
+        if (&kept != &e) new (&h->entries()[h->count++]) Entry{kept.id, kept.key, kept.value};
+      }
+      return PersistentMap(std::move(h));
+    }
+    if (!find(head_->tree, id)) return *this;
+    Ref tree = remove(head_->tree, id);
+    if (!tree && head_->count == 0) return PersistentMap();
+    return PersistentMap(withEntry(std::move(tree), head_.get(), 0, std::nullopt, false));
   }
 
   // Whether some key's id lies in [lo, hi].
   bool hasKeysIn(UniqueId lo, UniqueId hi) const {
-    for (Node* n = root_.get(); n;) {
-      if (n->id < lo) {
-        n = n->right.get();
-      } else if (hi < n->id) {
-        n = n->left.get();
-      } else {
-        return true;
-      }
+    if (!head_) return false;
+    for (const Entry& e : *head_) {
+      if (lo <= e.id && e.id <= hi) return true;
     }
-    return false;
+    return treeHasKeysIn(head_->tree, lo, hi);
   }
 
   // The entries whose keys' ids lie in [lo, hi].
   PersistentMap slice(UniqueId lo, UniqueId hi) const {
-    if (hi < lo) return PersistentMap();
-    Ref fromLo = split(root_, lo).second;
-    return PersistentMap(split(fromLo, hi + 1).first);
+    if (hi < lo || !head_) return PersistentMap();
+    Ref fromLo = split(wholeTree(), lo).second;
+    return fromTree(split(fromLo, hi + 1).first);
   }
 
   // This version with the entries of slice added, when no key of this
   // version lies in [lo, hi] and every key of slice does: the same entries
   // as setting them one by one.
   PersistentMap withSlice(const PersistentMap& slice, UniqueId lo) const {
-    if (!slice.root_) return *this;
-    if (!root_) return slice;
-    auto [below, above] = split(root_, lo);
-    return PersistentMap(concat(concat(std::move(below), slice.root_), std::move(above)));
+    if (!slice.head_) return *this;
+    if (!head_) return slice;
+    auto [below, above] = split(wholeTree(), lo);
+    return fromTree(concat(concat(std::move(below), slice.wholeTree()), std::move(above)));
   }
 
-  // True when both versions share one tree (a cheap identity test).
-  bool sameAs(const PersistentMap& other) const { return root_.get() == other.root_.get(); }
+  // True when both versions are one (a cheap identity test).
+  bool sameAs(const PersistentMap& other) const { return head_.get() == other.head_.get(); }
 
   // Calls f(key, value) in ascending id order.
   template <typename F>
   void forEach(F&& f) const {
-    Node* stack[kMaxHeight];
-    int top = 0;
-    Node* n = root_.get();
-    while (n || top > 0) {
-      while (n) {
-        stack[top++] = n;
-        n = n->left.get();
-      }
-      n = stack[--top];
-      f(n->key, n->value);
-      n = n->right.get();
-    }
+    Cursor c(*this);
+    while (const Item item = c.next()) f(item.key, *item.value);
   }
 
-  // The height of the tree (for tests: an AVL tree of n nodes is less than
-  // 1.45 log2(n + 2) high).
-  int height() const { return height(root_); }
+  // The height of the tree of the entries that are not buffered (for tests:
+  // an AVL tree of n nodes is less than 1.45 log2(n + 2) high).
+  int height() const { return head_ ? height(head_->tree) : 0; }
 
   int size() const {
     int count = 0;
@@ -167,12 +228,12 @@ class PersistentMap {
   // Content equality: the same keys with equal values.
   friend bool operator==(const PersistentMap& a, const PersistentMap& b) {
     if (a.sameAs(b)) return true;
-    Cursor x(a.root_.get()), y(b.root_.get());
+    Cursor x(a), y(b);
     for (;;) {
-      Node* m = x.next();
-      Node* n = y.next();
-      if (!m || !n) return m == n;
-      if (m->id != n->id || !(m->value == n->value)) return false;
+      Item m = x.next();
+      Item n = y.next();
+      if (!m || !n) return !m && !n;
+      if (m.id != n.id || !(*m.value == *n.value)) return false;
     }
   }
 
@@ -180,12 +241,69 @@ class PersistentMap {
   // An AVL tree of n nodes is less than 1.45 log2(n + 2) high.
   static constexpr int kMaxHeight = 96;
 
-  explicit PersistentMap(Ref root) : root_(std::move(root)) {}
+  explicit PersistentMap(HeadRef head) : head_(std::move(head)) {}
 
+  // A head over tree buffering the entries of from (none when from is
+  // null) with entry, when given, put at index i: inserted there, or
+  // replacing the entry there.
+  static HeadRef withEntry(Ref tree, const Head* from, uint32_t i, std::optional<Entry> entry, bool replace) {
+    HeadRef h(new (NodePool<Head>::allocate()) Head());
+    h->tree = std::move(tree);
+    Entry* out = h->entries();
+    uint32_t count = from ? from->count : 0;
+    for (uint32_t j = 0; j <= count; ++j) {
+      if (j == i && entry) new (&out[h->count++]) Entry(std::move(*entry));
+      if (j == count) break;
+      if (j == i && entry && replace) continue;
+      new (&out[h->count++]) Entry(from->entries()[j]);
+    }
+    return h;
+  }
+
+  static PersistentMap fromTree(Ref tree) {
+    if (!tree) return PersistentMap();
+    return PersistentMap(withEntry(std::move(tree), nullptr, 0, std::nullopt, false));
+  }
+
+  // The tree of all entries, the buffered ones merged in.
+  Ref wholeTree() const {
+    if (!head_) return Ref();
+    if (head_->count == 0) return head_->tree;
+    return insertRun(head_->tree, head_->begin(), head_->count);
+  }
+
+  // One entry met in order: a tree node's or a buffered one.
+  struct Item {
+    UniqueId id = 0;
+    const K* key = nullptr;
+    const V* value = nullptr;
+    explicit operator bool() const { return key != nullptr; }
+  };
+
+  // The entries of a version in ascending id order: the tree's and the
+  // buffer's, merged.
   class Cursor {
    public:
-    explicit Cursor(Node* root) : n_(root) {}
-    Node* next() {
+    explicit Cursor(const PersistentMap& map) {
+      if (!map.head_) return;
+      n_ = map.head_->tree.get();
+      buffered_ = map.head_->begin();
+      bufferEnd_ = map.head_->end();
+    }
+    Item next() {
+      if (!pending_) pending_ = nextInTree();
+      if (buffered_ != bufferEnd_ && (!pending_ || buffered_->id < pending_->id)) {
+        const Entry& e = *buffered_++;
+        return Item{e.id, e.key, &e.value};
+      }
+      if (!pending_) return Item();
+      Node* r = pending_;
+      pending_ = nullptr;
+      return Item{r->id, r->key, &r->value};
+    }
+
+   private:
+    Node* nextInTree() {
       while (n_) {
         stack_[top_++] = n_;
         n_ = n_->left.get();
@@ -196,11 +314,39 @@ class PersistentMap {
       return r;
     }
 
-   private:
     Node* stack_[kMaxHeight];
     int top_ = 0;
-    Node* n_;
+    Node* n_ = nullptr;
+    Node* pending_ = nullptr;
+    const Entry* buffered_ = nullptr;
+    const Entry* bufferEnd_ = nullptr;
   };
+
+  static const Node* find(const Ref& t, UniqueId id) {
+    for (const Node* n = t.get(); n;) {
+      if (id < n->id) {
+        n = n->left.get();
+      } else if (n->id < id) {
+        n = n->right.get();
+      } else {
+        return n;
+      }
+    }
+    return nullptr;
+  }
+
+  static bool treeHasKeysIn(const Ref& t, UniqueId lo, UniqueId hi) {
+    for (Node* n = t.get(); n;) {
+      if (n->id < lo) {
+        n = n->right.get();
+      } else if (hi < n->id) {
+        n = n->left.get();
+      } else {
+        return true;
+      }
+    }
+    return false;
+  }
 
   static int height(const Ref& t) { return t ? t->height : 0; }
 
@@ -239,6 +385,26 @@ class PersistentMap {
     if (id < t->id) return balance(t->id, t->key, t->value, insert(t->left, id, key, std::move(value)), t->right);
     if (t->id < id) return balance(t->id, t->key, t->value, t->left, insert(t->right, id, key, std::move(value)));
     return make(id, key, std::move(value), t->left, t->right);
+  }
+
+  // A balanced tree of the m entries from e, ascending by id.
+  static Ref build(const Entry* e, size_t m) {
+    if (m == 0) return Ref();
+    size_t mid = m / 2;
+    return make(e[mid].id, e[mid].key, e[mid].value, build(e, mid), build(e + mid + 1, m - mid - 1));
+  }
+
+  // t with the m entries from e added: ascending by id, none of their keys
+  // in t. Only the nodes on the paths to the gaps that receive entries are
+  // made again.
+  static Ref insertRun(const Ref& t, const Entry* e, size_t m) {
+    if (m == 0) return t;
+    if (!t) return build(e, m);
+    size_t below = 0;
+    while (below < m && e[below].id < t->id) ++below;
+    if (below == 0) return join(t->left, t->id, t->key, t->value, insertRun(t->right, e, m));
+    if (below == m) return join(insertRun(t->left, e, m), t->id, t->key, t->value, t->right);
+    return join(insertRun(t->left, e, below), t->id, t->key, t->value, insertRun(t->right, e + below, m - below));
   }
 
   static Ref removeMin(const Ref& t) {
@@ -291,7 +457,7 @@ class PersistentMap {
     return {join(t->left, t->id, t->key, t->value, std::move(below)), std::move(above)};
   }
 
-  Ref root_;
+  HeadRef head_;
 };
 
 template <typename K>

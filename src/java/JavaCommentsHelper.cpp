@@ -63,11 +63,28 @@ bool isShebangLine(StringView text) {
   return i > nameStart && i < text.size() && text[i] == '/';
 }
 
-// The lines of a comment without their line breaks and trailing white space.
-std::vector<String> commentLines(StringView text) {
-  std::vector<String> lines;
+// s without its trailing white space (as chars::trimTrailingWhitespace).
+StringView withoutTrailingWhitespace(StringView s) {
+  size_t e = s.size();
+  while (e > 0 && chars::isGuavaWhitespace(s[e - 1])) --e;
+  return s.substr(0, e);
+}
+
+// s without leading and trailing characters up to ' ' (as chars::javaTrim).
+StringView javaTrimmed(StringView s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= u' ') ++b;
+  while (e > b && s[e - 1] <= u' ') --e;
+  return s.substr(b, e - b);
+}
+
+// The lines of a comment without their line breaks and trailing white
+// space, as views into text: a comment is rewritten each time the search
+// places it, so its lines are not copied.
+std::vector<StringView> commentLines(StringView text) {
+  std::vector<StringView> lines;
   for (Newlines::LineIterator it = Newlines::lineIterator(text); it.hasNext();) {
-    lines.push_back(chars::trimTrailingWhitespace(it.next()));
+    lines.push_back(withoutTrailingWhitespace(it.next()));
   }
   return lines;
 }
@@ -93,9 +110,13 @@ JavaCommentsHelper::JavaCommentsHelper(const JavaInput& input, const JavaFormatt
 
 String JavaCommentsHelper::rewrite(const Tok& tok, int /*maxWidth*/, int column) {
   if (!tok.isComment()) return String(tok.getSourceText());
-  String text(tok.getSourceText());
-  if (javadocFormatter_ && tok.isJavadocComment()) text = javadocFormatter_->formatJavadoc(text, column);
-  std::vector<String> lines = commentLines(text);
+  StringView text = tok.getSourceText();
+  String formatted;
+  if (javadocFormatter_ && tok.isJavadocComment()) {
+    formatted = javadocFormatter_->formatJavadoc(text, column);
+    text = formatted;
+  }
+  std::vector<StringView> lines = commentLines(text);
   if (tok.getText().starts_with(u"//")) {
     if (isJBangHeaderLine(tok)) return keepHeaderLines(lines, column);
     return indentLineComments(lines, column);
@@ -125,7 +146,7 @@ bool JavaCommentsHelper::isJBangDirective(StringView text) {
   return std::find(kJBangDirectives.begin(), kJBangDirectives.end(), name) != kJBangDirectives.end();
 }
 
-String JavaCommentsHelper::keepHeaderLines(const std::vector<String>& lines, int column) const {
+String JavaCommentsHelper::keepHeaderLines(const std::vector<StringView>& lines, int column) const {
   // A header comment that continued onto further lines in its column keeps
   // them all, in that column.
   String out;
@@ -141,7 +162,7 @@ String JavaCommentsHelper::keepHeaderLines(const std::vector<String>& lines, int
   return out;
 }
 
-String JavaCommentsHelper::indentLineComments(const std::vector<String>& lines, int column) const {
+String JavaCommentsHelper::indentLineComments(const std::vector<StringView>& lines, int column) const {
   std::vector<String> wrapped = wrapLineComments(lines, column);
   String out;
   for (size_t i = 0; i < wrapped.size(); ++i) {
@@ -154,10 +175,10 @@ String JavaCommentsHelper::indentLineComments(const std::vector<String>& lines, 
   return out;
 }
 
-std::vector<String> JavaCommentsHelper::wrapLineComments(const std::vector<String>& lines, int column) const {
+std::vector<String> JavaCommentsHelper::wrapLineComments(const std::vector<StringView>& lines, int column) const {
   const int limit = options_.maxLineLength();
   std::vector<String> result;
-  for (const String& original : lines) {
+  for (StringView original : lines) {
     String line = addMissingSpace(chars::trimLeadingWhitespace(original));
     if (NonNlsMarkers::isMarkersOnly(line)) {
       result.push_back(std::move(line));
@@ -186,19 +207,23 @@ std::vector<String> JavaCommentsHelper::wrapLineComments(const std::vector<Strin
   return result;
 }
 
-bool JavaCommentsHelper::javadocShaped(const std::vector<String>& lines) {
+bool JavaCommentsHelper::javadocShaped(const std::vector<StringView>& lines) {
   if (lines.empty()) return false;
-  String first = chars::javaTrim(lines[0]);
+  StringView first = javaTrimmed(lines[0]);
   if (first.starts_with(u"/**")) return true;
   if (!first.starts_with(u"/*")) return false;
   return std::all_of(lines.begin() + 1, lines.end(),
-                     [](const String& line) { return chars::javaTrim(line).starts_with(u"*"); });
+                     [](StringView line) { return javaTrimmed(line).starts_with(u"*"); });
 }
 
-String JavaCommentsHelper::indentJavadoc(const std::vector<String>& lines, int column) const {
+String JavaCommentsHelper::indentJavadoc(const std::vector<StringView>& lines, int column) const {
   String out;
+  size_t room = 0;
+  for (StringView line : lines)
+    room += line.size() + lineSeparator_.size() + static_cast<size_t>(std::max(column, 0)) + 3;
+  out.reserve(room);
   for (size_t i = 0; i < lines.size(); ++i) {
-    String line = chars::javaTrim(lines[i]);
+    StringView line = javaTrimmed(lines[i]);
     if (i > 0) {
       out += lineSeparator_;
       out += spaces(column + 1);
@@ -209,7 +234,7 @@ String JavaCommentsHelper::indentJavadoc(const std::vector<String>& lines, int c
   return out;
 }
 
-String JavaCommentsHelper::preserveIndentation(const std::vector<String>& lines, int column) const {
+String JavaCommentsHelper::preserveIndentation(const std::vector<StringView>& lines, int column) const {
   int indent = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
     int first = firstNonWhitespace(lines[i]);
@@ -217,7 +242,7 @@ String JavaCommentsHelper::preserveIndentation(const std::vector<String>& lines,
   }
   String out;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const String& line = lines[i];
+    StringView line = lines[i];
     if (i == 0) {
       out += line;
       continue;
@@ -225,7 +250,7 @@ String JavaCommentsHelper::preserveIndentation(const std::vector<String>& lines,
     out += lineSeparator_;
     out += spaces(column);
     if (indent > 0 && length(line) >= indent) {
-      out += StringView(line).substr(indent);
+      out += line.substr(indent);
     } else {
       out += line;
     }

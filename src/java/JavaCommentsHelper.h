@@ -42,18 +42,18 @@ class JavaCommentsHelper : public CommentsHelper {
 
   // A block comment whose first line opens with "/**", or opens with "/*"
   // and whose every further line starts with '*' (after trimming).
-  static bool javadocShaped(const std::vector<String>& lines);
+  static bool javadocShaped(const std::vector<StringView>& lines);
 
  private:
   // A script-runner line before the first token: a directive, or a first
   // line of the file such as "///usr/bin/env ...".
   bool isJBangHeaderLine(const Tok& tok) const;
-  String indentLineComments(const std::vector<String>& lines, int column) const;
-  std::vector<String> wrapLineComments(const std::vector<String>& lines, int column) const;
-  String indentJavadoc(const std::vector<String>& lines, int column) const;
-  String preserveIndentation(const std::vector<String>& lines, int column) const;
+  String indentLineComments(const std::vector<StringView>& lines, int column) const;
+  std::vector<String> wrapLineComments(const std::vector<StringView>& lines, int column) const;
+  String indentJavadoc(const std::vector<StringView>& lines, int column) const;
+  String preserveIndentation(const std::vector<StringView>& lines, int column) const;
   // The lines of a script-header comment, unchanged but for their indent.
-  String keepHeaderLines(const std::vector<String>& lines, int column) const;
+  String keepHeaderLines(const std::vector<StringView>& lines, int column) const;
 
   String lineSeparator_;
   JavaFormatterOptions options_;

@@ -12,12 +12,6 @@ namespace zd {
 
 namespace {
 
-Range unionOf(const Range& a, const Range& b) {
-  if (a.isEmpty()) return b;
-  if (b.isEmpty()) return a;
-  return a.span(b).canonical();
-}
-
 bool isComment(StringView text) { return text.starts_with(u"//") || text.starts_with(u"/*"); }
 
 bool isAllWhitespace(StringView text) {
@@ -36,7 +30,11 @@ JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
     : javaInput_(input),
       lineSeparator_(input.getLineSeparator()),
       inputMetadata_(std::move(metadata)),
-      kN_(input.getkN()) {}
+      kN_(input.getkN()) {
+  // The output is about as long as the input: room for it and an eighth
+  // more spares the copies of a growing text.
+  text_.reserve(input.getText().size() + input.getText().size() / 8);
+}
 
 void JavaOutput::append(const doc::State& state, StringView text, const Range& range) {
   if (!range.isEmpty()) wishBlankLine(state, text, range);
@@ -61,14 +59,12 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
       ++i;
     } else {
       for (; newlinesPending_ > 0; --newlinesPending_) {
-        // Line breaks before the first visible character make no lines. The
-        // builder keeps its storage for the next line.
-        if (!mutableLines_.empty() || !lineBuilder_.empty()) mutableLines_.emplace_back(lineBuilder_);
-        lineBuilder_.clear();
+        // Line breaks before the first visible character make no lines.
+        if (!lineEnds_.empty() || text_.size() > currentLineStart()) lineEnds_.push_back(text_.size());
         rangeRecorded = false;
       }
       if (!spacesPending_.empty()) {
-        lineBuilder_ += spacesPending_;
+        text_ += spacesPending_;
         spacesPending_.clear();
       }
       // The rest of the line at once, up to its last visible character:
@@ -76,10 +72,10 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
       // trailing ones are left pending.
       size_t end = Newlines::findBreak(text, i + 1);
       while (isBlank(text[end - 1])) --end;
-      lineBuilder_.append(text.substr(i, end - i));
+      text_.append(text.substr(i, end - i));
       i = end;
       if (!range.isEmpty() && !rangeRecorded) {
-        recordRange(static_cast<int>(mutableLines_.size()), range);
+        recordRange(static_cast<int>(lineEnds_.size()), range);
         rangeRecorded = true;
       }
     }
@@ -111,14 +107,18 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
 }
 
 void JavaOutput::recordRange(int j, const Range& range) {
-  while (static_cast<int>(ranges_.size()) <= j) ranges_.push_back(EMPTY_RANGE);
-  ranges_[j] = unionOf(ranges_[j], range);
+  if (static_cast<int>(ranges_.size()) <= j) ranges_.resize(static_cast<size_t>(j) + 1, EMPTY_RANGE);
+  // Both are closed-open: the union runs from the lower to the higher end.
+  Range& r = ranges_[j];
+  r = r.isEmpty() ? range
+                  : Range::closedOpen(std::min(r.lowerEndpoint(), range.lowerEndpoint()),
+                                      std::max(r.upperEndpoint(), range.upperEndpoint()));
 }
 
 void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
-                                     const std::vector<int>& literals) {
+                                     std::span<const int> literals) {
   std::vector<int> numbers = NonNlsMarkers::numbers(text);
-  const int line = static_cast<int>(mutableLines_.size());
+  const int line = static_cast<int>(lineEnds_.size());
   if (numbers.size() != literals.size() || range.isEmpty() || newlinesPending_ > 0 ||
       line >= static_cast<int>(ranges_.size())) {
     append(state, text, range);
@@ -133,9 +133,7 @@ void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, c
     } else if (literalLine == line) {
       staying.push_back(NonNlsMarkers::marker(stringLiteralsOnOutputLine(line, k)));
     } else {
-      String& earlier = mutableLines_[literalLine];
-      earlier += u' ';
-      earlier += NonNlsMarkers::marker(stringLiteralsOnOutputLine(literalLine, k));
+      appendToLine(literalLine, u" " + NonNlsMarkers::marker(stringLiteralsOnOutputLine(literalLine, k)));
     }
   }
   if (staying.empty()) {
@@ -168,15 +166,31 @@ void JavaOutput::indent(int spaces) {
   spacesPending_.append(static_cast<size_t>(spaces), u' ');
 }
 
+void JavaOutput::appendToLine(int j, StringView text) {
+  // Rare (only markers move), so the lines after it simply move along.
+  text_.insert(lineEnds_[j], text);
+  for (size_t i = static_cast<size_t>(j); i < lineEnds_.size(); ++i) lineEnds_[i] += text.size();
+}
+
 void JavaOutput::flush() {
-  if (!isAllWhitespace(lineBuilder_)) mutableLines_.push_back(std::move(lineBuilder_));
-  lineBuilder_.clear();
+  if (isAllWhitespace(StringView(text_).substr(currentLineStart()))) {
+    text_.resize(currentLineStart());
+  } else {
+    lineEnds_.push_back(text_.size());
+  }
   spacesPending_.clear();
   newlinesPending_ = 0;
-  while (ranges_.size() < mutableLines_.size()) ranges_.push_back(EMPTY_RANGE);
+  if (ranges_.size() < lineEnds_.size()) ranges_.resize(lineEnds_.size(), EMPTY_RANGE);
   ranges_.push_back(Range::closedOpen(kN_, kN_ + 1));
   // The lines are final now; the base class views them.
-  setLines(std::vector<StringView>(mutableLines_.begin(), mutableLines_.end()));
+  std::vector<StringView> lines;
+  lines.reserve(lineEnds_.size());
+  size_t start = 0;
+  for (size_t end : lineEnds_) {
+    lines.emplace_back(text_.data() + start, end - start);
+    start = end;
+  }
+  setLines(std::move(lines));
 }
 
 std::vector<Range> JavaOutput::tokenLines() const {
@@ -227,6 +241,11 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     String replacement;
     const int afterLast = lineRangeOf(kToIJ, endTok.getIndex()).upperEndpoint();
+    // Sized at once: for a whole file this is the whole output, which
+    // growing by doubling would hold up to twice.
+    size_t room = lineSeparator_.size() * 2;
+    for (int j = i; j < afterLast && j < getLineCount(); ++j) room += getLine(j).size() + lineSeparator_.size();
+    replacement.reserve(room);
     for (int j = i; j < afterLast; ++j) {
       if (j >= getLineCount()) continue;
       if (j > 0) replacement += lineSeparator_;

@@ -39,7 +39,7 @@ class JavaOutput final : public Output {
   // index of its string literal or -1. Markers whose literal was written
   // on an earlier line move there.
   void appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
-                           const std::vector<int>& literals) override;
+                           std::span<const int> literals) override;
   // Spaces in front of the next visible character; a negative count fails.
   void indent(int spaces) override;
   // Closes the last line and freezes the lines; called once, after writing.
@@ -60,6 +60,9 @@ class JavaOutput final : public Output {
  private:
   // The blank-line decision before a text with a non-empty range.
   void wishBlankLine(const doc::State& state, StringView text, const Range& range);
+  size_t currentLineStart() const { return lineEnds_.empty() ? 0 : lineEnds_.back(); }
+  // Appends text to the finished output line j.
+  void appendToLine(int j, StringView text);
   // Adds the range to the ranges of output line j.
   void recordRange(int j, const Range& range);
   // The last line at or before line, going up, whose range holds token k; -1
@@ -80,8 +83,10 @@ class JavaOutput final : public Output {
   const String lineSeparator_;
   const InputMetadata inputMetadata_;
   const int kN_;
-  std::vector<String> mutableLines_;
-  String lineBuilder_;
+  // The lines written so far back to back, the line being written last;
+  // line j ends at lineEnds_[j] and starts where line j - 1 ends.
+  String text_;
+  std::vector<size_t> lineEnds_;
   String spacesPending_;
   int newlinesPending_ = 0;
   int iLine_ = 0;

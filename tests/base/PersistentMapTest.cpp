@@ -100,6 +100,64 @@ TEST(PersistentMapTest, SlicesPutBackGiveTheSameEntries) {
   }
 }
 
+// Values that count how many of them live: every value a version held is
+// destroyed with the last version, whether it sat in the tree or among the
+// recently set entries, and versions made by runs of ascending keys (as the
+// search sets them), by two interleaved runs and by updates agree with a
+// plain map.
+struct Counted {
+  static inline int live = 0;
+  int n = 0;
+  explicit Counted(int v) : n(v) { ++live; }
+  Counted(const Counted& o) : n(o.n) { ++live; }
+  Counted(Counted&& o) noexcept : n(o.n) { ++live; }
+  Counted& operator=(const Counted&) = default;
+  ~Counted() { --live; }
+  friend bool operator==(const Counted& a, const Counted& b) { return a.n == b.n; }
+};
+
+TEST(PersistentMapTest, RunsOfKeysKeepEveryValueOnceAndFreeIt) {
+  std::vector<std::unique_ptr<Key>> keys;
+  for (int i = 0; i < 200; ++i) keys.push_back(std::make_unique<Key>());
+  struct Pattern {
+    const char* name;
+    size_t (*keyAt)(size_t step);
+  };
+  const Pattern patterns[] = {
+      {"ascending", [](size_t step) { return step % 200; }},
+      {"two interleaved runs", [](size_t step) { return step % 2 == 0 ? (step / 2) % 100 : 100 + (step / 2) % 100; }},
+      {"descending", [](size_t step) { return 199 - step % 200; }},
+  };
+  for (const Pattern& pattern : patterns) {
+    {
+      std::vector<PersistentMap<Key, Counted>> versions{PersistentMap<Key, Counted>()};
+      std::vector<std::map<UniqueId, int>> expected{{}};
+      for (size_t step = 0; step < 450; ++step) {
+        const Key* key = keys[pattern.keyAt(step)].get();
+        int value = static_cast<int>(step % 7);
+        versions.push_back(versions.back().set(key, Counted(value)));
+        expected.push_back(expected.back());
+        expected.back()[key->id] = value;
+      }
+      for (size_t v = 0; v < versions.size(); v += 13) {
+        std::map<UniqueId, int> seen;
+        versions[v].forEach([&](const Key* k, const Counted& value) { seen[k->id] = value.n; });
+        EXPECT_EQ(seen, expected[v]) << pattern.name << ", version " << v;
+        for (auto& key : keys) {
+          const Counted* got = versions[v].get(key.get());
+          auto it = expected[v].find(key->id);
+          ASSERT_EQ(got != nullptr, it != expected[v].end()) << pattern.name;
+          if (got) {
+            EXPECT_EQ(got->n, it->second) << pattern.name;
+          }
+        }
+      }
+      EXPECT_EQ(versions.back().erase(keys[0].get()).size(), static_cast<int>(expected.back().size()) - 1);
+    }
+    EXPECT_EQ(Counted::live, 0) << pattern.name;
+  }
+}
+
 TEST(PersistentMapTest, UpdatesThatChangeNothingReturnTheSameVersion) {
   Key a, b;
   PersistentMap<Key, int> m = PersistentMap<Key, int>().set(&a, 1);

@@ -142,7 +142,7 @@ TEST(JavaCommentsHelperTest, IsJBangDirective) {
 }
 
 TEST(JavaCommentsHelperTest, JavadocShaped) {
-  using Lines = std::vector<String>;
+  using Lines = std::vector<StringView>;
   EXPECT_FALSE(JavaCommentsHelper::javadocShaped(Lines{}));
   EXPECT_TRUE(JavaCommentsHelper::javadocShaped(Lines{u"/** a", u"b */"}));
   EXPECT_TRUE(JavaCommentsHelper::javadocShaped(Lines{u"  /* a", u"   * b", u"*/"}));

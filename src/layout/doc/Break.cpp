@@ -1,5 +1,6 @@
 #include "layout/doc/Break.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "base/Errors.h"
@@ -10,14 +11,30 @@
 
 namespace zd::doc {
 
-Break::Break(FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
+namespace {
+
+// The flat text kept for the arena's lifetime; the common ones, nothing and
+// one space, are shared.
+StringView inArena(Arena& arena, const String& flat) {
+  if (flat.empty()) return StringView();
+  if (flat == u" ") return u" ";
+  char16_t* copy = arena.allocateArray<char16_t>(flat.size());
+  std::copy(flat.begin(), flat.end(), copy);
+  return StringView(copy, flat.size());
+}
+
+}  // namespace
+
+Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
     : Doc(OpKind::BREAK),
       fillMode_(fillMode),
-      flat_(std::move(flat)),
+      flat_(flat),
       plusIndent_(plusIndent),
       optTag_(optTag),
       hasColumnLimit_(hasColumnLimit) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
+  // Known now; the search asks for them of every break.
+  fillCaches(Break::computeWidth(), EMPTY_RANGE);
 }
 
 Break* Break::make(Arena& arena, FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag) {
@@ -64,7 +81,7 @@ int32_t Break::hashCode() const {
 }
 
 String Break::toString() const {
-  return u"Break{fillMode=" + String(name(fillMode_)) + u", flat=" + flat_ + u", plusIndent=" +
+  return u"Break{fillMode=" + String(name(fillMode_)) + u", flat=" + String(flat_) + u", plusIndent=" +
          plusIndent_->toString() + u", optTag=" +
          (optTag_ ? u"Optional[" + optTag_->toString() + u"]" : String(u"Optional.empty")) + u", hasColumnLimit=" +
          (hasColumnLimit_ ? u"true" : u"false") + u"}";
@@ -105,7 +122,7 @@ Break* Break::Builder::build(Arena& arena) const {
     throw IllegalStateError(u"Cannot build Break, some of required attributes are not set [" + join(missing, u", ") +
                             u"]");
   }
-  return arena.make<Break>(*fillMode_, *flat_, plusIndent_, optTag_, hasColumnLimit_);
+  return arena.make<Break>(*fillMode_, inArena(arena, *flat_), plusIndent_, optTag_, hasColumnLimit_);
 }
 
 }  // namespace zd::doc

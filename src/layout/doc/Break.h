@@ -7,7 +7,8 @@
 // identity); the id and caches take no part.
 //
 // Made in the task's arena with `Break::make`, `Break::makeForced` or
-// `Break::builder()` ... `.build(arena)` (the builder also sets hasColumnLimit).
+// `Break::builder()` ... `.build(arena)` (the builder also sets hasColumnLimit);
+// the flat text is kept in the arena too.
 #pragma once
 
 #include "base/Arena.h"
@@ -23,7 +24,9 @@ class Break final : public Doc {
   class Builder;
 
   // plusIndent must be present (a null-value error "plusIndent" otherwise).
-  Break(FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit);
+  // The flat text must live as long as the break (the factories copy it
+  // into the arena).
+  Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit);
 
   static Builder builder();
   // A break without column limit; the tag may be null.
@@ -33,7 +36,7 @@ class Break final : public Doc {
   static Break* makeForced(Arena& arena);
 
   FillMode fillMode() const { return fillMode_; }
-  const String& flat() const { return flat_; }
+  StringView flat() const { return flat_; }
   const Indent* plusIndent() const { return plusIndent_; }
   // Null when the break has no tag.
   const BreakTag* optTag() const { return optTag_; }
@@ -60,13 +63,12 @@ class Break final : public Doc {
   String toString() const override;
 
  protected:
-  String computeFlat() const override { return flat_; }
   Range computeRange() const override { return EMPTY_RANGE; }
   float computeWidth() const override;
 
  private:
   const FillMode fillMode_;
-  const String flat_;
+  const StringView flat_;
   const Indent* const plusIndent_;
   const BreakTag* const optTag_;
   const bool hasColumnLimit_;

@@ -1,5 +1,7 @@
 #include "layout/doc/Comment.h"
 
+#include <algorithm>
+
 #include "base/Newlines.h"
 #include "base/NonNlsMarkers.h"
 #include "layout/doc/CommentsHelper.h"
@@ -26,10 +28,12 @@ int lastLineStart(StringView text) {
 
 }  // namespace
 
-Comment::Comment(const Tok& tok, std::vector<int> nonNlsLiterals, bool trailing, bool firstWordOnly)
+Comment::Comment(const Tok& tok, StringView flat, std::span<const int> nonNlsLiterals, bool trailing,
+                 bool firstWordOnly)
     : Doc(OpKind::COMMENT),
       tok_(tok),
-      nonNlsLiterals_(std::move(nonNlsLiterals)),
+      flat_(flat),
+      nonNlsLiterals_(nonNlsLiterals),
       trailing_(trailing),
       firstWordOnly_(firstWordOnly) {}
 
@@ -42,9 +46,20 @@ bool Comment::wrappedIn(const State& state) const {
   return hasLineBreak(state.getTokText(this));
 }
 
-String Comment::computeFlat() const {
-  if (tok_.getText().starts_with(u"//")) return CommentsHelper::addMissingSpace(tok_.getSourceText());
-  return String(tok_.getSourceText());
+Comment* Comment::make(Arena& arena, const Tok& tok, std::span<const int> literals, bool trailing, bool firstWordOnly) {
+  // The flat text is the source's own unless a space is missing after "//".
+  StringView flat = tok.getSourceText();
+  if (tok.getText().starts_with(u"//")) {
+    String spaced = CommentsHelper::addMissingSpace(flat);
+    if (spaced != flat) {
+      char16_t* copy = arena.allocateArray<char16_t>(spaced.size());
+      std::copy(spaced.begin(), spaced.end(), copy);
+      flat = StringView(copy, spaced.size());
+    }
+  }
+  int* kept = arena.allocateArray<int>(literals.size());
+  std::copy(literals.begin(), literals.end(), kept);
+  return arena.make<Comment>(tok, flat, std::span<const int>(kept, literals.size()), trailing, firstWordOnly);
 }
 
 Range Comment::computeRange() const { return Range::closedOpen(tok_.getIndex(), tok_.getIndex() + 1); }
@@ -59,12 +74,12 @@ float Comment::computeWidth() const {
     }
     return width;
   }
-  if (countsFirstWordOnly()) return static_cast<float>(CommentsHelper::firstWordLength(getFlat()));
+  if (countsFirstWordOnly()) return static_cast<float>(CommentsHelper::firstWordLength(flat_));
   int firstBreak = Newlines::firstBreak(source);
   StringView text = tok_.getText();
   if (text.starts_with(u"//") || text.starts_with(u"/*")) {
     if (firstBreak >= 1) return static_cast<float>(firstBreak);
-    return static_cast<float>(text.starts_with(u"//") ? getFlat().size() : source.size());
+    return static_cast<float>(text.starts_with(u"//") ? flat_.size() : source.size());
   }
   return firstBreak == -1 ? static_cast<float>(source.size()) : kInfiniteWidth;
 }
@@ -80,7 +95,7 @@ State Comment::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const
 void Comment::add(DocBuilder& builder) { builder.add(this); }
 
 void Comment::write(const State& state, Output& output) {
-  const String& text = state.getTokText(this);
+  StringView text = state.getTokText(this);
   if (nonNlsLiterals_.empty()) {
     output.append(state, text, range());
   } else {

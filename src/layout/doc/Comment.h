@@ -10,6 +10,7 @@
 // Made in the task's arena with `Comment::make` and its siblings.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "base/Arena.h"
@@ -20,24 +21,26 @@ namespace zd::doc {
 
 class Comment final : public Doc {
  public:
-  Comment(const Tok& tok, std::vector<int> nonNlsLiterals, bool trailing, bool firstWordOnly);
+  // flat is the text on one line and nonNlsLiterals the markers' literals,
+  // both kept as long as the comment (the factories place them in the arena).
+  Comment(const Tok& tok, StringView flat, std::span<const int> nonNlsLiterals, bool trailing, bool firstWordOnly);
 
   // No markers, not trailing, not first word only.
-  static Comment* make(Arena& arena, const Tok& tok) {
-    return arena.make<Comment>(tok, std::vector<int>(), false, false);
-  }
-  static Comment* make(Arena& arena, const Tok& tok, bool trailing) {
-    return arena.make<Comment>(tok, std::vector<int>(), trailing, false);
-  }
+  static Comment* make(Arena& arena, const Tok& tok) { return make(arena, tok, {}, false, false); }
+  static Comment* make(Arena& arena, const Tok& tok, bool trailing) { return make(arena, tok, {}, trailing, false); }
   // A marker comment; literals holds one token index (or -1) per marker.
-  static Comment* makeNonNlsMarkers(Arena& arena, const Tok& tok, std::vector<int> literals) {
-    return arena.make<Comment>(tok, std::move(literals), false, false);
+  static Comment* makeNonNlsMarkers(Arena& arena, const Tok& tok, const std::vector<int>& literals) {
+    return make(arena, tok, literals, false, false);
   }
   // A new comment (new id, empty caches) like this one, measured by its first word.
-  Comment* withFirstWordOnly(Arena& arena) const { return arena.make<Comment>(tok_, nonNlsLiterals_, trailing_, true); }
+  Comment* withFirstWordOnly(Arena& arena) const {
+    return arena.make<Comment>(tok_, flat_, nonNlsLiterals_, trailing_, true);
+  }
 
   const Tok& tok() const { return tok_; }
-  const std::vector<int>& nonNlsLiterals() const { return nonNlsLiterals_; }
+  std::span<const int> nonNlsLiterals() const { return nonNlsLiterals_; }
+  // The text on one line: the source, with a missing space after "//" added.
+  StringView flat() const { return flat_; }
   bool trailing() const { return trailing_; }
   bool firstWordOnly() const { return firstWordOnly_; }
 
@@ -51,17 +54,20 @@ class Comment final : public Doc {
                       ExplorationNode& observer) override;
   void add(DocBuilder& builder) override;
   void write(const State& state, Output& output) override;
+  void appendFlat(String& out) const override { out += flat_; }
   // "Comment{tok=...}".
   String toString() const override;
 
  protected:
-  String computeFlat() const override;
   Range computeRange() const override;
   float computeWidth() const override;
 
  private:
+  static Comment* make(Arena& arena, const Tok& tok, std::span<const int> literals, bool trailing, bool firstWordOnly);
+
   const Tok& tok_;
-  const std::vector<int> nonNlsLiterals_;
+  const StringView flat_;
+  const std::span<const int> nonNlsLiterals_;
   const bool trailing_;
   const bool firstWordOnly_;
 };

@@ -1,21 +1,20 @@
 // Doc: a node of the document tree, the form in which the layout search sees
 // a source file. Inner nodes are levels (Level.h); the leaves are breaks,
 // tokens, comments, non-breaking spaces and reserved widths. Every doc knows
-// its width on one line (+infinity when it can never be on one line), its
-// flat text and the range of input token indexes it stands for, each
-// computed once and cached; it lays itself out from a state into the next
+// its width on one line (+infinity when it can never be on one line) and the
+// range of input token indexes it stands for, each computed once and
+// cached, and its flat text; it lays itself out from a state into the next
 // state, and writes itself into the output once the search has chosen the
 // final state. The leaf kinds are also ops of the op stream (layout/ops/Op.h).
 //
 // Docs live in the task's arena (base/Arena.h) and are made through the
 // `make` factories of each kind; the tree and the states refer to them by
 // pointer. A doc is immutable apart from its caches, which are filled
-// without locking: a document is laid out by one thread.
+// without locking: a document is laid out by one thread. Docs own no heap
+// memory, so the arena never destroys them.
 #pragma once
 
 #include <cmath>
-#include <memory>
-#include <optional>
 
 #include "base/HasUniqueId.h"
 #include "base/Range.h"
@@ -38,6 +37,10 @@ inline const Range& emptyRange() { return EMPTY_RANGE; }
 
 class Doc : public HasUniqueId, public Op {
  public:
+  // A doc owns nothing: its lists, texts and caches live in the arena too,
+  // so the arena keeps no destructor for the very many docs of a task.
+  using ArenaSkipsDestructor = void;
+
   explicit Doc(OpKind kind) : Op(kind) {}
 
   bool isLevel() const { return opKind() == OpKind::LEVEL; }
@@ -47,20 +50,24 @@ class Doc : public HasUniqueId, public Op {
     if (std::isnan(cachedWidth_)) cachedWidth_ = computeWidth();
     return cachedWidth_;
   }
-  // The text when laid out on one line.
-  const String& getFlat() const {
-    if (!cachedFlat_) cachedFlat_ = std::make_unique<String>(computeFlat());
-    return *cachedFlat_;
+  // The text when laid out on one line, made on each call (the search never
+  // asks for it; writing a level flat appends its docs' texts in place).
+  String getFlat() const {
+    String flat;
+    appendFlat(flat);
+    return flat;
   }
-  bool hasCachedFlat() const { return cachedFlat_ != nullptr; }
-  // Appends the flat text; a level appends its docs' texts without caching
-  // its own, so that writing a tree flat does not keep a copy of the text
-  // per level.
-  virtual void appendFlat(String& out) const { out += getFlat(); }
+  // Appends the flat text.
+  virtual void appendFlat(String& out) const = 0;
   // The closed-open range of input token indexes the doc covers.
-  const Range& range() const {
-    if (!cachedRange_) cachedRange_ = computeRange();
-    return *cachedRange_;
+  Range range() const {
+    if (!rangeKnown_) {
+      Range r = computeRange();
+      rangeLower_ = r.lowerEndpoint();
+      rangeUpper_ = r.upperEndpoint();
+      rangeKnown_ = true;
+    }
+    return Range::closedOpen(rangeLower_, rangeUpper_);
   }
 
   // Lays the doc out from state within maxWidth columns; levels record their
@@ -71,21 +78,24 @@ class Doc : public HasUniqueId, public Op {
   virtual void write(const State& state, Output& output) = 0;
 
  protected:
-  virtual String computeFlat() const = 0;
+  // Every doc's range is closed-open (empty ones are [-1, -1)).
   virtual Range computeRange() const = 0;
   virtual float computeWidth() const = 0;
 
   // For docs whose width and range are known when they are made.
   void fillCaches(float width, Range range) {
     cachedWidth_ = width;
-    cachedRange_ = range;
+    rangeLower_ = range.lowerEndpoint();
+    rangeUpper_ = range.upperEndpoint();
+    rangeKnown_ = true;
   }
 
  private:
   mutable float cachedWidth_ = NAN;
-  // Held apart: most docs never have their flat text asked for.
-  mutable std::unique_ptr<String> cachedFlat_;
-  mutable std::optional<Range> cachedRange_;
+  // The range as two endpoints: a doc is made for every token, so it is kept small.
+  mutable int rangeLower_ = 0;
+  mutable int rangeUpper_ = 0;
+  mutable bool rangeKnown_ = false;
 };
 
 }  // namespace zd::doc

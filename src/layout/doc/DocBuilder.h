@@ -11,7 +11,6 @@
 // error; the op-stream builder never produces one.
 #pragma once
 
-#include <deque>
 #include <vector>
 
 #include "base/Arena.h"
@@ -47,7 +46,7 @@ class DocBuilder {
  private:
   Arena& arena_;
   Level* base_;
-  std::deque<Level*> stack_;
+  std::vector<Level*> stack_;
   Level* appendLevel_;
   // While withOps adds its ops: the number of docs of each level, in the
   // order of their open ops (the root's first), and the next level's place.

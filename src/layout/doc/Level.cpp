@@ -29,9 +29,9 @@ int addColumns(int column, int n) {
 
 }  // namespace
 
-String describe(const LevelNode& levelNode, StringView prefix, int n) {
+String describe(const LevelNode& levelNode, StringView prefix, const Level& level) {
   if (levelNode.sink().recordsNothing()) return String();
-  return String(prefix) + toString16(n);
+  return String(prefix) + toString16(level.getMaxDepth());
 }
 
 String SplitsBreaks::toString() const {
@@ -53,8 +53,18 @@ String SplitsBreaks::toString() const {
   return s + u"]]";
 }
 
-Level::Level(const OpenOp* openOp) : Doc(OpKind::LEVEL), openOp_(openOp) {
+Level::Level(Arena& arena, const OpenOp* openOp) : Doc(OpKind::LEVEL), arena_(&arena), openOp_(openOp) {
   if (!openOp_) throw NullValueError(std::string("openOp"));
+}
+
+Level::SearchCaches& Level::caches() const {
+  if (!caches_) caches_ = arena_->make<SearchCaches>();
+  return *caches_;
+}
+
+Level::Memos& Level::memos() {
+  if (!memos_) memos_ = arena_->make<Memos>();
+  return *memos_;
 }
 
 int Level::getMaxDepth() const {
@@ -75,24 +85,23 @@ int Level::computeMaxDepth(std::span<Doc* const> docs) {
   return hasBreak ? max + 1 : max;
 }
 
-String Level::computeFlat() const {
-  String flat;
-  for (Doc* doc : docs_) doc->appendFlat(flat);
-  return flat;
-}
-
 void Level::appendFlat(String& out) const {
-  if (hasCachedFlat()) {
-    out += getFlat();
-    return;
-  }
   for (Doc* doc : docs_) doc->appendFlat(out);
 }
 
 Range Level::computeRange() const {
-  Range r = EMPTY_RANGE;
-  for (Doc* doc : docs_) r = unionOf(r, doc->range());
-  return r;
+  // Every doc's range is closed-open, so the union of the non-empty ones
+  // runs from the lowest lower to the highest upper endpoint.
+  bool any = false;
+  int lower = 0, upper = 0;
+  for (Doc* doc : docs_) {
+    Range r = doc->range();
+    if (r.isEmpty()) continue;
+    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
+    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
+    any = true;
+  }
+  return any ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
 }
 
 float Level::computeWidth() const { return getWidth(getDocs()); }
@@ -109,18 +118,18 @@ Range Level::unionOf(const Range& a, const Range& b) {
   return a.span(b).canonical();
 }
 
-SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
-  SplitsBreaks sb;
+SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
   // The list is allocated once, at its final size.
-  sb.splits.reserve(1 +
-                    static_cast<size_t>(std::ranges::count_if(docs, [](const Doc* doc) { return doc->isBreak(); })));
+  size_t count = 1 + static_cast<size_t>(std::ranges::count_if(docs, [](const Doc* doc) { return doc->isBreak(); }));
+  auto* splits = arena.allocateArray<SplitsBreaks::Split>(count);
+  size_t n = 0;
   size_t start = 0;
   float width = 0.0f;
   Break* before = nullptr;
   for (size_t i = 0; i < docs.size(); ++i) {
     Doc* doc = docs[i];
     if (doc->isBreak()) {
-      sb.splits.push_back({docs.subspan(start, i - start), width, before});
+      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), width, before};
       before = static_cast<Break*>(doc);
       start = i + 1;
       width = 0.0f;
@@ -128,30 +137,35 @@ SplitsBreaks Level::splitByBreaks(std::span<Doc* const> docs) {
       width += doc->getWidth();
     }
   }
-  sb.splits.push_back({docs.subspan(start), width, before});
-  return sb;
+  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), width, before};
+  return SplitsBreaks{std::span<const SplitsBreaks::Split>(splits, n)};
 }
 
 const SplitsBreaks& Level::splitsBreaks() const {
-  if (!cachedSplitsBreaks_) cachedSplitsBreaks_ = std::make_unique<SplitsBreaks>(splitByBreaks(getDocs()));
-  return *cachedSplitsBreaks_;
+  SearchCaches& c = caches();
+  if (!c.splitsBreaks) c.splitsBreaks = splitByBreaks(*arena_, getDocs());
+  return *c.splitsBreaks;
 }
 
-const std::vector<Level*>& Level::getNonEmptyInnerLevels() const {
-  if (!cachedNonEmptyInnerLevels_) {
-    std::vector<Level*> levels;
+std::span<Level* const> Level::getNonEmptyInnerLevels() const {
+  SearchCaches& c = caches();
+  if (!c.nonEmptyInnerLevels) {
+    auto nonEmpty = [](Doc* doc) {
+      return doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY;
+    };
+    auto* levels = arena_->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs_, nonEmpty)));
+    size_t n = 0;
     for (Doc* doc : docs_) {
-      if (doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY) {
-        levels.push_back(static_cast<Level*>(doc));
-      }
+      if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);
     }
-    cachedNonEmptyInnerLevels_ = std::make_unique<std::vector<Level*>>(std::move(levels));
+    c.nonEmptyInnerLevels = std::span<Level* const>(levels, n);
   }
-  return *cachedNonEmptyInnerLevels_;
+  return *c.nonEmptyInnerLevels;
 }
 
 const InnerIds& Level::innerIds() const {
-  if (!cachedInnerIds_) {
+  SearchCaches& c = caches();
+  if (!c.innerIds) {
     InnerIds ids;
     for (Doc* doc : docs_) {
       switch (doc->opKind()) {
@@ -173,18 +187,19 @@ const InnerIds& Level::innerIds() const {
           break;
       }
     }
-    cachedInnerIds_ = std::make_unique<InnerIds>(ids);
+    c.innerIds = ids;
   }
-  return *cachedInnerIds_;
+  return *c.innerIds;
 }
 
 const EndBound& Level::endBound() const {
-  if (!cachedEndBound_) cachedEndBound_ = std::make_unique<EndBound>(EndBound::of(*this));
-  return *cachedEndBound_;
+  SearchCaches& c = caches();
+  if (!c.endBound) c.endBound = EndBound::of(*this);
+  return *c.endBound;
 }
 
 bool Level::hasCommentByFirstWord() const {
-  if (!cachedHasCommentByFirstWord_) {
+  if (hasCommentByFirstWord_ < 0) {
     bool found = false;
     for (Doc* doc : docs_) {
       if ((doc->isComment() && static_cast<Comment*>(doc)->countsFirstWordOnly()) ||
@@ -193,9 +208,9 @@ bool Level::hasCommentByFirstWord() const {
         break;
       }
     }
-    cachedHasCommentByFirstWord_ = found;
+    hasCommentByFirstWord_ = found ? 1 : 0;
   }
-  return *cachedHasCommentByFirstWord_;
+  return hasCommentByFirstWord_ == 1;
 }
 
 size_t Level::indexOf(const Doc* doc) const {
@@ -255,10 +270,9 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
     return computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
   }
   LayoutMemo::Key key{&commentsHelper, maxWidth, state.layoutInputs()};
-  if (!layoutMemo_) layoutMemo_ = std::make_unique<LayoutMemo>();
   // Laying this level out lays out only the levels inside it, so the entry
   // is not touched until the layout below ends.
-  LayoutMemo::Entry& entry = layoutMemo_->entry(key);
+  LayoutMemo::Entry& entry = memos().layoutMemo.entry(key);
   if (entry.delta) return LayoutMemo::apply(state, *entry.delta, *this);
   State result = computeBrokenLayout(commentsHelper, maxWidth, state, explorationNode, oneLine.has_value());
   LayoutMemo::record(entry, state, result, *this);
@@ -299,9 +313,9 @@ State Level::BreakImpl::apply(BreakBehaviour breakBehaviour) {
 Exploration Level::breakNormally(const State& state, const LevelNode& levelNode, CommentsHelper& commentsHelper,
                                  int maxWidth) {
   State broken = state.withIndentIncrementedBy(getPlusIndent());
-  return levelNode.explore(
-      describe(levelNode, u"breaking normally ", getMaxDepth()), broken,
-      [&](ExplorationNode& node) { return computeBroken(commentsHelper, maxWidth, broken, node); });
+  return levelNode.explore(describe(levelNode, u"breaking normally ", *this), broken, [&](ExplorationNode& node) {
+    return computeBroken(commentsHelper, maxWidth, broken, node);
+  });
 }
 
 State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,

@@ -38,7 +38,7 @@ class Break;
 
 // A level's docs cut at its own breaks: split i lies before break i and
 // split i + 1 after it, so there is one split more than breaks. Held in one
-// list: each split carries its width and the break before it.
+// list in the arena: each split carries its width and the break before it.
 struct SplitsBreaks {
   struct Split {
     // A view into the docs that were split.
@@ -48,7 +48,7 @@ struct SplitsBreaks {
     // The break before the split; null for the first.
     Break* before = nullptr;
   };
-  std::vector<Split> splits;
+  std::span<const Split> splits;
 
   size_t breakCount() const { return splits.size() - 1; }
   // Break i, the one between split i and split i + 1.
@@ -66,12 +66,13 @@ struct SplitsBreaks {
 
 class Level final : public Doc {
  public:
-  explicit Level(const OpenOp* openOp);
+  // The level keeps its lists and caches in arena, which must outlive it.
+  Level(Arena& arena, const OpenOp* openOp);
 
-  static Level* make(Arena& arena, const OpenOp* openOp) { return arena.make<Level>(openOp); }
+  static Level* make(Arena& arena, const OpenOp* openOp) { return arena.make<Level>(arena, openOp); }
 
   // Appends a doc; only the document builder calls it, before the search.
-  void add(Doc* doc) { docs_.push_back(doc); }
+  void add(Doc* doc) { docs_.push_back(*arena_, doc); }
   // Makes room for n docs in all, in the arena; only before the first add.
   void reserve(Arena& arena, size_t n) { docs_.reserve(arena, n); }
 
@@ -102,8 +103,8 @@ class Level final : public Doc {
   using Doc::getWidth;
   // b when a is empty, a when b is empty, else the span of both.
   static Range unionOf(const Range& a, const Range& b);
-  // The splits view docs, which must outlive them.
-  static SplitsBreaks splitByBreaks(std::span<Doc* const> docs);
+  // The splits view docs, which must outlive them; their list is in arena.
+  static SplitsBreaks splitByBreaks(Arena& arena, std::span<Doc* const> docs);
   const SplitsBreaks& splitsBreaks() const;
 
   // The column after docs when they all fit on the current line under this
@@ -113,7 +114,7 @@ class Level final : public Doc {
   static State computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split,
                             const State& state, ExplorationNode& explorationNode);
   // The direct docs that are levels and do not start EMPTY, in order.
-  const std::vector<Level*>& getNonEmptyInnerLevels() const;
+  std::span<Level* const> getNonEmptyInnerLevels() const;
   // The ids of the breaks, levels and comments inside this level.
   const InnerIds& innerIds() const;
   // What bounds the column at which a layout of this level ends.
@@ -156,17 +157,35 @@ class Level final : public Doc {
   void appendFlat(String& out) const override;
 
   // How many attempts the memo holds (for tests).
-  size_t failedAttemptCount() const { return failedAttempts_ ? failedAttempts_->size() : 0; }
+  size_t failedAttemptCount() const { return memos_ ? memos_->failedAttempts.size() : 0; }
   // How many layouts this level can replay (for tests).
-  size_t replayableLayoutCount() const { return layoutMemo_ ? layoutMemo_->storedCount() : 0; }
+  size_t replayableLayoutCount() const { return memos_ ? memos_->layoutMemo.storedCount() : 0; }
 
  protected:
-  String computeFlat() const override;
   Range computeRange() const override;
   float computeWidth() const override;
 
  private:
   class BreakImpl;
+
+  // What the search works out about a level when it looks inside it, each
+  // part when first asked for. Made in the arena for the levels the search
+  // looks into; most levels are laid out on one line and never need it.
+  struct SearchCaches {
+    std::optional<SplitsBreaks> splitsBreaks;
+    std::optional<std::span<Level* const>> nonEmptyInnerLevels;
+    std::optional<InnerIds> innerIds;
+    std::optional<EndBound> endBound;
+  };
+  // The memos hold states, which share reference-counted nodes: the arena
+  // destroys them, and makes them only for the levels that remember.
+  struct Memos {
+    std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash> failedAttempts;
+    LayoutMemo layoutMemo;
+  };
+
+  SearchCaches& caches() const;
+  Memos& memos();
 
   // tryToFitOnOneLine from a column; knownWidth is the docs' total width when known (NaN otherwise).
   std::optional<int> fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth) const;
@@ -179,19 +198,16 @@ class Level final : public Doc {
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
-  // In the arena, at its size, when the document builder made the level.
+  // Docs own nothing (Doc.h): everything below is in the arena.
+  Arena* const arena_;
+  // At its size, when the document builder made the level.
   DocList docs_;
-  // The caches and the memo are made when first needed: most levels are
-  // laid out on one line and never need them.
-  mutable std::unique_ptr<SplitsBreaks> cachedSplitsBreaks_;
-  mutable std::optional<bool> cachedHasCommentByFirstWord_;
-  mutable std::unique_ptr<std::vector<Level*>> cachedNonEmptyInnerLevels_;
-  mutable std::unique_ptr<InnerIds> cachedInnerIds_;
-  mutable std::unique_ptr<EndBound> cachedEndBound_;
-  std::unique_ptr<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>> failedAttempts_;
-  std::unique_ptr<LayoutMemo> layoutMemo_;
   const OpenOp* openOp_;
+  mutable SearchCaches* caches_ = nullptr;
+  Memos* memos_ = nullptr;
   mutable int maxDepth_ = -1;
+  // -1 until known, then 0 or 1.
+  mutable int8_t hasCommentByFirstWord_ = -1;
 };
 
 }  // namespace zd::doc

@@ -28,9 +28,10 @@ class Level::BreakImpl {
   const LevelNode& levelNode_;
 };
 
-// "prefix" followed by n in decimal: the observer's description of an
-// attempt under levelNode; empty when its sink records nothing, which is
-// almost always, so that the search does not build texts nobody reads.
-String describe(const LevelNode& levelNode, StringView prefix, int n);
+// "prefix" followed by the level's maximum depth in decimal: the observer's
+// description of an attempt under levelNode; empty when its sink records
+// nothing, which is almost always, so that the search neither builds texts
+// nobody reads nor works out the depth for them.
+String describe(const LevelNode& levelNode, StringView prefix, const Level& level);
 
 }  // namespace zd::doc

@@ -43,14 +43,14 @@ State Level::BreakImpl::preferBreakingLastInnerLevel() {
     Exploration broken = level_.breakNormally(s0, levelNode_, commentsHelper_, maxWidth_);
     State s1 = s0.withNoIndent();
     std::optional<Exploration> last = levelNode_.maybeExplore(
-        describe(levelNode_, u"tryBreakLastLevel", depth), s1,
+        describe(levelNode_, u"tryBreakLastLevel", level_), s1,
         [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
     if (last && last->state().numLines() < broken.state().numLines()) return last->markAccepted();
     return broken.markAccepted();
   }
   State s1 = state_.withNoIndent();
   std::optional<Exploration> r = levelNode_.maybeExplore(
-      describe(levelNode_, u"tryBreakLastLevel only", depth), s1,
+      describe(levelNode_, u"tryBreakLastLevel only", level_), s1,
       [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
   if (r) return r->markAccepted();
   return level_.breakNormally(state_, levelNode_, commentsHelper_, maxWidth_).markAccepted();
@@ -79,14 +79,10 @@ std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, in
                                               ExplorationNode& explorationNode, bool isSimpleInliningSoFar) {
   if (docs_.empty() || !docs_.back()->isLevel()) return std::nullopt;
   LastLevelAttempt attempt{maxWidth, isSimpleInliningSoFar, state.layoutInputs()};
-  if (failedAttempts_ && failedAttempts_->contains(attempt)) return std::nullopt;
+  if (memos_ && memos_->failedAttempts.contains(attempt)) return std::nullopt;
   std::optional<State> r = tryBreakInnerLevel(commentsHelper, maxWidth, state, explorationNode,
                                               static_cast<Level*>(docs_.back()), isSimpleInliningSoFar);
-  if (!r) {
-    if (!failedAttempts_)
-      failedAttempts_ = std::make_unique<std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash>>();
-    failedAttempts_->insert(std::move(attempt));
-  }
+  if (!r) memos().failedAttempts.insert(std::move(attempt));
   return r;
 }
 
@@ -219,7 +215,7 @@ std::optional<State> Level::handle_breakOnlyIfInnerLevelsThenFitOnOneLine(Commen
                                                                           const State& state, const State& brokenState,
                                                                           bool keepIndentWhenInlined,
                                                                           ExplorationNode& explorationNode) {
-  const std::vector<Level*>& inner = getNonEmptyInnerLevels();
+  std::span<Level* const> inner = getNonEmptyInnerLevels();
   bool allOneLine = true;
   for (Level* level : inner) {
     if (!brokenState.isOneLine(level)) {
@@ -245,7 +241,7 @@ std::optional<State> Level::handle_breakOnlyIfInnerLevelsThenFitOnOneLine(Commen
 std::optional<State> Level::tryInlinePrefixOntoCurrentLine(CommentsHelper& commentsHelper, int maxWidth,
                                                            const State& state, bool keepIndentWhenInlined,
                                                            ExplorationNode& explorationNode) {
-  const std::vector<Level*>& inner = getNonEmptyInnerLevels();
+  std::span<Level* const> inner = getNonEmptyInnerLevels();
   if (inner.empty()) {
     throw IllegalStateError(std::string("Levels were broken so expected to find at least a non-empty level"));
   }

@@ -23,7 +23,6 @@ class NonBreakingSpace final : public Doc {
   String toString() const override { return u"NonBreakingSpace{}"; }
 
  protected:
-  String computeFlat() const override { return u" "; }
   Range computeRange() const override { return EMPTY_RANGE; }
   float computeWidth() const override { return 1.0f; }
 };

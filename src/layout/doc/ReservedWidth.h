@@ -29,7 +29,6 @@ class ReservedWidth final : public Doc {
   String toString() const override { return u"ReservedWidth{width=" + toString16(width_) + u"}"; }
 
  protected:
-  String computeFlat() const override { return String(); }
   Range computeRange() const override { return EMPTY_RANGE; }
   float computeWidth() const override { return static_cast<float>(width_); }
 

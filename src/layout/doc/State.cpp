@@ -59,9 +59,9 @@ bool State::isOneLine(const Level* level) const {
   return s && s->oneLine;
 }
 
-const String& State::getTokText(const Comment* comment) const {
+StringView State::getTokText(const Comment* comment) const {
   const TokState* s = tokStates_.get(comment);
-  return s ? s->text() : comment->getFlat();
+  return s ? StringView(s->text()) : comment->flat();
 }
 
 State State::withColumn(int column) const {

@@ -108,7 +108,7 @@ class State {
   // False when the level has no entry.
   bool isOneLine(const Level* level) const;
   // The rewritten text, or the comment's flat text when it has no entry.
-  const String& getTokText(const Comment* comment) const;
+  StringView getTokText(const Comment* comment) const;
   LayoutInputs layoutInputs() const { return {lastIndent_, indent_, column_, mustBreak_, breakTagsTaken_}; }
 
   // This very state when column is the current one.

@@ -15,6 +15,8 @@ Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Inde
       plusIndentCommentsBefore_(plusIndentCommentsBefore),
       breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
   if (!plusIndentCommentsBefore_) throw NullValueError(std::string("plusIndentCommentsBefore"));
+  // Known now; the search asks for them of every token.
+  fillCaches(Token::computeWidth(), Token::computeRange());
 }
 
 Range Token::computeRange() const {

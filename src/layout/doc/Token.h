@@ -43,7 +43,6 @@ class Token final : public Doc {
   String toString() const override;
 
  protected:
-  String computeFlat() const override { return String(token_.getTok().getSourceText()); }
   Range computeRange() const override;
   float computeWidth() const override;
 

@@ -3,6 +3,7 @@
 // their only implementations.
 #pragma once
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +55,7 @@ class Output : public InputOutput {
   // A comment made of end-of-line markers; literals holds, per marker, the
   // token index of its string literal or -1.
   virtual void appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
-                                   const std::vector<int>& literals) = 0;
+                                   std::span<const int> literals) = 0;
   // Spaces in front of the next visible character (after a taken break).
   virtual void indent(int spaces) = 0;
 };

@@ -74,7 +74,7 @@ class RecordingOutput final : public Output {
     }
   }
   void appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
-                           const std::vector<int>&) override {
+                           std::span<const int>) override {
     append(state, text, range);
   }
   void indent(int spaces) override { spaces_ += spaces; }
