@@ -14,14 +14,14 @@ FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String
                                        JavaFormatterOptions formatterOptions)
     : options_(options), decoded_(true), input_(std::move(input)), formatterOptions_(formatterOptions) {}
 
-FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, std::string utf8Input,
+FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, InputStore::Input utf8Input,
                                        JavaFormatterOptions formatterOptions)
     : options_(options), utf8Input_(std::move(utf8Input)), decoded_(false), formatterOptions_(formatterOptions) {}
 
 FormatFileCallable::Result FormatFileCallable::call() {
   if (!decoded_) {
-    input_ = decodeCheckedUtf8(utf8Input_);
-    std::string().swap(utf8Input_);
+    input_ = decodeCheckedUtf8(utf8Input_.bytes());
+    utf8Input_.reset();
     decoded_ = true;
   }
   if (options_.fixImportsOnly()) {

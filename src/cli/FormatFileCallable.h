@@ -5,12 +5,12 @@
 // Formatter, so tasks on different threads share nothing mutable.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "base/RangeSet.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
+#include "cli/InputStore.h"
 #include "format/Formatter.h"
 #include "java/JavaFormatterOptions.h"
 #include "java/Replacement.h"
@@ -30,7 +30,8 @@ class FormatFileCallable {
   FormatFileCallable(const CommandLineOptions& options, String input, JavaFormatterOptions formatterOptions);
   // Over an input held as the UTF-8 bytes read, which readFileBytes has
   // checked; they are decoded, and dropped, when the task is called.
-  FormatFileCallable(const CommandLineOptions& options, std::string utf8Input, JavaFormatterOptions formatterOptions);
+  FormatFileCallable(const CommandLineOptions& options, InputStore::Input utf8Input,
+                     JavaFormatterOptions formatterOptions);
 
   // Throws FormatterException for bad input; other failures pass through.
   // Called again after it ran out of memory, it gives the same result.
@@ -47,7 +48,7 @@ class FormatFileCallable {
  private:
   const CommandLineOptions& options_;
   // The input until it is decoded into input_.
-  std::string utf8Input_;
+  InputStore::Input utf8Input_;
   bool decoded_;
   String input_;
   JavaFormatterOptions formatterOptions_;

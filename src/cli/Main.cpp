@@ -16,6 +16,7 @@
 #include "cli/FormatFileCallable.h"
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
+#include "cli/InputStore.h"
 #include "cli/UsageException.h"
 #include "cli/WorkerPool.h"
 
@@ -174,10 +175,11 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
     std::string output;
     bool changed;
   };
-  // The input lives in its task, as the UTF-8 bytes read until the task
-  // decodes it, and the task in the pool's queue until it has run, so that
-  // the text is freed as soon as the task is done; a pending result is all
-  // that stays, and it is freed once it is written.
+  // The input lives in its task, as the UTF-8 bytes read (in the input
+  // store) until the task decodes it, and the task in the pool's queue
+  // until it has run, so that the text is freed as soon as the task is
+  // done; a pending result is all that stays, and it is freed once it is
+  // written.
   struct Entry {
     // Empty when the task ran out of memory.
     std::future<std::optional<Outcome>> result;
@@ -189,16 +191,19 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   std::vector<std::string> order;
   order.reserve(options.files().size());
   std::map<std::string, Entry> entries;
+  InputStore inputs;
   bool failed = false;
   bool changed = false;
   try {
     // Reads one file and submits its task; throws std::bad_alloc when memory
     // runs out on the way.
     auto readAndSubmit = [&](const std::string& name) {
-      std::string input;
+      InputStore::Input input;
       std::optional<FileSnapshot> read;
       try {
-        input = options.inPlace() ? readFileBytes(name, read.emplace()) : readFileBytes(name);
+        // The bytes read are moved into the store at once, so that what the
+        // heap lends for reading is free again for the next file.
+        input = inputs.add(options.inPlace() ? readFileBytes(name, read.emplace()) : readFileBytes(name));
       } catch (const InputReadError& e) {
         errWriter_.println(e.line());
         failed = true;

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/InputStore.h"
+
+namespace zd {
+namespace {
+
+// Inputs of sizes around the block's limits keep their exact bytes while
+// later inputs fill new blocks, after the store is gone, and after the other
+// inputs of their block are dropped.
+TEST(InputStoreTest, EveryInputKeepsItsBytes) {
+  const size_t block = InputStore::kBlockSize;
+  const std::vector<size_t> sizes = {0,         1,         100,       block / 4, block / 4 + 1, block / 4,
+                                     block / 4, block / 4, block / 4, 3,         block,         7};
+  std::vector<std::string> texts;
+  std::vector<InputStore::Input> inputs;
+  {
+    InputStore store;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      std::string text(sizes[i], '\0');
+      for (size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>('a' + (i + k) % 26);
+      inputs.push_back(store.add(text));
+      texts.push_back(std::move(text));
+    }
+  }
+  for (size_t i = 0; i < inputs.size(); i += 2) inputs[i].reset();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(inputs[i].bytes(), i % 2 == 0 ? std::string() : texts[i]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace zd
