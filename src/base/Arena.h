@@ -32,7 +32,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/ArenaChunk.h"
 #include "base/Text.h"
 
 namespace zd {
@@ -42,9 +41,6 @@ class BumpArena {
   BumpArena() = default;
   BumpArena(const BumpArena&) = delete;
   BumpArena& operator=(const BumpArena&) = delete;
-  ~BumpArena() {
-    for (const ArenaChunk::Chunk& chunk : chunks_) ArenaChunk::release(chunk);
-  }
 
   void* allocate(size_t size, size_t align) {
     uintptr_t p = (reinterpret_cast<uintptr_t>(next_) + align - 1) & ~(uintptr_t(align) - 1);
@@ -80,17 +76,16 @@ class BumpArena {
 
  private:
   void* allocateSlow(size_t size, size_t align) {
-    chunks_.reserve(chunks_.size() + 1);
-    ArenaChunk::Chunk chunk = ArenaChunk::allocate(std::max(nextChunk_, size + align));
-    chunks_.push_back(chunk);
+    size_t chunk = std::max(nextChunk_, size + align);
     nextChunk_ = std::min<size_t>(nextChunk_ * 2, size_t(8) << 20);
-    total_ += chunk.size;
-    next_ = chunk.data;
-    end_ = next_ + chunk.size;
+    chunks_.push_back(std::unique_ptr<char[]>(new char[chunk]));
+    total_ += chunk;
+    next_ = chunks_.back().get();
+    end_ = next_ + chunk;
     return allocate(size, align);
   }
 
-  std::vector<ArenaChunk::Chunk> chunks_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
   char* next_ = nullptr;
   char* end_ = nullptr;
   size_t nextChunk_ = 64 << 10;
