@@ -18,8 +18,10 @@ namespace zd {
 
 class InputStore {
  public:
-  // Blocks of this size hold many inputs; an input of more than a quarter
-  // of it has a block of its own.
+  // Blocks grow from the first size to the largest, so that a run of a few
+  // files takes no more than they need; an input of more than a quarter of
+  // the block at hand has a block of its own.
+  static constexpr size_t kFirstBlockSize = size_t{64} << 10;
   static constexpr size_t kBlockSize = size_t{4} << 20;
 
   // The bytes of one input; they stay valid while it lives.
@@ -46,6 +48,7 @@ class InputStore {
  private:
   std::shared_ptr<char[]> block_;
   size_t used_ = 0;
+  size_t size_ = 0;
 };
 
 }  // namespace zd

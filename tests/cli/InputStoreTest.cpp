@@ -12,9 +12,12 @@ namespace {
 // later inputs fill new blocks, after the store is gone, and after the other
 // inputs of their block are dropped.
 TEST(InputStoreTest, EveryInputKeepsItsBytes) {
+  const size_t first = InputStore::kFirstBlockSize;
   const size_t block = InputStore::kBlockSize;
-  const std::vector<size_t> sizes = {0,         1,         100,       block / 4, block / 4 + 1, block / 4,
-                                     block / 4, block / 4, block / 4, 3,         block,         7};
+  std::vector<size_t> sizes = {0, 1, 100, first / 4, first / 4 + 1, 3};
+  // Enough to fill blocks of every size on the way to the largest.
+  for (int i = 0; i < 400; ++i) sizes.push_back(20000 + i);
+  for (size_t size : {block / 4, block / 4 + 1, block / 4, block, size_t{7}}) sizes.push_back(size);
   std::vector<std::string> texts;
   std::vector<InputStore::Input> inputs;
   {
