@@ -77,7 +77,12 @@ class BumpArena {
  private:
   void* allocateSlow(size_t size, size_t align) {
     size_t chunk = std::max(nextChunk_, size + align);
-    nextChunk_ = std::min<size_t>(nextChunk_ * 2, size_t(8) << 20);
+    // At most 1 MB: the last chunk is in part unused, and an arena's last
+    // chunks of 8 MB had made a quarter of the peak heap of a large file
+    // (Pattern.java of the JDK: 30.9 MB -> 23.6 MB). File mode has the C
+    // library map blocks of this size on their own (WorkerPool), so that a
+    // file's arenas go back to the system with the file.
+    nextChunk_ = std::min<size_t>(nextChunk_ * 2, size_t(1) << 20);
     chunks_.push_back(std::unique_ptr<char[]>(new char[chunk]));
     total_ += chunk;
     next_ = chunks_.back().get();
