@@ -1,5 +1,6 @@
 // The executable as a user runs it: one process formatting a few hundred
-// real files (file mode, on its worker pool, results to /dev/null), one
+// real files (file mode, on its worker pool, results to /dev/null; once
+// printing the texts, once as a dry run), one
 // process formatting the largest of them from standard input on one thread,
 // and the start-up cost: one process per tiny class from standard input.
 // Reported as MB/s of UTF-8 input (wall time) and the child's peak resident
@@ -195,6 +196,15 @@ void BM_FormatFiles(benchmark::State& state) {
   measureRuns(state, {"@" + c.argumentFile.string()}, "", c.bytes, c.files.size(), true);
 }
 BENCHMARK(BM_FormatFiles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same in a dry run (-n), the mode in which a whole source tree is
+// checked: the results hold no text, so the peak is the waiting inputs and
+// the workers' heaps.
+void BM_DryRunFiles(benchmark::State& state) {
+  const Corpus& c = corpus();
+  measureRuns(state, {"-n", "@" + c.argumentFile.string()}, "", c.bytes, c.files.size(), true);
+}
+BENCHMARK(BM_DryRunFiles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FormatLargestFromStdin(benchmark::State& state) {
   const Corpus& c = corpus();

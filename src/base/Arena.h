@@ -85,9 +85,11 @@ class BumpArena {
     return allocate(size, align);
   }
 
-  // Chunks grow no larger than this: the last chunk is on average half
-  // unused, so on a large input a larger one mostly holds heap that is
-  // never handed out.
+  // Chunks grow no larger than this: the last chunk is in part unused, and
+  // an arena's last chunks of 8 MB had made a quarter of the peak heap of a
+  // large file (Pattern.java of the JDK: 30.9 MB -> 23.6 MB). File mode has
+  // the C library map blocks of this size on their own (WorkerPool), so that
+  // a file's arenas go back to the system with the file.
   static constexpr size_t kMaxChunk = size_t(1) << 20;
 
   std::vector<std::unique_ptr<char[]>> chunks_;

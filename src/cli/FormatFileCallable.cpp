@@ -1,5 +1,6 @@
 #include "cli/FormatFileCallable.h"
 
+#include "cli/InputReader.h"
 #include "cli/ReplacementJson.h"
 #include "format/Utils.h"
 #include "format/imports/ImportOrderer.h"
@@ -11,9 +12,18 @@ namespace zd {
 
 FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String input,
                                        JavaFormatterOptions formatterOptions)
-    : options_(options), input_(std::move(input)), formatterOptions_(formatterOptions) {}
+    : options_(options), decoded_(true), input_(std::move(input)), formatterOptions_(formatterOptions) {}
 
-FormatFileCallable::Result FormatFileCallable::call() const {
+FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, InputStore::Input utf8Input,
+                                       JavaFormatterOptions formatterOptions)
+    : options_(options), utf8Input_(std::move(utf8Input)), decoded_(false), formatterOptions_(formatterOptions) {}
+
+FormatFileCallable::Result FormatFileCallable::call() {
+  if (!decoded_) {
+    input_ = decodeCheckedUtf8(utf8Input_.bytes());
+    utf8Input_.reset();
+    decoded_ = true;
+  }
   if (options_.fixImportsOnly()) {
     String output = fixImports(input_);
     bool changed = !sameText(output, input_);

@@ -10,6 +10,7 @@
 #include "base/RangeSet.h"
 #include "base/Text.h"
 #include "cli/CommandLineOptions.h"
+#include "cli/InputStore.h"
 #include "format/Formatter.h"
 #include "java/JavaFormatterOptions.h"
 #include "java/Replacement.h"
@@ -27,9 +28,14 @@ class FormatFileCallable {
   };
 
   FormatFileCallable(const CommandLineOptions& options, String input, JavaFormatterOptions formatterOptions);
+  // Over an input held as the UTF-8 bytes read, which readFileBytes has
+  // checked; they are decoded, and dropped, when the task is called.
+  FormatFileCallable(const CommandLineOptions& options, InputStore::Input utf8Input,
+                     JavaFormatterOptions formatterOptions);
 
   // Throws FormatterException for bad input; other failures pass through.
-  Result call() const;
+  // Called again after it ran out of memory, it gives the same result.
+  Result call();
 
   // Unused-import removal and import ordering as the options ask; the
   // removal takes its parse from parses when given.
@@ -41,6 +47,9 @@ class FormatFileCallable {
 
  private:
   const CommandLineOptions& options_;
+  // The input until it is decoded into input_.
+  InputStore::Input utf8Input_;
+  bool decoded_;
   String input_;
   JavaFormatterOptions formatterOptions_;
 };

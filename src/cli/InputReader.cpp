@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace zd {
@@ -52,7 +53,79 @@ UniqueFd openInput(const std::string& path, std::string& bytes, size_t maxBytes)
   return f;
 }
 
+// The UTF-16 length of the bytes when they are well-formed UTF-8, by the
+// same rules as decodeUtf8; else nothing, with *badOffset set to the first
+// byte of the first ill-formed sequence. It writes nothing, so that the main
+// thread checks every input at the speed of a scan and leaves decoding to
+// the input's task.
+std::optional<size_t> utf16Length(std::string_view bytes, size_t* badOffset) {
+  const size_t n = bytes.size();
+  size_t units = 0;
+  size_t i = 0;
+  while (i < n) {
+    // Most source text is ASCII: eight bytes at a time while none has its
+    // high bit set.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word & 0x8080808080808080u) break;
+      i += 8;
+      units += 8;
+    }
+    if (i >= n) break;
+    unsigned char b0 = static_cast<unsigned char>(bytes[i]);
+    if (b0 < 0x80) {
+      ++i;
+      ++units;
+      continue;
+    }
+    char32_t cp;
+    int extra;
+    char32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+      cp = b0 & 0x1F;
+      extra = 1;
+      min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      cp = b0 & 0x0F;
+      extra = 2;
+      min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      cp = b0 & 0x07;
+      extra = 3;
+      min = 0x10000;
+    } else {
+      *badOffset = i;
+      return std::nullopt;
+    }
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char b = i + k < n ? static_cast<unsigned char>(bytes[i + k]) : 0;
+      if ((b & 0xC0) != 0x80) {
+        *badOffset = i;
+        return std::nullopt;
+      }
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      *badOffset = i;
+      return std::nullopt;
+    }
+    units += cp >= 0x10000 ? 2 : 1;
+    i += extra + 1;
+  }
+  return units;
+}
+
 }  // namespace
+
+void checkInputUtf8(std::string_view bytes, const std::string& name, bool file) {
+  size_t bad = 0;
+  std::optional<size_t> units = utf16Length(bytes, &bad);
+  if (!units) throw InputReadError(name, "malformed UTF-8 input at byte offset " + std::to_string(bad), file);
+  if (*units > static_cast<size_t>(INT_MAX)) {
+    throw InputReadError(name, "input too large: more than " + std::to_string(INT_MAX) + " characters", file);
+  }
+}
 
 String decodeInputUtf8(std::string_view bytes, const std::string& name, bool file) {
   size_t bad = 0;
@@ -72,14 +145,15 @@ std::string shownName(std::string_view name) {
   return shown;
 }
 
-String readFileUtf8(const std::string& path) {
+std::string readFileBytes(const std::string& path) {
   std::string bytes;
   UniqueFd f = openInput(path, bytes, std::string::npos);
   if (int error = readAll(f.get(), bytes)) throw InputReadError(path, std::strerror(error), true);
-  return decodeInputUtf8(bytes, path, true);
+  checkInputUtf8(bytes, path, true);
+  return bytes;
 }
 
-String readFileUtf8(const std::string& path, FileSnapshot& snapshot) {
+std::string readFileBytes(const std::string& path, FileSnapshot& snapshot) {
   refuseNul(path);
   std::string error;
   UniqueFd file = openForSnapshot(path, snapshot, error);
@@ -88,7 +162,43 @@ String readFileUtf8(const std::string& path, FileSnapshot& snapshot) {
   if (snapshot.fileMarks.size > 0) bytes.reserve(static_cast<size_t>(snapshot.fileMarks.size));
   if (int failure = readAll(file.get(), bytes)) throw InputReadError(path, std::strerror(failure), true);
   if (!finishSnapshot(file.get(), bytes, snapshot, error)) throw InputReadError(path, error, true);
-  return decodeInputUtf8(bytes, path, true);
+  checkInputUtf8(bytes, path, true);
+  return bytes;
+}
+
+String readFileUtf8(const std::string& path) { return decodeCheckedUtf8(readFileBytes(path)); }
+
+String readFileUtf8(const std::string& path, FileSnapshot& snapshot) {
+  return decodeCheckedUtf8(readFileBytes(path, snapshot));
+}
+
+String decodeCheckedUtf8(std::string_view bytes) {
+  // Never more units than bytes: the text is written in place and cut to
+  // its length at the end.
+  String text(bytes.size(), u'\0');
+  char16_t* out = text.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = in + bytes.size();
+  while (in < end) {
+    char32_t c = *in;
+    if (c < 0x80) {
+      *out++ = static_cast<char16_t>(c);
+      ++in;
+    } else if (c < 0xE0) {
+      *out++ = static_cast<char16_t>(((c & 0x1F) << 6) | (in[1] & 0x3F));
+      in += 2;
+    } else if (c < 0xF0) {
+      *out++ = static_cast<char16_t>(((c & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
+      in += 3;
+    } else {
+      char32_t cp = ((c & 0x07) << 18) | ((in[1] & 0x3F) << 12) | ((in[2] & 0x3F) << 6) | (in[3] & 0x3F);
+      *out++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      in += 4;
+    }
+  }
+  text.resize(static_cast<size_t>(out - text.data()));
+  return text;
 }
 
 std::optional<std::string> readFileBytesUtf8(const std::string& path, size_t maxBytes) {
@@ -96,7 +206,7 @@ std::optional<std::string> readFileBytesUtf8(const std::string& path, size_t max
   UniqueFd f = openInput(path, bytes, maxBytes + 1);
   if (int error = readAll(f.get(), bytes, maxBytes + 1)) throw InputReadError(path, std::strerror(error), true);
   if (bytes.size() > maxBytes) return std::nullopt;
-  decodeInputUtf8(bytes, path, true);
+  checkInputUtf8(bytes, path, true);
   return bytes;
 }
 

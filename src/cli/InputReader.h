@@ -43,6 +43,23 @@ inline constexpr const char* STDIN_NAME = "<stdin>";
 // can have such a name and messages are C strings.
 std::string shownName(std::string_view name);
 
+// Reads the file at `path` (relative to the working directory) and checks
+// that it is UTF-8 as readFileUtf8 does, without decoding it: file mode
+// holds its waiting inputs so, half the size of their text, and decodes each
+// when its task starts (decodeCheckedUtf8).
+std::string readFileBytes(const std::string& path);
+
+// The same, also recording in `snapshot` what the name named, for a later
+// rewrite of the file; a file that changes while it is read is a failure.
+std::string readFileBytes(const std::string& path, FileSnapshot& snapshot);
+
+// The text of bytes that readFileBytes or checkInputUtf8 accepted.
+String decodeCheckedUtf8(std::string_view bytes);
+
+// Throws InputReadError(name, reason, file) when the bytes are not
+// well-formed UTF-8 or their text is longer than a position can count.
+void checkInputUtf8(std::string_view bytes, const std::string& name, bool file);
+
 // Reads the file at `path` (relative to the working directory) as UTF-8.
 // Throws InputReadError naming the path (as shownName shows it) when it
 // cannot be opened or read, holds a NUL character in its name, is not

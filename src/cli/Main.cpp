@@ -16,6 +16,7 @@
 #include "cli/FormatFileCallable.h"
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
+#include "cli/InputStore.h"
 #include "cli/UsageException.h"
 #include "cli/WorkerPool.h"
 
@@ -63,9 +64,9 @@ void printDiagnostics(Utf8Writer& err, const std::string& name, const FormatterE
 }
 
 // writeFileInPlace, running out of memory as one of its failures.
-std::optional<std::string> writeInPlace(const FileSnapshot& read, const String& text) {
+std::optional<std::string> writeInPlace(const FileSnapshot& read, std::string_view bytes) {
   try {
-    return writeFileInPlace(read, StringView(text));
+    return writeFileInPlace(read, bytes);
   } catch (const std::bad_alloc&) {
     return std::string("out of memory");
   }
@@ -167,12 +168,21 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
 int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions) {
   int threads = static_cast<int>(std::min<size_t>(options.files().size(), 20));
   WorkerPool pool(threads);
-  // The input lives in its task, and the task in the pool's queue until it
-  // has run (it also tells whether the input changed), so that the text is
-  // freed as soon as the task is done; a pending result is all that stays.
+  // What the result pass needs of a task: the output as the UTF-8 it is
+  // written in (none in a dry run, which prints only whether an input
+  // changed), encoded by the worker, and whether the input changed.
+  struct Outcome {
+    std::string output;
+    bool changed;
+  };
+  // The input lives in its task, as the UTF-8 bytes read (in the input
+  // store) until the task decodes it, and the task in the pool's queue
+  // until it has run, so that the text is freed as soon as the task is
+  // done; a pending result is all that stays, and it is freed once it is
+  // written.
   struct Entry {
     // Empty when the task ran out of memory.
-    std::future<std::optional<FormatFileCallable::Result>> result;
+    std::future<std::optional<Outcome>> result;
     // What the name named when it was read, for in-place mode.
     std::optional<FileSnapshot> read;
   };
@@ -181,16 +191,19 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   std::vector<std::string> order;
   order.reserve(options.files().size());
   std::map<std::string, Entry> entries;
+  InputStore inputs;
   bool failed = false;
   bool changed = false;
   try {
     // Reads one file and submits its task; throws std::bad_alloc when memory
     // runs out on the way.
     auto readAndSubmit = [&](const std::string& name) {
-      String input;
+      InputStore::Input input;
       std::optional<FileSnapshot> read;
       try {
-        input = options.inPlace() ? readFileUtf8(name, read.emplace()) : readFileUtf8(name);
+        // The bytes read are moved into the store at once, so that what the
+        // heap lends for reading is free again for the next file.
+        input = inputs.add(options.inPlace() ? readFileBytes(name, read.emplace()) : readFileBytes(name));
       } catch (const InputReadError& e) {
         errWriter_.println(e.line());
         failed = true;
@@ -198,12 +211,9 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       }
       std::string path = pathText(name);
       auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
-      // A dry run prints whether an input changed, never its text, so the
-      // text is not kept until the result pass.
       auto future = pool.submit([task, keepText = !options.dryRun()] {
         FormatFileCallable::Result result = task->call();
-        if (!keepText) String().swap(result.output);
-        return result;
+        return Outcome{keepText ? encodeUtf8(result.output) : std::string(), result.changed};
       });
       auto [it, inserted] = entries.try_emplace(path);
       if (inserted) order.push_back(path);
@@ -230,9 +240,9 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
     }
     for (const std::string& path : order) {
       Entry& entry = entries[path];
-      FormatFileCallable::Result result;
+      Outcome result;
       try {
-        std::optional<FormatFileCallable::Result> outcome = entry.result.get();
+        std::optional<Outcome> outcome = entry.result.get();
         if (!outcome) {
           printOutOfMemory(errWriter_, path);
           failed = true;
@@ -259,7 +269,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       } else if (options.dryRun()) {
         if (result.changed) outWriter_.println(path);
       } else {
-        outWriter_.print(StringView(result.output));
+        outWriter_.print(std::string_view(result.output));
       }
     }
   } catch (...) {

@@ -46,6 +46,42 @@ size_t encodeUtf8Piece(StringView text, char* out, size_t room, size_t& written)
 
 }  // namespace
 
+std::string encodeUtf8(StringView text) {
+  // The length first, so that the bytes are written in place, with no check
+  // of the room per byte.
+  size_t length = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < 0x80) {
+      length += 1;
+    } else if (c < 0x800) {
+      length += 2;
+    } else if (c <= 0xDBFF && c >= 0xD800 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      length += 4;
+      ++i;
+    } else {
+      length += 3;  // also a lone surrogate, written as U+FFFD
+    }
+  }
+  std::string bytes(length, '\0');
+  size_t written;
+  // Every piece but the last stops with room for fewer than 4 bytes left.
+  size_t done = 0;
+  char* out = bytes.data();
+  while (done < text.size()) {
+    size_t room = length - static_cast<size_t>(out - bytes.data());
+    if (room < 4) {
+      char tail[4];
+      done += encodeUtf8Piece(text.substr(done), tail, sizeof tail, written);
+      std::memcpy(out, tail, written);
+    } else {
+      done += encodeUtf8Piece(text.substr(done), out, room, written);
+    }
+    out += written;
+  }
+  return bytes;
+}
+
 void Utf8Writer::print(StringView text) {
   char piece[16 * 1024];
   while (!text.empty()) {

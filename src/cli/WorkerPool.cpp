@@ -29,12 +29,24 @@ std::optional<size_t> addressSpaceLimit() {
 // arena for each 128 MB of the limit keeps the reserve to half of it; with
 // fewer, the workers wait for each other's allocations and a run takes
 // several times as long. Without a limit nothing changes.
-void fitHeapArenasToAddressSpace() {
+//
+// Each worker's heap arena gives back what it holds free above 4 MB, and
+// blocks of 1 MB and more are mapped on their own, so that a worker that
+// has formatted a large file does not keep its memory for the rest of the
+// run. Left to itself the C library raises both bounds as it sees large
+// blocks freed (up to 64 MB and 32 MB), so that every one of twenty
+// workers kept what its largest file took: the whole JDK with -n peaked at
+// 760 MB, of which 330 MB were free memory held in the workers' arenas;
+// with these bounds 550 MB, for twice the page faults (about 1.5% more
+// CPU time). Lower bounds return less memory than they cost in faults.
+void tuneHeap() {
 #if defined(__GLIBC__)
   static const bool done = [] {
     if (std::optional<size_t> limit = addressSpaceLimit()) {
       mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<size_t>(*limit >> 27, 1, 64)));
     }
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     return true;
   }();
   (void)done;
@@ -44,7 +56,7 @@ void fitHeapArenasToAddressSpace() {
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
-  fitHeapArenasToAddressSpace();
+  tuneHeap();
   // Under a limit on the address space the workers' stacks take at most an
   // eighth of it: the rest is for the heap, which the tasks need more than
   // they need to run at once.

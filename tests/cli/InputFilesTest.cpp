@@ -42,6 +42,10 @@ TEST(InputReaderTest, ReadsUtf8Exactly) {
                                "\xEF\xBB\xBF"
                                "class A { String s = \"caf\xC3\xA9 \xF0\x9F\x98\x80\"; }\r\n");
   EXPECT_EQ(readFileUtf8(path), u"\uFEFFclass A { String s = \"caf\u00E9 \U0001F600\"; }\r\n");
+  // File mode holds the bytes as read and decodes them in the task.
+  std::string bytes = readFileBytes(path);
+  EXPECT_EQ(bytes, readBytes(path));
+  EXPECT_EQ(decodeCheckedUtf8(bytes), *decodeUtf8(bytes));
   Fd in = openFile(dir.write("in", std::string("x\0y", 3)));
   EXPECT_EQ(readDescriptorUtf8(in.fd, STDIN_NAME), String(u"x\0y", 3));
 }
@@ -52,12 +56,16 @@ TEST(InputReaderTest, MalformedBytesAreAFailureNamingTheInput) {
     size_t offset;
   };
   const std::vector<Case> cases = {
-      {"ab\xFF", 2},           // not a lead byte
-      {"\xC3", 0},             // cut short at the end
-      {"a\xC3(", 1},           // missing continuation
-      {"\xC0\xAF", 0},         // overlong
-      {"xy\xED\xA0\x80", 2},   // surrogate
-      {"\xF4\x90\x80\x80", 0}  // above U+10FFFF
+      {"ab\xFF", 2},            // not a lead byte
+      {"\xC3", 0},              // cut short at the end
+      {"a\xC3(", 1},            // missing continuation
+      {"\xC0\xAF", 0},          // overlong
+      {"xy\xED\xA0\x80", 2},    // surrogate
+      {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+      // after runs of ASCII as long as the check takes at once, and longer
+      {"abcdefgh\xFF", 8},
+      {"abcdefghijklmnopq\xE2\x82", 17},
+      {"abcdefg\xC3\xA9hijklmnop\xF0\x9F\x98", 18},
   };
   TempDir dir;
   for (const Case& c : cases) {

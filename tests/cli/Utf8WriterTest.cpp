@@ -37,6 +37,8 @@ TEST(Utf8WriterTest, WritesTheUtf8OfEverythingPrintedInOrder) {
   };
   const std::vector<Case> cases = {
       {"short texts", {u"class A {}\n", u"", u"é", u"\U0001F600", u"tail"}},
+      {"lone surrogates at the ends",
+       {String(1, 0xD800), u"a\U0001F600" + String(1, 0xDBFF), String(1, 0xDC00) + u"é"}},
       // Pairs at every offset around the ends of the encoding pieces.
       {"three-byte units and pairs", {text(40000, u'\u20AC', 5), text(12345, u'\u00E9', 3)}},
       {"odd offsets", {u"x", text(9000, u'\u4E2D', 2), u"yz", text(9001, u'\u4E2D', 2)}},
@@ -54,6 +56,8 @@ TEST(Utf8WriterTest, WritesTheUtf8OfEverythingPrintedInOrder) {
       for (const String& s : c.prints) {
         writer.print(StringView(s));
         expected += toUtf8(s);
+        // What a task encodes for the writer is what print writes.
+        EXPECT_EQ(encodeUtf8(s), toUtf8(s)) << c.name;
       }
       writer.println(std::string_view("end"));
       expected += "end\n";
