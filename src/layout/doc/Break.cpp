@@ -15,7 +15,7 @@ namespace {
 
 // The flat text kept for the arena's lifetime; the common ones, nothing and
 // one space, are shared.
-StringView inArena(Arena& arena, const String& flat) {
+StringView inArena(Arena& arena, StringView flat) {
   if (flat.empty()) return StringView();
   if (flat == u" ") return u" ";
   char16_t* copy = arena.allocateArray<char16_t>(flat.size());
@@ -37,12 +37,12 @@ Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const
   fillCaches(Break::computeWidth(), EMPTY_RANGE);
 }
 
-Break* Break::make(Arena& arena, FillMode fillMode, String flat, const Indent* plusIndent, const BreakTag* optTag) {
+Break* Break::make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag) {
   // What the builder would build, without its copies: the translator makes a break for every other token.
-  return arena.make<Break>(fillMode, std::move(flat), plusIndent, optTag, false);
+  return arena.make<Break>(fillMode, inArena(arena, flat), plusIndent, optTag, false);
 }
 
-Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, String(), Indent::ZERO); }
+Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, StringView(), Indent::ZERO); }
 
 float Break::computeWidth() const {
   return fillMode_ == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat_.size());

@@ -30,7 +30,7 @@ class Break final : public Doc {
 
   static Builder builder();
   // A break without column limit; the tag may be null.
-  static Break* make(Arena& arena, FillMode fillMode, String flat, const Indent* plusIndent,
+  static Break* make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
                      const BreakTag* optTag = nullptr);
   // FORCED, flat "", plusIndent ZERO, no tag.
   static Break* makeForced(Arena& arena);

@@ -147,7 +147,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         } else if (tok->isComment()) {
           insertedOps.add(
               j, doc::Break::make(arena_, tok->isSlashSlashComment() ? doc::FillMode::FORCED : doc::FillMode::UNIFIED,
-                                  String(), tokenOp->plusIndentCommentsBefore()));
+                                  StringView(), tokenOp->plusIndentCommentsBefore()));
           placeComment(j, *tok, false);
           if (tok->isJavadocComment()) insertedOps.add(j, doc::Break::makeForced(arena_));
           space = tok->isSlashStarComment();
@@ -182,7 +182,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         const Indent* trailingIndent = tokenOp->breakAndIndentTrailingComment();
         bool breakAfter = tok->isJavadocComment() || (tok->isSlashStarComment() && trailingIndent);
         if (breakAfter) {
-          insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, String(),
+          insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, StringView(),
                                                        trailingIndent ? trailingIndent : Indent::ZERO));
         } else {
           insertedOps.add(afterIndex, space_);
@@ -221,7 +221,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           placeComment(afterIndex, *tok, true);
         }
         if (breakAfter) {
-          insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, String(), Indent::ZERO));
+          insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, StringView(), Indent::ZERO));
         }
       }
     } else {

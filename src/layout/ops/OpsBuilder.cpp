@@ -81,7 +81,7 @@ void OpsBuilder::space() { ops_.push_back(doc::NonBreakingSpace::make(arena_)); 
 void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {
   // A break is neither an open nor a close op.
-  ops_.push_back(doc::Break::make(arena_, fillMode, String(flat), plusIndent, optionalTag));
+  ops_.push_back(doc::Break::make(arena_, fillMode, flat, plusIndent, optionalTag));
 }
 
 void OpsBuilder::breakOp(doc::Break* b) { add(b); }
