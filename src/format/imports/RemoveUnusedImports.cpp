@@ -259,6 +259,23 @@ RemoveUnusedImports::NameSet RemoveUnusedImports::collectJavadocNames(Compilatio
   return names;
 }
 
+RemoveUnusedImports::NameSet RemoveUnusedImports::collectJavadocNames(CompilationUnitTree& unit,
+                                                                      const std::vector<String>& wanted) {
+  NameSet names;
+  JavadocScanner javadoc(names);
+  for (const auto& [tree, comment] : unit.docComments) {
+    // A name that a reference uses stands in the comment as written: an
+    // identifier never spans a line, and the parser drops only the
+    // decoration at the start of each line. Only a unicode escape spells a
+    // name otherwise. Other comments cannot use a wanted name.
+    StringView text = comment->text;
+    bool mayUse = contains(text, u"\\u");
+    for (size_t i = 0; i < wanted.size() && !mayUse; ++i) mayUse = contains(text, wanted[i]);
+    if (mayUse) javadoc.scan(parseDocComment(comment->text));
+  }
+  return names;
+}
+
 String RemoveUnusedImports::removeUnusedImports(const String& text) {
   ParseResult result = parse(text);
   return removeUnusedImports(text, result);
@@ -296,15 +313,25 @@ String RemoveUnusedImports::removeUnusedImports(const String& text, const ParseR
   CompilationUnitTree& unit = *result.getCompilationUnit();
   // Without imports there is nothing to remove.
   if (unit.getImports().empty()) return text;
+  // Of the names code uses only the imports' simple names are ever asked
+  // about.
+  NameLookup importNames;
+  for (const ImportTree* importTree : unit.getImports()) importNames.insert(getSimpleName(*importTree));
+  WantedNameScanner scanner(std::move(importNames));
+  scanner.scan(&unit);
   UsedNames names;
-  names.usedNames = collectCodeNames(unit);
-  // The names of documentation comments only count for an import whose
-  // simple name the code does not use: they are read only when there is one.
-  bool javadocMatters = false;
+  names.usedNames = std::move(scanner.usedNames);
+  // The names of documentation comments only count for a single-type
+  // import whose simple name the code does not use (a module import always
+  // stays, an on-demand one goes or stays whatever the comments use): only
+  // those names are looked for, and only when there is one.
+  std::vector<String> javadocWanted;
   for (const ImportTree* importTree : unit.getImports()) {
-    if (!importTree->isModule() && !names.usedNames.contains(getSimpleName(*importTree))) javadocMatters = true;
+    if (importTree->isModule() || isOnDemand(*importTree)) continue;
+    String simpleName = getSimpleName(*importTree);
+    if (!names.usedNames.contains(simpleName)) javadocWanted.push_back(std::move(simpleName));
   }
-  if (javadocMatters) names.usedInJavadoc = collectJavadocNames(unit);
+  if (!javadocWanted.empty()) names.usedInJavadoc = collectJavadocNames(unit, javadocWanted);
   RangeMap<String> replacements = buildReplacements(text, unit, names.usedNames, names.usedInJavadoc);
   if (replacements.isEmpty()) return text;
   return applyReplacements(text, replacements);

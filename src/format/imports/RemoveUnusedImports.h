@@ -10,6 +10,7 @@
 #pragma once
 
 #include <unordered_set>
+#include <vector>
 
 #include "base/RangeMap.h"
 #include "base/Text.h"
@@ -67,6 +68,9 @@ class RemoveUnusedImports {
   // The two halves of collectUsedNames.
   static NameSet collectCodeNames(platform::CompilationUnitTree& unit);
   static NameSet collectJavadocNames(platform::CompilationUnitTree& unit);
+  // Every name of wanted that the documentation comments use; of other
+  // names only those of comments that mention a wanted one.
+  static NameSet collectJavadocNames(platform::CompilationUnitTree& unit, const std::vector<String>& wanted);
 };
 
 }  // namespace zd
