@@ -106,13 +106,12 @@ bool Formatter::errorDiagnostic(const platform::Diagnostic& diagnostic) {
 }
 
 std::unordered_set<const doc::Comment*> Formatter::wrappedComments(const std::vector<Op*>& ops,
+                                                                   const std::vector<size_t>& commentIndexes,
                                                                    const doc::State& state) {
   std::unordered_set<const doc::Comment*> wrapped;
-  for (Op* op : ops) {
-    if (op->isComment()) {
-      auto* comment = static_cast<const doc::Comment*>(op);
-      if (comment->wrappedIn(state)) wrapped.insert(comment);
-    }
+  for (size_t i : commentIndexes) {
+    auto* comment = static_cast<const doc::Comment*>(ops[i]);
+    if (comment->wrappedIn(state)) wrapped.insert(comment);
   }
   return wrapped;
 }
@@ -210,7 +209,8 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     }
     doc::ExplorationNode root = doc::Obs::createRoot(*sink);
     state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
-    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(*ops, state);
+    // A rewritten stream has its comments where the builder's has them.
+    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(*ops, opsOutput.commentIndexes, state);
     if (wrapped.empty()) break;
     std::vector<Op*> next = withFirstWordOnly(*ops, wrapped, arena);
     rewritten = std::move(next);

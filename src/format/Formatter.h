@@ -84,9 +84,12 @@ class Formatter {
   // method declaration without a return type.
   static bool errorDiagnostic(const platform::Diagnostic& diagnostic);
 
-  // The comments of the op stream that wrap in the state, and the op stream
-  // with those comments measured by their first word only.
-  static std::unordered_set<const doc::Comment*> wrappedComments(const std::vector<Op*>& ops, const doc::State& state);
+  // The comments of the op stream that wrap in the state (commentIndexes:
+  // where in ops the comments stand), and the op stream with those comments
+  // measured by their first word only.
+  static std::unordered_set<const doc::Comment*> wrappedComments(const std::vector<Op*>& ops,
+                                                                 const std::vector<size_t>& commentIndexes,
+                                                                 const doc::State& state);
   static std::vector<Op*> withFirstWordOnly(const std::vector<Op*>& ops,
                                             const std::unordered_set<const doc::Comment*>& comments, Arena& arena);
 

@@ -119,8 +119,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     if (!tok.isSlashStarComment()) insertedOps.add(index, doc::Break::makeForced(arena_));
   };
 
-  for (size_t i = 0; i < n; ++i) {
-    if (!ops_[i]->isToken()) continue;
+  for (size_t i : tokenOps_) {
     auto* tokenOp = static_cast<doc::Token*>(ops_[i]);
     const Token& token = tokenOp->getToken();
     // Comments before the token go before the levels that open right in
@@ -248,9 +247,11 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   std::span<const Placement> reserved = reservedWidthOps.inOrder();
   std::vector<Op*> newOps;
   newOps.reserve(n + inserted.size() + reserved.size());
+  std::vector<size_t> commentIndexes;
   bool afterForcedBreak = false;
   auto appendInserted = [&](Op* op) {
     if (afterForcedBreak && op->isNonBreakingSpace()) return;
+    if (op->isComment()) commentIndexes.push_back(newOps.size());
     newOps.push_back(op);
     afterForcedBreak = isForcedBreak(op);
   };
@@ -282,12 +283,13 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         if (b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
       }
     }
+    if (op->isComment()) commentIndexes.push_back(newOps.size());
     newOps.push_back(op);
     if (!op->isOpenOp()) afterForcedBreak = isForcedBreak(op);
   }
   // What is left goes after the last op; a reserved width there has no literal to follow.
   for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
-  return OpsOutput{std::move(newOps), inputMetadataBuilder_.build()};
+  return OpsOutput{std::move(newOps), inputMetadataBuilder_.build(), std::move(commentIndexes)};
 }
 
 }  // namespace zd

@@ -36,6 +36,7 @@ OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
     : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
   // A real file makes six to seven ops per token (java/util: 6.4).
   ops_.reserve(tokens_.size() * 7 + 16);
+  tokenOps_.reserve(tokens_.size());
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
@@ -91,6 +92,7 @@ void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImagi
   if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
     const Token& next = tokens_[tokenI_++];
     // A token doc is neither an open nor a close op.
+    tokenOps_.push_back(ops_.size());
     ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
                                     breakAndIndentTrailingComment));
   } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {

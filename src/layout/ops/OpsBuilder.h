@@ -46,6 +46,9 @@ class OpsBuilder {
   struct OpsOutput {
     std::vector<Op*> ops;
     InputMetadata inputMetadata;
+    // The indexes in ops of the comment docs, ascending: the layout asks
+    // which comments wrap, and a file has far fewer comments than ops.
+    std::vector<size_t> commentIndexes;
 
     friend bool operator==(const OpsOutput&, const OpsOutput&) = default;
     // "OpsOutput[ops=[...], inputMetadata=InputMetadata[...]]".
@@ -67,6 +70,8 @@ class OpsBuilder {
     } else if (op->isCloseOp()) {
       if (depth_ == 0) failCloseWithoutOpen();
       --depth_;
+    } else if (op->isToken()) {
+      tokenOps_.push_back(ops_.size());
     }
     ops_.push_back(op);
   }
@@ -140,6 +145,9 @@ class OpsBuilder {
   const std::vector<Token>& tokens_;
   Arena& arena_;
   std::vector<Op*> ops_;
+  // The indexes in ops_ of the token ops, ascending: build() places
+  // comments beside tokens only, and most ops are no tokens.
+  std::vector<size_t> tokenOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
   int inputPosition_ = -2147483647 - 1;
