@@ -2,6 +2,7 @@
 
 #include "base/Chars.h"
 #include "base/Newlines.h"
+#include "format/reflow/AncestorScanner.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
 #include "java/JavaParsing.h"
@@ -16,21 +17,20 @@ using platform::TreePathPtr;
 
 // Collects, in the order of its walk, every string literal, the text blocks
 // and the literals whose line is longer than the column limit.
-class Reflower::LongStringsAndTextBlockScanner : public platform::TreePathScanner {
+class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
  public:
   explicit LongStringsAndTextBlockScanner(const Reflower& reflower) : reflower_(reflower) {}
 
   void visitLiteral(LiteralTree* literal) override {
     if (literal->getKind() != Kind::STRING_LITERAL) return;
     allLiterals.push_back(literal);
-    const TreePathPtr& path = getCurrentPath();
     if (isTextBlock(reflower_.text(), literal)) {
-      textBlocks.push_back(path);
+      textBlocks.push_back(currentPath());
       return;
     }
-    if (bindsTighterThanPlus(path->getParentPath()->getLeaf(), literal)) return;
+    if (bindsTighterThanPlus(parent(), literal)) return;
     int lineEnd = reflower_.lineEndFrom(getEndPosition(literal));
-    if (reflower_.column(lineEnd) > reflower_.columnLimit()) longLiterals.push_back(path);
+    if (reflower_.column(lineEnd) > reflower_.columnLimit()) longLiterals.push_back(currentPath());
   }
 
   std::vector<LiteralTree*> allLiterals;
@@ -74,7 +74,7 @@ Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);
-  scanner.scan(TreePath::root(unit()));
+  scanner.scan(unit());
   ReflowEdits replacements;
   indentTextBlocks(replacements, scanner.textBlocks);
   wrapLongStrings(replacements, scanner.longLiterals, scanner.allLiterals);

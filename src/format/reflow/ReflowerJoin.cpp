@@ -4,6 +4,7 @@
 // could read differently afterwards, where a line comment (which may carry
 // end-of-line markers) follows on the line, or where an earlier job has
 // already made an edit.
+#include "format/reflow/AncestorScanner.h"
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapperChains.h"
 
@@ -13,7 +14,7 @@ using platform::ExpressionTree;
 using platform::Kind;
 using platform::Tree;
 
-class Reflower::ConcatenationScanner : public platform::TreePathScanner {
+class Reflower::ConcatenationScanner : public AncestorScanner {
  public:
   ConcatenationScanner(const Reflower& reflower, ReflowEdits& replacements)
       : reflower_(reflower), replacements_(replacements) {}
@@ -21,12 +22,11 @@ class Reflower::ConcatenationScanner : public platform::TreePathScanner {
   void visitBinary(platform::BinaryTree* tree) override {
     // Each outermost "+" expression once; a parenthesized one is an operand
     // here and is handled on its own when the scan reaches it.
-    const platform::TreePathPtr& parent = getCurrentPath()->getParentPath();
-    if (tree->getKind() == Kind::PLUS && (!parent || parent->getLeaf()->getKind() != Kind::PLUS) &&
-        foldedByFrontEnd(getCurrentPath())) {
+    const platform::Tree* above = parent();
+    if (tree->getKind() == Kind::PLUS && (!above || above->getKind() != Kind::PLUS) && foldedByFrontEnd(above)) {
       joinRuns(flattenExpressionTree(tree));
     }
-    TreePathScanner::visitBinary(tree);
+    AncestorScanner::visitBinary(tree);
   }
 
  private:
@@ -85,7 +85,7 @@ class Reflower::ConcatenationScanner : public platform::TreePathScanner {
 
 void Reflower::joinAdjacentLiterals(ReflowEdits& replacements) const {
   ConcatenationScanner scanner(*this, replacements);
-  scanner.scan(platform::TreePath::root(unit()));
+  scanner.scan(unit());
 }
 
 }  // namespace zd::StringWrapper

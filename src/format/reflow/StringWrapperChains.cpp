@@ -34,9 +34,11 @@ bool isTextBlock(StringView text, const Tree* tree) {
 
 bool foldedByFrontEnd(const platform::TreePathPtr& top) {
   const platform::TreePathPtr& parent = top->getParentPath();
-  if (!parent) return true;
-  const Tree* leaf = parent->getLeaf();
-  return !leaf->is<platform::BinaryTree>() && !leaf->is<platform::InstanceOfTree>();
+  return foldedByFrontEnd(parent ? parent->getLeaf() : nullptr);
+}
+
+bool foldedByFrontEnd(const Tree* parent) {
+  return !parent || (!parent->is<platform::BinaryTree>() && !parent->is<platform::InstanceOfTree>());
 }
 
 std::vector<ExpressionTree*> flattenExpressionTree(ExpressionTree* tree) {

@@ -31,6 +31,8 @@ bool isTextBlock(StringView text, const platform::Tree* tree);
 // instanceof. Reflow leaves such literals as they are, since no parse could
 // then prove that splitting or joining them keeps their value.
 bool foldedByFrontEnd(const platform::TreePathPtr& top);
+// The same for the tree the expression stands in (null for none).
+bool foldedByFrontEnd(const platform::Tree* parent);
 
 // The operands of a nested "+" expression, left to right; a parenthesized
 // one is one operand.

@@ -5,6 +5,7 @@
 
 #include "base/Newlines.h"
 #include "base/NonNlsMarkers.h"
+#include "format/reflow/AncestorScanner.h"
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
@@ -306,6 +307,57 @@ TEST(StringWrapperReflower, LongLiteralAtTheEndOfATextWithoutLineBreak) {
 TEST(StringWrapperReflower, ChainOfEmptyLiteralsIsNeverSplit) {
   String text = u"class A {\n  String s = \"\" + \"\"; // a comment that makes the line long\n}\n";
   EXPECT_TRUE(getReflowReplacements(40, 8, text).isEmpty());
+}
+
+// The leaves of a path, from its leaf up to the unit.
+std::vector<const platform::Tree*> leaves(platform::TreePathPtr path) {
+  std::vector<const platform::Tree*> out;
+  for (; path; path = path->getParentPath()) out.push_back(path->getLeaf());
+  return out;
+}
+
+// Each scanner notes, at every literal and binary operator (where reflow
+// asks), the path of the tree and the tree it stands in.
+struct Seen {
+  std::vector<const platform::Tree*> path;
+  const platform::Tree* parent;
+  friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+struct PathScanner : platform::TreePathScanner {
+  std::vector<Seen> seen;
+  void note() { seen.push_back({leaves(getCurrentPath()), getCurrentPath()->getParentPath()->getLeaf()}); }
+  void visitLiteral(platform::LiteralTree*) override { note(); }
+  void visitBinary(platform::BinaryTree* tree) override {
+    note();
+    TreePathScanner::visitBinary(tree);
+  }
+};
+
+struct LazyPathScanner : AncestorScanner {
+  std::vector<Seen> seen;
+  void note() { seen.push_back({leaves(currentPath()), parent()}); }
+  void visitLiteral(platform::LiteralTree*) override { note(); }
+  void visitBinary(platform::BinaryTree* tree) override {
+    note();
+    AncestorScanner::visitBinary(tree);
+  }
+};
+
+// Reflow's scanner makes a path only where asked: it must be the one the
+// path scanner holds there.
+TEST(StringWrapperReflower, AncestorPathsAreTheTreePaths) {
+  String text =
+      u"class A {\n  String s = f(\"a\" + (\"b\" + x), new int[] {1, 2}) + \"\"\"\n    t\"\"\";\n"
+      u"  void g() { for (int i : l) { if (i > 0) h(() -> \"c\" + i); } }\n}\n";
+  platform::ParseResult parsed = parse(text, false);
+  platform::CompilationUnitTree* unit = parsed.getCompilationUnit();
+  PathScanner paths;
+  paths.scan(platform::TreePath::root(unit));
+  LazyPathScanner lazy;
+  lazy.scan(unit);
+  EXPECT_EQ(paths.seen.size(), 12u);
+  EXPECT_TRUE(lazy.seen == paths.seen);
 }
 
 }  // namespace
