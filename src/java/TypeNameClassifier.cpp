@@ -31,6 +31,9 @@ JavaCaseFormat::Value JavaCaseFormat::from(StringView name) {
     }
     hasUppercase |= upper;
     hasLowercase |= lower;
+    // The answer is known once both cases were seen: the first letter
+    // decides between the two camel cases.
+    if (hasUppercase && hasLowercase) break;
   }
   if (firstUppercase) {
     return hasLowercase || name.size() == 1 ? JavaCaseFormat::UPPER_CAMEL : JavaCaseFormat::UPPERCASE;

@@ -70,6 +70,9 @@ TEST(TypeNameClassifierTest, CaseFormats) {
   EXPECT_EQ(F::from(u"foo"), F::LOWERCASE);
   EXPECT_EQ(F::from(u"_1_2"), F::LOWERCASE);
   EXPECT_EQ(F::from(u"fooBar"), F::LOWER_CAMEL);
+  // Once both cases were seen the rest of the name changes nothing.
+  EXPECT_EQ(F::from(u"FOOBar_BAZ"), F::UPPER_CAMEL);
+  EXPECT_EQ(F::from(u"_fOO_BAR"), F::LOWER_CAMEL);
   EXPECT_THROW(F::from(u""), VerifyError);
 }
 

@@ -1,6 +1,7 @@
 #include "format/imports/RemoveUnusedImports.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <unordered_set>
 #include <vector>
@@ -99,14 +100,23 @@ using NameLookup = std::unordered_set<String, NameHash, std::equal_to<>>;
 // simple names of the imports the code uses.
 class WantedNameScanner : public UnusedImportScanner {
  public:
-  explicit WantedNameScanner(NameLookup wanted) : wanted_(std::move(wanted)) {}
+  explicit WantedNameScanner(NameLookup wanted) : wanted_(std::move(wanted)) {
+    for (const String& name : wanted_) lengths_ |= lengthBit(name);
+  }
 
   void use(StringView name) override {
+    // Every identifier of the unit comes here: most are no wanted name, and
+    // a glance at their length spares hashing them.
+    if (wanted_.empty() || !(lengths_ & lengthBit(name))) return;
     if (auto it = wanted_.find(name); it != wanted_.end()) usedNames.insert(wanted_.extract(it));
   }
 
  private:
+  // One bit per name length, the lengths from 63 on sharing the last.
+  static uint64_t lengthBit(StringView name) { return uint64_t{1} << std::min<size_t>(name.size(), 63); }
+
   NameLookup wanted_;
+  uint64_t lengths_ = 0;
 };
 
 // Collects the identifiers that references in documentation comments use:
