@@ -92,7 +92,7 @@ void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImagi
   if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
     const Token& next = tokens_[tokenI_++];
     // A token doc is neither an open nor a close op.
-    tokenOps_.push_back(ops_.size());
+    tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
     ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
                                     breakAndIndentTrailingComment));
   } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {

@@ -12,6 +12,7 @@
 // (kept inside the text).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -71,7 +72,7 @@ class OpsBuilder {
       if (depth_ == 0) failCloseWithoutOpen();
       --depth_;
     } else if (op->isToken()) {
-      tokenOps_.push_back(ops_.size());
+      tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
     }
     ops_.push_back(op);
   }
@@ -147,7 +148,7 @@ class OpsBuilder {
   std::vector<Op*> ops_;
   // The indexes in ops_ of the token ops, ascending: build() places
   // comments beside tokens only, and most ops are no tokens.
-  std::vector<size_t> tokenOps_;
+  std::vector<uint32_t> tokenOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
   int inputPosition_ = -2147483647 - 1;
