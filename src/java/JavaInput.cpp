@@ -343,22 +343,23 @@ bool JavaInput::isParamComment(const Tok& tok) {
   // \/\*[A-Za-z0-9\s_\-]+=\s*\*\/ over the whole text.
   StringView s = tok.getText();
   if (!tok.isSlashStarComment() || s.size() < 5 || !s.ends_with(u"*/")) return false;
-  size_t i = 2;
-  size_t end = s.size() - 2;
-  size_t nameStart = i;
+  const size_t nameStart = 2;
+  const size_t end = s.size() - 2;
   auto isNameChar = [](char16_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || chars::isRegexSpace(c) ||
            c == '_' || c == '-';
   };
-  // The name part is greedy but may give back characters; since '=' is not a
-  // name character, the last '=' before the trailing spaces is the one.
-  size_t eq = s.rfind(u'=', end - 1);
-  if (eq == StringView::npos || eq < nameStart + 1 || eq >= end) return false;
+  // Only spaces may follow the '=' ('=' is no name character, so the
+  // greedy name gives back nothing past it): the '=' is the first
+  // character before the trailing spaces. Looking from the end settles a
+  // long comment, which is no such comment, without reading all of it.
+  size_t eq = end;
+  while (eq > nameStart && chars::isRegexSpace(s[eq - 1])) --eq;
+  if (eq == nameStart || s[eq - 1] != u'=') return false;
+  --eq;
+  if (eq < nameStart + 1) return false;
   for (size_t k = nameStart; k < eq; ++k) {
     if (!isNameChar(s[k])) return false;
-  }
-  for (size_t k = eq + 1; k < end; ++k) {
-    if (!chars::isRegexSpace(s[k])) return false;
   }
   return true;
 }

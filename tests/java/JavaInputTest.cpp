@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToksCase{"\xF0\x9D\x90\x80x = 1;", {"0:\xF0\x9D\x90\x80x", "-1: ", "1:=", "-1: ", "2:1", "3:;", "4:"}},
         // A lexical error leaves the end tok alone; the parse reports it.
         ToksCase{"a \"unclosed", {"0:"}},
-        ToksCase{"a /* unclosed", {"0:"}}));
+        ToksCase{"a /* unclosed", {"0:"}},
+        // So does one after a piece the tokenizer refuses: the error wins.
+        ToksCase{"a \\u0020b \"unclosed", {"0:"}},
+        ToksCase{"\\u0041bc = 1; /* unclosed", {"0:"}}));
 // clang-format on
 
 TEST(BuildToksTest, KindsAndColumns) {
@@ -253,6 +256,10 @@ TEST(JavaInputTest, ParamComment) {
   EXPECT_FALSE(isParam(u"/* a = b */"));
   EXPECT_FALSE(isParam(u"/* a.b= */"));
   EXPECT_FALSE(isParam(u"// a="));
+  EXPECT_TRUE(isParam(u"/*a = \t */"));
+  EXPECT_FALSE(isParam(u"/* a==*/"));
+  EXPECT_FALSE(isParam(u"/*=*/"));
+  EXPECT_FALSE(isParam(u"/** Doc, x = y.\n * see a=\n */"));
 }
 
 TEST(JavaInputTest, TokenLookups) {
