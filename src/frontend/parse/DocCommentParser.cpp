@@ -1,5 +1,6 @@
 #include "frontend/parse/DocCommentParser.h"
 
+#include <array>
 #include <vector>
 
 #include "base/Chars.h"
@@ -10,6 +11,15 @@ namespace {
 
 bool isHorizontalSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f'; }
 bool isSpace(char16_t c) { return isHorizontalSpace(c) || c == u'\n' || c == u'\r'; }
+
+// The units at which body content can start something other than text: a
+// line, a tag, a brace, HTML, an escape, a code span or a link.
+constexpr std::array<bool, 128> kContentSpecial = [] {
+  std::array<bool, 128> special{};
+  for (char16_t c : u"\n{}<\\`[") special[c] = true;
+  special[0] = false;  // the terminator of the literal above
+  return special;
+}();
 bool isAsciiPunctuation(char16_t c) {
   return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') || (c >= u'{' && c <= u'~');
 }
@@ -172,6 +182,10 @@ class BodyParser {
         }
         continue;
       }
+      // Plain text, most of a comment, is passed over at once; only the
+      // units that can start something go through the tests below.
+      while (i_ < s_.size() && (s_[i_] >= 0x80 || !kContentSpecial[s_[i_]])) ++i_;
+      if (atEnd()) break;
       char16_t c = s_[i_];
       if (c == u'\n') {
         ++i_;
