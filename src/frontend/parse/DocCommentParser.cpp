@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/Chars.h"
+#include "base/Newlines.h"
+#include "base/UnitSearch.h"
 
 namespace zd::platform {
 
@@ -34,7 +36,11 @@ int hexValue(char16_t c) {
 // \uXXXX (any number of u's) after an even run of backslashes becomes its
 // character.
 String translateUnicodeEscapes(StringView s) {
-  if (s.find(u"\\u") == StringView::npos) return String(s);
+  size_t escape = findUnit(s, 0, u'\\', u'\\', u'\\');
+  while (escape < s.size() && !(escape + 1 < s.size() && s[escape + 1] == u'u')) {
+    escape = findUnit(s, escape + 1, u'\\', u'\\', u'\\');
+  }
+  if (escape >= s.size()) return String(s);
   String out;
   out.reserve(s.size());
   size_t i = 0;
@@ -81,8 +87,7 @@ String commentBody(StringView comment, bool& markdown) {
   std::vector<StringView> lines;
   size_t i = 0;
   while (true) {
-    size_t end = i;
-    while (end < inner.size() && inner[end] != u'\n' && inner[end] != u'\r') ++end;
+    const size_t end = Newlines::findBreak(inner, i);
     StringView line = inner.substr(i, end - i);
     if (markdown) {
       while (!line.empty() && isHorizontalSpace(line.front())) line.remove_prefix(1);
