@@ -403,7 +403,9 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
       }
       attached.push_back(&t);
       ++k;
-      if (Newlines::containsBreaks(t.getText())) break;
+      // White space is cut at line breaks, so only a newline tok or a
+      // comment can hold one.
+      if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
     }
     if (carried) continue;
     tokens.emplace_back(toksBefore, tok, since(afterStart));

@@ -40,7 +40,8 @@ class JavaInput : public Input {
   static std::vector<Tok> buildToks(const char16_t (&text)[N], TokenKindSet stopTokens = {}) {
     return buildToks(StringView(text, N - 1), stopTokens);
   }
-  // Groups toks into Tokens; the Tokens point into toks and into attached,
+  // Groups toks as buildToks cuts them (white space cut at line breaks) into
+  // Tokens; the Tokens point into toks and into attached,
   // which receives the toks attached before and after each token.
   static std::vector<Token> buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached);
   // A slash-star comment that names the argument after it: «/* name= */».

@@ -86,6 +86,20 @@ TokenKind keywordOrIdentifier(StringView name) {
   return TokenKind::IDENTIFIER;
 }
 
+// The ASCII units that end an identifier: neither a part of it, nor
+// ignorable in it (chars::isIdentifierIgnorable), nor a backslash that may
+// start an escape.
+constexpr std::array<bool, 128> kAsciiIdentifierEnd = [] {
+  std::array<bool, 128> end{};
+  for (int c = 0; c < 128; ++c) {
+    const bool part =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    const bool ignorable = c <= 0x08 || (c >= 0x0E && c <= 0x1B) || c == 0x7F;
+    end[c] = !part && !ignorable && c != '\\';
+  }
+  return end;
+}();
+
 // Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
 constexpr uint64_t kFourSpaces = 0x0020002000200020u;
 
@@ -555,8 +569,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
   if (cur_.next == start + 1) {
     int p = start;
     while (p < len_ && buf_[p] < 0x80 && kAsciiIdentifierPart[buf_[p]]) ++p;
-    if (p == len_ ||
-        (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
+    if (p == len_ || (buf_[p] < 0x80 && kAsciiIdentifierEnd[buf_[p]])) {
       read(p);
       StringView name = rawView(start, p);
       return make(keywordOrIdentifier(name), start, 0, name);
