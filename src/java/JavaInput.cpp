@@ -466,7 +466,12 @@ void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, String
   // Every line gets its range in place; the lines after the last one with
   // a numbered tok are cut off at the end, as if never reached.
   ranges_.assign(lineCount, EMPTY_RANGE);
-  int lastNumberedLine = -1;
+  int openLine = -1;  // the last line a numbered tok reached
+  int openFirst = 0;
+  int openLast = 0;
+  auto closeLine = [&] {
+    if (openLine >= 0) ranges_[openLine] = Range::closedOpen(openFirst, openLast + 1);
+  };
   size_t next = 1;
   int lineI = 0;
   int nextStart = lineCount > 1 ? starts[1] : INT_MAX;
@@ -485,17 +490,21 @@ void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, String
       nextStart = next < lineCount ? starts[next] : INT_MAX;
     }
     // The token index k joins the range of every line the tok touches;
-    // indexes only grow, so a line's range runs from its first index to
-    // its last.
+    // indexes and lines only grow, so a line's range runs from the first
+    // index that reaches it to the last, and is written once it is left.
     const int k = tok.getIndex();
     if (k < 0) continue;
     for (int i = lineI0; i <= lineI; ++i) {
-      Range& range = ranges_[i];
-      range = range.isEmpty() ? Range::closedOpen(k, k + 1) : Range::closedOpen(range.lowerEndpoint(), k + 1);
+      if (i != openLine) {
+        closeLine();
+        openLine = i;
+        openFirst = k;
+      }
+      openLast = k;
     }
-    lastNumberedLine = lineI;
   }
-  ranges_.resize(static_cast<size_t>(lastNumberedLine + 1), EMPTY_RANGE);
+  closeLine();
+  ranges_.resize(static_cast<size_t>(openLine + 1), EMPTY_RANGE);
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {

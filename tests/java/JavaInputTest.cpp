@@ -289,6 +289,22 @@ TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
   }
 }
 
+// The per-line token ranges, found from the line starts, are those a count
+// of the breaks in each tok gives.
+TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
+  for (StringView text : {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r",
+                          u"f(); // c\r\n  // d\n\n", u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n",
+                          u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a"}) {
+    const String owned(text);
+    JavaInput input(owned);
+    InputOutput counted;
+    counted.computeRanges(input.getToks());
+    for (int i = 0; i <= input.getLineCount() + 1; ++i) {
+      EXPECT_EQ(input.getRanges(i), counted.getRanges(i)) << toUtf8(text) << " line " << i;
+    }
+  }
+}
+
 TEST(JavaInputTest, CharacterRangeToTokenRange) {
   //                 0123456789012345
   JavaInput input(u"int x;\n\n  int y;");

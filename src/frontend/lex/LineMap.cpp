@@ -1,6 +1,7 @@
 #include "frontend/lex/LineMap.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,7 +30,7 @@ LineMap::LineMap(StringView text) : text_(text) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i isBreak = _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isBreak, _mm_setzero_si128())));
-    for (; mask != 0; mask &= mask - 1) addBreak(i + static_cast<size_t>(__builtin_ctz(mask)));
+    for (; mask != 0; mask &= mask - 1) addBreak(i + static_cast<size_t>(std::countr_zero(mask)));
   }
 #endif
   for (; i < n; ++i) {
