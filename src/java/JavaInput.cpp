@@ -436,6 +436,14 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
     int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
     spans_.push_back(Span{start.getPosition(), last, &token});
   }
+  const size_t blocks = (text_.size() >> kBlockShift) + 1;
+  firstSpanOfBlock_.resize(blocks);
+  size_t span = 0;
+  for (size_t block = 0; block < blocks; ++block) {
+    const int blockStart = static_cast<int>(block << kBlockShift);
+    while (span < spans_.size() && spans_[span].end < blockStart) ++span;
+    firstSpanOfBlock_[block] = static_cast<uint32_t>(span);
+  }
   kToToken_.assign(kN_ + 1, nullptr);
   for (const Token& token : tokens_) {
     for (const Tok* t : token.getToksBefore()) {
@@ -525,8 +533,16 @@ const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
 }
 
 const Token* JavaInput::tokenAt(int position) const {
-  auto it = std::lower_bound(spans_.begin(), spans_.end(), position,
-                             [](const Span& span, int value) { return span.end < value; });
+  // The first span that reaches position.
+  auto it = spans_.begin();
+  const size_t block = static_cast<size_t>(position) >> kBlockShift;
+  if (position >= 0 && block < firstSpanOfBlock_.size()) {
+    it += firstSpanOfBlock_[block];
+    while (it != spans_.end() && it->end < position) ++it;
+  } else {
+    it = std::lower_bound(spans_.begin(), spans_.end(), position,
+                          [](const Span& span, int value) { return span.end < value; });
+  }
   if (it == spans_.end() || it->start > position) return nullptr;
   return it->token;
 }

@@ -137,6 +137,11 @@ class JavaInput : public Input {
   std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
   std::vector<Span> spans_;
+  // For each block of 2^kBlockShift positions, the index of the first span
+  // that reaches the block's start: tokenAt looks from there, past the few
+  // spans of one block, instead of searching all of them.
+  static constexpr int kBlockShift = 6;
+  std::vector<uint32_t> firstSpanOfBlock_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
   std::vector<const Token*> kToToken_;

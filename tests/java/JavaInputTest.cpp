@@ -276,6 +276,27 @@ TEST(JavaInputTest, TokenLookups) {
   EXPECT_EQ(input.getRanges(1), Range::closedOpen(3, 7));
 }
 
+// tokenAt answers for every position, in the text and around it, what a
+// look at every token's span does; the text runs over many blocks of the
+// look-up's index, with gaps, long pieces and runs of short tokens.
+TEST(JavaInputTest, TokenAtEveryPosition) {
+  const String text =
+      u"/** A long comment that runs past one block of positions, and then some more. */\n"
+      u"class A { int a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z; }\n\n\n"
+      u"                                                                        // end";
+  JavaInput input(text);
+  for (int position = -2; position <= static_cast<int>(text.size()) + 70; ++position) {
+    const Token* expected = nullptr;
+    for (const Token& token : input.getTokens()) {
+      const Tok& start = token.startTok();
+      const Tok& end = token.endTok();
+      const int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
+      if (start.getPosition() <= position && position <= last) expected = &token;
+    }
+    EXPECT_EQ(input.tokenAt(position), expected) << position;
+  }
+}
+
 // The input's lines are cut as Newlines::lines cuts the text, whatever
 // the breaks.
 TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
