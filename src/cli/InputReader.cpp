@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/AsciiRuns.h"
+
 namespace zd {
 
 namespace {
@@ -180,11 +182,12 @@ String decodeCheckedUtf8(std::string_view bytes) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = in + bytes.size();
   while (in < end) {
+    const size_t ascii = widenAsciiRun(in, static_cast<size_t>(end - in), out);
+    in += ascii;
+    out += ascii;
+    if (in == end) break;
     char32_t c = *in;
-    if (c < 0x80) {
-      *out++ = static_cast<char16_t>(c);
-      ++in;
-    } else if (c < 0xE0) {
+    if (c < 0xE0) {
       *out++ = static_cast<char16_t>(((c & 0x1F) << 6) | (in[1] & 0x3F));
       in += 2;
     } else if (c < 0xF0) {

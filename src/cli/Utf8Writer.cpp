@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
+
+#include "base/AsciiRuns.h"
 
 namespace zd {
 
@@ -19,6 +22,10 @@ size_t encodeUtf8Piece(StringView text, char* out, size_t room, size_t& written)
   size_t i = 0;
   written = 0;
   while (i < text.size() && written + 4 <= room) {
+    const size_t ascii = narrowAsciiRun(text.data() + i, std::min(text.size() - i, room - written), out + written);
+    i += ascii;
+    written += ascii;
+    if (i == text.size() || written + 4 > room) break;
     char32_t c = text[i++];
     if (c < 0x80) {
       out[written++] = static_cast<char>(c);
@@ -51,6 +58,10 @@ std::string encodeUtf8(StringView text) {
   // of the room per byte.
   size_t length = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    const size_t ascii = asciiRunLength(text.data() + i, text.size() - i);
+    length += ascii;
+    i += ascii;
+    if (i == text.size()) break;
     char16_t c = text[i];
     if (c < 0x80) {
       length += 1;

@@ -1,7 +1,11 @@
 #include "java/JavaInput.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "base/Chars.h"
 #include "base/Errors.h"
@@ -16,6 +20,9 @@ namespace zd {
 using platform::TokenKind;
 
 namespace {
+
+// Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
+constexpr uint64_t kFourSpaces = 0x0020002000200020u;
 
 bool isSlashSlash(StringView s) { return s.size() >= 2 && s[0] == u'/' && s[1] == u'/'; }
 
@@ -53,26 +60,6 @@ void cutAtBreaks(StringView s, std::vector<StringView>& pieces) {
     pieces.push_back(s.substr(lineBreak, breakLength));
     i = lineBreak + breakLength;
   }
-}
-
-// cutAtBreaks for the common gap, made of spaces, tabs, form feeds and line
-// breaks alone, in one pass; false, with some pieces pushed, at any other
-// unit.
-bool cutPlainWhitespace(StringView s, std::vector<StringView>& pieces) {
-  const size_t n = s.size();
-  size_t bodyStart = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = s[i];
-    if (c == u' ' || c == u'\t' || c == u'\f') continue;
-    if (c != u'\n' && c != u'\r') return false;
-    if (i > bodyStart) pieces.push_back(s.substr(bodyStart, i - bodyStart));
-    size_t breakLength = c == u'\r' && i + 1 < n && s[i + 1] == u'\n' ? 2 : 1;
-    pieces.push_back(s.substr(i, breakLength));
-    i += breakLength - 1;
-    bodyStart = i + 1;
-  }
-  if (n > bodyStart) pieces.push_back(s.substr(bodyStart));
-  return true;
 }
 
 }  // namespace
@@ -222,109 +209,141 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, platform::ScannedText& scan) {
   stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
-  std::vector<JavacTokens::RawTok> rawToks = JavacTokens::getTokens(scan.scanner(), stopTokens);
   std::vector<Tok> toks;
-  if (scan.log().hasErrors()) {
-    toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
-    return toks;
-  }
-  // Line breaks and operators are cut into several toks; twice the raw
-  // count is rarely passed, so the list is seldom moved while it grows.
-  toks.reserve(rawToks.size() * 2 + 1);
+  // Most toks are a few characters long; a third of the text's length is
+  // rarely passed, and the pages never reached are never touched.
+  toks.reserve(text.size() / 3 + 16);
   int charI = 0;
   int columnI = 0;
   int kN = 0;
-  // The pieces to emit for one raw token: one, or several (white space cut
-  // at line breaks, the characters of an operator), all views into the text.
-  std::vector<StringView> strings;
-  for (const JavacTokens::RawTok& t : rawToks) {
-    strings.clear();
-    if (t.kind && stopTokens.test(static_cast<size_t>(*t.kind))) break;
+  auto add = [&](int index, StringView s, bool isToken, std::optional<TokenKind> kind, int nextColumn) {
+    toks.emplace_back(index, s, charI, columnI, isToken, kind);
+    charI += static_cast<int>(s.size());
+    columnI = nextColumn;
+  };
+  // A gap of spaces, tabs, form feeds and line breaks alone, the common
+  // one, cut into the body of each line and its break ("\r\n" whole) as
+  // toks at once; false, with nothing added, at any other unit.
+  auto addPlainWhitespace = [&](StringView gap) {
+    const size_t mark = toks.size();
+    const int charMark = charI;
+    const int columnMark = columnI;
+    const size_t n = gap.size();
+    size_t bodyStart = 0;
+    for (size_t i = 0; i < n; ++i) {
+      // An indentation, four spaces at a time.
+      while (i + 4 <= n) {
+        uint64_t units;
+        std::memcpy(&units, gap.data() + i, sizeof units);
+        if (units != kFourSpaces) break;
+        i += 4;
+      }
+      if (i == n) break;
+      const char16_t c = gap[i];
+      if (c == u' ' || c == u'\t' || c == u'\f') continue;
+      if (c != u'\n' && c != u'\r') {
+        toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(mark), toks.end());
+        charI = charMark;
+        columnI = columnMark;
+        return false;
+      }
+      if (i > bodyStart)
+        add(-1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt, columnI + static_cast<int>(i - bodyStart));
+      const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
+      add(-1, gap.substr(i, breakLength), false, std::nullopt, 0);
+      i += breakLength - 1;
+      bodyStart = i + 1;
+    }
+    if (n > bodyStart) add(-1, gap.substr(bodyStart), false, std::nullopt, columnI + static_cast<int>(n - bodyStart));
+    return true;
+  };
+  std::vector<StringView> pieces;  // of a gap that is not plain white space
+  auto addRawTok = [&](const JavacTokens::RawTok& t) {
     StringView orig(text.data() + t.pos, static_cast<size_t>(t.endPos - t.pos));
-    char16_t c0 = orig[0];
-    bool isToken;
-    bool isNumbered;
-    // Whether the pieces may hold a line break, so that the column after
-    // them must be looked for: white space, comments and text blocks can;
-    // no other token can without a lexical error.
-    bool mayBreak = true;
-    std::optional<StringView> extraNewline;
+    const char16_t c0 = orig[0];
     // The scanner ends the input at a U+001A where a token could start, so
     // a gap that holds one runs to the end of the text; the language ignores
     // it there, and it is white space like the rest of the gap.
     if (isJavaWhitespaceUnit(c0) || (c0 == u'\x1a' && !t.kind)) {
-      isToken = false;
-      isNumbered = false;
-      if (!cutPlainWhitespace(orig, strings)) {
-        strings.clear();
-        checkWhitespace(text, t.pos, orig);
-        cutAtBreaks(orig, strings);
-      }
-    } else if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
+      if (addPlainWhitespace(orig)) return;
+      checkWhitespace(text, t.pos, orig);
+      pieces.clear();
+      cutAtBreaks(orig, pieces);
+      for (StringView s : pieces)
+        add(-1, s, false, pieces.size() == 1 ? t.kind : std::nullopt, updateColumn(columnI, s));
+      return;
+    }
+    if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
       checkLiteral(text, t.pos, *t.kind, orig);
-      strings.push_back(orig);
-      isToken = true;
-      isNumbered = true;
-      mayBreak = t.kind == TokenKind::STRINGLITERAL;
-    } else if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
-      isToken = false;
-      isNumbered = true;
+      // Only a text block can hold a line break.
+      const int nextColumn =
+          t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
+      add(kN++, orig, true, t.kind, nextColumn);
+      return;
+    }
+    if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
+      StringView comment = orig;
+      std::optional<StringView> extraNewline;
       if (isSlashSlash(orig) && (orig.back() == u'\n' || orig.back() == u'\r')) {
         std::optional<StringView> ending = Newlines::getLineEnding(orig);
         verify(ending.has_value());
-        strings.push_back(orig.substr(0, orig.size() - ending->size()));
+        comment = orig.substr(0, orig.size() - ending->size());
         extraNewline = orig.substr(orig.size() - ending->size());
-      } else {
-        strings.push_back(orig);
       }
-    } else if (!t.kind) {
+      const int nextColumn = updateColumn(columnI, comment);
+      if (isSlashSlash(comment) && continueTrailingComment(toks, comment, text)) {
+        charI += static_cast<int>(comment.size());
+        columnI = nextColumn;
+      } else {
+        add(kN++, comment, false, t.kind, nextColumn);
+      }
+      if (extraNewline) add(-1, *extraNewline, false, std::nullopt, 0);
+      return;
+    }
+    if (!t.kind) {
       int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
       throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
-    } else {
-      // Printable ASCII other than a backslash is always allowed; only a
-      // token with some other unit is looked at closely.
-      if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
-        const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
-        if (backslash < orig.size()) {
-          throw error(text, t.pos + static_cast<int>(backslash),
-                      u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
-        }
-        int ignorable = indexOfIgnorable(orig);
-        if (ignorable != -1) {
-          throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
-        }
+    }
+    // Printable ASCII other than a backslash is always allowed; only a
+    // token with some other unit is looked at closely.
+    if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
+      const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
+      if (backslash < orig.size()) {
+        throw error(text, t.pos + static_cast<int>(backslash),
+                    u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
       }
-      isToken = true;
-      isNumbered = true;
-      mayBreak = false;
-      // Identifiers, keywords and numbers are one piece; an operator is cut
-      // into its characters. The first character is classified by code
-      // point, so a supplementary letter starts an identifier.
-      if (startsWordOrNumber(orig)) {
-        strings.push_back(orig);
-      } else {
-        for (size_t i = 0; i < orig.size(); ++i) strings.push_back(orig.substr(i, 1));
+      int ignorable = indexOfIgnorable(orig);
+      if (ignorable != -1) {
+        throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
       }
     }
-    if (strings.size() == 1) {
-      StringView s = strings[0];
-      if (!(isSlashSlash(s) && continueTrailingComment(toks, s, text))) {
-        toks.emplace_back(isNumbered ? kN++ : -1, s, charI, columnI, isToken, t.kind);
-      }
-      charI += static_cast<int>(s.size());
-      columnI = mayBreak ? updateColumn(columnI, s) : columnI + static_cast<int>(s.size());
-    } else {
-      for (StringView s : strings) {
-        toks.emplace_back(isNumbered ? kN++ : -1, s, charI, columnI, isToken, std::nullopt);
-        charI += static_cast<int>(s.size());
-        columnI = mayBreak ? updateColumn(columnI, s) : columnI + static_cast<int>(s.size());
-      }
+    // Identifiers, keywords and numbers are one tok, and so is a
+    // one-character operator; a longer operator is cut into its characters,
+    // which keep no kind. The first character is classified by code point,
+    // so a supplementary letter starts an identifier. None of these can
+    // hold a line break without a lexical error.
+    if (orig.size() == 1 || startsWordOrNumber(orig)) {
+      add(kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+      return;
     }
-    if (extraNewline) {
-      toks.emplace_back(-1, *extraNewline, charI, columnI, false, std::nullopt);
-      charI += static_cast<int>(extraNewline->size());
-      columnI = 0;
-    }
+    for (size_t i = 0; i < orig.size(); ++i) add(kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+  };
+  // A text with a lexical error before the stop gives the end tok alone
+  // (the parse reports the error), whatever the tokenizer would make of it
+  // or refuse in it. The toks are made as the scan goes, so a refusal is
+  // held back until the scan has reached the stop without an error.
+  platform::JavaScanner& scanner = scan.scanner();
+  try {
+    JavacTokens::forEachToken(scanner, stopTokens, addRawTok);
+  } catch (...) {
+    while (!stopTokens.test(static_cast<size_t>(scanner.token().kind))) scanner.nextToken();
+    if (!scan.log().hasErrors()) throw;
+    toks.clear();
+  }
+  if (scan.log().hasErrors()) {
+    toks.clear();
+    toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
+    return toks;
   }
   toks.emplace_back(kN, text.substr(charI, 0), charI, columnI, true, std::nullopt);
   return toks;
@@ -337,22 +356,23 @@ bool JavaInput::isParamComment(const Tok& tok) {
   // \/\*[A-Za-z0-9\s_\-]+=\s*\*\/ over the whole text.
   StringView s = tok.getText();
   if (!tok.isSlashStarComment() || s.size() < 5 || !s.ends_with(u"*/")) return false;
-  size_t i = 2;
-  size_t end = s.size() - 2;
-  size_t nameStart = i;
+  const size_t nameStart = 2;
+  const size_t end = s.size() - 2;
   auto isNameChar = [](char16_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || chars::isRegexSpace(c) ||
            c == '_' || c == '-';
   };
-  // The name part is greedy but may give back characters; since '=' is not a
-  // name character, the last '=' before the trailing spaces is the one.
-  size_t eq = s.rfind(u'=', end - 1);
-  if (eq == StringView::npos || eq < nameStart + 1 || eq >= end) return false;
+  // Only spaces may follow the '=' ('=' is no name character, so the
+  // greedy name gives back nothing past it): the '=' is the first
+  // character before the trailing spaces. Looking from the end settles a
+  // long comment, which is no such comment, without reading all of it.
+  size_t eq = end;
+  while (eq > nameStart && chars::isRegexSpace(s[eq - 1])) --eq;
+  if (eq == nameStart || s[eq - 1] != u'=') return false;
+  --eq;
+  if (eq < nameStart + 1) return false;
   for (size_t k = nameStart; k < eq; ++k) {
     if (!isNameChar(s[k])) return false;
-  }
-  for (size_t k = eq + 1; k < end; ++k) {
-    if (!chars::isRegexSpace(s[k])) return false;
   }
   return true;
 }
@@ -396,7 +416,9 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
       }
       attached.push_back(&t);
       ++k;
-      if (Newlines::containsBreaks(t.getText())) break;
+      // White space is cut at line breaks, so only a newline tok or a
+      // comment can hold one.
+      if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
     }
     if (carried) continue;
     tokens.emplace_back(toksBefore, tok, since(afterStart));
@@ -427,6 +449,14 @@ JavaInput::JavaInput(String text) : text_(std::move(text)) {
     int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
     spans_.push_back(Span{start.getPosition(), last, &token});
   }
+  const size_t blocks = (text_.size() >> kBlockShift) + 1;
+  firstSpanOfBlock_.resize(blocks);
+  size_t span = 0;
+  for (size_t block = 0; block < blocks; ++block) {
+    const int blockStart = static_cast<int>(block << kBlockShift);
+    while (span < spans_.size() && spans_[span].end < blockStart) ++span;
+    firstSpanOfBlock_[block] = static_cast<uint32_t>(span);
+  }
   kToToken_.assign(kN_ + 1, nullptr);
   for (const Token& token : tokens_) {
     for (const Tok* t : token.getToksBefore()) {
@@ -453,10 +483,19 @@ void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, String
   // up to just past its end, unless a tok begins between the two characters
   // of a "\r\n"; the plain count settles that case.
   const std::vector<int>& starts = lineMap_->getLineStarts();
-  ranges_.clear();
-  ranges_.reserve(starts.size());
+  const size_t lineCount = starts.size();
+  // Every line gets its range in place; the lines after the last one with
+  // a numbered tok are cut off at the end, as if never reached.
+  ranges_.assign(lineCount, EMPTY_RANGE);
+  int openLine = -1;  // the last line a numbered tok reached
+  int openFirst = 0;
+  int openLast = 0;
+  auto closeLine = [&] {
+    if (openLine >= 0) ranges_[openLine] = Range::closedOpen(openFirst, openLast + 1);
+  };
   size_t next = 1;
   int lineI = 0;
+  int nextStart = lineCount > 1 ? starts[1] : INT_MAX;
   for (const Tok& tok : toks) {
     const int pos = tok.getPosition();
     if (pos > 0 && pos < static_cast<int>(text.size()) && text[pos] == u'\n' && text[pos - 1] == u'\r') {
@@ -464,23 +503,29 @@ void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, String
       computeRanges(toks);
       return;
     }
-    int lineI0 = lineI;
+    const int lineI0 = lineI;
     const int end = pos + tok.length();
-    while (next < starts.size() && starts[next] <= end) {
+    while (nextStart <= end) {
       ++next;
       ++lineI;
+      nextStart = next < lineCount ? starts[next] : INT_MAX;
     }
     // The token index k joins the range of every line the tok touches;
-    // indexes only grow, so a line's range runs from its first index to
-    // its last.
+    // indexes and lines only grow, so a line's range runs from the first
+    // index that reaches it to the last, and is written once it is left.
     const int k = tok.getIndex();
     if (k < 0) continue;
     for (int i = lineI0; i <= lineI; ++i) {
-      if (static_cast<int>(ranges_.size()) <= i) ranges_.resize(i + 1, EMPTY_RANGE);
-      Range& range = ranges_[i];
-      range = range.isEmpty() ? Range::closedOpen(k, k + 1) : Range::closedOpen(range.lowerEndpoint(), k + 1);
+      if (i != openLine) {
+        closeLine();
+        openLine = i;
+        openFirst = k;
+      }
+      openLast = k;
     }
   }
+  closeLine();
+  ranges_.resize(static_cast<size_t>(openLine + 1), EMPTY_RANGE);
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
@@ -501,8 +546,16 @@ const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
 }
 
 const Token* JavaInput::tokenAt(int position) const {
-  auto it = std::lower_bound(spans_.begin(), spans_.end(), position,
-                             [](const Span& span, int value) { return span.end < value; });
+  // The first span that reaches position.
+  auto it = spans_.begin();
+  const size_t block = static_cast<size_t>(position) >> kBlockShift;
+  if (position >= 0 && block < firstSpanOfBlock_.size()) {
+    it += firstSpanOfBlock_[block];
+    while (it != spans_.end() && it->end < position) ++it;
+  } else {
+    it = std::lower_bound(spans_.begin(), spans_.end(), position,
+                          [](const Span& span, int value) { return span.end < value; });
+  }
   if (it == spans_.end() || it->start > position) return nullptr;
   return it->token;
 }

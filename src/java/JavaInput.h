@@ -40,7 +40,8 @@ class JavaInput : public Input {
   static std::vector<Tok> buildToks(const char16_t (&text)[N], TokenKindSet stopTokens = {}) {
     return buildToks(StringView(text, N - 1), stopTokens);
   }
-  // Groups toks into Tokens; the Tokens point into toks and into attached,
+  // Groups toks as buildToks cuts them (white space cut at line breaks) into
+  // Tokens; the Tokens point into toks and into attached,
   // which receives the toks attached before and after each token.
   static std::vector<Token> buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached);
   // A slash-star comment that names the argument after it: «/* name= */».
@@ -136,6 +137,11 @@ class JavaInput : public Input {
   std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
   std::vector<Span> spans_;
+  // For each block of 2^kBlockShift positions, the index of the first span
+  // that reaches the block's start: tokenAt looks from there, past the few
+  // spans of one block, instead of searching all of them.
+  static constexpr int kBlockShift = 6;
+  std::vector<uint32_t> firstSpanOfBlock_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
   std::vector<const Token*> kToToken_;

@@ -45,6 +45,36 @@ class JavacTokens {
   // The same from a scanner at the start of its text (its log receives the
   // errors); the scanner is left at the stopping token.
   static std::vector<RawTok> getTokens(platform::JavaScanner& scanner, TokenKindSet stopTokens = {});
+  // The raw tokens that getTokens lists, handed to fn one at a time as the
+  // scanner reaches them, for a reader that needs no list of them.
+  template <class Fn>
+  static void forEachToken(platform::JavaScanner& scanner, TokenKindSet stopTokens, Fn&& fn);
 };
+
+template <class Fn>
+void JavacTokens::forEachToken(platform::JavaScanner& scanner, TokenKindSet stopTokens, Fn&& fn) {
+  const StringView source = scanner.text();
+  if (source.empty()) return;
+  stopTokens.set(static_cast<size_t>(platform::TokenKind::EOF_));
+  int end = static_cast<int>(source.size());
+  int last = 0;
+  for (;;) {
+    const platform::Token& t = scanner.token();
+    for (const platform::Comment& c : scanner.commentsOf(t)) {
+      if (last < c.pos) fn(RawTok{std::nullopt, last, c.pos});
+      fn(RawTok{std::nullopt, c.pos, c.endPos});
+      last = c.endPos;
+    }
+    if (stopTokens.test(static_cast<size_t>(t.kind))) {
+      if (t.kind != platform::TokenKind::EOF_) end = t.pos;
+      break;
+    }
+    if (last < t.pos) fn(RawTok{std::nullopt, last, t.pos});
+    fn(RawTok{t.kind, t.pos, t.endPos});
+    last = t.endPos;
+    scanner.nextToken();
+  }
+  if (last < end) fn(RawTok{std::nullopt, last, end});
+}
 
 }  // namespace zd

@@ -46,6 +46,13 @@ TEST(InputReaderTest, ReadsUtf8Exactly) {
   std::string bytes = readFileBytes(path);
   EXPECT_EQ(bytes, readBytes(path));
   EXPECT_EQ(decodeCheckedUtf8(bytes), *decodeUtf8(bytes));
+  // ASCII runs of every length up to 40, cut by a character of each length.
+  for (const char* stop : {"\xC2\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    for (size_t n = 0; n <= 40; ++n) {
+      std::string run = std::string(n, '\x7F') + stop + std::string(n % 17, 'a');
+      EXPECT_EQ(decodeCheckedUtf8(run), *decodeUtf8(run)) << n << " " << stop;
+    }
+  }
   Fd in = openFile(dir.write("in", std::string("x\0y", 3)));
   EXPECT_EQ(readDescriptorUtf8(in.fd, STDIN_NAME), String(u"x\0y", 3));
 }

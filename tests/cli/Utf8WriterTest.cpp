@@ -30,6 +30,16 @@ String text(size_t n, char16_t unit, size_t pairEvery) {
   return s;
 }
 
+// ASCII runs of every length up to 40 ended by units just past ASCII, so
+// that a run copied in blocks stops at every place of a block.
+std::vector<String> asciiRunsCut() {
+  std::vector<String> texts;
+  for (char16_t stop : {u'\u0080', u'\u07FF', u'\uFFFF'}) {
+    for (size_t n = 0; n <= 40; ++n) texts.push_back(String(n, u'\x7F') + stop + String(n % 17, u'a'));
+  }
+  return texts;
+}
+
 TEST(Utf8WriterTest, WritesTheUtf8OfEverythingPrintedInOrder) {
   struct Case {
     const char* name;
@@ -44,6 +54,7 @@ TEST(Utf8WriterTest, WritesTheUtf8OfEverythingPrintedInOrder) {
       {"odd offsets", {u"x", text(9000, u'\u4E2D', 2), u"yz", text(9001, u'\u4E2D', 2)}},
       // Larger than the buffer, between small ones.
       {"larger than the buffer", {u"head\n", text(3 << 20, u'a', 1000), u"\n", text(1 << 19, u'b', 0)}},
+      {"ASCII runs cut at every offset", asciiRunsCut()},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         // White space is cut at line breaks.
         ToksCase{"a  \n\t\n  b", {"0:a", "-1:  ", "-1:\\n", "-1:\\t", "-1:\\n", "-1:  ", "1:b", "2:"}},
         ToksCase{"a\r\nb", {"0:a", "-1:\\r\\n", "1:b", "2:"}},
+        ToksCase{"a\n         \t     \n        b    ",
+                 {"0:a", "-1:\\n", "-1:         \\t     ", "-1:\\n", "-1:        ", "1:b", "-1:    ", "2:"}},
         // A line comment loses its line break to a tok of its own; one at the
         // end of the text is still a comment.
         ToksCase{"a // c\nb", {"0:a", "-1: ", "1:// c", "-1:\\n", "2:b", "3:"}},
@@ -89,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToksCase{"\xF0\x9D\x90\x80x = 1;", {"0:\xF0\x9D\x90\x80x", "-1: ", "1:=", "-1: ", "2:1", "3:;", "4:"}},
         // A lexical error leaves the end tok alone; the parse reports it.
         ToksCase{"a \"unclosed", {"0:"}},
-        ToksCase{"a /* unclosed", {"0:"}}));
+        ToksCase{"a /* unclosed", {"0:"}},
+        // So does one after a piece the tokenizer refuses: the error wins.
+        ToksCase{"a \\u0020b \"unclosed", {"0:"}},
+        ToksCase{"\\u0041bc = 1; /* unclosed", {"0:"}}));
 // clang-format on
 
 TEST(BuildToksTest, KindsAndColumns) {
@@ -253,6 +258,10 @@ TEST(JavaInputTest, ParamComment) {
   EXPECT_FALSE(isParam(u"/* a = b */"));
   EXPECT_FALSE(isParam(u"/* a.b= */"));
   EXPECT_FALSE(isParam(u"// a="));
+  EXPECT_TRUE(isParam(u"/*a = \t */"));
+  EXPECT_FALSE(isParam(u"/* a==*/"));
+  EXPECT_FALSE(isParam(u"/*=*/"));
+  EXPECT_FALSE(isParam(u"/** Doc, x = y.\n * see a=\n */"));
 }
 
 TEST(JavaInputTest, TokenLookups) {
@@ -269,6 +278,27 @@ TEST(JavaInputTest, TokenLookups) {
   EXPECT_EQ(input.getRanges(1), Range::closedOpen(3, 7));
 }
 
+// tokenAt answers for every position, in the text and around it, what a
+// look at every token's span does; the text runs over many blocks of the
+// look-up's index, with gaps, long pieces and runs of short tokens.
+TEST(JavaInputTest, TokenAtEveryPosition) {
+  const String text =
+      u"/** A long comment that runs past one block of positions, and then some more. */\n"
+      u"class A { int a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z; }\n\n\n"
+      u"                                                                        // end";
+  JavaInput input(text);
+  for (int position = -2; position <= static_cast<int>(text.size()) + 70; ++position) {
+    const Token* expected = nullptr;
+    for (const Token& token : input.getTokens()) {
+      const Tok& start = token.startTok();
+      const Tok& end = token.endTok();
+      const int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
+      if (start.getPosition() <= position && position <= last) expected = &token;
+    }
+    EXPECT_EQ(input.tokenAt(position), expected) << position;
+  }
+}
+
 // The input's lines are cut as Newlines::lines cuts the text, whatever
 // the breaks.
 TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
@@ -279,6 +309,22 @@ TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
     std::vector<StringView> expected = Newlines::lines(owned);
     ASSERT_EQ(input.getLineCount(), static_cast<int>(expected.size())) << toUtf8(text);
     for (int i = 0; i < input.getLineCount(); ++i) EXPECT_EQ(input.getLine(i), expected[i]) << toUtf8(text);
+  }
+}
+
+// The per-line token ranges, found from the line starts, are those a count
+// of the breaks in each tok gives.
+TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
+  for (StringView text : {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r",
+                          u"f(); // c\r\n  // d\n\n", u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n",
+                          u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a"}) {
+    const String owned(text);
+    JavaInput input(owned);
+    InputOutput counted;
+    counted.computeRanges(input.getToks());
+    for (int i = 0; i <= input.getLineCount() + 1; ++i) {
+      EXPECT_EQ(input.getRanges(i), counted.getRanges(i)) << toUtf8(text) << " line " << i;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -55,36 +56,49 @@ constexpr Keyword kKeywords[] = {
     // clang-format on
 };
 
-// For each small letter, the range of kKeywords that starts with it: the
-// look-up runs once per identifier, so it compares a few candidates of the
-// right first letter instead of hashing the name.
+// For each small letter and length, the set of kKeywords (bit k for
+// kKeywords[k]) of that first letter and length: the look-up runs once per
+// identifier, so it compares the one to three candidates of the right
+// first letter and length instead of hashing the name.
+constexpr size_t kMaxKeywordLength = 12;
 struct KeywordIndex {
-  uint8_t begin[27] = {};
+  uint64_t byLetterAndLength[26][kMaxKeywordLength + 1] = {};
   constexpr KeywordIndex() {
-    size_t k = 0;
-    for (int letter = 0; letter < 26; ++letter) {
-      begin[letter] = static_cast<uint8_t>(k);
-      while (k < std::size(kKeywords) && kKeywords[k].name[0] == u'a' + letter) ++k;
+    for (size_t k = 0; k < std::size(kKeywords); ++k) {
+      byLetterAndLength[kKeywords[k].name[0] - u'a'][kKeywords[k].name.size()] |= uint64_t{1} << k;
     }
-    begin[26] = static_cast<uint8_t>(k);
   }
 };
 constexpr KeywordIndex kKeywordIndex;
-static_assert(kKeywordIndex.begin[26] == std::size(kKeywords), "kKeywords is in order of first letter");
+static_assert(std::size(kKeywords) <= 64, "a keyword set fits in 64 bits");
 
 // The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
 // keyword starts with a small letter (or is "_") and has at most 12 units.
 TokenKind keywordOrIdentifier(StringView name) {
-  if (name.size() > 12 || name.empty()) return TokenKind::IDENTIFIER;
+  if (name.size() > kMaxKeywordLength || name.empty()) return TokenKind::IDENTIFIER;
   const char16_t c0 = name[0];
   if (c0 == u'_') return name.size() == 1 ? TokenKind::UNDERSCORE : TokenKind::IDENTIFIER;
   if (c0 < u'a' || c0 > u'z') return TokenKind::IDENTIFIER;
-  const int letter = c0 - u'a';
-  for (size_t k = kKeywordIndex.begin[letter]; k < kKeywordIndex.begin[letter + 1]; ++k) {
-    if (kKeywords[k].name == name) return kKeywords[k].kind;
+  for (uint64_t set = kKeywordIndex.byLetterAndLength[c0 - u'a'][name.size()]; set != 0; set &= set - 1) {
+    const Keyword& keyword = kKeywords[std::countr_zero(set)];
+    if (std::equal(name.begin() + 1, name.end(), keyword.name.begin() + 1)) return keyword.kind;
   }
   return TokenKind::IDENTIFIER;
 }
+
+// The ASCII units that end an identifier: neither a part of it, nor
+// ignorable in it (chars::isIdentifierIgnorable), nor a backslash that may
+// start an escape.
+constexpr std::array<bool, 128> kAsciiIdentifierEnd = [] {
+  std::array<bool, 128> end{};
+  for (int c = 0; c < 128; ++c) {
+    const bool part =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    const bool ignorable = c <= 0x08 || (c >= 0x0E && c <= 0x1B) || c == 0x7F;
+    end[c] = !part && !ignorable && c != '\\';
+  }
+  return end;
+}();
 
 // Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
 constexpr uint64_t kFourSpaces = 0x0020002000200020u;
@@ -555,8 +569,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
   if (cur_.next == start + 1) {
     int p = start;
     while (p < len_ && buf_[p] < 0x80 && kAsciiIdentifierPart[buf_[p]]) ++p;
-    if (p == len_ ||
-        (buf_[p] < 0x80 && buf_[p] != u'\\' && !chars::isIdentifierIgnorable(static_cast<char32_t>(buf_[p])))) {
+    if (p == len_ || (buf_[p] < 0x80 && kAsciiIdentifierEnd[buf_[p]])) {
       read(p);
       StringView name = rawView(start, p);
       return make(keywordOrIdentifier(name), start, 0, name);

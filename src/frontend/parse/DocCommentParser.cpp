@@ -1,8 +1,11 @@
 #include "frontend/parse/DocCommentParser.h"
 
+#include <array>
 #include <vector>
 
 #include "base/Chars.h"
+#include "base/Newlines.h"
+#include "base/UnitSearch.h"
 
 namespace zd::platform {
 
@@ -10,6 +13,15 @@ namespace {
 
 bool isHorizontalSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f'; }
 bool isSpace(char16_t c) { return isHorizontalSpace(c) || c == u'\n' || c == u'\r'; }
+
+// The units at which body content can start something other than text: a
+// line, a tag, a brace, HTML, an escape, a code span or a link.
+constexpr std::array<bool, 128> kContentSpecial = [] {
+  std::array<bool, 128> special{};
+  for (char16_t c : u"\n{}<\\`[") special[c] = true;
+  special[0] = false;  // the terminator of the literal above
+  return special;
+}();
 bool isAsciiPunctuation(char16_t c) {
   return (c >= u'!' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') || (c >= u'{' && c <= u'~');
 }
@@ -24,7 +36,11 @@ int hexValue(char16_t c) {
 // \uXXXX (any number of u's) after an even run of backslashes becomes its
 // character.
 String translateUnicodeEscapes(StringView s) {
-  if (s.find(u"\\u") == StringView::npos) return String(s);
+  size_t escape = findUnit(s, 0, u'\\', u'\\', u'\\');
+  while (escape < s.size() && !(escape + 1 < s.size() && s[escape + 1] == u'u')) {
+    escape = findUnit(s, escape + 1, u'\\', u'\\', u'\\');
+  }
+  if (escape >= s.size()) return String(s);
   String out;
   out.reserve(s.size());
   size_t i = 0;
@@ -71,8 +87,7 @@ String commentBody(StringView comment, bool& markdown) {
   std::vector<StringView> lines;
   size_t i = 0;
   while (true) {
-    size_t end = i;
-    while (end < inner.size() && inner[end] != u'\n' && inner[end] != u'\r') ++end;
+    const size_t end = Newlines::findBreak(inner, i);
     StringView line = inner.substr(i, end - i);
     if (markdown) {
       while (!line.empty() && isHorizontalSpace(line.front())) line.remove_prefix(1);
@@ -172,6 +187,10 @@ class BodyParser {
         }
         continue;
       }
+      // Plain text, most of a comment, is passed over at once; only the
+      // units that can start something go through the tests below.
+      while (i_ < s_.size() && (s_[i_] >= 0x80 || !kContentSpecial[s_[i_]])) ++i_;
+      if (atEnd()) break;
       char16_t c = s_[i_];
       if (c == u'\n') {
         ++i_;

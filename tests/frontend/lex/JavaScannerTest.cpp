@@ -217,6 +217,27 @@ TEST(LineMapTest, LinesAndColumns) {
   EXPECT_EQ(map.getPosition(2, 2), 5);
 }
 
+// Every mix of line breaks, at every place of an eight-unit block, gives
+// the line starts one unit at a time finds.
+TEST(LineMapTest, LineStartsOfEveryMixOfBreaks) {
+  const std::vector<String> pieces = {u"a", u"\n", u"\r", u"\r\n", u"bcdefg", u"\n\r"};
+  for (size_t offset = 0; offset < 9; ++offset) {
+    for (size_t a = 0; a < pieces.size(); ++a) {
+      for (size_t b = 0; b < pieces.size(); ++b) {
+        for (size_t c = 0; c < pieces.size(); ++c) {
+          const String text = String(offset, u'x') + pieces[a] + pieces[b] + pieces[c] + String(offset % 4, u'y');
+          std::vector<int> expected = {0};
+          for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            if (text[i] == u'\n' || text[i] == u'\r') expected.push_back(static_cast<int>(i + 1));
+          }
+          EXPECT_EQ(LineMap(text).getLineStarts(), expected) << toUtf8(text);
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Differential checks against the JDK's own scanner.
 

@@ -63,6 +63,9 @@ TEST(DocCommentParserTest, ReferencesNameTheirQualifierAndParameterTypes) {
       {"/** {@summary Uses {@link Inner}.} */", {"Inner"}},
       {"/** {@link #bar(int x, String s)} */", {"String"}},
       {"/** {@link \\u0046oo} */", {"Foo"}},
+      // Backslashes that start no escape, before one and in place of one
+      // (an even run, which leaves no reference).
+      {"/** a\\b c:\\ {@link \\uu0046oo} {@link Go\\\\u0046} */", {"Foo"}},
       {"/** {@link not a reference!} {@link \"quoted\"} */", {"not"}},
       {"/**\r\n * @see Foo\r\n */", {"Foo"}},
       {"/// Markdown: [Foo], [the bar][Bar#bar()], [url](http://x), `[Code]`\n/// @see Baz", {"Foo", "Bar", "Baz"}},
