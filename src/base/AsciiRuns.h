@@ -36,22 +36,32 @@ inline size_t widenAsciiRun(const unsigned char* in, size_t n, char16_t* out) {
   return i;
 }
 
+#if defined(__GNUC__)
+// Eight units in one vector.
+typedef uint16_t EightUnits __attribute__((vector_size(16)));
+
+// Whether the sixteen units at in are all ASCII; they are loaded into low
+// and high (the first and last eight) for the caller to narrow.
+inline bool sixteenAsciiUnits(const char16_t* in, EightUnits* low, EightUnits* high) {
+  std::memcpy(low, in, sizeof *low);
+  std::memcpy(high, in + 8, sizeof *high);
+  const EightUnits above = (*low | *high) & 0xFF80;
+  uint64_t halves[2];
+  std::memcpy(halves, &above, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+#endif
+
 // Narrows the leading ASCII units of in[0, n) into out, one byte per unit;
 // the number of units copied (n when all are ASCII).
 inline size_t narrowAsciiRun(const char16_t* in, size_t n, char* out) {
   size_t i = 0;
 #if defined(__GNUC__)
-  typedef uint16_t Units __attribute__((vector_size(16)));
   typedef uint8_t Bytes __attribute__((vector_size(8)));
   for (; i + 16 <= n; i += 16) {
-    Units low;
-    Units high;
-    std::memcpy(&low, in + i, sizeof low);
-    std::memcpy(&high, in + i + 8, sizeof high);
-    const Units above = (low | high) & 0xFF80;
-    uint64_t halves[2];
-    std::memcpy(halves, &above, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) break;
+    EightUnits low;
+    EightUnits high;
+    if (!sixteenAsciiUnits(in + i, &low, &high)) break;
     const Bytes lowBytes = __builtin_convertvector(low, Bytes);
     const Bytes highBytes = __builtin_convertvector(high, Bytes);
     std::memcpy(out + i, &lowBytes, sizeof lowBytes);
@@ -66,17 +76,9 @@ inline size_t narrowAsciiRun(const char16_t* in, size_t n, char* out) {
 inline size_t asciiRunLength(const char16_t* in, size_t n) {
   size_t i = 0;
 #if defined(__GNUC__)
-  typedef uint16_t Units __attribute__((vector_size(16)));
-  for (; i + 16 <= n; i += 16) {
-    Units low;
-    Units high;
-    std::memcpy(&low, in + i, sizeof low);
-    std::memcpy(&high, in + i + 8, sizeof high);
-    const Units above = (low | high) & 0xFF80;
-    uint64_t halves[2];
-    std::memcpy(halves, &above, sizeof halves);
-    if ((halves[0] | halves[1]) != 0) break;
-  }
+  EightUnits low;
+  EightUnits high;
+  while (i + 16 <= n && sixteenAsciiUnits(in + i, &low, &high)) i += 16;
 #endif
   while (i < n && in[i] < 0x80) ++i;
   return i;
