@@ -402,10 +402,8 @@ void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added
 
 void Level::write(const State& state, Output& output) {
   if (state.isOneLine(this)) {
-    String flat;
-    // The width is the length of the flat text but for text blocks, which
-    // count only their opening delimiter.
-    if (float width = getWidth(); width < 1e9f) flat.reserve(static_cast<size_t>(width));
+    String& flat = output.flatBuffer();
+    flat.clear();
     appendFlat(flat);
     output.append(state, flat, range());
     return;
