@@ -115,18 +115,36 @@ bool sumsLikeColumns(const Doc* doc, float width) {
 }  // namespace
 
 float Level::computeWidth() const {
-  // The same left-to-right sum as getWidth(docs), and on the way whether
-  // the level fits by width.
+  // The same left-to-right sum as getWidth(docs), and on the way the other
+  // facts every level the search meets is asked for: whether it fits by
+  // width, whether it holds a comment measured by its first word, and its
+  // range (as computeRange finds it). One walk over the docs, while they
+  // are at hand, instead of one for each.
   std::optional<int> limit = getColumnLimitBeforeLastBreak();
   bool byWidth = !limit || *limit >= 0;
+  bool commentByFirstWord = false;
   float width = 0.0f;
+  bool any = false;
+  int lower = 0, upper = 0;
   for (Doc* doc : docs_) {
     float w = doc->getWidth();
     width += w;
     byWidth =
         byWidth && sumsLikeColumns(doc, w) && !(limit && doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit());
+    if (doc->isLevel()) {
+      commentByFirstWord = commentByFirstWord || static_cast<Level*>(doc)->hasCommentByFirstWord();
+    } else if (doc->isComment()) {
+      commentByFirstWord = commentByFirstWord || static_cast<Comment*>(doc)->countsFirstWordOnly();
+    }
+    Range r = doc->range();
+    if (r.isEmpty()) continue;
+    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
+    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
+    any = true;
   }
   fitsByWidth_ = byWidth;
+  hasCommentByFirstWord_ = commentByFirstWord;
+  fillRange(any ? Range::closedOpen(lower, upper) : EMPTY_RANGE);
   return width;
 }
 
@@ -234,18 +252,8 @@ const EndBound& Level::endBound() const {
 }
 
 bool Level::hasCommentByFirstWord() const {
-  if (hasCommentByFirstWord_ < 0) {
-    bool found = false;
-    for (Doc* doc : docs_) {
-      if ((doc->isComment() && static_cast<Comment*>(doc)->countsFirstWordOnly()) ||
-          (doc->isLevel() && static_cast<Level*>(doc)->hasCommentByFirstWord())) {
-        found = true;
-        break;
-      }
-    }
-    hasCommentByFirstWord_ = found ? 1 : 0;
-  }
-  return hasCommentByFirstWord_ == 1;
+  getWidth();
+  return hasCommentByFirstWord_;
 }
 
 size_t Level::indexOf(const Doc* doc) const {

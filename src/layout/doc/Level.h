@@ -216,10 +216,9 @@ class Level final : public Doc {
   mutable SearchCaches* caches_ = nullptr;
   Memos* memos_ = nullptr;
   mutable int maxDepth_ = -1;
-  // -1 until known, then 0 or 1.
-  mutable int8_t hasCommentByFirstWord_ = -1;
   // Found with the width.
   mutable bool fitsByWidth_ = false;
+  mutable bool hasCommentByFirstWord_ = false;
 };
 
 }  // namespace zd::doc
