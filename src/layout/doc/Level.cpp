@@ -315,7 +315,9 @@ State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::spa
     advance = 0;
     s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
   }
-  return advance == 0 ? s : s.withColumn(s.column() + advance);
+  // Returned as it is, not through a conditional expression, which would copy it.
+  if (advance != 0) s = s.withColumn(s.column() + advance);
+  return s;
 }
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
