@@ -324,7 +324,7 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
                            ExplorationNode& explorationNode) {
   std::optional<int> oneLine = tryToFitOnOneLine(maxWidth, state, getDocs());
   if (oneLine && !hasCommentByFirstWord()) {
-    return state.withColumn(*oneLine).withLevelState(this, LevelState{true});
+    return state.withOneLineLevel(this, *oneLine);
   }
   // Only the strategies lay inner levels out more than once from one state,
   // so only their levels remember layouts; a recording observer sees all.
