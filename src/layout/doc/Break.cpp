@@ -49,7 +49,10 @@ float Break::computeWidth() const {
 }
 
 State Break::computeBreaks(const State& state, bool broken) const {
-  if (optTag_) return state.breakTaken(optTag_, broken).withBreak(*this, broken);
+  // breakTaken gives a copy of the state when the tag already says so: one
+  // copy fewer then.
+  if (optTag_ && state.wasBreakTaken(optTag_) != broken)
+    return state.breakTaken(optTag_, broken).withBreak(*this, broken);
   return state.withBreak(*this, broken);
 }
 

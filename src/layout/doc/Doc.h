@@ -85,6 +85,10 @@ class Doc : public HasUniqueId, public Op {
   // For docs whose width and range are known when they are made.
   void fillCaches(float width, Range range) {
     cachedWidth_ = width;
+    fillRange(range);
+  }
+  // For docs that find their range on the way to another value.
+  void fillRange(Range range) const {
     rangeLower_ = range.lowerEndpoint();
     rangeUpper_ = range.upperEndpoint();
     rangeKnown_ = true;

@@ -104,7 +104,54 @@ Range Level::computeRange() const {
   return any ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
 }
 
-float Level::computeWidth() const { return getWidth(getDocs()); }
+namespace {
+
+// Widths are whole numbers or +infinity (sizes of texts); a negative one
+// (no doc has one) would make a width sum differ from the column walk.
+bool sumsLikeColumns(const Doc* doc, float width) {
+  return doc->isLevel() ? static_cast<const Level*>(doc)->fitsByWidth() : width >= 0.0f;
+}
+
+}  // namespace
+
+float Level::computeWidth() const {
+  // The same left-to-right sum as getWidth(docs), and on the way the other
+  // facts every level the search meets is asked for: whether it fits by
+  // width, whether it holds a comment measured by its first word, and its
+  // range (as computeRange finds it). One walk over the docs, while they
+  // are at hand, instead of one for each.
+  std::optional<int> limit = getColumnLimitBeforeLastBreak();
+  bool byWidth = !limit || *limit >= 0;
+  bool commentByFirstWord = false;
+  float width = 0.0f;
+  bool any = false;
+  int lower = 0, upper = 0;
+  for (Doc* doc : docs_) {
+    float w = doc->getWidth();
+    width += w;
+    byWidth =
+        byWidth && sumsLikeColumns(doc, w) && !(limit && doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit());
+    if (doc->isLevel()) {
+      commentByFirstWord = commentByFirstWord || static_cast<Level*>(doc)->hasCommentByFirstWord();
+    } else if (doc->isComment()) {
+      commentByFirstWord = commentByFirstWord || static_cast<Comment*>(doc)->countsFirstWordOnly();
+    }
+    Range r = doc->range();
+    if (r.isEmpty()) continue;
+    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
+    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
+    any = true;
+  }
+  fitsByWidth_ = byWidth;
+  hasCommentByFirstWord_ = commentByFirstWord;
+  fillRange(any ? Range::closedOpen(lower, upper) : EMPTY_RANGE);
+  return width;
+}
+
+bool Level::fitsByWidth() const {
+  getWidth();
+  return fitsByWidth_;
+}
 
 float Level::getWidth(std::span<Doc* const> docs) {
   float width = 0.0f;
@@ -125,19 +172,25 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
   size_t n = 0;
   size_t start = 0;
   float width = 0.0f;
+  // No doc of a split is a break of the level's own, so only a negative
+  // column limit, which fitColumn checks, could make it fail otherwise.
+  bool byWidth = true;
   Break* before = nullptr;
   for (size_t i = 0; i < docs.size(); ++i) {
     Doc* doc = docs[i];
     if (doc->isBreak()) {
-      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), width, before};
+      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), width, before, byWidth};
       before = static_cast<Break*>(doc);
       start = i + 1;
       width = 0.0f;
+      byWidth = true;
     } else {
-      width += doc->getWidth();
+      float w = doc->getWidth();
+      width += w;
+      byWidth = byWidth && sumsLikeColumns(doc, w);
     }
   }
-  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), width, before};
+  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), width, before, byWidth};
   return SplitsBreaks{std::span<const SplitsBreaks::Split>(splits, n)};
 }
 
@@ -199,18 +252,8 @@ const EndBound& Level::endBound() const {
 }
 
 bool Level::hasCommentByFirstWord() const {
-  if (hasCommentByFirstWord_ < 0) {
-    bool found = false;
-    for (Doc* doc : docs_) {
-      if ((doc->isComment() && static_cast<Comment*>(doc)->countsFirstWordOnly()) ||
-          (doc->isLevel() && static_cast<Level*>(doc)->hasCommentByFirstWord())) {
-        found = true;
-        break;
-      }
-    }
-    hasCommentByFirstWord_ = found ? 1 : 0;
-  }
-  return hasCommentByFirstWord_ == 1;
+  getWidth();
+  return hasCommentByFirstWord_;
 }
 
 size_t Level::indexOf(const Doc* doc) const {
@@ -222,21 +265,28 @@ size_t Level::indexOf(const Doc* doc) const {
 
 std::optional<int> Level::tryToFitOnOneLine(int maxWidth, const State& state, std::span<Doc* const> docs) const {
   bool whole = docs.data() == docs_.data() && docs.size() == docs_.size();
-  return fitColumn(maxWidth, state.column(), docs, whole ? getWidth() : NAN);
+  return whole ? fitColumn(maxWidth, state.column(), docs, getWidth(), fitsByWidth())
+               : fitColumn(maxWidth, state.column(), docs, NAN);
 }
 
-std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth) const {
-  // Widths are never negative, so once the column is past maxWidth (or the
-  // total cannot have room) the answer is settled.
-  if (maxWidth < kExactWidthLimit && !std::isnan(knownWidth) && !hasRoom(maxWidth, column, knownWidth)) {
-    return std::nullopt;
+std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth,
+                                    bool byWidth) const {
+  std::optional<int> limit = getColumnLimitBeforeLastBreak();
+  if (maxWidth < kExactWidthLimit && !std::isnan(knownWidth)) {
+    // Widths are never negative, so once the column is past maxWidth (or the
+    // total cannot have room) the answer is settled.
+    if (!hasRoom(maxWidth, column, knownWidth)) return std::nullopt;
+    // The walk below adds whole widths that stay exact below the limit, and
+    // nothing else can fail: it would end at the same column.
+    if (byWidth && column >= 0 && !(limit && *limit < 0)) return column + static_cast<int>(knownWidth);
   }
   int columnBeforeLastBreak = 0;
   for (Doc* doc : docs) {
     if (doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit()) columnBeforeLastBreak = column;
     if (doc->isLevel()) {
       auto* inner = static_cast<Level*>(doc);
-      std::optional<int> r = inner->fitColumn(maxWidth, column, inner->getDocs(), inner->getWidth());
+      std::optional<int> r =
+          inner->fitColumn(maxWidth, column, inner->getDocs(), inner->getWidth(), inner->fitsByWidth());
       if (!r) return std::nullopt;
       column = *r;
     } else {
@@ -244,7 +294,6 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
       if (column > maxWidth) return std::nullopt;
     }
   }
-  std::optional<int> limit = getColumnLimitBeforeLastBreak();
   if (limit && columnBeforeLastBreak > *limit) return std::nullopt;
   if (column > maxWidth) return std::nullopt;
   return column;
@@ -252,8 +301,22 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
 
 State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, const State& state,
                           ExplorationNode& explorationNode) {
+  // A token only moves the column on by its width (Token::computeBreaks;
+  // the width is its length, exact in float32 below kExactWidthLimit), so a
+  // run of tokens makes one state rather than one each.
   State s = state;
-  for (Doc* doc : split) s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
+  int advance = 0;
+  for (Doc* doc : split) {
+    if (doc->opKind() == OpKind::TOKEN && doc->getWidth() < kExactWidthLimit) {
+      advance += static_cast<int>(doc->getWidth());
+      continue;
+    }
+    if (advance != 0) s = s.withColumn(s.column() + advance);
+    advance = 0;
+    s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
+  }
+  // Returned as it is, not through a conditional expression, which would copy it.
+  if (advance != 0) s = s.withColumn(s.column() + advance);
   return s;
 }
 
@@ -261,7 +324,7 @@ State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const S
                            ExplorationNode& explorationNode) {
   std::optional<int> oneLine = tryToFitOnOneLine(maxWidth, state, getDocs());
   if (oneLine && !hasCommentByFirstWord()) {
-    return state.withColumn(*oneLine).withLevelState(this, LevelState{true});
+    return state.withOneLineLevel(this, *oneLine);
   }
   // Only the strategies lay inner levels out more than once from one state,
   // so only their levels remember layouts; a recording observer sees all.
@@ -323,24 +386,24 @@ State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const S
   const SplitsBreaks& sb = splitsBreaks();
   State s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
   for (const SplitsBreaks::Split& split : sb.splits) {
-    s = computeBreakAndSplit(commentsHelper, maxWidth, s, split.before, split.docs, split.width, explorationNode);
+    s = computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
   }
   return s;
 }
 
 State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                                  const Break* optBreak, std::span<Doc* const> split, float splitWidth,
-                                  ExplorationNode& explorationNode) {
+                                  const SplitsBreaks::Split& split, ExplorationNode& explorationNode) {
   State s = state;
-  if (optBreak) {
+  if (const Break* optBreak = split.before) {
     float breakWidth = optBreak->getWidth();
-    bool shouldBreak = optBreak->fillMode() == FillMode::UNIFIED || s.mustBreak() || std::isinf(breakWidth) ||
-                       !fitColumn(maxWidth, addColumns(s.column(), toColumn(breakWidth)), split, splitWidth);
+    bool shouldBreak =
+        optBreak->fillMode() == FillMode::UNIFIED || s.mustBreak() || std::isinf(breakWidth) ||
+        !fitColumn(maxWidth, addColumns(s.column(), toColumn(breakWidth)), split.docs, split.width, split.fitsByWidth);
     s = optBreak->computeBreaks(s, shouldBreak);
   }
   if (s.mustBreak()) s = s.withMustBreak(false);
-  bool enoughRoom = hasRoom(maxWidth, s.column(), splitWidth);
-  s = computeSplit(commentsHelper, maxWidth, split, s, explorationNode);
+  bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
+  s = computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
   if (!enoughRoom) s = s.withMustBreak(true);
   return s;
 }
@@ -349,10 +412,8 @@ void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added
 
 void Level::write(const State& state, Output& output) {
   if (state.isOneLine(this)) {
-    String flat;
-    // The width is the length of the flat text but for text blocks, which
-    // count only their opening delimiter.
-    if (float width = getWidth(); width < 1e9f) flat.reserve(static_cast<size_t>(width));
+    String& flat = output.flatBuffer();
+    flat.clear();
     appendFlat(flat);
     output.append(state, flat, range());
     return;

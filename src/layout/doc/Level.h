@@ -47,6 +47,9 @@ struct SplitsBreaks {
     float width = 0.0f;
     // The break before the split; null for the first.
     Break* before = nullptr;
+    // Whether the split fits on a line exactly when its width has room
+    // (Level::fitsByWidth).
+    bool fitsByWidth = false;
   };
   std::span<const Split> splits;
 
@@ -119,6 +122,11 @@ class Level final : public Doc {
   const InnerIds& innerIds() const;
   // What bounds the column at which a layout of this level ends.
   const EndBound& endBound() const;
+  // Whether the level fits on a line exactly when its width has room: no
+  // column limit before a break of its own, and inside it only whole,
+  // non-negative widths and levels that fit by width too. Such a fit is
+  // decided without walking the docs, which the search asks very often.
+  bool fitsByWidth() const;
   // Whether this level or one inside it holds a comment measured by its first word.
   bool hasCommentByFirstWord() const;
   static int computeMaxDepth(std::span<Doc* const> docs);
@@ -128,8 +136,8 @@ class Level final : public Doc {
                             int maxWidth);
   State computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& explorationNode);
-  State computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state, const Break* optBreak,
-                             std::span<Doc* const> split, float splitWidth, ExplorationNode& explorationNode);
+  State computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                             const SplitsBreaks::Split& split, ExplorationNode& explorationNode);
 
   // The last-level and inline strategies (LevelStrategies.cpp).
   std::optional<State> tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -187,8 +195,10 @@ class Level final : public Doc {
   SearchCaches& caches() const;
   Memos& memos();
 
-  // tryToFitOnOneLine from a column; knownWidth is the docs' total width when known (NaN otherwise).
-  std::optional<int> fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth) const;
+  // tryToFitOnOneLine from a column; knownWidth is the docs' total width when known (NaN otherwise),
+  // and byWidth tells that the docs fit exactly when that width has room.
+  std::optional<int> fitColumn(int maxWidth, int column, std::span<Doc* const> docs, float knownWidth,
+                               bool byWidth = false) const;
   // tryToLayOutLevelOnOneLine over a doc list that still holds its breaks.
   static State layOutOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                std::span<Doc* const> docs, ExplorationNode& explorationNode);
@@ -206,8 +216,9 @@ class Level final : public Doc {
   mutable SearchCaches* caches_ = nullptr;
   Memos* memos_ = nullptr;
   mutable int maxDepth_ = -1;
-  // -1 until known, then 0 or 1.
-  mutable int8_t hasCommentByFirstWord_ = -1;
+  // Found with the width.
+  mutable bool fitsByWidth_ = false;
+  mutable bool hasCommentByFirstWord_ = false;
 };
 
 }  // namespace zd::doc

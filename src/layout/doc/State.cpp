@@ -131,6 +131,13 @@ State State::withLevelState(const Level* level, LevelState levelState) const {
   return s;
 }
 
+State State::withOneLineLevel(const Level* level, int column) const {
+  State s = *this;
+  s.column_ = column;
+  s.levelStates_ = levelStates_.set(level, LevelState{true});
+  return s;
+}
+
 State State::withTokState(const Comment* comment, TokState tokState) const {
   State s = *this;
   s.tokStates_ = tokStates_.set(comment, std::move(tokState));

@@ -128,6 +128,9 @@ class State {
   // This very state when the tag's membership already equals broken.
   State breakTaken(const BreakTag* tag, bool broken) const;
   State withLevelState(const Level* level, LevelState levelState) const;
+  // withColumn(column).withLevelState(level, LevelState{true}) in one step:
+  // the search takes it for every level that fits on the line.
+  State withOneLineLevel(const Level* level, int column) const;
   State withTokState(const Comment* comment, TokState tokState) const;
   State addNewLines(int n) const;
   // The state after a level as seen from outside it: indents, mustBreak and

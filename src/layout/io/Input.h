@@ -58,6 +58,15 @@ class Output : public InputOutput {
                                    std::span<const int> literals) = 0;
   // Spaces in front of the next visible character (after a taken break).
   virtual void indent(int spaces) = 0;
+
+  // Where a level laid out on one line puts its flat text before appending
+  // it: one buffer for all of them, so that writing a document allocates it
+  // once instead of once per level. Whatever it holds is the caller's to
+  // clear; append never uses it.
+  String& flatBuffer() { return flatBuffer_; }
+
+ private:
+  String flatBuffer_;
 };
 
 }  // namespace zd

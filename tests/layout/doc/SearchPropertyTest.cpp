@@ -288,4 +288,35 @@ TEST(SearchPropertyTest, InlineAttemptsThatCannotFitAreGivenUpBeforeTheInnerLeve
 }
 
 }  // namespace
+// A level that fits by its width alone answers the one-line test without
+// walking its docs; the walk (over a copy of the docs, which the level does
+// not know as its own) must give the same column, also with column limits,
+// forced breaks and reserved widths anywhere inside.
+void expectFitByWidthEqualsWalk(Level* level, int maxWidth, const std::string& ops) {
+  std::vector<Doc*> copy(level->getDocs().begin(), level->getDocs().end());
+  for (int column = 0; column <= maxWidth + 2; ++column) {
+    State state = State::startingState().withColumn(column);
+    ASSERT_EQ(level->tryToFitOnOneLine(maxWidth, state, level->getDocs()),
+              level->tryToFitOnOneLine(maxWidth, state, copy))
+        << "a level of " << ops << " from " << column << " in " << maxWidth;
+  }
+  for (Doc* doc : level->getDocs()) {
+    if (doc->isLevel()) {
+      ASSERT_NO_FATAL_FAILURE(expectFitByWidthEqualsWalk(static_cast<Level*>(doc), maxWidth, ops));
+    }
+  }
+}
+
+TEST(SearchPropertyTest, FitsByWidthEqualsTheWalk) {
+  std::mt19937 random(11);
+  for (int seed = 0; seed < 200; ++seed) {
+    std::string ops = seed % 2 == 0 ? RandomDocument(static_cast<unsigned>(seed)).make() : randomNest(random);
+    if (seed % 3 == 0) ops = "[:limit6 ^^ aa ^* %2 " + ops + " ^* b ]";
+    DocFixture f;
+    f.ops(ops);
+    Level* root = f.build();
+    for (int maxWidth : {10, 30, 80}) ASSERT_NO_FATAL_FAILURE(expectFitByWidthEqualsWalk(root, maxWidth, ops));
+  }
+}
+
 }  // namespace zd::doc
