@@ -166,7 +166,12 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
 }
 
 int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions) {
-  int threads = static_cast<int>(std::min<size_t>(options.files().size(), 20));
+  // One file runs on the main thread when its result is waited for: a
+  // worker would only wait for the reading pass and then have the main
+  // thread wait for it, and its new thread and heap fault in afresh what
+  // the main thread already has.
+  size_t files = options.files().size();
+  int threads = files == 1 ? 0 : static_cast<int>(std::min<size_t>(files, 20));
   WorkerPool pool(threads);
   // What the result pass needs of a task: the output as the UTF-8 it is
   // written in (none in a dry run, which prints only whether an input

@@ -56,7 +56,9 @@ void tuneHeap() {
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
-  tuneHeap();
+  // Without workers, one task runs at a time on the waiting thread, and
+  // the heap may keep what it has for the next.
+  if (threads > 0) tuneHeap();
   // Under a limit on the address space the workers' stacks take at most an
   // eighth of it: the rest is for the heap, which the tasks need more than
   // they need to run at once.
@@ -155,7 +157,9 @@ void WorkerPool::close() {
 }
 
 void WorkerPool::runOnWorkerStack(const std::function<void()>& task) {
-  if (!LargeStack::runOnNewThread(kWorkerStackSize, task)) task();
+  // Starting a thread costs little, but its fresh stack and heap arena
+  // fault in page by page what the main thread already has.
+  if (LargeStack::callerStackHolds(kWorkerStackSize) || !LargeStack::runOnNewThread(kWorkerStackSize, task)) task();
 }
 
 }  // namespace zd

@@ -53,7 +53,8 @@ class WorkerPool {
   // exception: under a memory limit hundreds of tasks may fail so, and the
   // exception of each would hold a part of the runtime's small reserve for
   // exceptions thrown when the heap is full. Without workers the task runs
-  // when its result is first waited for, on the waiting thread.
+  // when its result is first waited for, on the waiting thread (on a
+  // thread of the workers' stack when the waiting thread's is smaller).
   template <typename F>
   auto submit(F task) -> std::future<std::optional<decltype(task())>> {
     using R = decltype(task());
@@ -61,7 +62,9 @@ class WorkerPool {
       checkOpen();
       return std::async(std::launch::deferred, [task = std::move(task)]() mutable -> std::optional<R> {
         try {
-          return task();
+          std::optional<R> result;
+          runOnWorkerStack([&] { result.emplace(task()); });
+          return result;
         } catch (const std::bad_alloc&) {
           return std::nullopt;
         }
@@ -96,9 +99,11 @@ class WorkerPool {
   // No new task is accepted; waits until every queued task has ended.
   void close();
 
-  // Runs the task on a new thread with the worker stack and waits for it,
-  // or on the calling thread when no thread can be started: standard-input
-  // mode formats on such a thread, like the workers.
+  // Runs the task on a stack of the workers' size: the calling thread's
+  // when it is that large (the main thread's, as a rule), else a new
+  // thread's, whose end it waits for; on the calling thread too when no
+  // thread can be started. Standard-input mode and a file-mode run of one
+  // file format so.
   static void runOnWorkerStack(const std::function<void()>& task);
 
  private:
