@@ -20,6 +20,7 @@ struct Cache {
   // later in the exit gives its chunks to the system.
   bool open = true;
 
+  void releaseAll() noexcept;
   ~Cache();
 };
 
@@ -42,9 +43,14 @@ void release(Chunk chunk) noexcept {
   }
 }
 
-Cache::~Cache() {
+void Cache::releaseAll() noexcept {
   for (int i = 0; i < count; ++i) release(chunks[i]);
   count = 0;
+  bytes = 0;
+}
+
+Cache::~Cache() {
+  releaseAll();
   open = false;
 }
 
@@ -75,5 +81,7 @@ void give(Chunk chunk) noexcept {
   }
   release(chunk);
 }
+
+void releaseCached() noexcept { cache.releaseAll(); }
 
 }  // namespace zd::ArenaChunks

@@ -37,4 +37,8 @@ Chunk take(size_t needed, size_t wanted);
 // to the system.
 void give(Chunk chunk) noexcept;
 
+// Frees the chunks the calling thread keeps: a benchmark that counts one
+// task's heap calls it first, so that the task's arenas count in full.
+void releaseCached() noexcept;
+
 }  // namespace zd::ArenaChunks
