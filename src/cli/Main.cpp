@@ -14,6 +14,7 @@
 #include "base/FormatterException.h"
 #include "cli/CommandLineChecks.h"
 #include "cli/FormatFileCallable.h"
+#include "cli/HeapReserve.h"
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
 #include "cli/InputStore.h"
@@ -148,6 +149,7 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
   }
   std::optional<FormatFileCallable::Result> result;
   try {
+    HeapReserve::forOneTask(input.size());
     FormatFileCallable task(options, std::move(input), formatterOptions);
     WorkerPool::runOnWorkerStack([&] { result = task.call(); });
   } catch (const FormatterException& e) {
@@ -197,6 +199,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   order.reserve(options.files().size());
   std::map<std::string, Entry> entries;
   InputStore inputs;
+  size_t bytesRead = 0;
   bool failed = false;
   bool changed = false;
   try {
@@ -214,6 +217,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         failed = true;
         return;
       }
+      bytesRead += input.bytes().size();
       std::string path = pathText(name);
       auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
       auto future = pool.submit([task, keepText = !options.dryRun()] {
@@ -243,6 +247,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         }
       }
     }
+    if (threads == 0 && files == 1) HeapReserve::forOneTask(bytesRead);
     for (const std::string& path : order) {
       Entry& entry = entries[path];
       Outcome result;
