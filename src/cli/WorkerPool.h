@@ -42,6 +42,11 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // The number of cores this process may run on (its CPU affinity), at
+  // least 1: more workers than that format no faster, and every task
+  // running at once holds its memory.
+  static int cores();
+
   // The number of workers that started.
   int workers() const { return workers_; }
 
@@ -121,6 +126,10 @@ class WorkerPool {
   static void* start(void* self);
 
   std::mutex mutex_;
+  // Idle workers wait on idle_ for a task they may start (or the pool's
+  // close); a task waiting to run again, and waitUntilIdle, on ready_ for
+  // the end of another task.
+  std::condition_variable idle_;
   std::condition_variable ready_;
   std::deque<Job> queue_;
   bool closed_ = false;
