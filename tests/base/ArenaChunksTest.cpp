@@ -42,7 +42,9 @@ TEST(ArenaChunksTest, HugeChunksAreAlignedAndReusedByTheThreadsNextArena) {
     ArenaChunks::give(again);
     ArenaChunks::give(fresh);
     static_assert(ArenaChunks::kCachedBytes < 2 * kHugeChunk);
-    EXPECT_EQ(ArenaChunks::take(kHugeChunk, kHugeChunk).memory, again.memory);
+    ArenaChunks::Chunk kept = ArenaChunks::take(kHugeChunk, kHugeChunk);
+    EXPECT_EQ(kept.memory, again.memory);
+    ArenaChunks::give(kept);
     ArenaChunks::releaseCached();
   }).join();
 }
