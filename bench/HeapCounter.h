@@ -7,6 +7,7 @@
 // bytes before is what the run held at most.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +50,28 @@ inline void release(void* p) noexcept {
   std::free(block);
 }
 
+// An over-aligned block has its header in front of it too, one alignment
+// unit (of address space, never touched) before it.
+inline void* allocateAligned(size_t size, std::align_val_t align) {
+  size_t unit = std::max(static_cast<size_t>(align), kHeader);
+  void* block = std::aligned_alloc(unit, size + unit);
+  if (!block) throw std::bad_alloc();
+  char* p = static_cast<char*>(block) + unit;
+  *reinterpret_cast<size_t*>(p - kHeader) = size;
+  *reinterpret_cast<void**>(p - sizeof(void*)) = block;
+  liveHeapBytes += static_cast<int64_t>(size);
+  ++allocationCount;
+  if (liveHeapBytes > peakHeapBytes) peakHeapBytes = liveHeapBytes;
+  return p;
+}
+
+inline void releaseAligned(void* p) noexcept {
+  if (!p) return;
+  char* q = static_cast<char*>(p);
+  liveHeapBytes -= static_cast<int64_t>(*reinterpret_cast<size_t*>(q - kHeader));
+  std::free(*reinterpret_cast<void**>(q - sizeof(void*)));
+}
+
 }  // namespace heap_detail
 }  // namespace zd::bench
 
@@ -66,3 +89,11 @@ void operator delete(void* p, size_t) noexcept { zd::bench::heap_detail::release
 void operator delete[](void* p, size_t) noexcept { zd::bench::heap_detail::release(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { zd::bench::heap_detail::release(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { zd::bench::heap_detail::release(p); }
+void* operator new(size_t size, std::align_val_t align) { return zd::bench::heap_detail::allocateAligned(size, align); }
+void* operator new[](size_t size, std::align_val_t align) {
+  return zd::bench::heap_detail::allocateAligned(size, align);
+}
+void operator delete(void* p, std::align_val_t) noexcept { zd::bench::heap_detail::releaseAligned(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { zd::bench::heap_detail::releaseAligned(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { zd::bench::heap_detail::releaseAligned(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { zd::bench::heap_detail::releaseAligned(p); }

@@ -1,7 +1,8 @@
 // The executable as a user runs it: one process formatting a few hundred
 // real files (file mode, on its worker pool, results to /dev/null; once
 // printing the texts, once as a dry run), one
-// process formatting the largest of them from standard input on one thread,
+// process formatting the largest of them alone, once named on the command
+// line and once from standard input,
 // and the start-up cost: one process per tiny class from standard input.
 // Reported as MB/s of UTF-8 input (wall time) and the child's peak resident
 // memory. The files are ZD_BENCH_SOURCES when set, else the JDK's
@@ -205,6 +206,14 @@ void BM_DryRunFiles(benchmark::State& state) {
   measureRuns(state, {"-n", "@" + c.argumentFile.string()}, "", c.bytes, c.files.size(), true);
 }
 BENCHMARK(BM_DryRunFiles)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The largest file named on the command line, alone: file mode with one
+// file, which runs no worker.
+void BM_FormatLargestFile(benchmark::State& state) {
+  const Corpus& c = corpus();
+  measureRuns(state, {c.largest.string()}, "", c.largestBytes, 1, true);
+}
+BENCHMARK(BM_FormatLargestFile)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_FormatLargestFromStdin(benchmark::State& state) {
   const Corpus& c = corpus();

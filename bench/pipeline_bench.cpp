@@ -41,6 +41,7 @@
 
 #include "BenchCorpus.h"
 #include "HeapCounter.h"
+#include "base/ArenaChunks.h"
 #include "base/FormatterException.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
@@ -90,6 +91,7 @@ void BM_Pipeline(benchmark::State& state) {
     // On a thread with the workers' stack, as the command line runs a task.
     zd::WorkerPool::runOnWorkerStack([&] {
       for (size_t i = 0; i < c.texts.size(); ++i) {
+        zd::ArenaChunks::releaseCached();
         peakHeapBytes = liveHeapBytes;
         int64_t before = liveHeapBytes;
         benchmark::DoNotOptimize(formatFile(c.texts[i]).size());

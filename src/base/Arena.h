@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ArenaChunks.h"
 #include "base/Text.h"
 
 namespace zd {
@@ -41,6 +42,9 @@ class BumpArena {
   BumpArena() = default;
   BumpArena(const BumpArena&) = delete;
   BumpArena& operator=(const BumpArena&) = delete;
+  ~BumpArena() {
+    for (ArenaChunks::Chunk chunk : chunks_) ArenaChunks::give(chunk);
+  }
 
   void* allocate(size_t size, size_t align) {
     uintptr_t p = (reinterpret_cast<uintptr_t>(next_) + align - 1) & ~(uintptr_t(align) - 1);
@@ -76,23 +80,25 @@ class BumpArena {
 
  private:
   void* allocateSlow(size_t size, size_t align) {
-    size_t chunk = std::max(nextChunk_, size + align);
-    nextChunk_ = std::min<size_t>(nextChunk_ * 2, kMaxChunk);
-    chunks_.push_back(std::unique_ptr<char[]>(new char[chunk]));
-    total_ += chunk;
-    next_ = chunks_.back().get();
-    end_ = next_ + chunk;
+    chunks_.reserve(chunks_.size() + 1);
+    ArenaChunks::Chunk chunk = ArenaChunks::take(size + align, nextChunk_);
+    chunks_.push_back(chunk);
+    // A larger chunk from the cache counts as a step of the growth.
+    nextChunk_ = std::min<size_t>(std::max(nextChunk_, chunk.size) * 2, kMaxChunk);
+    total_ += chunk.size;
+    next_ = chunk.memory;
+    end_ = next_ + chunk.size;
     return allocate(size, align);
   }
 
   // Chunks grow no larger than this: the last chunk is in part unused, and
   // an arena's last chunks of 8 MB had made a quarter of the peak heap of a
-  // large file (Pattern.java of the JDK: 30.9 MB -> 23.6 MB). File mode has
-  // the C library map blocks of this size on their own (WorkerPool), so that
-  // a file's arenas go back to the system with the file.
-  static constexpr size_t kMaxChunk = size_t(1) << 20;
+  // large file (Pattern.java of the JDK: 30.9 MB -> 23.6 MB). Chunks of
+  // this size are backed by huge pages and kept for the thread's next
+  // arenas (ArenaChunks.h).
+  static constexpr size_t kMaxChunk = ArenaChunks::kHugeChunk;
 
-  std::vector<std::unique_ptr<char[]>> chunks_;
+  std::vector<ArenaChunks::Chunk> chunks_;
   char* next_ = nullptr;
   char* end_ = nullptr;
   size_t nextChunk_ = 64 << 10;

@@ -1,5 +1,8 @@
 #include "base/LargeStack.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <exception>
 #include <new>
@@ -44,6 +47,14 @@ std::optional<pthread_t> startThread(size_t stackSize, void* (*body)(void*), voi
     return std::nullopt;
   }
   return thread;
+}
+
+bool callerStackHolds(size_t stackSize) {
+  if (ownStackSize >= stackSize) return true;
+  if (::gettid() != ::getpid()) return false;
+  struct rlimit limit;
+  return getrlimit(RLIMIT_STACK, &limit) == 0 &&
+         (limit.rlim_cur == RLIM_INFINITY || static_cast<size_t>(limit.rlim_cur) >= stackSize);
 }
 
 bool runOnNewThread(size_t stackSize, const std::function<void()>& task) {

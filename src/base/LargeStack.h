@@ -29,6 +29,12 @@ size_t stackSizeForNesting(int depth);
 // out of address space for its stack (under a limit on it).
 std::optional<pthread_t> startThread(size_t stackSize, void* (*body)(void*), void* arg);
 
+// Whether the calling thread's stack holds stackSize bytes: a thread that
+// startThread started with at least that, or the main thread when its
+// stack may grow to that size (the limit on the stack, which the system
+// gives the main thread alone).
+bool callerStackHolds(size_t stackSize);
+
 // Runs the task on a new thread with the given stack and waits for it; a
 // failure of the task is rethrown on the caller's thread. False when the
 // thread could not be started.

@@ -1,9 +1,30 @@
 #include "cli/InputStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace zd {
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// A block of `size` bytes. Blocks of whole huge pages are aligned to them
+// and advised to be backed by them: the main thread writes every input into
+// a fresh block, and on 4 KB pages each page of it faulted in alone (a
+// fault costs about 4 us here), a good part of the reading pass.
+std::shared_ptr<char[]> newBlock(size_t size) {
+  if (size % kHugePage != 0) return std::shared_ptr<char[]>(new char[size]);
+  constexpr std::align_val_t alignment{kHugePage};
+  auto* memory = static_cast<char*>(::operator new(size, alignment));
+  ::madvise(memory, size, MADV_HUGEPAGE);
+  return std::shared_ptr<char[]>(memory, [](char* p) { ::operator delete(p, alignment); });
+}
+
+}  // namespace
 
 InputStore::Input InputStore::add(std::string_view bytes) {
   if (bytes.empty()) return {};
@@ -16,7 +37,7 @@ InputStore::Input InputStore::add(std::string_view bytes) {
   }
   if (!block_ || size_ - used_ < bytes.size()) {
     // The full block lives on in the inputs it holds.
-    block_.reset(new char[next]);
+    block_ = newBlock(next);
     size_ = next;
     used_ = 0;
   }

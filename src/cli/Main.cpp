@@ -14,6 +14,7 @@
 #include "base/FormatterException.h"
 #include "cli/CommandLineChecks.h"
 #include "cli/FormatFileCallable.h"
+#include "cli/HeapReserve.h"
 #include "cli/InPlaceWriter.h"
 #include "cli/InputReader.h"
 #include "cli/InputStore.h"
@@ -148,6 +149,7 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
   }
   std::optional<FormatFileCallable::Result> result;
   try {
+    HeapReserve::forOneTask(input.size());
     FormatFileCallable task(options, std::move(input), formatterOptions);
     WorkerPool::runOnWorkerStack([&] { result = task.call(); });
   } catch (const FormatterException& e) {
@@ -166,7 +168,16 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
 }
 
 int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOptions& formatterOptions) {
-  int threads = static_cast<int>(std::min<size_t>(options.files().size(), 20));
+  // One file runs on the main thread when its result is waited for: a
+  // worker would only wait for the reading pass and then have the main
+  // thread wait for it, and its new thread and heap fault in afresh what
+  // the main thread already has.
+  // Several files run on up to 20 workers, and on no more than there are
+  // cores to run them (on 15 cores, 20 workers had held a third more memory
+  // at once for no gain in time).
+  size_t files = options.files().size();
+  int threads =
+      files == 1 ? 0 : static_cast<int>(std::min<size_t>({files, 20, static_cast<size_t>(WorkerPool::cores())}));
   WorkerPool pool(threads);
   // What the result pass needs of a task: the output as the UTF-8 it is
   // written in (none in a dry run, which prints only whether an input
@@ -192,6 +203,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   order.reserve(options.files().size());
   std::map<std::string, Entry> entries;
   InputStore inputs;
+  size_t bytesRead = 0;
   bool failed = false;
   bool changed = false;
   try {
@@ -209,6 +221,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         failed = true;
         return;
       }
+      bytesRead += input.bytes().size();
       std::string path = pathText(name);
       auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
       auto future = pool.submit([task, keepText = !options.dryRun()] {
@@ -238,6 +251,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         }
       }
     }
+    if (threads == 0 && files == 1) HeapReserve::forOneTask(bytesRead);
     for (const std::string& path : order) {
       Entry& entry = entries[path];
       Outcome result;

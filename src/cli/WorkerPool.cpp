@@ -1,5 +1,6 @@
 #include "cli/WorkerPool.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -56,7 +57,9 @@ void tuneHeap() {
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
-  tuneHeap();
+  // Without workers, one task runs at a time on the waiting thread, and
+  // the heap may keep what it has for the next.
+  if (threads > 0) tuneHeap();
   // Under a limit on the address space the workers' stacks take at most an
   // eighth of it: the rest is for the heap, which the tasks need more than
   // they need to run at once.
@@ -76,6 +79,12 @@ WorkerPool::WorkerPool(int threads) {
 
 WorkerPool::~WorkerPool() { close(); }
 
+int WorkerPool::cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::max(CPU_COUNT(&set), 1);
+}
+
 void WorkerPool::checkOpen() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (closed_) throw std::logic_error("the worker pool is closed");
@@ -87,7 +96,10 @@ void WorkerPool::enqueue(Job job) {
     if (closed_) throw std::logic_error("the worker pool is closed");
     queue_.push_back(std::move(job));
   }
-  ready_.notify_all();
+  // One new task is work for one idle worker: waking them all had the main
+  // thread spend much of its reading pass waking workers that went back to
+  // sleep.
+  idle_.notify_one();
 }
 
 void* WorkerPool::start(void* self) {
@@ -104,7 +116,7 @@ void WorkerPool::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (true) {
     // A task waiting to be run again goes before the queue.
-    ready_.wait(lock, [this] { return queue_.empty() ? closed_ : running_ + retrying_ < limit_; });
+    idle_.wait(lock, [this] { return queue_.empty() ? closed_ : running_ + retrying_ < limit_; });
     if (queue_.empty()) return;
     Job job = std::move(queue_.front());
     queue_.pop_front();
@@ -119,6 +131,7 @@ void WorkerPool::work() {
         // Memory was short for a while only.
         ++limit_;
         endedWithinLimit_ = 0;
+        idle_.notify_one();
       }
       if (outcome == Outcome::kOutOfMemory) endedWithinLimit_ = 0;
       if (outcome != Outcome::kAgain) break;
@@ -129,12 +142,15 @@ void WorkerPool::work() {
       --running_;
       ++retrying_;
       ready_.notify_all();
+      idle_.notify_all();
       ready_.wait(lock, [this] { return running_ < limit_; });
       --retrying_;
       ++running_;
     }
     --running_;
     ready_.notify_all();
+    // The place it leaves may let a waiting task start.
+    if (!queue_.empty()) idle_.notify_one();
   }
 }
 
@@ -149,13 +165,15 @@ void WorkerPool::close() {
     if (closed_ && threads_.empty()) return;
     closed_ = true;
   }
-  ready_.notify_all();
+  idle_.notify_all();
   for (pthread_t thread : threads_) pthread_join(thread, nullptr);
   threads_.clear();
 }
 
 void WorkerPool::runOnWorkerStack(const std::function<void()>& task) {
-  if (!LargeStack::runOnNewThread(kWorkerStackSize, task)) task();
+  // Starting a thread costs little, but its fresh stack and heap arena
+  // fault in page by page what the main thread already has.
+  if (LargeStack::callerStackHolds(kWorkerStackSize) || !LargeStack::runOnNewThread(kWorkerStackSize, task)) task();
 }
 
 }  // namespace zd

@@ -1,14 +1,15 @@
 // WorkerPool: a fixed number of worker threads taking tasks from one
 // unbounded first-in first-out queue, as file mode formats up to 20 files at
-// once. Workers have a stack of an explicit, ordinary size; the one step
-// that recurses deeper than that allows, laying out deeply nested input,
-// moves to a thread of its own with a stack sized for its nesting
-// (LargeStack.h), so that a pool of workers leaves the address space to
-// the heap. The pool runs with as many workers as the system lets it start,
-// down to none: its tasks then run on the thread that waits for their
-// result. A task that runs out of memory beside others is run again with
-// fewer tasks at once; one that runs out of memory alone gives an empty
-// result. close() refuses new tasks and waits for every submitted one.
+// once (no more than it has cores). Workers have a stack of an explicit,
+// ordinary size; the one step that recurses deeper than that allows, laying
+// out deeply nested input, moves to a thread of its own with a stack sized
+// for its nesting (LargeStack.h), so that a pool of workers leaves the
+// address space to the heap. The pool runs with as many workers as the
+// system lets it start, down to none: its tasks then run on the thread that
+// waits for their result. A task that runs out of memory beside others is
+// run again with fewer tasks at once; one that runs out of memory alone
+// gives an empty result. close() refuses new tasks and waits for every
+// submitted one.
 #pragma once
 
 #include <pthread.h>
@@ -42,6 +43,11 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
+  // The number of cores this process may run on (its CPU affinity), at
+  // least 1: more workers than that format no faster, and every task
+  // running at once holds its memory.
+  static int cores();
+
   // The number of workers that started.
   int workers() const { return workers_; }
 
@@ -53,7 +59,8 @@ class WorkerPool {
   // exception: under a memory limit hundreds of tasks may fail so, and the
   // exception of each would hold a part of the runtime's small reserve for
   // exceptions thrown when the heap is full. Without workers the task runs
-  // when its result is first waited for, on the waiting thread.
+  // when its result is first waited for, on the waiting thread (on a
+  // thread of the workers' stack when the waiting thread's is smaller).
   template <typename F>
   auto submit(F task) -> std::future<std::optional<decltype(task())>> {
     using R = decltype(task());
@@ -61,7 +68,9 @@ class WorkerPool {
       checkOpen();
       return std::async(std::launch::deferred, [task = std::move(task)]() mutable -> std::optional<R> {
         try {
-          return task();
+          std::optional<R> result;
+          runOnWorkerStack([&] { result.emplace(task()); });
+          return result;
         } catch (const std::bad_alloc&) {
           return std::nullopt;
         }
@@ -96,9 +105,11 @@ class WorkerPool {
   // No new task is accepted; waits until every queued task has ended.
   void close();
 
-  // Runs the task on a new thread with the worker stack and waits for it,
-  // or on the calling thread when no thread can be started: standard-input
-  // mode formats on such a thread, like the workers.
+  // Runs the task on a stack of the workers' size: the calling thread's
+  // when it is that large (the main thread's, as a rule), else a new
+  // thread's, whose end it waits for; on the calling thread too when no
+  // thread can be started. Standard-input mode and a file-mode run of one
+  // file format so.
   static void runOnWorkerStack(const std::function<void()>& task);
 
  private:
@@ -116,6 +127,10 @@ class WorkerPool {
   static void* start(void* self);
 
   std::mutex mutex_;
+  // Idle workers wait on idle_ for a task they may start (or the pool's
+  // close); a task waiting to run again, and waitUntilIdle, on ready_ for
+  // the end of another task.
+  std::condition_variable idle_;
   std::condition_variable ready_;
   std::deque<Job> queue_;
   bool closed_ = false;

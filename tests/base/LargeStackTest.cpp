@@ -1,7 +1,8 @@
 // The stacks that deep nesting is laid out on: one that holds the nesting,
 // reused when it is large enough, made anew when it is not, failures handed
-// back to the caller.
+// back to the caller; and what the calling thread's stack is known to hold.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <stdexcept>
 #include <thread>
@@ -39,6 +40,27 @@ TEST(LargeStackTest, HoldsItsNesting) {
   EXPECT_NE(deeper, outer);
   // Failures come back to the caller.
   EXPECT_THROW(LargeStack::runOnLargeStack(depth, [] { throw std::runtime_error("deep"); }), std::runtime_error);
+}
+
+// The main thread's stack holds what its limit lets it grow to; a thread
+// started here holds its own size; any other thread's is unknown, so it
+// holds nothing.
+TEST(LargeStackTest, KnowsWhatTheCallersStackHolds) {
+  const size_t size = size_t{2} << 20;
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+  bool mainHolds = limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= size;
+  EXPECT_EQ(LargeStack::callerStackHolds(size), mainHolds);
+  bool ownHolds = false, ownHoldsMore = true;
+  ASSERT_TRUE(LargeStack::runOnNewThread(size, [&] {
+    ownHolds = LargeStack::callerStackHolds(size);
+    ownHoldsMore = LargeStack::callerStackHolds(2 * size);
+  }));
+  EXPECT_TRUE(ownHolds);
+  EXPECT_FALSE(ownHoldsMore);
+  bool otherHolds = true;
+  std::thread([&] { otherHolds = LargeStack::callerStackHolds(1); }).join();
+  EXPECT_FALSE(otherHolds);
 }
 
 }  // namespace
