@@ -172,12 +172,9 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   // worker would only wait for the reading pass and then have the main
   // thread wait for it, and its new thread and heap fault in afresh what
   // the main thread already has.
-  // Several files run on up to 20 workers, and on no more than there are
-  // cores to run them (on 15 cores, 20 workers had held a third more memory
-  // at once for no gain in time).
+  // Several files run on one worker per file name, up to 20.
   size_t files = options.files().size();
-  int threads =
-      files == 1 ? 0 : static_cast<int>(std::min<size_t>({files, 20, static_cast<size_t>(WorkerPool::cores())}));
+  int threads = files == 1 ? 0 : static_cast<int>(std::min<size_t>(files, 20));
   WorkerPool pool(threads);
   // What the result pass needs of a task: the output as the UTF-8 it is
   // written in (none in a dry run, which prints only whether an input

@@ -1,6 +1,5 @@
 #include "cli/WorkerPool.h"
 
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -78,12 +77,6 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 WorkerPool::~WorkerPool() { close(); }
-
-int WorkerPool::cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(CPU_COUNT(&set), 1);
-}
 
 void WorkerPool::checkOpen() {
   std::lock_guard<std::mutex> lock(mutex_);

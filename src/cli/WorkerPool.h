@@ -1,15 +1,14 @@
 // WorkerPool: a fixed number of worker threads taking tasks from one
 // unbounded first-in first-out queue, as file mode formats up to 20 files at
-// once (no more than it has cores). Workers have a stack of an explicit,
-// ordinary size; the one step that recurses deeper than that allows, laying
-// out deeply nested input, moves to a thread of its own with a stack sized
-// for its nesting (LargeStack.h), so that a pool of workers leaves the
-// address space to the heap. The pool runs with as many workers as the
-// system lets it start, down to none: its tasks then run on the thread that
-// waits for their result. A task that runs out of memory beside others is
-// run again with fewer tasks at once; one that runs out of memory alone
-// gives an empty result. close() refuses new tasks and waits for every
-// submitted one.
+// once. Workers have a stack of an explicit, ordinary size; the one step
+// that recurses deeper than that allows, laying out deeply nested input,
+// moves to a thread of its own with a stack sized for its nesting
+// (LargeStack.h), so that a pool of workers leaves the address space to
+// the heap. The pool runs with as many workers as the system lets it start,
+// down to none: its tasks then run on the thread that waits for their
+// result. A task that runs out of memory beside others is run again with
+// fewer tasks at once; one that runs out of memory alone gives an empty
+// result. close() refuses new tasks and waits for every submitted one.
 #pragma once
 
 #include <pthread.h>
@@ -42,11 +41,6 @@ class WorkerPool {
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
-
-  // The number of cores this process may run on (its CPU affinity), at
-  // least 1: more workers than that format no faster, and every task
-  // running at once holds its memory.
-  static int cores();
 
   // The number of workers that started.
   int workers() const { return workers_; }
