@@ -1,7 +1,7 @@
 #include "base/Text.h"
 
-#include <cstdint>
-#include <cstring>
+#include "base/AsciiRuns.h"
+#include "base/Utf8Sequence.h"
 
 namespace zd {
 
@@ -21,52 +21,21 @@ std::optional<String> decodeUtf8(std::string_view bytes, size_t* badOffset) {
     return std::nullopt;
   };
   while (i < n) {
-    // Runs of ASCII, most of every source text, eight bytes at a time.
-    for (; i + 8 <= n; i += 8, o += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + i, sizeof word);
-      if ((word & 0x8080808080808080u) != 0) break;
-      for (int k = 0; k < 8; ++k) o[k] = p[i + k];
-    }
+    // Runs of ASCII are most of every source text.
+    const size_t ascii = widenAsciiRun(p + i, n - i, o);
+    i += ascii;
+    o += ascii;
     if (i == n) break;
-    unsigned char b0 = p[i];
-    if (b0 < 0x80) {
-      *o++ = b0;
-      ++i;
-      continue;
-    }
     char32_t cp;
-    int extra;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-      cp = b0 & 0x1F;
-      extra = 1;
-      min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      cp = b0 & 0x0F;
-      extra = 2;
-      min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      cp = b0 & 0x07;
-      extra = 3;
-      min = 0x10000;
-    } else {
-      return fail(i);
-    }
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= n) return fail(i);
-      unsigned char b = p[i + k];
-      if ((b & 0xC0) != 0x80) return fail(i);
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail(i);
+    const int length = readUtf8Sequence(p, n, i, &cp);
+    if (length == 0) return fail(i);
     if (cp < 0x10000) {
       *o++ = static_cast<char16_t>(cp);
     } else {
       *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
       *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     }
-    i += extra + 1;
+    i += static_cast<size_t>(length);
   }
   out.resize(static_cast<size_t>(o - out.data()));
   return out;

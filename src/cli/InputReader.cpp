@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/AsciiRuns.h"
+#include "base/Utf8Sequence.h"
 
 namespace zd {
 
@@ -82,38 +83,13 @@ std::optional<size_t> utf16Length(std::string_view bytes, size_t* badOffset) {
       continue;
     }
     char32_t cp;
-    int extra;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-      cp = b0 & 0x1F;
-      extra = 1;
-      min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      cp = b0 & 0x0F;
-      extra = 2;
-      min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      cp = b0 & 0x07;
-      extra = 3;
-      min = 0x10000;
-    } else {
-      *badOffset = i;
-      return std::nullopt;
-    }
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char b = i + k < n ? static_cast<unsigned char>(bytes[i + k]) : 0;
-      if ((b & 0xC0) != 0x80) {
-        *badOffset = i;
-        return std::nullopt;
-      }
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    const int length = readUtf8Sequence(reinterpret_cast<const unsigned char*>(bytes.data()), n, i, &cp);
+    if (length == 0) {
       *badOffset = i;
       return std::nullopt;
     }
     units += cp >= 0x10000 ? 2 : 1;
-    i += extra + 1;
+    i += static_cast<size_t>(length);
   }
   return units;
 }
