@@ -8,25 +8,13 @@
 #include <exception>
 #include <string>
 
+#include "LayOutOps.h"
+#include "TranslatedOps.h"
 #include "base/Arena.h"
-#include "frontend/parse/JavaParser.h"
-#include "frontend/tree/TreePath.h"
-#include "java/JavaInput.h"
-#include "layout/doc/CommentsHelper.h"
-#include "layout/doc/DocBuilder.h"
-#include "layout/doc/Level.h"
-#include "layout/doc/Obs.h"
-#include "layout/doc/State.h"
-#include "layout/ops/OpsBuilder.h"
-#include "translate/java21/Java21InputAstVisitor.h"
+#include "base/Text.h"
 
 namespace zd {
 namespace {
-
-class NoComments final : public CommentsHelper {
- public:
-  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
-};
 
 String inMethod(const std::string& statement) {
   return fromUtf8("class C {\n    void f() {\n        " + statement + "\n    }\n}\n");
@@ -34,20 +22,10 @@ String inMethod(const std::string& statement) {
 
 // Tokenizes, parses, translates and lays out the text; returns the line count.
 int layOut(const String& text) {
-  JavaInput input(text);
-  platform::ParseResult parse = platform::parse(text);
-  Arena arena;
-  OpsBuilder builder(input, arena);
-  java21::Java21InputAstVisitor visitor(builder, 2);
-  visitor.scan(parse.getCompilationUnit());
-  builder.sync(static_cast<int>(text.size()));
-  builder.drain();
-  OpsBuilder::OpsOutput ops = builder.build();
-  doc::Level* root = doc::DocBuilder(arena).withOps(ops.ops).build();
-  doc::NoopSink sink;
-  doc::ExplorationNode node = doc::Obs::createRoot(sink);
-  NoComments comments;
-  return root->computeBreaks(comments, 120, doc::State::startingState(), node).numLines();
+  bench::TranslatedOps translated(text);
+  translated.translate();
+  Arena docs;
+  return bench::layOutOps(docs, translated.ops()).state.numLines();
 }
 
 void run(benchmark::State& state, const String& text) {

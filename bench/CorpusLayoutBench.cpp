@@ -18,25 +18,17 @@
 
 #include "BenchCorpus.h"
 #include "HeapCounter.h"
+#include "LayOutOps.h"
+#include "TranslatedOps.h"
 #include "base/Arena.h"
 #include "base/LargeStack.h"
 #include "frontend/parse/JavaParser.h"
-#include "java/JavaInput.h"
-#include "layout/doc/CommentsHelper.h"
-#include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
-#include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
-#include "layout/ops/OpsBuilder.h"
-#include "translate/java21/Java21InputAstVisitor.h"
+#include "layout/io/Input.h"
 
 namespace zd {
 namespace {
-
-class NoComments final : public CommentsHelper {
- public:
-  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
-};
 
 // Collects what the documents write, as one text.
 class FlatOutput final : public Output {
@@ -52,31 +44,12 @@ class FlatOutput final : public Output {
   String text_;
 };
 
-// The op stream of one file, made once.
-class Translated {
- public:
-  Translated(const String& text, size_t bytes)
-      : bytes_(bytes), input_(text), parse_(platform::parse(input_.getText())), builder_(input_, arena_) {}
+// The op stream of one file, made once, and the file's size in bytes.
+struct Translated {
+  Translated(const String& text, size_t bytes) : bytes(bytes), ops(text) {}
 
-  size_t bytes() const { return bytes_; }
-  bool parses() const { return !parse_.hasErrors(); }
-  void translate() {
-    input_.setCompilationUnit(parse_.getCompilationUnit());
-    java21::Java21InputAstVisitor visitor(builder_, 2);
-    visitor.scan(parse_.getCompilationUnit());
-    builder_.sync(static_cast<int>(input_.getText().size()));
-    builder_.drain();
-    ops_.emplace(builder_.build());
-  }
-  const std::vector<Op*>& ops() const { return ops_->ops; }
-
- private:
-  size_t bytes_;
-  JavaInput input_;
-  platform::ParseResult parse_;
-  Arena arena_;
-  OpsBuilder builder_;
-  std::optional<OpsBuilder::OpsOutput> ops_;
+  size_t bytes;
+  bench::TranslatedOps ops;
 };
 
 struct Corpus {
@@ -91,9 +64,9 @@ const Corpus& corpus() {
     LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
       for (size_t i = 0; i < sources.texts.size(); ++i) {
         auto t = std::make_unique<Translated>(sources.texts[i], sources.sizes[i]);
-        if (!t->parses()) continue;
+        if (!t->ops.parses()) continue;
         try {
-          t->translate();
+          t->ops.translate();
         } catch (const std::exception&) {
           continue;
         }
@@ -117,15 +90,11 @@ void BM_LayOutCorpus(benchmark::State& bench) {
         bench::peakHeapBytes = bench::liveHeapBytes;
         int64_t live = bench::liveHeapBytes;
         Arena docs;
-        doc::Level* root = doc::DocBuilder(docs).withOps(file->ops()).build();
-        doc::NoopSink sink;
-        doc::ExplorationNode node = doc::Obs::createRoot(sink);
-        NoComments comments;
-        doc::State state = root->computeBreaks(comments, 120, doc::State::startingState(), node);
+        bench::LaidOut laidOut = bench::layOutOps(docs, file->ops.ops());
         FlatOutput output;
-        root->write(state, output);
+        laidOut.root->write(laidOut.state, output);
         benchmark::DoNotOptimize(output.size());
-        worst = std::max(worst, static_cast<double>(bench::peakHeapBytes - live) / static_cast<double>(file->bytes()));
+        worst = std::max(worst, static_cast<double>(bench::peakHeapBytes - live) / static_cast<double>(file->bytes));
       }
       allocations = bench::allocationCount - before;
     });

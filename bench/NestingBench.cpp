@@ -18,60 +18,29 @@
 #include <string>
 
 #include "HeapCounter.h"
+#include "LayOutOps.h"
+#include "TranslatedOps.h"
 #include "base/Arena.h"
 #include "base/LargeStack.h"
+#include "base/Text.h"
 #include "frontend/parse/JavaParser.h"
-#include "java/JavaInput.h"
-#include "layout/doc/CommentsHelper.h"
-#include "layout/doc/DocBuilder.h"
-#include "layout/doc/Level.h"
-#include "layout/doc/Obs.h"
-#include "layout/doc/State.h"
-#include "layout/ops/OpsBuilder.h"
-#include "translate/java21/Java21InputAstVisitor.h"
 
 namespace zd {
 namespace {
-
-class NoComments final : public CommentsHelper {
- public:
-  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
-};
-
-// The op stream of one source text, made once.
-class Translated {
- public:
-  explicit Translated(const std::string& source)
-      : input_(fromUtf8(source)), parse_(platform::parse(input_.getText())), builder_(input_, arena_) {
-    if (parse_.hasErrors()) throw std::runtime_error("the source does not parse");
-    input_.setCompilationUnit(parse_.getCompilationUnit());
-    java21::Java21InputAstVisitor visitor(builder_, 2);
-    visitor.scan(parse_.getCompilationUnit());
-    builder_.sync(static_cast<int>(input_.getText().size()));
-    builder_.drain();
-    ops_.emplace(builder_.build());
-  }
-
-  const std::vector<Op*>& ops() const { return ops_->ops; }
-
- private:
-  JavaInput input_;
-  platform::ParseResult parse_;
-  Arena arena_;
-  OpsBuilder builder_;
-  std::optional<OpsBuilder::OpsOutput> ops_;
-};
 
 void layOut(benchmark::State& bench, const std::string& expression) {
   // Translation and layout recurse with the nesting: both run on a stack for
   // the deepest nesting the parser accepts, as the formatter runs them for
   // deep input.
-  std::optional<Translated> translated;
+  std::optional<bench::TranslatedOps> translated;
   std::string failure;
   LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
     try {
-      translated.emplace("class A {\n    void f() {\n        x = " + expression + ";\n    }\n}\n");
+      translated.emplace(fromUtf8("class A {\n    void f() {\n        x = " + expression + ";\n    }\n}\n"));
+      if (!translated->parses()) throw std::runtime_error("the source does not parse");
+      translated->translate();
     } catch (const std::exception& e) {
+      translated.reset();
       failure = e.what();
     }
   });
@@ -86,11 +55,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
       int64_t before = bench::liveHeapBytes;
       bench::peakHeapBytes = bench::liveHeapBytes;
       Arena docs;
-      doc::Level* root = doc::DocBuilder(docs).withOps(translated->ops()).build();
-      doc::NoopSink sink;
-      doc::ExplorationNode node = doc::Obs::createRoot(sink);
-      NoComments comments;
-      lines = root->computeBreaks(comments, 120, doc::State::startingState(), node).numLines();
+      lines = bench::layOutOps(docs, translated->ops()).state.numLines();
       benchmark::DoNotOptimize(lines);
       peak = std::max(peak, bench::peakHeapBytes - before);
     });

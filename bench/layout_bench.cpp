@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HeapCounter.h"
+#include "LayOutOps.h"
 #include "base/Arena.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/CommentsHelper.h"
@@ -25,11 +26,6 @@
 
 namespace zd::doc {
 namespace {
-
-class NoComments final : public CommentsHelper {
- public:
-  String rewrite(const Tok& tok, int, int) override { return String(tok.getSourceText()); }
-};
 
 // Builds op streams over made-up input tokens.
 class Stream {
@@ -71,7 +67,7 @@ void layOut(benchmark::State& bench, Stream& stream, int maxWidth) {
     Arena docs;
     Level* root = DocBuilder(docs).withOps(stream.ops).build();
     bench::peakHeapBytes = bench::liveHeapBytes;
-    NoComments comments;
+    bench::NoComments comments;
     NoopSink sink;
     ExplorationNode node = Obs::createRoot(sink);
     State state = root->computeBreaks(comments, maxWidth, State::startingState(), node);
