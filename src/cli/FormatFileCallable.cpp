@@ -52,8 +52,10 @@ std::shared_ptr<const String> FormatFileCallable::fixImports(const std::shared_p
                                                              ParseCache* parses) const {
   std::shared_ptr<const String> result = text;
   if (options_.removeUnusedImports()) {
-    result = parses ? RemoveUnusedImports::removeUnusedImports(result, *parses)
-                    : std::make_shared<const String>(RemoveUnusedImports::removeUnusedImports(*result));
+    // Without a formatter's parses (fixing imports only) a cache of the
+    // task's own shares the text with the removal's parse.
+    ParseCache own;
+    result = RemoveUnusedImports::removeUnusedImports(result, parses ? *parses : own);
   }
   if (options_.sortImports()) result = ImportOrderer::reorderImports(result, formatterOptions_.style());
   return result;
