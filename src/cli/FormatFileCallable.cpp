@@ -12,7 +12,10 @@ namespace zd {
 
 FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String input,
                                        JavaFormatterOptions formatterOptions)
-    : options_(options), decoded_(true), input_(std::move(input)), formatterOptions_(formatterOptions) {}
+    : options_(options),
+      decoded_(true),
+      input_(std::make_shared<const String>(std::move(input))),
+      formatterOptions_(formatterOptions) {}
 
 FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, InputStore::Input utf8Input,
                                        JavaFormatterOptions formatterOptions)
@@ -20,54 +23,62 @@ FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, InputS
 
 FormatFileCallable::Result FormatFileCallable::call() {
   if (!decoded_) {
-    input_ = decodeCheckedUtf8(utf8Input_.bytes());
+    input_ = std::make_shared<const String>(decodeCheckedUtf8(utf8Input_.bytes()));
     utf8Input_.reset();
     decoded_ = true;
   }
   if (options_.fixImportsOnly()) {
-    String output = fixImports(input_);
-    bool changed = !sameText(output, input_);
-    return {std::move(output), changed};
+    std::shared_ptr<const String> output = fixImports(input_);
+    bool changed = output != input_ && !sameText(*output, *input_);
+    return {*output, changed};
   }
   Formatter formatter(formatterOptions_);
   if (options_.outputReplacements()) {
     std::vector<Replacement> edits = replacements(formatter);
-    bool changed = !sameText(Utils::applyReplacements(input_, edits), input_);
+    bool changed = !sameText(Utils::applyReplacements(*input_, edits), *input_);
     return {writeFormatReplacements(edits), changed};
   }
-  String output = wholeFile() ? formatFile(formatter) : Utils::applyReplacements(input_, replacements(formatter));
-  bool changed = !sameText(output, input_);
+  if (wholeFile()) {
+    std::shared_ptr<const String> output = formatFile(formatter);
+    bool changed = output != input_ && !sameText(*output, *input_);
+    return {*output, changed};
+  }
+  String output = Utils::applyReplacements(*input_, replacements(formatter));
+  bool changed = !sameText(output, *input_);
   return {std::move(output), changed};
 }
 
-String FormatFileCallable::fixImports(const String& text, ParseCache* parses) const {
-  String result = text;
+std::shared_ptr<const String> FormatFileCallable::fixImports(const std::shared_ptr<const String>& text,
+                                                             ParseCache* parses) const {
+  std::shared_ptr<const String> result = text;
   if (options_.removeUnusedImports()) {
-    result = parses ? RemoveUnusedImports::removeUnusedImports(result, *parses)
-                    : RemoveUnusedImports::removeUnusedImports(result);
+    // Without a formatter's parses (fixing imports only) a cache of the
+    // task's own shares the text with the removal's parse.
+    ParseCache own;
+    result = RemoveUnusedImports::removeUnusedImports(result, parses ? *parses : own);
   }
   if (options_.sortImports()) result = ImportOrderer::reorderImports(result, formatterOptions_.style());
   return result;
 }
 
-String FormatFileCallable::formatFile(const Formatter& formatter) const {
-  String formatted = formatter.formatSource(input_, characterRanges(input_).asRanges());
-  bool unchanged = sameText(formatted, input_);
+std::shared_ptr<const String> FormatFileCallable::formatFile(const Formatter& formatter) const {
+  std::shared_ptr<const String> formatted = formatter.formatWhole(input_);
+  bool unchanged = formatted == input_;
   formatted = fixImports(formatted, &formatter.parses());
   if (options_.reflowLongStrings()) {
-    const bool alreadyFormatted = unchanged && sameText(formatted, input_);
+    const bool alreadyFormatted = unchanged && (formatted == input_ || sameText(*formatted, *input_));
     StringWrapper::Source source(std::move(formatted));
     int limit = formatterOptions_.maxLineLength();
     StringWrapper::Source reflowed = alreadyFormatted ? StringWrapper::wrapFormatted(limit, source, formatter)
                                                       : StringWrapper::wrap(limit, source, formatter);
-    return std::move(reflowed).takeText();
+    return reflowed.sharedText();
   }
   return formatted;
 }
 
 std::vector<Replacement> FormatFileCallable::replacements(const Formatter& formatter) const {
-  RangeSet ranges = characterRanges(input_);
-  if (options_.reflowLongStrings()) return formatter.getFormatAndReflowReplacements(input_, ranges);
+  RangeSet ranges = characterRanges(*input_);
+  if (options_.reflowLongStrings()) return formatter.getFormatAndReflowReplacements(*input_, ranges);
   return formatter.getFormatReplacements(input_, ranges.asRanges());
 }
 

@@ -5,6 +5,7 @@
 // Formatter, so tasks on different threads share nothing mutable.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "base/RangeSet.h"
@@ -38,9 +39,13 @@ class FormatFileCallable {
   Result call();
 
   // Unused-import removal and import ordering as the options ask; the
-  // removal takes its parse from parses when given.
-  String fixImports(const String& text, ParseCache* parses = nullptr) const;
-  String formatFile(const Formatter& formatter) const;
+  // removal takes its parse from parses when given. A text they leave as
+  // it is comes back as itself.
+  std::shared_ptr<const String> fixImports(const std::shared_ptr<const String>& text,
+                                           ParseCache* parses = nullptr) const;
+  // The passes of the whole-file task share one text while they change
+  // nothing.
+  std::shared_ptr<const String> formatFile(const Formatter& formatter) const;
   std::vector<Replacement> replacements(const Formatter& formatter) const;
   bool wholeFile() const;
   RangeSet characterRanges(StringView text) const;
@@ -50,7 +55,7 @@ class FormatFileCallable {
   // The input until it is decoded into input_.
   InputStore::Input utf8Input_;
   bool decoded_;
-  String input_;
+  std::shared_ptr<const String> input_;
   JavaFormatterOptions formatterOptions_;
 };
 

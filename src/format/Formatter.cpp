@@ -45,23 +45,56 @@ String Formatter::formatSource(const String& input) const {
 }
 
 String Formatter::formatSource(const String& input, const std::vector<Range>& characterRanges) const {
+  if (coversAll(input, characterRanges)) return *formatAll(std::make_shared<const String>(input), characterRanges);
   std::shared_ptr<const platform::ParseResult> parse;
-  String output = Utils::applyReplacements(input, formatReplacements(input, characterRanges, parse));
+  return Utils::applyReplacements(input,
+                                  formatReplacements(std::make_shared<const String>(input), characterRanges, parse));
+}
+
+std::shared_ptr<const String> Formatter::formatWhole(const std::shared_ptr<const String>& input) const {
+  // A range set holds no empty range: an empty text has nothing to format.
+  std::vector<Range> ranges;
+  if (!input->empty()) ranges.push_back(Range::closedOpen(0, length(*input)));
+  return formatAll(input, ranges);
+}
+
+bool Formatter::coversAll(StringView input, const std::vector<Range>& characterRanges) {
+  return characterRanges.size() == 1 && characterRanges.front() == Range::closedOpen(0, length(input));
+}
+
+std::shared_ptr<const String> Formatter::formatAll(const std::shared_ptr<const String>& input,
+                                                   const std::vector<Range>& characterRanges) const {
+  std::shared_ptr<const platform::ParseResult> parse;
+  std::vector<Replacement> replacements = formatReplacements(input, characterRanges, parse);
+  // The writer replaces a whole text at once, most often from its first
+  // character to its last: then the replacement is the output itself.
+  const bool replacesAll =
+      replacements.size() == 1 && replacements.front().getReplaceRange() == Range::closedOpen(0, length(*input));
+  String output = replacesAll ? std::move(replacements.front()).takeReplacementString()
+                              : Utils::applyReplacements(*input, replacements);
+  std::shared_ptr<const String> result =
+      sameText(output, *input) ? input : std::make_shared<const String>(std::move(output));
   // The whole text written anew from the tokens of the parse: the output
   // has the code of that parse. (Formatting part of a text leaves the rest
   // as it stood, so only a whole text is noted.)
-  bool whole = characterRanges.size() == 1 && characterRanges.front() == Range::closedOpen(0, length(input));
-  if (whole) parses_->noteSameCode(output, parse);
-  return output;
+  if (coversAll(*input, characterRanges)) parses_->noteSameCode(result, parse);
+  return result;
 }
 
 std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
                                                           const std::vector<Range>& characterRanges) const {
   std::shared_ptr<const platform::ParseResult> parse;
+  return formatReplacements(std::make_shared<const String>(input), characterRanges, parse);
+}
+
+std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<const String>& input,
+                                                          const std::vector<Range>& characterRanges) const {
+  std::shared_ptr<const platform::ParseResult> parse;
   return formatReplacements(input, characterRanges, parse);
 }
 
-std::vector<Replacement> Formatter::formatReplacements(const String& input, const std::vector<Range>& characterRanges,
+std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<const String>& input,
+                                                       const std::vector<Range>& characterRanges,
                                                        std::shared_ptr<const platform::ParseResult>& parse) const {
   auto original = std::make_shared<JavaInput>(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
@@ -77,7 +110,7 @@ std::vector<Replacement> Formatter::formatReplacements(const String& input, cons
     // The errors of a text whose modifiers were moved can stand elsewhere
     // than in the text as written ("final public public" moved to "public
     // public final"): report those of the text as written.
-    if (javaInput != original) JavaParsing::checkErrors(*parses_->parse(original->getText()));
+    if (javaInput != original) JavaParsing::checkErrors(*parses_->parse(original->sharedText()));
     throw;
   }
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
@@ -153,12 +186,12 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   // The tokenizer's scan of the text, when it has one, spares the parse
   // scanning it again.
   if (parses) {
-    run.parse = parses->parse(javaInput.getText(), javaInput.takeScan());
+    run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan());
   } else {
     platform::ParseOptions parseOptions;
     parseOptions.allowStringFolding = false;
     run.parse = std::make_shared<const platform::ParseResult>(
-        platform::parse(javaInput.getText(), parseOptions, javaInput.takeScan().get()));
+        platform::parse(javaInput.sharedText(), parseOptions, javaInput.takeScan().get()));
   }
   std::vector<platform::Diagnostic> errors;
   for (const platform::Diagnostic& d : run.parse->getDiagnostics()) {

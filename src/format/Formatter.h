@@ -54,10 +54,17 @@ class Formatter {
   String formatSource(const String& input) const;
   // The text with the given character ranges formatted.
   String formatSource(const String& input, const std::vector<Range>& characterRanges) const;
+  // The whole of a shared text formatted. An input that is already
+  // formatted comes back as itself, not as a copy, and the passes after
+  // formatting may share the output as they share the input.
+  std::shared_ptr<const String> formatWhole(const std::shared_ptr<const String>& input) const;
 
   // The replacements that format the given character ranges. Throws
   // FormatterException for bad input.
   std::vector<Replacement> getFormatReplacements(const String& input, const std::vector<Range>& characterRanges) const;
+  // The same over a shared text, which the passes of the call share.
+  std::vector<Replacement> getFormatReplacements(const std::shared_ptr<const String>& input,
+                                                 const std::vector<Range>& characterRanges) const;
 
   // Formatting followed by string reflow of the given ranges.
   std::vector<Replacement> getFormatAndReflowReplacements(const String& input, const RangeSet& characterRanges) const;
@@ -97,8 +104,15 @@ class Formatter {
   static int getRuntimeVersion();
 
  private:
+  // Whether the ranges are the one range of the whole input.
+  static bool coversAll(StringView input, const std::vector<Range>& characterRanges);
+  // The text with the ranges formatted, the input itself when that changes
+  // nothing; a whole text formatted is noted as having the parse's code.
+  std::shared_ptr<const String> formatAll(const std::shared_ptr<const String>& input,
+                                          const std::vector<Range>& characterRanges) const;
   // getFormatReplacements, also handing out the parse that was laid out.
-  std::vector<Replacement> formatReplacements(const String& input, const std::vector<Range>& characterRanges,
+  std::vector<Replacement> formatReplacements(const std::shared_ptr<const String>& input,
+                                              const std::vector<Range>& characterRanges,
                                               std::shared_ptr<const platform::ParseResult>& parse) const;
   // Translation, layout and output of a parsed input into run.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,

@@ -427,7 +427,9 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
   return tokens;
 }
 
-JavaInput::JavaInput(String text) : text_(std::move(text)) {
+JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}
+
+JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move(text)), text_(*sharedText_) {
   lineMap_ = std::make_unique<platform::LineMap>(text_);
   // The lines as Newlines::lines cuts them, from the starts the line map
   // found: each with its break, no empty line after a final break.

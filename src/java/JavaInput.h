@@ -26,6 +26,9 @@ class JavaInput : public Input {
   // Tokenizes the text; a FormatterException of the tokenizer passes
   // through.
   explicit JavaInput(String text);
+  // The same over a shared text, which the input keeps instead of copying
+  // it; the parse of the input can keep it too (sharedText).
+  explicit JavaInput(std::shared_ptr<const String> text);
   JavaInput(const JavaInput&) = delete;
   JavaInput& operator=(const JavaInput&) = delete;
   JavaInput(JavaInput&&) = delete;
@@ -73,6 +76,7 @@ class JavaInput : public Input {
   static FormatterException error(StringView text, int position, String message);
 
   const String& getText() const override { return text_; }
+  const std::shared_ptr<const String>& sharedText() const { return sharedText_; }
   const std::vector<Token>& getTokens() const override { return tokens_; }
   int getkN() const override { return kN_; }
   // The Token holding tok index k; an IndexError outside 0..kN.
@@ -129,7 +133,8 @@ class JavaInput : public Input {
   // computeRanges, counting the line breaks in each tok with the line map.
   void computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text);
 
-  String text_;
+  std::shared_ptr<const String> sharedText_;
+  const String& text_;  // *sharedText_, never null
   mutable StringView lineSeparator_;
   std::unique_ptr<platform::LineMap> lineMap_;   // reads text_
   std::unique_ptr<platform::ScannedText> scan_;  // reads text_

@@ -2,30 +2,57 @@
 
 namespace zd {
 
+namespace {
+
+// The passes of a task hand one shared text along while they change
+// nothing: the same units at the same place need no comparison. (A text
+// the cache holds is immutable and kept alive by it, so no other text can
+// stand at its place while it is held.)
+bool sameOrEqualText(StringView a, StringView b) {
+  if (a.data() == b.data()) return a.size() == b.size();
+  return sameText(a, b);
+}
+
+}  // namespace
+
 ParseCache::Parse ParseCache::parse(StringView text, std::unique_ptr<platform::ScannedText> scanned) {
   std::lock_guard<std::mutex> lock(mutex_);
-  // A parse keeps its own copy of the text, which its trees view.
-  if (lastParse_ && sameText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
+  return parseLocked(text, nullptr, std::move(scanned));
+}
+
+ParseCache::Parse ParseCache::parse(const std::shared_ptr<const String>& text,
+                                    std::unique_ptr<platform::ScannedText> scanned) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return parseLocked(*text, &text, std::move(scanned));
+}
+
+ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr<const String>* shared,
+                                          std::unique_ptr<platform::ScannedText> scanned) {
+  // A parse keeps the text its trees view: its own copy, or the shared one.
+  if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
+  // A pass that views the noted text (the formatter's output, handed on
+  // unchanged) parses it without copying it.
+  std::shared_ptr<const String> noted = std::move(sameCodeText_);
+  if (!shared && noted && noted->data() == text.data() && noted->size() == text.size()) shared = &noted;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
-  hasSameCode_ = false;
-  sameCodeText_ = String();
+  sameCodeText_.reset();
   platform::ParseOptions options;
   options.allowStringFolding = false;
   options.keepDocComments = true;
-  lastParse_ = std::make_shared<const platform::ParseResult>(platform::parse(text, options, scanned.get()));
+  lastParse_ = std::make_shared<const platform::ParseResult>(shared ? platform::parse(*shared, options, scanned.get())
+                                                                    : platform::parse(text, options, scanned.get()));
   return lastParse_;
 }
 
-void ParseCache::noteSameCode(StringView text, const Parse& parse) {
+void ParseCache::noteSameCode(std::shared_ptr<const String> text, const Parse& parse) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!parse || parse != lastParse_) return;
-  hasSameCode_ = true;
-  sameCodeText_ = String(text);
+  sameCodeText_ = std::move(text);
 }
 
 ParseCache::Parse ParseCache::sameCodeParse(StringView text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (hasSameCode_ && sameText(sameCodeText_, text)) return lastParse_;
+  if (sameCodeText_ && sameOrEqualText(*sameCodeText_, text)) return lastParse_;
   return nullptr;
 }
 

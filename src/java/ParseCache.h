@@ -39,10 +39,14 @@ class ParseCache {
   // text. A scan of the text (JavaInput::takeScan) spares a new parse
   // scanning it again; it is dropped once the call returns.
   Parse parse(StringView text, std::unique_ptr<platform::ScannedText> scanned = nullptr);
+  // The same; a new parse keeps the shared text instead of a copy.
+  Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<platform::ScannedText> scanned = nullptr);
 
   // Notes that text has the code of parse, when parse is the last parse;
-  // otherwise nothing is noted.
-  void noteSameCode(StringView text, const Parse& parse);
+  // otherwise nothing is noted. The note keeps the shared text.
+  void noteSameCode(std::shared_ptr<const String> text, const Parse& parse);
+  // The same, keeping a copy of text.
+  void noteSameCode(StringView text, const Parse& parse) { noteSameCode(std::make_shared<const String>(text), parse); }
   // The last parse when text was noted as having its code, else null.
   Parse sameCodeParse(StringView text);
 
@@ -52,10 +56,12 @@ class ParseCache {
 
  private:
   std::mutex mutex_;
+  Parse parseLocked(StringView text, const std::shared_ptr<const String>* shared,
+                    std::unique_ptr<platform::ScannedText> scanned);
+
   Parse lastParse_;
   // The text noted as having the code of lastParse_, if any.
-  bool hasSameCode_ = false;
-  String sameCodeText_;
+  std::shared_ptr<const String> sameCodeText_;
   String printedText_;
   String printed_;
   bool hasPrinted_ = false;

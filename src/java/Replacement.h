@@ -23,6 +23,8 @@ class Replacement {
 
   const Range& getReplaceRange() const { return replaceRange_; }
   const String& getReplacementString() const { return replacementString_; }
+  // The text, moved out of a replacement that is no longer needed.
+  String takeReplacementString() && { return std::move(replacementString_); }
 
   friend bool operator==(const Replacement&, const Replacement&) = default;
   size_t hash() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "frontend/tree/Pretty.h"
@@ -31,6 +32,25 @@ TEST(ParseCacheTest, TheParseOwnsItsText) {
   }
   EXPECT_EQ(platform::printTree(parsed->getCompilationUnit()),
             platform::printTree(platform::parse(u"class A { void f() { g(\"s\"); } }").getCompilationUnit()));
+}
+
+// The passes of a task hand one text along: a parse of a shared text views
+// it, and a view of a text the cache holds finds its parse or shares it.
+TEST(ParseCacheTest, ASharedTextIsViewedNotCopied) {
+  ParseCache cache;
+  auto text = std::make_shared<const String>(u"class A { int x; }");
+  ParseCache::Parse parsed = cache.parse(text);
+  EXPECT_EQ(parsed->getCompilationUnit()->getSourceText().data(), text->data());
+  EXPECT_EQ(cache.parse(StringView(*text)).get(), parsed.get());
+  EXPECT_EQ(cache.parse(String(*text)).get(), parsed.get()) << "the same units elsewhere";
+
+  auto noted = std::make_shared<const String>(u"class A {\n  int x;\n}\n");
+  cache.noteSameCode(noted, parsed);
+  EXPECT_EQ(cache.sameCodeParse(String(*noted)).get(), parsed.get());
+  ParseCache::Parse ofNoted = cache.parse(StringView(*noted));
+  EXPECT_EQ(ofNoted->getCompilationUnit()->getSourceText().data(), noted->data());
+  EXPECT_EQ(cache.sameCodeParse(*noted), nullptr) << "the note went with the parse it was made for";
+  EXPECT_EQ(platform::printTree(ofNoted->getCompilationUnit()), platform::printTree(parsed->getCompilationUnit()));
 }
 
 TEST(ParseCacheTest, ErrorsAreLeftToTheCaller) {

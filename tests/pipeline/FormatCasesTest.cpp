@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "CaseFile.h"
@@ -100,6 +101,14 @@ TEST_P(FormatCasesTest, ExpectedOutputIsStable) {
     return;
   }
   EXPECT_EQ(toUtf8(format(c.expected, c.formatJavadoc)), toUtf8(c.expected)) << c.path;
+  // The passes after formatting share a text that formatting left alone.
+  auto expected = std::make_shared<const String>(c.expected);
+  try {
+    Formatter formatter(JavaFormatterOptions::builder().formatJavadoc(c.formatJavadoc).build());
+    EXPECT_EQ(formatter.formatWhole(expected), expected) << c.path << ": not handed on as itself";
+  } catch (const std::exception&) {
+    // reported by format above
+  }
 }
 
 TEST_P(FormatCasesTest, KeepsTheProgram) {

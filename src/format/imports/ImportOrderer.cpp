@@ -27,6 +27,13 @@ String ImportOrderer::reorderImports(const String& text, JavaFormatterOptions::S
   return ImportOrderer(text, JavaInput::buildToks(text, classStart()), style).reorderImports();
 }
 
+std::shared_ptr<const String> ImportOrderer::reorderImports(const std::shared_ptr<const String>& text,
+                                                            JavaFormatterOptions::Style style) {
+  std::optional<String> result = ImportOrderer(*text, JavaInput::buildToks(*text, classStart()), style).reordered();
+  if (!result || sameText(*result, *text)) return text;
+  return std::make_shared<const String>(std::move(*result));
+}
+
 ImportOrderer::ImportOrderer(const String& text, std::vector<Tok> toks, JavaFormatterOptions::Style style)
     : text_(text),
       toks_(std::move(toks)),
@@ -37,14 +44,19 @@ ImportOrderer::ImportOrderer(const String& text, std::vector<Tok> toks, JavaForm
 // The rewrite.
 
 String ImportOrderer::reorderImports() const {
+  std::optional<String> result = reordered();
+  return result ? std::move(*result) : String(text_);
+}
+
+std::optional<String> ImportOrderer::reordered() const {
   std::optional<int> first = findImportOrClassStart(0);
-  if (!first || tokenAt(*first) != u"import") return String(text_);
+  if (!first || tokenAt(*first) != u"import") return std::nullopt;
   int start = unindent(*first);
   ImportsAndIndex imports = scanImports(*first);
   // An import that the block does not reach: something else stands between
   // the statements, and the block is not ours to sort.
   std::optional<int> later = findImportOrClassStart(imports.index);
-  if (later && tokenAt(*later) == u"import") return String(text_);
+  if (later && tokenAt(*later) == u"import") return std::nullopt;
 
   String result = tokString(0, start);
   if (!result.empty() && !Newlines::getLineEnding(result)) {

@@ -9,6 +9,7 @@
 // FormatterException with the message alone.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,10 +27,16 @@ class ImportOrderer {
   // The text with its import block sorted and grouped for the style; the
   // same text when there is no block to sort.
   static String reorderImports(const String& text, JavaFormatterOptions::Style style);
+  // The same over a shared text: a text whose block is already in order
+  // comes back as itself, not as a copy.
+  static std::shared_ptr<const String> reorderImports(const std::shared_ptr<const String>& text,
+                                                      JavaFormatterOptions::Style style);
 
   ImportOrderer(const String& text, std::vector<Tok> toks, JavaFormatterOptions::Style style);
 
   String reorderImports() const;
+  // The rewritten text; nothing when there is no block to sort.
+  std::optional<String> reordered() const;
 
  private:
   // Collects the normalized text of one import statement while it is

@@ -319,10 +319,26 @@ String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& 
   return removeUnusedImports(text, *result);
 }
 
+std::shared_ptr<const String> RemoveUnusedImports::removeUnusedImports(const std::shared_ptr<const String>& text,
+                                                                       ParseCache& parses) {
+  if (ParseCache::Parse sameCode = parses.sameCodeParse(*text)) {
+    if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
+  }
+  ParseCache::Parse result = parses.parse(text);
+  JavaParsing::checkErrors(*result);
+  std::optional<String> removed = withoutUnusedImports(*text, *result);
+  return removed ? std::make_shared<const String>(std::move(*removed)) : text;
+}
+
 String RemoveUnusedImports::removeUnusedImports(const String& text, const ParseResult& result) {
+  std::optional<String> removed = withoutUnusedImports(text, result);
+  return removed ? std::move(*removed) : text;
+}
+
+std::optional<String> RemoveUnusedImports::withoutUnusedImports(StringView text, const ParseResult& result) {
   CompilationUnitTree& unit = *result.getCompilationUnit();
   // Without imports there is nothing to remove.
-  if (unit.getImports().empty()) return text;
+  if (unit.getImports().empty()) return std::nullopt;
   // Of the names code uses only the imports' simple names are ever asked
   // about.
   NameLookup importNames;
@@ -343,7 +359,7 @@ String RemoveUnusedImports::removeUnusedImports(const String& text, const ParseR
   }
   if (!javadocWanted.empty()) names.usedInJavadoc = collectJavadocNames(unit, javadocWanted);
   RangeMap<String> replacements = buildReplacements(text, unit, names.usedNames, names.usedInJavadoc);
-  if (replacements.isEmpty()) return text;
+  if (replacements.isEmpty()) return std::nullopt;
   return applyReplacements(text, replacements);
 }
 

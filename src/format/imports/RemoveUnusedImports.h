@@ -9,6 +9,8 @@
 // two; nothing else in the text changes.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +32,10 @@ class RemoveUnusedImports {
   // the cache knows to have the code of an earlier parse (the formatter's
   // output) is parsed only when the code's names leave some import unused.
   static String removeUnusedImports(const String& text, ParseCache& parses);
+  // The same over a shared text: a text without unused imports comes back
+  // as itself, not as a copy.
+  static std::shared_ptr<const String> removeUnusedImports(const std::shared_ptr<const String>& text,
+                                                           ParseCache& parses);
 
   // Whether some import of the unit may be unused: one whose simple name
   // the code does not use, whatever the documentation comments use.
@@ -65,6 +71,8 @@ class RemoveUnusedImports {
 
  private:
   static String removeUnusedImports(const String& text, const platform::ParseResult& result);
+  // The text without its unused imports; nothing when none is unused.
+  static std::optional<String> withoutUnusedImports(StringView text, const platform::ParseResult& result);
   // The two halves of collectUsedNames.
   static NameSet collectCodeNames(platform::CompilationUnitTree& unit);
   static NameSet collectJavadocNames(platform::CompilationUnitTree& unit);

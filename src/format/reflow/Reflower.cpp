@@ -56,9 +56,12 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
 
 namespace {
 
-std::shared_ptr<const platform::ParseResult> parseOf(StringView text, ParseCache* parses) {
+// The parse of text, which the cache keeps instead of copying it when
+// the text is shared.
+std::shared_ptr<const platform::ParseResult> parseOf(StringView text, const std::shared_ptr<const String>* shared,
+                                                     ParseCache* parses) {
   if (!parses) return std::make_shared<const platform::ParseResult>(parse(text, false));
-  ParseCache::Parse parsed = parses->parse(text);
+  ParseCache::Parse parsed = shared ? parses->parse(*shared) : parses->parse(text);
   JavaParsing::checkErrors(*parsed);
   return parsed;
 }
@@ -70,7 +73,14 @@ Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache
       indentWidth_(indentWidth),
       text_(text),
       separator_(Newlines::guessLineSeparator(text)),
-      parsed_(parseOf(text, parses)) {}
+      parsed_(parseOf(text, nullptr, parses)) {}
+
+Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses)
+    : columnLimit_(columnLimit),
+      indentWidth_(indentWidth),
+      text_(*text),
+      separator_(Newlines::guessLineSeparator(*text)),
+      parsed_(parseOf(*text, &text, parses)) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);
@@ -139,6 +149,11 @@ platform::ParseResult parse(StringView text, bool allowStringFolding) {
 }
 
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses) {
+  return Reflower(columnLimit, indentWidth, text, parses).getReflowReplacements();
+}
+
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text,
+                                  ParseCache* parses) {
   return Reflower(columnLimit, indentWidth, text, parses).getReflowReplacements();
 }
 

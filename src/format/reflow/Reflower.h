@@ -89,8 +89,11 @@ class Reflower {
 
   // Parses the text (folding off); throws FormatterException when it does
   // not parse.
-  // The parse comes from parses when given.
+  // The parse comes from parses when given. The text must outlive the
+  // reflower, which views it.
   Reflower(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
+  // The same over a shared text, which the cache's parse may keep.
+  Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses);
 
   // The edits of the three jobs, in their order.
   ReflowEdits getReflowReplacements() const;
@@ -169,7 +172,7 @@ class Reflower {
 
   int columnLimit_;
   int indentWidth_;
-  String text_;
+  StringView text_;
   StringView separator_;
   std::shared_ptr<const platform::ParseResult> parsed_;
 };

@@ -38,7 +38,10 @@ Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter
 
 Source Source::format(const Formatter& formatter, const std::vector<Range>& characterRanges) const {
   std::vector<Replacement> replacements = formatter.getFormatReplacements(text_, characterRanges);
-  return Source(Utils::applyReplacements(text_, replacements), moved(replacements));
+  String formatted = Utils::applyReplacements(text(), replacements);
+  // Laid out as it stood: the new source shares this one's text.
+  if (sameText(formatted, text())) return Source(text_, moved(replacements));
+  return Source(std::move(formatted), moved(replacements));
 }
 
 }  // namespace zd::StringWrapper

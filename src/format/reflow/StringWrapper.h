@@ -64,6 +64,9 @@ inline constexpr int kMaxReflowPasses = 5;
 // adjacent literals joined, in that order, into one map.
 // The parse comes from parses when given.
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
+// The same over a shared text, which the cache's parse may keep.
+ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text,
+                                  ParseCache* parses);
 
 // The text parsed by the front end, with constant string concatenations
 // folded into one literal or kept as written. Throws FormatterException

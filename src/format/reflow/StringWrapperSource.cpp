@@ -26,13 +26,13 @@ bool Source::unchangedBy(const ReflowEdits& edits) const {
     if (!unchanged) return;
     size_t lo = static_cast<size_t>(range.lowerEndpoint());
     size_t hi = static_cast<size_t>(range.upperEndpoint());
-    if (hi > text_.size() || StringView(text_).substr(lo, hi - lo) != replacement) unchanged = false;
+    if (hi > text().size() || StringView(text()).substr(lo, hi - lo) != replacement) unchanged = false;
   });
   return unchanged;
 }
 
 Source Source::apply(const ReflowEdits& edits) const {
-  return Source(applyReplacements(text_, edits), moved(toReplacements(edits)));
+  return Source(applyReplacements(text(), edits), moved(toReplacements(edits)));
 }
 
 std::optional<RangeSet> Source::moved(const std::vector<Replacement>& replacements) const {
@@ -41,7 +41,7 @@ std::optional<RangeSet> Source::moved(const std::vector<Replacement>& replacemen
 }
 
 size_t Source::hash() const {
-  size_t h = std::hash<String>()(text_);
+  size_t h = std::hash<String>()(text());
   size_t r = 0;
   if (ranges_) {
     for (const Range& range : ranges_->asRanges()) r = r * 31 + range.hash();
@@ -50,7 +50,7 @@ size_t Source::hash() const {
 }
 
 String Source::toString() const {
-  return u"Source[text=" + text_ + u", ranges=" + (ranges_ ? ranges_->toString() : String(u"null")) + u"]";
+  return u"Source[text=" + text() + u", ranges=" + (ranges_ ? ranges_->toString() : String(u"null")) + u"]";
 }
 
 }  // namespace zd::StringWrapper

@@ -7,6 +7,7 @@
 // overlapping.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,12 +28,16 @@ using ReflowEdits = RangeMap<String>;
 
 class Source {
  public:
-  explicit Source(String text) : text_(std::move(text)) {}
-  Source(String text, std::optional<RangeSet> ranges) : text_(std::move(text)), ranges_(std::move(ranges)) {}
+  explicit Source(String text) : Source(std::make_shared<const String>(std::move(text))) {}
+  Source(String text, std::optional<RangeSet> ranges)
+      : Source(std::make_shared<const String>(std::move(text)), std::move(ranges)) {}
+  // A source over a shared text: a pass that changes nothing hands on the
+  // text it got, and copies of the source share it.
+  explicit Source(std::shared_ptr<const String> text, std::optional<RangeSet> ranges = std::nullopt)
+      : text_(std::move(text)), ranges_(std::move(ranges)) {}
 
-  const String& text() const { return text_; }
-  // The text, moved out of a source that is no longer needed.
-  String takeText() && { return std::move(text_); }
+  const String& text() const { return *text_; }
+  const std::shared_ptr<const String>& sharedText() const { return text_; }
   const std::optional<RangeSet>& ranges() const { return ranges_; }
 
   // The reflow edits of the text; with ranges, only those that share a
@@ -53,13 +58,15 @@ class Source {
   // Nothing when ranges is absent, else the ranges moved.
   std::optional<RangeSet> moved(const std::vector<Replacement>& replacements) const;
 
-  friend bool operator==(const Source&, const Source&) = default;
+  friend bool operator==(const Source& a, const Source& b) {
+    return sameText(a.text(), b.text()) && a.ranges_ == b.ranges_;
+  }
   size_t hash() const;
   // "Source[text=..., ranges=[[0..10)]]", "null" for absent ranges.
   String toString() const;
 
  private:
-  String text_;
+  std::shared_ptr<const String> text_;  // never null
   std::optional<RangeSet> ranges_;
 };
 

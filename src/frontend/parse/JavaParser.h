@@ -47,6 +47,17 @@ class ParseResult {
         unit_(unit),
         diagnostics_(std::move(diagnostics)),
         maxNestingDepth_(maxNestingDepth) {}
+  // A parse of a shared text views it instead of a copy of its own, and
+  // keeps it alive for as long as its trees.
+  ParseResult(std::shared_ptr<const String> sharedText, std::unique_ptr<Arena> arena,
+              std::unique_ptr<LazyLineMap> lineMap, CompilationUnitTree* unit, std::vector<Diagnostic> diagnostics,
+              int maxNestingDepth = 0)
+      : sharedText_(std::move(sharedText)),
+        arena_(std::move(arena)),
+        lineMap_(std::move(lineMap)),
+        unit_(unit),
+        diagnostics_(std::move(diagnostics)),
+        maxNestingDepth_(maxNestingDepth) {}
   ParseResult(ParseResult&&) = default;
   ParseResult& operator=(ParseResult&&) = default;
 
@@ -69,6 +80,9 @@ class ParseResult {
   int getMaxNestingDepth() const { return maxNestingDepth_; }
 
  private:
+  // Declared first so that it outlives the trees and the line map that
+  // view it.
+  std::shared_ptr<const String> sharedText_;
   std::unique_ptr<Arena> arena_;
   std::unique_ptr<LazyLineMap> lineMap_;
   CompilationUnitTree* unit_;
@@ -81,5 +95,9 @@ class ParseResult {
 // walked to its end. A scan that is not complete and clean, or is of
 // another text, is not used.
 ParseResult parse(StringView source, const ParseOptions& options = {}, ScannedText* scanned = nullptr);
+// The same over a shared text, which the parse keeps instead of copying it:
+// a whole file's text is shared by the passes that read it unchanged.
+ParseResult parse(std::shared_ptr<const String> source, const ParseOptions& options = {},
+                  ScannedText* scanned = nullptr);
 
 }  // namespace zd::platform

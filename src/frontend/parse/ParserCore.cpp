@@ -371,17 +371,22 @@ bool ParseResult::hasErrors() const {
   return false;
 }
 
-ParseResult parse(StringView source, const ParseOptions& options, ScannedText* scanned) {
-  auto arena = std::make_unique<Arena>();
-  StringView text = arena->copy(source);
+namespace {
+
+// The parse of text, which lives as long as arena or sharedText.
+ParseResult parseText(StringView text, std::shared_ptr<const String> sharedText, std::unique_ptr<Arena> arena,
+                      const ParseOptions& options, ScannedText* scanned) {
   Log log;
   CompilationUnitTree* unit;
   int maxNestingDepth;
   {
     // A scan with an error, or of another text, would not give what a scan
-    // of this one gives.
+    // of this one gives. The scan usually views the very text parsed, which
+    // spares comparing a whole file with itself.
     const bool useScan =
-        scanned != nullptr && scanned->isCompleteAndClean() && sameText(scanned->scanner().text(), source);
+        scanned != nullptr && scanned->isCompleteAndClean() &&
+        (scanned->scanner().text().data() == text.data() ? scanned->scanner().text().size() == text.size()
+                                                         : sameText(scanned->scanner().text(), text));
     Parser parser(text, *arena, log, options, useScan ? &scanned->scanner() : nullptr);
     unit = parser.parseCompilationUnit();
     maxNestingDepth = parser.maxNestingDepth();
@@ -389,7 +394,21 @@ ParseResult parse(StringView source, const ParseOptions& options, ScannedText* s
   unit->source = text;
   auto lineMap = std::make_unique<LazyLineMap>(text);
   unit->lineMap = lineMap.get();
-  return ParseResult(std::move(arena), std::move(lineMap), unit, log.diagnostics(), maxNestingDepth);
+  return ParseResult(std::move(sharedText), std::move(arena), std::move(lineMap), unit, log.diagnostics(),
+                     maxNestingDepth);
+}
+
+}  // namespace
+
+ParseResult parse(StringView source, const ParseOptions& options, ScannedText* scanned) {
+  auto arena = std::make_unique<Arena>();
+  StringView text = arena->copy(source);
+  return parseText(text, nullptr, std::move(arena), options, scanned);
+}
+
+ParseResult parse(std::shared_ptr<const String> source, const ParseOptions& options, ScannedText* scanned) {
+  StringView text = *source;
+  return parseText(text, std::move(source), std::make_unique<Arena>(), options, scanned);
 }
 
 }  // namespace zd::platform

@@ -4,6 +4,7 @@
 // itself, unless "stable: no" says otherwise (the case says why).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "CaseFile.h"
@@ -54,6 +55,12 @@ TEST_P(ImportOrdererCasesTest, SortsAsExpected) {
       continue;
     }
     EXPECT_EQ(toUtf8(ImportOrderer::reorderImports(c.input, style)), toUtf8(c.expected));
+    // Over a shared text: the same answer, and a text left as it is comes
+    // back as itself.
+    auto shared = std::make_shared<const String>(c.input);
+    std::shared_ptr<const String> sorted = ImportOrderer::reorderImports(shared, style);
+    EXPECT_EQ(toUtf8(*sorted), toUtf8(c.expected)) << "shared text";
+    EXPECT_EQ(sorted == shared, sameText(c.input, c.expected)) << "shared text";
     if (c.setting("stable") != "no") {
       EXPECT_EQ(toUtf8(ImportOrderer::reorderImports(c.expected, style)), toUtf8(c.expected)) << "not stable";
     }

@@ -44,6 +44,13 @@ TEST_P(RemoveUnusedImportsCasesTest, FormattedTextTheSameWithTheFormattersParse)
   ASSERT_NE(formatter.parses().sameCodeParse(formatted), nullptr);
   EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(formatted, formatter.parses())),
             toUtf8(RemoveUnusedImports::removeUnusedImports(formatted)));
+  // The same over the shared output of whole-file formatting; an output
+  // with nothing to remove comes back as itself.
+  std::shared_ptr<const String> shared = formatter.formatWhole(std::make_shared<const String>(c.input));
+  EXPECT_EQ(toUtf8(*shared), toUtf8(formatted));
+  std::shared_ptr<const String> removed = RemoveUnusedImports::removeUnusedImports(shared, formatter.parses());
+  EXPECT_EQ(toUtf8(*removed), toUtf8(RemoveUnusedImports::removeUnusedImports(formatted)));
+  EXPECT_EQ(removed == shared, sameText(*removed, formatted));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoveUnusedImportsCasesTest, testing::ValuesIn(cases::readCaseFiles("unused-imports")),
