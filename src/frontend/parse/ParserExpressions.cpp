@@ -6,13 +6,13 @@
 // type, or (at the start of a statement) either; after a term, the mode
 // tells which it was.
 #include <algorithm>
-#include <boost/container/small_vector.hpp>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "base/SmallVector.h"
 #include "frontend/parse/Parser.h"
 #include "frontend/parse/ParserSupport.h"
 
@@ -109,8 +109,8 @@ ExpressionTree* Parser::term2Rest(ExpressionTree* t, int minprec) {
   };
   if (precedence(token_.kind) < minprec) return t;  // no operator follows
   // Chains are short: the stacks live on the stack.
-  boost::container::small_vector<ExpressionTree*, 8> operands;
-  boost::container::small_vector<PendingOp, 8> operators;
+  SmallVector<ExpressionTree*, 8> operands;
+  SmallVector<PendingOp, 8> operators;
   operands.push_back(t);
   bool folded = false;
   auto reduce = [&]() {
