@@ -33,7 +33,8 @@ class Source {
       : Source(std::make_shared<const String>(std::move(text)), std::move(ranges)) {}
   // A source over a shared text: a pass that changes nothing hands on the
   // text it got, and copies of the source share it.
-  explicit Source(std::shared_ptr<const String> text, std::optional<RangeSet> ranges = std::nullopt)
+  explicit Source(std::shared_ptr<const String> text) : text_(std::move(text)) {}
+  Source(std::shared_ptr<const String> text, std::optional<RangeSet> ranges)
       : text_(std::move(text)), ranges_(std::move(ranges)) {}
 
   const String& text() const { return *text_; }
