@@ -61,7 +61,7 @@ const Corpus& corpus() {
   static const Corpus c = [] {
     Corpus out;
     const bench::SourceFiles& sources = bench::benchSources("java.base/java/util");
-    LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
+    LargeStack::runOnLargeStack(frontend::kMaxNestingDepth, [&] {
       for (size_t i = 0; i < sources.texts.size(); ++i) {
         auto t = std::make_unique<Translated>(sources.texts[i], sources.sizes[i]);
         if (!t->ops.parses()) continue;
@@ -84,7 +84,7 @@ void BM_LayOutCorpus(benchmark::State& bench) {
   int64_t allocations = 0;
   double worst = 0;
   for (auto _ : bench) {
-    LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
+    LargeStack::runOnLargeStack(frontend::kMaxNestingDepth, [&] {
       int64_t before = bench::allocationCount;
       for (const auto& file : c.files) {
         bench::peakHeapBytes = bench::liveHeapBytes;

@@ -34,7 +34,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
   // deep input.
   std::optional<bench::TranslatedOps> translated;
   std::string failure;
-  LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
+  LargeStack::runOnLargeStack(frontend::kMaxNestingDepth, [&] {
     try {
       translated.emplace(fromUtf8("class A {\n    void f() {\n        x = " + expression + ";\n    }\n}\n"));
       if (!translated->parses()) throw std::runtime_error("the source does not parse");
@@ -51,7 +51,7 @@ void layOut(benchmark::State& bench, const std::string& expression) {
   int64_t peak = 0;
   int lines = 0;
   for (auto _ : bench) {
-    LargeStack::runOnLargeStack(platform::kMaxNestingDepth, [&] {
+    LargeStack::runOnLargeStack(frontend::kMaxNestingDepth, [&] {
       int64_t before = bench::liveHeapBytes;
       bench::peakHeapBytes = bench::liveHeapBytes;
       Arena docs;

@@ -18,7 +18,7 @@ class TranslatedOps {
  public:
   // Tokenizes and parses the text.
   explicit TranslatedOps(String text)
-      : input_(std::move(text)), parse_(platform::parse(input_.getText())), builder_(input_, arena_) {}
+      : input_(std::move(text)), parse_(frontend::parse(input_.getText())), builder_(input_, arena_) {}
 
   bool parses() const { return !parse_.hasErrors(); }
 
@@ -38,7 +38,7 @@ class TranslatedOps {
 
  private:
   JavaInput input_;
-  platform::ParseResult parse_;
+  frontend::ParseResult parse_;
   Arena arena_;
   OpsBuilder builder_;
   std::optional<OpsBuilder::OpsOutput> ops_;

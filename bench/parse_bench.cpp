@@ -27,7 +27,7 @@ void BM_Parse(benchmark::State& state) {
   size_t nodesBytes = 0;
   for (auto _ : state) {
     for (const zd::String& text : c.texts) {
-      zd::platform::ParseResult result = zd::platform::parse(text);
+      zd::frontend::ParseResult result = zd::frontend::parse(text);
       nodesBytes += result.arena().bytesAllocated();
       benchmark::DoNotOptimize(result.getCompilationUnit());
     }
@@ -41,11 +41,11 @@ BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
 
 void BM_ParseWithStringFolding(benchmark::State& state) {
   const Corpus& c = corpus();
-  zd::platform::ParseOptions options;
+  zd::frontend::ParseOptions options;
   options.allowStringFolding = true;
   for (auto _ : state) {
     for (const zd::String& text : c.texts) {
-      zd::platform::ParseResult result = zd::platform::parse(text, options);
+      zd::frontend::ParseResult result = zd::frontend::parse(text, options);
       benchmark::DoNotOptimize(result.getCompilationUnit());
     }
   }
@@ -58,9 +58,9 @@ void BM_ScanOnly(benchmark::State& state) {
   const Corpus& c = corpus();
   for (auto _ : state) {
     for (const zd::String& text : c.texts) {
-      zd::platform::Log log;
-      zd::platform::JavaScanner scanner(text, log);
-      while (scanner.token().kind != zd::platform::TokenKind::EOF_) scanner.nextToken();
+      zd::frontend::Log log;
+      zd::frontend::JavaScanner scanner(text, log);
+      while (scanner.token().kind != zd::frontend::TokenKind::EOF_) scanner.nextToken();
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));

@@ -72,7 +72,7 @@ String mixedStatements(int n) {
 
 void translate(benchmark::State& state, const String& text) {
   zd::JavaInput input(text);
-  zd::platform::ParseResult parse = zd::platform::parse(text);
+  zd::frontend::ParseResult parse = zd::frontend::parse(text);
   if (parse.hasErrors()) {
     state.SkipWithError("the generated source does not parse");
     return;

@@ -48,7 +48,7 @@ void BM_RawTokens(benchmark::State& state) {
   const Corpus& c = corpus();
   for (auto _ : state) {
     for (const zd::String& text : c.texts) {
-      zd::platform::Log log;
+      zd::frontend::Log log;
       benchmark::DoNotOptimize(zd::JavacTokens::getTokens(text, log).size());
     }
   }
@@ -60,9 +60,9 @@ void BM_Scanner(benchmark::State& state) {
   const Corpus& c = corpus();
   for (auto _ : state) {
     for (const zd::String& text : c.texts) {
-      zd::platform::Log log;
-      zd::platform::JavaScanner scanner(text, log);
-      while (scanner.token().kind != zd::platform::TokenKind::EOF_) scanner.nextToken();
+      zd::frontend::Log log;
+      zd::frontend::JavaScanner scanner(text, log);
+      while (scanner.token().kind != zd::frontend::TokenKind::EOF_) scanner.nextToken();
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));

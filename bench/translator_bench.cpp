@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 struct Source {
   std::unique_ptr<zd::JavaInput> input;
-  std::unique_ptr<zd::platform::ParseResult> parse;
+  std::unique_ptr<zd::frontend::ParseResult> parse;
   size_t bytes = 0;
 };
 
@@ -55,7 +55,7 @@ Corpus load(const zd::bench::SourceFiles& files) {
     } catch (const std::exception&) {
       continue;
     }
-    source.parse = std::make_unique<zd::platform::ParseResult>(zd::platform::parse(*text));
+    source.parse = std::make_unique<zd::frontend::ParseResult>(zd::frontend::parse(*text));
     if (source.parse->hasErrors()) continue;
     source.input->setCompilationUnit(source.parse->getCompilationUnit());
     source.bytes = files.sizes[i];

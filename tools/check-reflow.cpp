@@ -28,20 +28,20 @@ using namespace zd;
 
 namespace {
 
-struct Constants : platform::TreeScanner {
+struct Constants : frontend::TreeScanner {
   std::vector<String> values;
-  void visitLiteral(platform::LiteralTree* literal) override {
-    if (literal->getKind() == platform::Kind::STRING_LITERAL) values.emplace_back(literal->stringValue());
+  void visitLiteral(frontend::LiteralTree* literal) override {
+    if (literal->getKind() == frontend::Kind::STRING_LITERAL) values.emplace_back(literal->stringValue());
   }
 };
 
 String printedTree(StringView text) {
-  platform::ParseResult parsed = StringWrapper::parse(text, true);
-  return platform::printTree(parsed.getCompilationUnit());
+  frontend::ParseResult parsed = StringWrapper::parse(text, true);
+  return frontend::printTree(parsed.getCompilationUnit());
 }
 
 std::vector<String> foldedConstants(StringView text) {
-  platform::ParseResult parsed = StringWrapper::parse(text, true);
+  frontend::ParseResult parsed = StringWrapper::parse(text, true);
   Constants constants;
   constants.scan(parsed.getCompilationUnit());
   return std::move(constants.values);

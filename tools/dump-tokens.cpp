@@ -30,7 +30,7 @@ std::string visible(StringView text) {
 }
 
 std::string describe(const Tok& tok) {
-  std::string kind = tok.getKind() ? std::string(platform::tokenKindName(*tok.getKind())) : "-";
+  std::string kind = tok.getKind() ? std::string(frontend::tokenKindName(*tok.getKind())) : "-";
   return std::to_string(tok.getIndex()) + ":" + kind + ":'" + visible(tok.getText()) + "'";
 }
 

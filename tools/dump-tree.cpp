@@ -15,7 +15,7 @@
 #include "testing/TreeDump.h"
 
 using namespace zd;
-using namespace zd::platform;
+using namespace zd::frontend;
 
 namespace {
 

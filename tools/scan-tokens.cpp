@@ -18,7 +18,7 @@
 #include "frontend/lex/JavaScanner.h"
 
 using namespace zd;
-using namespace zd::platform;
+using namespace zd::frontend;
 
 namespace {
 

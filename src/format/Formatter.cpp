@@ -46,7 +46,7 @@ String Formatter::formatSource(const String& input) const {
 
 String Formatter::formatSource(const String& input, const std::vector<Range>& characterRanges) const {
   if (coversAll(input, characterRanges)) return *formatAll(std::make_shared<const String>(input), characterRanges);
-  std::shared_ptr<const platform::ParseResult> parse;
+  std::shared_ptr<const frontend::ParseResult> parse;
   return Utils::applyReplacements(input,
                                   formatReplacements(std::make_shared<const String>(input), characterRanges, parse));
 }
@@ -64,7 +64,7 @@ bool Formatter::coversAll(StringView input, const std::vector<Range>& characterR
 
 std::shared_ptr<const String> Formatter::formatAll(const std::shared_ptr<const String>& input,
                                                    const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const platform::ParseResult> parse;
+  std::shared_ptr<const frontend::ParseResult> parse;
   std::vector<Replacement> replacements = formatReplacements(input, characterRanges, parse);
   // The writer replaces a whole text at once, most often from its first
   // character to its last: then the replacement is the output itself.
@@ -83,19 +83,19 @@ std::shared_ptr<const String> Formatter::formatAll(const std::shared_ptr<const S
 
 std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
                                                           const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const platform::ParseResult> parse;
+  std::shared_ptr<const frontend::ParseResult> parse;
   return formatReplacements(std::make_shared<const String>(input), characterRanges, parse);
 }
 
 std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<const String>& input,
                                                           const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const platform::ParseResult> parse;
+  std::shared_ptr<const frontend::ParseResult> parse;
   return formatReplacements(input, characterRanges, parse);
 }
 
 std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<const String>& input,
                                                        const std::vector<Range>& characterRanges,
-                                                       std::shared_ptr<const platform::ParseResult>& parse) const {
+                                                       std::shared_ptr<const frontend::ParseResult>& parse) const {
   auto original = std::make_shared<JavaInput>(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
@@ -134,7 +134,7 @@ std::vector<Replacement> Formatter::getFormatAndReflowReplacements(const String&
   return {Replacement::create(0, length(input), reflowed.text())};
 }
 
-bool Formatter::errorDiagnostic(const platform::Diagnostic& diagnostic) {
+bool Formatter::errorDiagnostic(const frontend::Diagnostic& diagnostic) {
   return JavaParsing::errorDiagnostic(diagnostic);
 }
 
@@ -188,13 +188,13 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   if (parses) {
     run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan());
   } else {
-    platform::ParseOptions parseOptions;
+    frontend::ParseOptions parseOptions;
     parseOptions.allowStringFolding = false;
-    run.parse = std::make_shared<const platform::ParseResult>(
-        platform::parse(javaInput.sharedText(), parseOptions, javaInput.takeScan().get()));
+    run.parse = std::make_shared<const frontend::ParseResult>(
+        frontend::parse(javaInput.sharedText(), parseOptions, javaInput.takeScan().get()));
   }
-  std::vector<platform::Diagnostic> errors;
-  for (const platform::Diagnostic& d : run.parse->getDiagnostics()) {
+  std::vector<frontend::Diagnostic> errors;
+  for (const frontend::Diagnostic& d : run.parse->getDiagnostics()) {
     if (errorDiagnostic(d)) errors.push_back(d);
   }
   if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, run.parse->getLineMap());

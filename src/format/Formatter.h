@@ -33,10 +33,10 @@ namespace doc {
 class Comment;
 class State;
 }  // namespace doc
-namespace platform {
+namespace frontend {
 class ParseResult;
 struct Diagnostic;
-}  // namespace platform
+}  // namespace frontend
 
 class Formatter {
  public:
@@ -77,7 +77,7 @@ class Formatter {
     Run& operator=(Run&&) noexcept;
     ~Run();
     std::unique_ptr<Arena> arena;
-    std::shared_ptr<const platform::ParseResult> parse;
+    std::shared_ptr<const frontend::ParseResult> parse;
     std::unique_ptr<JavaOutput> output;
   };
 
@@ -89,7 +89,7 @@ class Formatter {
 
   // Whether a front-end diagnostic stops formatting: an error other than a
   // method declaration without a return type.
-  static bool errorDiagnostic(const platform::Diagnostic& diagnostic);
+  static bool errorDiagnostic(const frontend::Diagnostic& diagnostic);
 
   // The comments of the op stream that wrap in the state (commentIndexes:
   // where in ops the comments stand), and the op stream with those comments
@@ -113,7 +113,7 @@ class Formatter {
   // getFormatReplacements, also handing out the parse that was laid out.
   std::vector<Replacement> formatReplacements(const std::shared_ptr<const String>& input,
                                               const std::vector<Range>& characterRanges,
-                                              std::shared_ptr<const platform::ParseResult>& parse) const;
+                                              std::shared_ptr<const frontend::ParseResult>& parse) const;
   // Translation, layout and output of a parsed input into run.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                      bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);

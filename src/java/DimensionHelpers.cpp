@@ -4,7 +4,7 @@
 
 namespace zd::DimensionHelpers {
 
-using namespace platform;
+using namespace frontend;
 
 TypeWithDims extractDims(Tree* node, SortedDims sorted) {
   // Walks down the array types to the element type. Each annotated

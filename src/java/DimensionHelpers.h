@@ -16,17 +16,17 @@ enum class SortedDims { YES, NO };
 
 struct TypeWithDims {
   // The element type left once the array dimensions are taken off.
-  platform::Tree* node;
+  frontend::Tree* node;
   // One list of type annotations per annotated dimension, outermost first.
-  std::vector<platform::List<platform::AnnotationTree>> dims;
+  std::vector<frontend::List<frontend::AnnotationTree>> dims;
 };
 
-TypeWithDims extractDims(platform::Tree* node, SortedDims sorted);
+TypeWithDims extractDims(frontend::Tree* node, SortedDims sorted);
 
 // The entries rotated into source order when a later entry's annotations
 // start before an earlier one's (dimensions written after a declarator name
 // come first in the tree); otherwise unchanged.
-std::vector<platform::List<platform::AnnotationTree>> reorderBySourcePosition(
-    std::span<const platform::List<platform::AnnotationTree>> dims);
+std::vector<frontend::List<frontend::AnnotationTree>> reorderBySourcePosition(
+    std::span<const frontend::List<frontend::AnnotationTree>> dims);
 
 }  // namespace zd::DimensionHelpers

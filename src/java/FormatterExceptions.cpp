@@ -4,16 +4,16 @@
 
 namespace zd::FormatterExceptions {
 
-FormatterException fromJavacDiagnostics(const std::vector<platform::Diagnostic>& diagnostics,
-                                        const platform::LineMap& lineMap) {
+FormatterException fromJavacDiagnostics(const std::vector<frontend::Diagnostic>& diagnostics,
+                                        const frontend::LineMap& lineMap) {
   checkArgument(!diagnostics.empty(), "no diagnostics");
   std::vector<FormatterDiagnostic> converted;
   converted.reserve(diagnostics.size());
-  for (const platform::Diagnostic& d : diagnostics) converted.push_back(toFormatterDiagnostic(d, lineMap));
+  for (const frontend::Diagnostic& d : diagnostics) converted.push_back(toFormatterDiagnostic(d, lineMap));
   return FormatterException(std::move(converted));
 }
 
-FormatterDiagnostic toFormatterDiagnostic(const platform::Diagnostic& d, const platform::LineMap& lineMap) {
+FormatterDiagnostic toFormatterDiagnostic(const frontend::Diagnostic& d, const frontend::LineMap& lineMap) {
   if (d.pos < 0) return FormatterDiagnostic::withoutPosition(d.message);
   return FormatterDiagnostic::create(lineMap.getLineNumber(d.pos), lineMap.getExpandedColumnNumber(d.pos), d.message);
 }

@@ -14,11 +14,11 @@ namespace zd::FormatterExceptions {
 
 // The exception (returned, not thrown) for the given diagnostics, in their
 // order; there must be at least one.
-FormatterException fromJavacDiagnostics(const std::vector<platform::Diagnostic>& diagnostics,
-                                        const platform::LineMap& lineMap);
+FormatterException fromJavacDiagnostics(const std::vector<frontend::Diagnostic>& diagnostics,
+                                        const frontend::LineMap& lineMap);
 
 // One diagnostic. A diagnostic without a position becomes one without line
 // and column rather than a failure.
-FormatterDiagnostic toFormatterDiagnostic(const platform::Diagnostic& diagnostic, const platform::LineMap& lineMap);
+FormatterDiagnostic toFormatterDiagnostic(const frontend::Diagnostic& diagnostic, const frontend::LineMap& lineMap);
 
 }  // namespace zd::FormatterExceptions

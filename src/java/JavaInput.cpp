@@ -17,7 +17,7 @@
 
 namespace zd {
 
-using platform::TokenKind;
+using frontend::TokenKind;
 
 namespace {
 
@@ -81,7 +81,7 @@ int JavaInput::updateColumnAfterLongPiece(int columnI, StringView piece) {
 bool JavaInput::isSpaces(const Tok& tok) { return !tok.isToken() && !tok.isNewline() && !tok.isComment(); }
 
 FormatterException JavaInput::error(StringView text, int position, String message) {
-  platform::LineMap map(text);
+  frontend::LineMap map(text);
   return FormatterException(
       FormatterDiagnostic::create(map.getLineNumber(position), map.getColumnNumber(position), std::move(message)));
 }
@@ -203,11 +203,11 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
 }
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
-  platform::ScannedText scan(text);
+  frontend::ScannedText scan(text);
   return buildToks(text, stopTokens, scan);
 }
 
-std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, platform::ScannedText& scan) {
+std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan) {
   stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
   std::vector<Tok> toks;
   // Most toks are a few characters long; a third of the text's length is
@@ -332,7 +332,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   // (the parse reports the error), whatever the tokenizer would make of it
   // or refuse in it. The toks are made as the scan goes, so a refusal is
   // held back until the scan has reached the stop without an error.
-  platform::JavaScanner& scanner = scan.scanner();
+  frontend::JavaScanner& scanner = scan.scanner();
   try {
     JavacTokens::forEachToken(scanner, stopTokens, addRawTok);
   } catch (...) {
@@ -430,7 +430,7 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
 JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}
 
 JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move(text)), text_(*sharedText_) {
-  lineMap_ = std::make_unique<platform::LineMap>(text_);
+  lineMap_ = std::make_unique<frontend::LineMap>(text_);
   // The lines as Newlines::lines cuts them, from the starts the line map
   // found: each with its break, no empty line after a final break.
   const std::vector<int>& starts = lineMap_->getLineStarts();
@@ -472,7 +472,7 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
 }
 
 std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
-  auto scan = std::make_unique<platform::ScannedText>(text);
+  auto scan = std::make_unique<frontend::ScannedText>(text);
   std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();

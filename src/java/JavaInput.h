@@ -52,7 +52,7 @@ class JavaInput : public Input {
 
   // Checks that a character, string or text-block literal has no Unicode
   // escape in its delimiters or line terminators.
-  static void checkLiteral(StringView text, int position, platform::TokenKind kind, StringView literal);
+  static void checkLiteral(StringView text, int position, frontend::TokenKind kind, StringView literal);
   static int indexOfUnicodeLineTerminatorEscape(StringView s);
   static bool isUnicodeLineTerminatorEscape(StringView s, int i);
   // The index of the first identifier-ignorable code point, or -1.
@@ -98,7 +98,7 @@ class JavaInput : public Input {
   // The scan the tokenizer made of the whole text, when it had no lexical
   // error, for the parse of the same text to walk again (ScannedText); null
   // once taken. It views the input's text.
-  std::unique_ptr<platform::ScannedText> takeScan() { return std::move(scan_); }
+  std::unique_ptr<frontend::ScannedText> takeScan() { return std::move(scan_); }
 
   // The parsed compilation unit, set by the pipeline after a good parse;
   // held opaquely here.
@@ -126,7 +126,7 @@ class JavaInput : public Input {
   // FormatterException when it fails one.
   static void checkWhitespace(StringView text, int position, StringView gap);
   // buildToks with the scan it reads.
-  static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, platform::ScannedText& scan);
+  static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan);
   // buildToks over the whole text; also sets kN, the per-line token ranges
   // and the kept scan.
   std::vector<Tok> buildToksOfText(StringView text);
@@ -136,8 +136,8 @@ class JavaInput : public Input {
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
   mutable StringView lineSeparator_;
-  std::unique_ptr<platform::LineMap> lineMap_;   // reads text_
-  std::unique_ptr<platform::ScannedText> scan_;  // reads text_
+  std::unique_ptr<frontend::LineMap> lineMap_;   // reads text_
+  std::unique_ptr<frontend::ScannedText> scan_;  // reads text_
   std::vector<Tok> toks_;
   std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;

@@ -6,22 +6,22 @@
 
 namespace zd::JavaParsing {
 
-bool errorDiagnostic(const platform::Diagnostic& diagnostic) {
-  return diagnostic.kind == platform::Diagnostic::Kind::ERROR && diagnostic.code != kMissingReturnTypeCode;
+bool errorDiagnostic(const frontend::Diagnostic& diagnostic) {
+  return diagnostic.kind == frontend::Diagnostic::Kind::ERROR && diagnostic.code != kMissingReturnTypeCode;
 }
 
-platform::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding) {
-  platform::ParseOptions options;
+frontend::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding) {
+  frontend::ParseOptions options;
   options.allowStringFolding = allowStringFolding;
   options.keepDocComments = true;
-  platform::ParseResult result = platform::parse(text, options);
+  frontend::ParseResult result = frontend::parse(text, options);
   checkErrors(result);
   return result;
 }
 
-void checkErrors(const platform::ParseResult& result) {
-  std::vector<platform::Diagnostic> errors;
-  for (const platform::Diagnostic& d : result.getDiagnostics()) {
+void checkErrors(const frontend::ParseResult& result) {
+  std::vector<frontend::Diagnostic> errors;
+  for (const frontend::Diagnostic& d : result.getDiagnostics()) {
     if (errorDiagnostic(d)) errors.push_back(d);
   }
   if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, result.getLineMap());

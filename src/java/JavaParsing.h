@@ -13,12 +13,12 @@ inline constexpr const char* kMissingReturnTypeCode = "compiler.err.invalid.meth
 
 // Whether a diagnostic stops formatting: an error other than the tolerated
 // one.
-bool errorDiagnostic(const platform::Diagnostic& diagnostic);
+bool errorDiagnostic(const frontend::Diagnostic& diagnostic);
 
 // Parses the text; throws FormatterException with every error diagnostic
 // (in report order) when there are any.
-platform::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding);
+frontend::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding);
 // The check parseJcCompilationUnit makes of its parse.
-void checkErrors(const platform::ParseResult& result);
+void checkErrors(const frontend::ParseResult& result);
 
 }  // namespace zd::JavaParsing

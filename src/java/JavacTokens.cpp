@@ -4,16 +4,16 @@
 
 namespace zd {
 
-using platform::TokenKind;
+using frontend::TokenKind;
 
-std::vector<JavacTokens::RawTok> JavacTokens::getTokens(StringView source, platform::Log& log,
+std::vector<JavacTokens::RawTok> JavacTokens::getTokens(StringView source, frontend::Log& log,
                                                         TokenKindSet stopTokens) {
   if (source.empty()) return {};
-  platform::JavaScanner scanner(source, log);
+  frontend::JavaScanner scanner(source, log);
   return getTokens(scanner, stopTokens);
 }
 
-std::vector<JavacTokens::RawTok> JavacTokens::getTokens(platform::JavaScanner& scanner, TokenKindSet stopTokens) {
+std::vector<JavacTokens::RawTok> JavacTokens::getTokens(frontend::JavaScanner& scanner, TokenKindSet stopTokens) {
   std::vector<RawTok> toks;
   toks.reserve(scanner.text().size() / 3 + 4);
   forEachToken(scanner, stopTokens, [&](const RawTok& t) { toks.push_back(t); });

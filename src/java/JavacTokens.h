@@ -21,9 +21,9 @@ namespace zd {
 // A set of token kinds, one bit each.
 using TokenKindSet = std::bitset<256>;
 
-inline TokenKindSet tokenKindSet(std::initializer_list<platform::TokenKind> kinds) {
+inline TokenKindSet tokenKindSet(std::initializer_list<frontend::TokenKind> kinds) {
   TokenKindSet set;
-  for (platform::TokenKind k : kinds) set.set(static_cast<size_t>(k));
+  for (frontend::TokenKind k : kinds) set.set(static_cast<size_t>(k));
   return set;
 }
 
@@ -31,7 +31,7 @@ class JavacTokens {
  public:
   struct RawTok {
     // The scanner's kind for a real token; nothing for a comment or a gap.
-    std::optional<platform::TokenKind> kind;
+    std::optional<frontend::TokenKind> kind;
     int pos;
     int endPos;
 
@@ -41,32 +41,32 @@ class JavacTokens {
   // The raw tokens of source; EOF is always a stop kind. When a stop kind
   // ends the scan, the list ends with the gap before the stopping token (its
   // comments included).
-  static std::vector<RawTok> getTokens(StringView source, platform::Log& log, TokenKindSet stopTokens = {});
+  static std::vector<RawTok> getTokens(StringView source, frontend::Log& log, TokenKindSet stopTokens = {});
   // The same from a scanner at the start of its text (its log receives the
   // errors); the scanner is left at the stopping token.
-  static std::vector<RawTok> getTokens(platform::JavaScanner& scanner, TokenKindSet stopTokens = {});
+  static std::vector<RawTok> getTokens(frontend::JavaScanner& scanner, TokenKindSet stopTokens = {});
   // The raw tokens that getTokens lists, handed to fn one at a time as the
   // scanner reaches them, for a reader that needs no list of them.
   template <class Fn>
-  static void forEachToken(platform::JavaScanner& scanner, TokenKindSet stopTokens, Fn&& fn);
+  static void forEachToken(frontend::JavaScanner& scanner, TokenKindSet stopTokens, Fn&& fn);
 };
 
 template <class Fn>
-void JavacTokens::forEachToken(platform::JavaScanner& scanner, TokenKindSet stopTokens, Fn&& fn) {
+void JavacTokens::forEachToken(frontend::JavaScanner& scanner, TokenKindSet stopTokens, Fn&& fn) {
   const StringView source = scanner.text();
   if (source.empty()) return;
-  stopTokens.set(static_cast<size_t>(platform::TokenKind::EOF_));
+  stopTokens.set(static_cast<size_t>(frontend::TokenKind::EOF_));
   int end = static_cast<int>(source.size());
   int last = 0;
   for (;;) {
-    const platform::Token& t = scanner.token();
-    for (const platform::Comment& c : scanner.commentsOf(t)) {
+    const frontend::Token& t = scanner.token();
+    for (const frontend::Comment& c : scanner.commentsOf(t)) {
       if (last < c.pos) fn(RawTok{std::nullopt, last, c.pos});
       fn(RawTok{std::nullopt, c.pos, c.endPos});
       last = c.endPos;
     }
     if (stopTokens.test(static_cast<size_t>(t.kind))) {
-      if (t.kind != platform::TokenKind::EOF_) end = t.pos;
+      if (t.kind != frontend::TokenKind::EOF_) end = t.pos;
       break;
     }
     if (last < t.pos) fn(RawTok{std::nullopt, last, t.pos});

@@ -15,19 +15,19 @@ bool sameOrEqualText(StringView a, StringView b) {
 
 }  // namespace
 
-ParseCache::Parse ParseCache::parse(StringView text, std::unique_ptr<platform::ScannedText> scanned) {
+ParseCache::Parse ParseCache::parse(StringView text, std::unique_ptr<frontend::ScannedText> scanned) {
   std::lock_guard<std::mutex> lock(mutex_);
   return parseLocked(text, nullptr, std::move(scanned));
 }
 
 ParseCache::Parse ParseCache::parse(const std::shared_ptr<const String>& text,
-                                    std::unique_ptr<platform::ScannedText> scanned) {
+                                    std::unique_ptr<frontend::ScannedText> scanned) {
   std::lock_guard<std::mutex> lock(mutex_);
   return parseLocked(*text, &text, std::move(scanned));
 }
 
 ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr<const String>* shared,
-                                          std::unique_ptr<platform::ScannedText> scanned) {
+                                          std::unique_ptr<frontend::ScannedText> scanned) {
   // A parse keeps the text its trees view: its own copy, or the shared one.
   if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
   // A pass that views the noted text (the formatter's output, handed on
@@ -36,11 +36,11 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   if (!shared && noted && noted->data() == text.data() && noted->size() == text.size()) shared = &noted;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
   sameCodeText_.reset();
-  platform::ParseOptions options;
+  frontend::ParseOptions options;
   options.allowStringFolding = false;
   options.keepDocComments = true;
-  lastParse_ = std::make_shared<const platform::ParseResult>(shared ? platform::parse(*shared, options, scanned.get())
-                                                                    : platform::parse(text, options, scanned.get()));
+  lastParse_ = std::make_shared<const frontend::ParseResult>(shared ? frontend::parse(*shared, options, scanned.get())
+                                                                    : frontend::parse(text, options, scanned.get()));
   return lastParse_;
 }
 

@@ -31,16 +31,16 @@ namespace zd {
 
 class ParseCache {
  public:
-  using Parse = std::shared_ptr<const platform::ParseResult>;
+  using Parse = std::shared_ptr<const frontend::ParseResult>;
 
   // The text parsed with string folding off and documentation comments
   // kept, as Formatter.format, unused-import removal and the reflower parse
   // it. The parse's trees and line map view the parse's own copy of the
   // text. A scan of the text (JavaInput::takeScan) spares a new parse
   // scanning it again; it is dropped once the call returns.
-  Parse parse(StringView text, std::unique_ptr<platform::ScannedText> scanned = nullptr);
+  Parse parse(StringView text, std::unique_ptr<frontend::ScannedText> scanned = nullptr);
   // The same; a new parse keeps the shared text instead of a copy.
-  Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<platform::ScannedText> scanned = nullptr);
+  Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned = nullptr);
 
   // Notes that text has the code of parse, when parse is the last parse;
   // otherwise nothing is noted. The note keeps the shared text.
@@ -57,7 +57,7 @@ class ParseCache {
  private:
   std::mutex mutex_;
   Parse parseLocked(StringView text, const std::shared_ptr<const String>* shared,
-                    std::unique_ptr<platform::ScannedText> scanned);
+                    std::unique_ptr<frontend::ScannedText> scanned);
 
   Parse lastParse_;
   // The text noted as having the code of lastParse_, if any.

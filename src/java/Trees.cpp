@@ -8,7 +8,7 @@
 
 namespace zd::Trees {
 
-using namespace platform;
+using namespace frontend;
 
 int getStartPosition(const Tree* node) { return node->getStartPosition(); }
 

@@ -10,26 +10,26 @@
 namespace zd::Trees {
 
 // The first character of the node's first token (modifiers included).
-int getStartPosition(const platform::Tree* node);
+int getStartPosition(const frontend::Tree* node);
 // Just after the node's last character, as the end-position table has it;
 // the path (or the unit) names the compilation unit the node belongs to.
-int getEndPosition(const platform::Tree* node, const platform::TreePath& path);
-int getEndPosition(const platform::Tree* node, const platform::CompilationUnitTree* unit);
+int getEndPosition(const frontend::Tree* node, const frontend::TreePath& path);
+int getEndPosition(const frontend::Tree* node, const frontend::CompilationUnitTree* unit);
 // End position minus start position.
-int getLength(const platform::Tree* node, const platform::TreePath& path);
+int getLength(const frontend::Tree* node, const frontend::TreePath& path);
 // The node's source text: a view of the unit's text, alive as long as it.
-StringView getSourceForNode(const platform::Tree* node, const platform::TreePath& path);
-StringView getSourceForNode(const platform::Tree* node, const platform::CompilationUnitTree* unit);
+StringView getSourceForNode(const frontend::Tree* node, const frontend::TreePath& path);
+StringView getSourceForNode(const frontend::Tree* node, const frontend::CompilationUnitTree* unit);
 // The simple name of the invoked method.
-platform::Name getMethodName(const platform::MethodInvocationTree* invocation);
+frontend::Name getMethodName(const frontend::MethodInvocationTree* invocation);
 // The operator of a unary, binary, assignment or compound-assignment node:
 // "=" for an assignment, the binary operator followed by "=" for a compound
 // assignment ("+=", ">>>="), else the operator ("+", "++", "!", ...). The
 // text is a constant.
-StringView operatorName(const platform::ExpressionTree* expression);
+StringView operatorName(const frontend::ExpressionTree* expression);
 // The front end's precedence of the node's operator (TreeInfo.h).
-int precedence(const platform::ExpressionTree* expression);
+int precedence(const frontend::ExpressionTree* expression);
 // The expression inside a parenthesized expression.
-platform::ExpressionTree* skipParen(const platform::ExpressionTree* expression);
+frontend::ExpressionTree* skipParen(const frontend::ExpressionTree* expression);
 
 }  // namespace zd::Trees

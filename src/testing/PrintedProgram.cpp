@@ -7,21 +7,21 @@
 namespace zd {
 
 PrintedProgram printProgram(StringView text) {
-  platform::ParseOptions options;
+  frontend::ParseOptions options;
   options.allowStringFolding = true;
-  platform::ParseResult parsed = platform::parse(text, options);
+  frontend::ParseResult parsed = frontend::parse(text, options);
   PrintedProgram p;
-  for (const platform::Diagnostic& d : parsed.getDiagnostics()) {
+  for (const frontend::Diagnostic& d : parsed.getDiagnostics()) {
     if (JavaParsing::errorDiagnostic(d)) return p;
   }
   p.parses = true;
-  platform::CompilationUnitTree* unit = parsed.getCompilationUnit();
-  if (unit->getPackage()) p.body += platform::printTree(unit->getPackage());
-  for (platform::Tree* decl : unit->getTypeDecls()) {
-    if (decl->is<platform::ImportTree>() || decl->getKind() == platform::Kind::EMPTY_STATEMENT) continue;
-    p.body += platform::printTree(decl);
+  frontend::CompilationUnitTree* unit = parsed.getCompilationUnit();
+  if (unit->getPackage()) p.body += frontend::printTree(unit->getPackage());
+  for (frontend::Tree* decl : unit->getTypeDecls()) {
+    if (decl->is<frontend::ImportTree>() || decl->getKind() == frontend::Kind::EMPTY_STATEMENT) continue;
+    p.body += frontend::printTree(decl);
   }
-  for (platform::ImportTree* import : unit->getImports()) p.imports.insert(platform::printTree(import));
+  for (frontend::ImportTree* import : unit->getImports()) p.imports.insert(frontend::printTree(import));
   return p;
 }
 

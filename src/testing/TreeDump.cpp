@@ -5,7 +5,7 @@
 
 #include "frontend/tree/TreeScanner.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -156,4 +156,4 @@ void dumpParse(const ParseResult& result, std::string& out) {
   printer.scan(result.getCompilationUnit());
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -10,7 +10,7 @@
 
 #include "frontend/parse/JavaParser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 // Appends the dump of one parse to out.
 void dumpParse(const ParseResult& result, std::string& out);
@@ -22,4 +22,4 @@ std::string dumpValue(const LiteralTree* literal);
 // backslash, written as \uXXXX.
 std::string dumpEscape(StringView text);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -46,7 +46,7 @@ namespace zd {
 // progress rather than as shared path links: it only ever asks for the
 // unit, the node being visited and its parent, and a link per node visited
 // was a tenth of its time.
-class JavaInputAstVisitor : public platform::TreeScanner {
+class JavaInputAstVisitor : public frontend::TreeScanner {
  public:
   // Call options, passed to visits in place of booleans.
   enum class BreakOrNot { YES, NO };
@@ -66,13 +66,13 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // the declarators of one source declaration can be taken together.
   class PeekingIterator {
    public:
-    explicit PeekingIterator(platform::List<platform::Tree> items) : items_(items) {}
+    explicit PeekingIterator(frontend::List<frontend::Tree> items) : items_(items) {}
     bool hasNext() const { return i_ < items_.size(); }
-    platform::Tree* peek() const { return items_[i_]; }
-    platform::Tree* next() { return items_[i_++]; }
+    frontend::Tree* peek() const { return items_[i_]; }
+    frontend::Tree* next() { return items_[i_++]; }
 
    private:
-    platform::List<platform::Tree> items_;
+    frontend::List<frontend::Tree> items_;
     size_t i_ = 0;
   };
 
@@ -96,20 +96,20 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // The short lists the walk makes and drops as it goes, kept off the heap
   // (base/SmallVector.h): ops to add together, the items of a dot chain.
   using OpList = SmallVector<Op*, 4>;
-  using ExpressionList = SmallVector<platform::ExpressionTree*, 8>;
+  using ExpressionList = SmallVector<frontend::ExpressionTree*, 8>;
 
   // A node accessor of the front end, found by name. Its value is a
   // boolean, a node (possibly none) or a list of nodes.
-  using AccessorValue = std::variant<std::monostate, bool, platform::Tree*, platform::List<platform::Tree>>;
+  using AccessorValue = std::variant<std::monostate, bool, frontend::Tree*, frontend::List<frontend::Tree>>;
   struct Accessor {
     std::string_view name;
-    std::function<AccessorValue(platform::Tree*)> call;
+    std::function<AccessorValue(frontend::Tree*)> call;
   };
   // The accessor of that name, or nothing when the front end lacks it.
   static std::optional<Accessor> findAccessor(std::string_view name);
   // Calls the accessor; a failure of the call is rethrown as an
   // IllegalStateError carrying the cause's message.
-  static AccessorValue invoke(const Accessor& accessor, platform::Tree* receiver);
+  static AccessorValue invoke(const Accessor& accessor, frontend::Tree* receiver);
 
   // The shared indentation constant 0.
   static inline const Indent::Const* const& ZERO = Indent::ZERO;
@@ -119,7 +119,7 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // The names of the calls of a logging chain.
   static const std::set<String, std::less<>> LOG_METHODS;
   // The front end's "VALUE" modifier, absent when it has none.
-  static const std::optional<platform::Modifier> VALUE_MODIFIER;
+  static const std::optional<frontend::Modifier> VALUE_MODIFIER;
   // FORMAT_SPECIFIER, "%|\{[0-9]\}": whether the text holds a per-cent sign
   // or one decimal digit in braces.
   static bool findFormatSpecifier(StringView text);
@@ -137,12 +137,12 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // Frame (JavaInputAstVisitor.cpp)
   // ---------------------------------------------------------------------
 
-  using platform::TreeScanner::scan;
+  using frontend::TreeScanner::scan;
   // Translates one subtree (nothing for nullptr).
-  void scan(platform::Tree* tree) override;
+  void scan(frontend::Tree* tree) override;
 
   // builder.sync to the node's start position.
-  void sync(platform::Tree* node);
+  void sync(frontend::Tree* node);
   void token(StringView token);
   void token(StringView token, const Indent* plusIndentCommentsBefore);
   // "{" with a break indented by breakAndIndentTrailingComment before a trailing comment.
@@ -150,7 +150,7 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // One token per character.
   void splitToken(StringView operatorText);
   // One token holding the name.
-  void visit(platform::Name name);
+  void visit(frontend::Name name);
   // builder.markForPartialFormat(), but only outside expressions.
   void markForPartialFormat();
   // Whether the innermost scan in progress is of an expression.
@@ -161,54 +161,54 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // The 1-based line of the token's position.
   int lineNumberAt(const Token& token) const;
   // The number of input lines the node's tokens cover.
-  int lineSpan(platform::Tree* node);
+  int lineSpan(frontend::Tree* node);
   // The input column at which the expression starts.
-  int actualColumn(platform::ExpressionTree* expression);
+  int actualColumn(frontend::ExpressionTree* expression);
   // Whether the token right after the last node is the given one.
-  bool hasTrailingToken(const Input& input, platform::List<platform::Tree> nodes, StringView token);
+  bool hasTrailingToken(const Input& input, frontend::List<frontend::Tree> nodes, StringView token);
   // Whether a documentation comment stands before the declaration.
-  bool hasJavaDoc(platform::Tree* declaration) const;
+  bool hasJavaDoc(frontend::Tree* declaration) const;
   // The node's end position in this compilation unit.
-  int getEndPosition(const platform::Tree* node) const;
+  int getEndPosition(const frontend::Tree* node) const;
   // The node's source text, from the unit being scanned (from the input
   // when a scan began below the unit).
-  StringView getSourceForNode(const platform::Tree* node) const;
+  StringView getSourceForNode(const frontend::Tree* node) const;
   // The node the innermost scan in progress visits, and that of the scan
   // around it; nullptr where there is none.
-  platform::Tree* currentNode() const { return path_.empty() ? nullptr : path_.back(); }
-  platform::Tree* parentNode() const { return path_.size() < 2 ? nullptr : path_[path_.size() - 2]; }
+  frontend::Tree* currentNode() const { return path_.empty() ? nullptr : path_.back(); }
+  frontend::Tree* parentNode() const { return path_.size() < 2 ? nullptr : path_[path_.size() - 2]; }
 
   // ---------------------------------------------------------------------
   // Compilation unit, package and imports (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
-  void visitCompilationUnit(platform::CompilationUnitTree* node) override;
-  using platform::TreeScanner::visitPackage;
-  void visitPackage(platform::ExpressionTree* packageName, platform::List<platform::AnnotationTree> packageAnnotations);
-  void visitImport(platform::ImportTree* node) override;
+  void visitCompilationUnit(frontend::CompilationUnitTree* node) override;
+  using frontend::TreeScanner::visitPackage;
+  void visitPackage(frontend::ExpressionTree* packageName, frontend::List<frontend::AnnotationTree> packageAnnotations);
+  void visitImport(frontend::ImportTree* node) override;
   // A dotted name (identifier or member selects), without breaks.
-  void visitName(platform::Tree* node);
+  void visitName(frontend::Tree* node);
   // Writes a module declaration after everything else; empty here.
-  virtual void handleModule(bool nothingWrittenYet, platform::CompilationUnitTree* unit);
+  virtual void handleModule(bool nothingWrittenYet, frontend::CompilationUnitTree* unit);
 
   // ---------------------------------------------------------------------
   // Type declarations (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
-  void visitClass(platform::ClassTree* node) override;
-  void visitClassDeclaration(platform::ClassTree* node);
-  void visitAnnotationType(platform::ClassTree* node);
-  void visitEnumDeclaration(platform::ClassTree* node);
-  void visitEnumConstantDeclaration(platform::VariableTree* enumConstant);
+  void visitClass(frontend::ClassTree* node) override;
+  void visitClassDeclaration(frontend::ClassTree* node);
+  void visitAnnotationType(frontend::ClassTree* node);
+  void visitEnumDeclaration(frontend::ClassTree* node);
+  void visitEnumConstantDeclaration(frontend::VariableTree* enumConstant);
   // The permitted subclasses; empty here.
-  virtual platform::List<platform::Tree> getPermitsClause(platform::ClassTree* node);
-  void classDeclarationTypeList(StringView token, platform::List<platform::Tree> types);
+  virtual frontend::List<frontend::Tree> getPermitsClause(frontend::ClassTree* node);
+  void classDeclarationTypeList(StringView token, frontend::List<frontend::Tree> types);
   // The type parameters after "<", which the caller has emitted, and ">".
-  void typeParametersRest(platform::List<platform::TypeParameterTree> typeParameters, const Indent* plusIndent);
-  void visitTypeParameter(platform::TypeParameterTree* node) override;
-  void addBodyDeclarations(platform::List<platform::Tree> bodyDeclarations, BracesOrNot braces,
+  void typeParametersRest(frontend::List<frontend::TypeParameterTree> typeParameters, const Indent* plusIndent);
+  void visitTypeParameter(frontend::TypeParameterTree* node) override;
+  void addBodyDeclarations(frontend::List<frontend::Tree> bodyDeclarations, BracesOrNot braces,
                            FirstDeclarationsOrNot first, const Indent* bodyIndent);
-  void addBodyDeclarations(platform::List<platform::Tree> bodyDeclarations, BracesOrNot braces,
+  void addBodyDeclarations(frontend::List<frontend::Tree> bodyDeclarations, BracesOrNot braces,
                            FirstDeclarationsOrNot first);
   // Every ";" next in the input, each on a line of its own.
   void dropEmptyDeclarations();
@@ -217,69 +217,69 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // Methods and formal parameters (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
-  void visitMethod(platform::MethodTree* node) override;
-  void methodBody(platform::MethodTree* node);
-  void visitFormals(platform::VariableTree* receiver, platform::List<platform::VariableTree> parameters);
-  void visitThrowsClause(platform::List<platform::ExpressionTree> thrownExceptionTypes);
+  void visitMethod(frontend::MethodTree* node) override;
+  void methodBody(frontend::MethodTree* node);
+  void visitFormals(frontend::VariableTree* receiver, frontend::List<frontend::VariableTree> parameters);
+  void visitThrowsClause(frontend::List<frontend::ExpressionTree> thrownExceptionTypes);
 
   // ---------------------------------------------------------------------
   // Variable declarations (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
-  void visitVariable(platform::VariableTree* node) override;
-  void visitVariables(std::span<platform::VariableTree* const> fragments, DeclarationKind declarationKind,
+  void visitVariable(frontend::VariableTree* node) override;
+  void visitVariables(std::span<frontend::VariableTree* const> fragments, DeclarationKind declarationKind,
                       Direction annotationDirection);
   // One declarator. Absent values are nullptr or nothing.
-  void declareOne(DeclarationKind kind, Direction annotationsDirection, platform::ModifiersTree* modifiers,
-                  platform::Tree* type, platform::Name name, StringView op, platform::ExpressionTree* initializer,
-                  std::optional<StringView> trailing, platform::ExpressionTree* receiverExpression,
+  void declareOne(DeclarationKind kind, Direction annotationsDirection, frontend::ModifiersTree* modifiers,
+                  frontend::Tree* type, frontend::Name name, StringView op, frontend::ExpressionTree* initializer,
+                  std::optional<StringView> trailing, frontend::ExpressionTree* receiverExpression,
                   const std::optional<DimensionHelpers::TypeWithDims>& typeWithDims,
                   const doc::BreakTag* breakBeforeType);
   // Two or more declarators sharing one type.
-  void declareMany(std::span<platform::VariableTree* const> fragments, Direction annotationDirection);
-  void visitToDeclare(DeclarationKind kind, Direction annotationsDirection, platform::VariableTree* node,
-                      platform::ExpressionTree* initializer, StringView equals, std::optional<StringView> trailing,
+  void declareMany(std::span<frontend::VariableTree* const> fragments, Direction annotationDirection);
+  void visitToDeclare(DeclarationKind kind, Direction annotationsDirection, frontend::VariableTree* node,
+                      frontend::ExpressionTree* initializer, StringView equals, std::optional<StringView> trailing,
                       const doc::BreakTag* breakBeforeType);
   // first and the following declarators of the same source declaration,
   // taken from the iterator; empty when first is no variable declaration.
-  SmallVector<platform::VariableTree*, 4> variableFragments(PeekingIterator& it, platform::Tree* first);
-  DimensionHelpers::TypeWithDims variableFragmentDims(bool first, int leadingDims, platform::Tree* type);
+  SmallVector<frontend::VariableTree*, 4> variableFragments(PeekingIterator& it, frontend::Tree* first);
+  DimensionHelpers::TypeWithDims variableFragmentDims(bool first, int leadingDims, frontend::Tree* type);
   // The name of a declared variable.
-  virtual void variableName(platform::Name name);
-  static Direction inlineAnnotationDirection(platform::ModifiersTree* modifiers);
-  static Direction canLocalHaveHorizontalAnnotations(platform::ModifiersTree* modifiers);
+  virtual void variableName(frontend::Name name);
+  static Direction inlineAnnotationDirection(frontend::ModifiersTree* modifiers);
+  static Direction canLocalHaveHorizontalAnnotations(frontend::ModifiersTree* modifiers);
 
   // ---------------------------------------------------------------------
   // Module declarations (JavaInputAstVisitorDeclarations.cpp)
   // ---------------------------------------------------------------------
 
-  void visitModule(platform::ModuleTree* node) override;
+  void visitModule(frontend::ModuleTree* node) override;
   // "exports", "opens" and "provides": the keyword, the name, then the
   // separator ("to", "with") and the targets when there are any.
-  void visitDirective(StringView name, StringView separator, platform::ExpressionTree* nameExpression,
-                      std::optional<platform::List<platform::ExpressionTree>> items);
-  void visitExports(platform::ExportsTree* node) override;
-  void visitOpens(platform::OpensTree* node) override;
-  void visitProvides(platform::ProvidesTree* node) override;
-  void visitRequires(platform::RequiresTree* node) override;
-  void visitUses(platform::UsesTree* node) override;
+  void visitDirective(StringView name, StringView separator, frontend::ExpressionTree* nameExpression,
+                      std::optional<frontend::List<frontend::ExpressionTree>> items);
+  void visitExports(frontend::ExportsTree* node) override;
+  void visitOpens(frontend::OpensTree* node) override;
+  void visitProvides(frontend::ProvidesTree* node) override;
+  void visitRequires(frontend::RequiresTree* node) override;
+  void visitUses(frontend::UsesTree* node) override;
 
   // ---------------------------------------------------------------------
   // Type syntax (JavaInputAstVisitorTypes.cpp)
   // ---------------------------------------------------------------------
 
-  void visitArrayType(platform::ArrayTypeTree* node) override;
-  void visitAnnotatedType(platform::AnnotatedTypeTree* node) override;
-  void visitParameterizedType(platform::ParameterizedTypeTree* node) override;
-  void visitPrimitiveType(platform::PrimitiveTypeTree* node) override;
-  void visitIntersectionType(platform::IntersectionTypeTree* node) override;
-  void visitWildcard(platform::WildcardTree* node) override;
-  void visitAnnotatedArrayType(platform::Tree* node);
+  void visitArrayType(frontend::ArrayTypeTree* node) override;
+  void visitAnnotatedType(frontend::AnnotatedTypeTree* node) override;
+  void visitParameterizedType(frontend::ParameterizedTypeTree* node) override;
+  void visitPrimitiveType(frontend::PrimitiveTypeTree* node) override;
+  void visitIntersectionType(frontend::IntersectionTypeTree* node) override;
+  void visitWildcard(frontend::WildcardTree* node) override;
+  void visitAnnotatedArrayType(frontend::Tree* node);
   // The dimension brackets, size expressions, dimension annotations and
   // varargs dots that come next in the input, consuming both queues from the front.
-  void maybeAddDims(Queue<platform::ExpressionTree*>& dimExpressions,
-                    Queue<platform::List<platform::AnnotationTree>>& annotations);
-  void maybeAddDims(Queue<platform::List<platform::AnnotationTree>>& annotations);
+  void maybeAddDims(Queue<frontend::ExpressionTree*>& dimExpressions,
+                    Queue<frontend::List<frontend::AnnotationTree>>& annotations);
+  void maybeAddDims(Queue<frontend::List<frontend::AnnotationTree>>& annotations);
 
   // ---------------------------------------------------------------------
   // Modifiers and annotations (JavaInputAstVisitorTypes.cpp)
@@ -287,25 +287,25 @@ class JavaInputAstVisitor : public platform::TreeScanner {
 
   // Emits the annotations and modifiers; returns the ops of the separator
   // that must follow them, for the caller to place.
-  OpList visitModifiers(platform::ModifiersTree* modifiersTree, Direction annotationsDirection,
+  OpList visitModifiers(frontend::ModifiersTree* modifiersTree, Direction annotationsDirection,
                         const doc::BreakTag* declarationAnnotationBreak);
-  OpList visitModifiers(platform::List<platform::AnnotationTree> annotationTrees, platform::ModifierSet modifierSet,
+  OpList visitModifiers(frontend::List<frontend::AnnotationTree> annotationTrees, frontend::ModifierSet modifierSet,
                         Direction annotationsDirection, const doc::BreakTag* declarationAnnotationBreak, bool isRecord);
   // The same, with the returned ops added at once.
-  void visitAndBreakModifiers(platform::ModifiersTree* modifiers, Direction annotationDirection,
+  void visitAndBreakModifiers(frontend::ModifiersTree* modifiers, Direction annotationDirection,
                               const doc::BreakTag* declarationAnnotationBreak);
   // Always fails: "expected manual descent into modifiers".
-  void visitModifiers(platform::ModifiersTree* node) override;
-  bool nextIsModifier(platform::ModifierSet modifierSet) const;
+  void visitModifiers(frontend::ModifiersTree* node) override;
+  bool nextIsModifier(frontend::ModifierSet modifierSet) const;
   OpList breakFillList(const doc::BreakTag* breakTag);
   // The separator of HORIZONTAL annotations.
   OpList breakList(const doc::BreakTag* breakTag);
   // The separator of VERTICAL annotations.
   OpList forceBreakList(const doc::BreakTag* breakTag);
-  void visitAnnotation(platform::AnnotationTree* node) override;
-  bool visitSingleMemberAnnotation(platform::AnnotationTree* node);
-  void visitAnnotationArgument(platform::AssignmentTree* node);
-  void visitAnnotations(platform::List<platform::AnnotationTree> annotations, BreakOrNot breakBefore,
+  void visitAnnotation(frontend::AnnotationTree* node) override;
+  bool visitSingleMemberAnnotation(frontend::AnnotationTree* node);
+  void visitAnnotationArgument(frontend::AssignmentTree* node);
+  void visitAnnotations(frontend::List<frontend::AnnotationTree> annotations, BreakOrNot breakBefore,
                         BreakOrNot breakAfter);
 
   // ---------------------------------------------------------------------
@@ -313,98 +313,98 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // (JavaInputAstVisitorStatements.cpp)
   // ---------------------------------------------------------------------
 
-  void visitBlock(platform::BlockTree* node) override;
-  void visitBlock(platform::BlockTree* node, CollapseEmptyOrNot collapseEmptyOrNot,
+  void visitBlock(frontend::BlockTree* node) override;
+  void visitBlock(frontend::BlockTree* node, CollapseEmptyOrNot collapseEmptyOrNot,
                   AllowLeadingBlankLine allowLeadingBlankLine, AllowTrailingBlankLine allowTrailingBlankLine);
-  void visitStatements(platform::List<platform::StatementTree> statements, bool first);
-  void visitStatement(platform::StatementTree* node, CollapseEmptyOrNot collapseEmptyOrNot,
+  void visitStatements(frontend::List<frontend::StatementTree> statements, bool first);
+  void visitStatement(frontend::StatementTree* node, CollapseEmptyOrNot collapseEmptyOrNot,
                       AllowLeadingBlankLine allowLeadingBlank, AllowTrailingBlankLine allowTrailingBlank);
-  void visitIf(platform::IfTree* node) override;
-  void visitWhileLoop(platform::WhileLoopTree* node) override;
-  void visitDoWhileLoop(platform::DoWhileLoopTree* node) override;
-  void visitForLoop(platform::ForLoopTree* node) override;
-  void visitEnhancedForLoop(platform::EnhancedForLoopTree* node) override;
-  void visitLabeledStatement(platform::LabeledStatementTree* node) override;
-  void visitReturn(platform::ReturnTree* node) override;
-  void visitThrow(platform::ThrowTree* node) override;
-  void visitBreak(platform::BreakTree* node) override;
-  void visitContinue(platform::ContinueTree* node) override;
-  void visitAssert(platform::AssertTree* node) override;
-  void visitExpressionStatement(platform::ExpressionStatementTree* node) override;
-  void visitEmptyStatement(platform::EmptyStatementTree* node) override;
-  void visitSynchronized(platform::SynchronizedTree* node) override;
+  void visitIf(frontend::IfTree* node) override;
+  void visitWhileLoop(frontend::WhileLoopTree* node) override;
+  void visitDoWhileLoop(frontend::DoWhileLoopTree* node) override;
+  void visitForLoop(frontend::ForLoopTree* node) override;
+  void visitEnhancedForLoop(frontend::EnhancedForLoopTree* node) override;
+  void visitLabeledStatement(frontend::LabeledStatementTree* node) override;
+  void visitReturn(frontend::ReturnTree* node) override;
+  void visitThrow(frontend::ThrowTree* node) override;
+  void visitBreak(frontend::BreakTree* node) override;
+  void visitContinue(frontend::ContinueTree* node) override;
+  void visitAssert(frontend::AssertTree* node) override;
+  void visitExpressionStatement(frontend::ExpressionStatementTree* node) override;
+  void visitEmptyStatement(frontend::EmptyStatementTree* node) override;
+  void visitSynchronized(frontend::SynchronizedTree* node) override;
 
-  void visitTry(platform::TryTree* node) override;
-  void visitCatchClause(platform::CatchTree* node, AllowTrailingBlankLine allowTrailingBlankLine);
+  void visitTry(frontend::TryTree* node) override;
+  void visitCatchClause(frontend::CatchTree* node, AllowTrailingBlankLine allowTrailingBlankLine);
   // The parameter of a multi-catch.
-  void visitUnionType(platform::VariableTree* declaration);
-  void visitSwitch(platform::SwitchTree* node) override;
-  void visitSwitch(platform::ExpressionTree* expression, platform::List<platform::CaseTree> cases);
+  void visitUnionType(frontend::VariableTree* declaration);
+  void visitSwitch(frontend::SwitchTree* node) override;
+  void visitSwitch(frontend::ExpressionTree* expression, frontend::List<frontend::CaseTree> cases);
   // One case group (virtual through the tree visitor).
-  void visitCase(platform::CaseTree* node) override;
+  void visitCase(frontend::CaseTree* node) override;
   // Always fail: catch clauses and union types are written by their parents.
-  void visitCatch(platform::CatchTree* node) override;
-  void visitUnionType(platform::UnionTypeTree* node) override;
+  void visitCatch(frontend::CatchTree* node) override;
+  void visitUnionType(frontend::UnionTypeTree* node) override;
 
   // ---------------------------------------------------------------------
   // Operators and simple expressions (JavaInputAstVisitorOperators.cpp)
   // ---------------------------------------------------------------------
 
-  void visitBinary(platform::BinaryTree* node) override;
-  void walkInfix(int precedence, platform::ExpressionTree* expression, ExpressionList& operands,
+  void visitBinary(frontend::BinaryTree* node) override;
+  void walkInfix(int precedence, frontend::ExpressionTree* expression, ExpressionList& operands,
                  SmallVector<StringView, 8>& operators);
-  void visitAssignment(platform::AssignmentTree* node) override;
-  void visitCompoundAssignment(platform::CompoundAssignmentTree* node) override;
-  void visitConditionalExpression(platform::ConditionalExpressionTree* node) override;
-  void visitUnary(platform::UnaryTree* node) override;
-  bool ambiguousUnaryOperator(platform::UnaryTree* node, StringView operatorName);
-  std::optional<platform::Tag> unaryTag(platform::ExpressionTree* expression);
+  void visitAssignment(frontend::AssignmentTree* node) override;
+  void visitCompoundAssignment(frontend::CompoundAssignmentTree* node) override;
+  void visitConditionalExpression(frontend::ConditionalExpressionTree* node) override;
+  void visitUnary(frontend::UnaryTree* node) override;
+  bool ambiguousUnaryOperator(frontend::UnaryTree* node, StringView operatorName);
+  std::optional<frontend::Tag> unaryTag(frontend::ExpressionTree* expression);
   // "x instanceof T" (virtual through the tree visitor).
-  void visitInstanceOf(platform::InstanceOfTree* node) override;
-  void visitTypeCast(platform::TypeCastTree* node) override;
-  void visitParenthesized(platform::ParenthesizedTree* node) override;
-  void visitLiteral(platform::LiteralTree* node) override;
-  void visitIdentifier(platform::IdentifierTree* node) override;
+  void visitInstanceOf(frontend::InstanceOfTree* node) override;
+  void visitTypeCast(frontend::TypeCastTree* node) override;
+  void visitParenthesized(frontend::ParenthesizedTree* node) override;
+  void visitLiteral(frontend::LiteralTree* node) override;
+  void visitIdentifier(frontend::IdentifierTree* node) override;
 
   // ---------------------------------------------------------------------
   // Dot chains and method calls (JavaInputAstVisitorCalls.cpp)
   // ---------------------------------------------------------------------
 
-  void visitMethodInvocation(platform::MethodInvocationTree* node) override;
-  void visitMemberSelect(platform::MemberSelectTree* node) override;
-  void visitArrayAccess(platform::ArrayAccessTree* node) override;
-  void visitDot(platform::ExpressionTree* node);
-  void visitDotWithPrefix(std::span<platform::ExpressionTree* const> items, bool needDot, std::span<const int> prefixes,
+  void visitMethodInvocation(frontend::MethodInvocationTree* node) override;
+  void visitMemberSelect(frontend::MemberSelectTree* node) override;
+  void visitArrayAccess(frontend::ArrayAccessTree* node) override;
+  void visitDot(frontend::ExpressionTree* node);
+  void visitDotWithPrefix(std::span<frontend::ExpressionTree* const> items, bool needDot, std::span<const int> prefixes,
                           doc::FillMode prefixFillMode);
-  void visitRegularDot(std::span<platform::ExpressionTree* const> items, bool needDot);
-  void dotExpressionUpToArgs(platform::ExpressionTree* expression, const doc::BreakTag* tyargTag);
-  void dotExpressionArgsAndParen(platform::ExpressionTree* expression, const Indent* tyargIndent, const Indent* indent);
-  bool fillFirstArgument(platform::ExpressionTree* e, std::span<platform::ExpressionTree* const> items,
+  void visitRegularDot(std::span<frontend::ExpressionTree* const> items, bool needDot);
+  void dotExpressionUpToArgs(frontend::ExpressionTree* expression, const doc::BreakTag* tyargTag);
+  void dotExpressionArgsAndParen(frontend::ExpressionTree* expression, const Indent* tyargIndent, const Indent* indent);
+  bool fillFirstArgument(frontend::ExpressionTree* e, std::span<frontend::ExpressionTree* const> items,
                          const Indent* indent);
-  SmallVector<StringView, 8> simpleNames(std::span<platform::ExpressionTree* const> stack);
-  bool handleLogStatement(platform::MethodInvocationTree* node);
-  SmallVector<int, 4> handleStream(std::span<platform::ExpressionTree* const> parts);
-  platform::ExpressionTree* getArrayBase(platform::ExpressionTree* node);
+  SmallVector<StringView, 8> simpleNames(std::span<frontend::ExpressionTree* const> stack);
+  bool handleLogStatement(frontend::MethodInvocationTree* node);
+  SmallVector<int, 4> handleStream(std::span<frontend::ExpressionTree* const> parts);
+  frontend::ExpressionTree* getArrayBase(frontend::ExpressionTree* node);
   // The index expressions of nested array accesses, outermost first.
-  ExpressionList getArrayIndices(platform::ExpressionTree* expression);
+  ExpressionList getArrayIndices(frontend::ExpressionTree* expression);
   // Writes the indexes, innermost first, consuming the list from its back.
   void formatArrayIndices(ExpressionList& indices);
-  bool shouldHaveColumnLimit(platform::ExpressionTree* expression);
+  bool shouldHaveColumnLimit(frontend::ExpressionTree* expression);
 
   // ---------------------------------------------------------------------
   // Argument lists (JavaInputAstVisitorArguments.cpp)
   // ---------------------------------------------------------------------
 
-  void addArguments(platform::List<platform::ExpressionTree> arguments, const Indent* plusIndent);
-  void argList(platform::List<platform::ExpressionTree> arguments);
-  int argumentsAreTabular(platform::List<platform::ExpressionTree> arguments);
-  static bool expressionsAreParallel(const std::vector<std::vector<platform::ExpressionTree*>>& rows, int column,
+  void addArguments(frontend::List<frontend::ExpressionTree> arguments, const Indent* plusIndent);
+  void argList(frontend::List<frontend::ExpressionTree> arguments);
+  int argumentsAreTabular(frontend::List<frontend::ExpressionTree> arguments);
+  static bool expressionsAreParallel(const std::vector<std::vector<frontend::ExpressionTree*>>& rows, int column,
                                      int atLeastM);
-  static int rowLength(std::span<platform::ExpressionTree* const> row);
-  bool hasOnlyShortItems(std::span<platform::ExpressionTree* const> items);
-  bool isFormatMethod(platform::List<platform::ExpressionTree> arguments);
-  bool isFormatString(platform::ExpressionTree* expression);
-  void addTypeArguments(platform::List<platform::Tree> typeArguments, const Indent* plusIndent);
+  static int rowLength(std::span<frontend::ExpressionTree* const> row);
+  bool hasOnlyShortItems(std::span<frontend::ExpressionTree* const> items);
+  bool isFormatMethod(frontend::List<frontend::ExpressionTree> arguments);
+  bool isFormatString(frontend::ExpressionTree* expression);
+  void addTypeArguments(frontend::List<frontend::Tree> typeArguments, const Indent* plusIndent);
 
   // ---------------------------------------------------------------------
   // Lambdas, method references and instance creation
@@ -412,12 +412,12 @@ class JavaInputAstVisitor : public platform::TreeScanner {
   // ---------------------------------------------------------------------
 
   // Virtual through the tree visitor.
-  void visitLambdaExpression(platform::LambdaExpressionTree* node) override;
-  void visitLambdaExpression(platform::LambdaExpressionTree* node, bool statementBody);
-  void visitMemberReference(platform::MemberReferenceTree* node) override;
-  void visitNewClass(platform::NewClassTree* node) override;
-  void visitNewArray(platform::NewArrayTree* node) override;
-  void visitArrayInitializer(platform::List<platform::ExpressionTree> expressions);
+  void visitLambdaExpression(frontend::LambdaExpressionTree* node) override;
+  void visitLambdaExpression(frontend::LambdaExpressionTree* node, bool statementBody);
+  void visitMemberReference(frontend::MemberReferenceTree* node) override;
+  void visitNewClass(frontend::NewClassTree* node) override;
+  void visitNewArray(frontend::NewArrayTree* node) override;
+  void visitArrayInitializer(frontend::List<frontend::ExpressionTree> expressions);
 
  protected:
   OpsBuilder& builder;
@@ -429,9 +429,9 @@ class JavaInputAstVisitor : public platform::TreeScanner {
 
  private:
   // The nodes of the scans in progress, outermost first.
-  std::vector<platform::Tree*> path_;
+  std::vector<frontend::Tree*> path_;
   // The compilation unit once a scan met it.
-  platform::CompilationUnitTree* unit_ = nullptr;
+  frontend::CompilationUnitTree* unit_ = nullptr;
   // Whether the innermost scan in progress is inside an expression; each
   // scan restores the value of the scan around it (false outside all).
   bool inExpression_ = false;

@@ -13,7 +13,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 
 namespace {
 

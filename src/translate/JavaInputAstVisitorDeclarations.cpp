@@ -10,7 +10,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 using doc::BreakTag;
 using doc::FillMode;
 

@@ -14,7 +14,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 
 namespace {
 

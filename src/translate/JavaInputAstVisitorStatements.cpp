@@ -12,7 +12,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 using doc::Break;
 using doc::BreakTag;
 using doc::FillMode;

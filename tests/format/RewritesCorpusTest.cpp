@@ -52,7 +52,7 @@ TEST(RewritesCorpusTest, ImportSortingKeepsEveryImportAndTheRest) {
   std::vector<fs::path> files = sampleFiles();
   if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
   TokenKindSet classStart =
-      tokenKindSet({platform::TokenKind::CLASS, platform::TokenKind::INTERFACE, platform::TokenKind::ENUM});
+      tokenKindSet({frontend::TokenKind::CLASS, frontend::TokenKind::INTERFACE, frontend::TokenKind::ENUM});
   int changed = 0;
   for (const fs::path& file : files) {
     String text = readText(file);

@@ -7,7 +7,7 @@
 namespace zd {
 namespace {
 
-using platform::TokenKind;
+using frontend::TokenKind;
 
 // "index:text" for every tok, line breaks and tabs made visible.
 std::vector<std::string> describe(const std::vector<Tok>& toks) {

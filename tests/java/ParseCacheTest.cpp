@@ -19,7 +19,7 @@ TEST(ParseCacheTest, TheSameTextGetsTheSameParse) {
   EXPECT_NE(other.get(), first.get());
   // Only the last text is kept; the first parse lives on with its holders.
   EXPECT_NE(cache.parse(text).get(), first.get());
-  EXPECT_EQ(platform::printTree(first->getCompilationUnit()), platform::printTree(again->getCompilationUnit()));
+  EXPECT_EQ(frontend::printTree(first->getCompilationUnit()), frontend::printTree(again->getCompilationUnit()));
 }
 
 TEST(ParseCacheTest, TheParseOwnsItsText) {
@@ -30,8 +30,8 @@ TEST(ParseCacheTest, TheParseOwnsItsText) {
     parsed = cache.parse(text);
     text.assign(text.size(), u'x');
   }
-  EXPECT_EQ(platform::printTree(parsed->getCompilationUnit()),
-            platform::printTree(platform::parse(u"class A { void f() { g(\"s\"); } }").getCompilationUnit()));
+  EXPECT_EQ(frontend::printTree(parsed->getCompilationUnit()),
+            frontend::printTree(frontend::parse(u"class A { void f() { g(\"s\"); } }").getCompilationUnit()));
 }
 
 // The passes of a task hand one text along: a parse of a shared text views
@@ -50,7 +50,7 @@ TEST(ParseCacheTest, ASharedTextIsViewedNotCopied) {
   ParseCache::Parse ofNoted = cache.parse(StringView(*noted));
   EXPECT_EQ(ofNoted->getCompilationUnit()->getSourceText().data(), noted->data());
   EXPECT_EQ(cache.sameCodeParse(*noted), nullptr) << "the note went with the parse it was made for";
-  EXPECT_EQ(platform::printTree(ofNoted->getCompilationUnit()), platform::printTree(parsed->getCompilationUnit()));
+  EXPECT_EQ(frontend::printTree(ofNoted->getCompilationUnit()), frontend::printTree(parsed->getCompilationUnit()));
 }
 
 TEST(ParseCacheTest, ErrorsAreLeftToTheCaller) {

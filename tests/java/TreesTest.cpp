@@ -13,7 +13,7 @@
 namespace zd {
 namespace {
 
-using namespace platform;
+using namespace frontend;
 
 std::vector<Tree*> nodes(CompilationUnitTree* unit, bool (*pick)(Tree*)) {
   class Collector : public TreeScanner {

@@ -515,9 +515,9 @@ TEST(CommandLineProcessTest, DeepestNestingInFilesAndFromStandardInput) {
   };
   TempDir dir;
   for (const Nesting& kind : kinds) {
-    int n = platform::kMaxNestingDepth;
-    while (n > 0 && platform::parse(fromUtf8(kind.text(n))).hasErrors()) --n;
-    ASSERT_GT(n, platform::kMaxNestingDepth / 2) << kind.name;
+    int n = frontend::kMaxNestingDepth;
+    while (n > 0 && frontend::parse(fromUtf8(kind.text(n))).hasErrors()) --n;
+    ASSERT_GT(n, frontend::kMaxNestingDepth / 2) << kind.name;
     dir.write("Deep.java", kind.text(n));
     ProcessResult file = run(dir, {"Deep.java"});
     EXPECT_EQ(file.status, 0) << kind.name << " nested " << n << " deep: " << file.err;

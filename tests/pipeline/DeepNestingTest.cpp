@@ -37,11 +37,11 @@ struct Nesting {
 
 void PrintTo(const Nesting& n, std::ostream* out) { *out << n.name; }
 
-bool parses(const String& text) { return !platform::parse(text).hasErrors(); }
+bool parses(const String& text) { return !frontend::parse(text).hasErrors(); }
 
 // The largest n whose text parses (each opening nests at least one level).
 int deepestAccepted(const Nesting& nesting) {
-  int n = platform::kMaxNestingDepth + 2;
+  int n = frontend::kMaxNestingDepth + 2;
   while (n > 0 && !parses(nesting.text(n))) --n;
   return n;
 }
@@ -66,9 +66,9 @@ class DeepNestingTest : public testing::TestWithParam<Nesting> {};
 TEST_P(DeepNestingTest, FormatsOnAnEightMegabyteStack) {
   const Nesting& nesting = GetParam();
   int n = deepestAccepted(nesting);
-  ASSERT_GT(n, platform::kMaxNestingDepth / 4) << "the parser rejects shallow nesting";
+  ASSERT_GT(n, frontend::kMaxNestingDepth / 4) << "the parser rejects shallow nesting";
   const String input = nesting.text(n);
-  EXPECT_GE(platform::parse(input).getMaxNestingDepth(), n - 1);
+  EXPECT_GE(frontend::parse(input).getMaxNestingDepth(), n - 1);
   CommandLineOptions options = CommandLineOptions::builder().build();
   JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().build();
   std::string failure;
@@ -85,16 +85,16 @@ TEST_P(DeepNestingTest, FormatsOnAnEightMegabyteStack) {
   // One level more is one error with a position: the end of the text that
   // the parser then meets is no second one.
   String deeper = nesting.text(n + 1);
-  platform::ParseResult parsed = platform::parse(deeper);
+  frontend::ParseResult parsed = frontend::parse(deeper);
   ASSERT_EQ(parsed.getDiagnostics().size(), 1u);
   EXPECT_EQ(parsed.getDiagnostics().front().code, "compiler.err.limit.nesting");
   EXPECT_GE(parsed.getDiagnostics().front().pos, 0);
 }
 
 TEST(NestingDepthTest, CountsTheDeepestNesting) {
-  EXPECT_EQ(platform::parse(u"").getMaxNestingDepth(), 0);
-  int shallow = platform::parse(u"class A { int x = (1); }").getMaxNestingDepth();
-  int deeper = platform::parse(u"class A { int x = (((1))); }").getMaxNestingDepth();
+  EXPECT_EQ(frontend::parse(u"").getMaxNestingDepth(), 0);
+  int shallow = frontend::parse(u"class A { int x = (1); }").getMaxNestingDepth();
+  int deeper = frontend::parse(u"class A { int x = (((1))); }").getMaxNestingDepth();
   EXPECT_GT(shallow, 0);
   EXPECT_EQ(deeper, shallow + 2);
 }

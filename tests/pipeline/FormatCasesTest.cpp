@@ -82,8 +82,8 @@ String format(const String& text, bool formatJavadoc) {
 }
 
 String printedTree(const String& text) {
-  platform::ParseResult result = platform::parse(text);
-  return platform::printTree(result.getCompilationUnit());
+  frontend::ParseResult result = frontend::parse(text);
+  return frontend::printTree(result.getCompilationUnit());
 }
 
 class FormatCasesTest : public testing::TestWithParam<FormatCase> {};

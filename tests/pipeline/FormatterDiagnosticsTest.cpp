@@ -24,7 +24,7 @@ std::string withoutCode(const std::string& expected) { return expected.substr(ex
 class FormatterDiagnosticsTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(FormatterDiagnosticsTest, FirstErrorIsTheJdks) {
-  platform::DiagnosticCase c = platform::readDiagnosticCase(GetParam());
+  frontend::DiagnosticCase c = frontend::readDiagnosticCase(GetParam());
   std::vector<std::string> errors;
   for (const std::string& e : c.expected) {
     if (e.rfind(JavaParsing::kMissingReturnTypeCode, 0) != 0) errors.push_back(e);
@@ -42,9 +42,9 @@ TEST_P(FormatterDiagnosticsTest, FirstErrorIsTheJdks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormatterDiagnosticsTest, testing::ValuesIn(platform::diagnosticCaseFiles()),
+INSTANTIATE_TEST_SUITE_P(Table, FormatterDiagnosticsTest, testing::ValuesIn(frontend::diagnosticCaseFiles()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           return platform::caseTestName(info.param);
+                           return frontend::caseTestName(info.param);
                          });
 
 }  // namespace

@@ -75,14 +75,14 @@ class MemoryLimitTest : public ::testing::Test {
       fs::copy_file(sources[i * sources.size() / 200], dir_.path() / names_.back());
     }
     // Nested calls take the largest stack to lay out; the file changes.
-    int n = platform::kMaxNestingDepth;
+    int n = frontend::kMaxNestingDepth;
     auto nested = [](int n) {
       std::string s = "class Deep { Object x = ";
       for (int i = 0; i < n; ++i) s += "f(A::m, ";
       s += "1";
       return s + std::string(n, ')') + "; }\n";
     };
-    while (n > 0 && platform::parse(fromUtf8(nested(n))).hasErrors()) --n;
+    while (n > 0 && frontend::parse(fromUtf8(nested(n))).hasErrors()) --n;
     dir_.write("Deep.java", nested(n));
     names_.push_back("Deep.java");
 

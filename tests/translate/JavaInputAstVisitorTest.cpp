@@ -20,11 +20,11 @@
 namespace zd {
 namespace {
 
-using namespace platform;
+using namespace frontend;
 
 // One source text, tokenized and parsed, with a builder over it.
 struct Source {
-  explicit Source(StringView text) : input(String(text)), parse(platform::parse(text)), builder(input, arena) {
+  explicit Source(StringView text) : input(String(text)), parse(frontend::parse(text)), builder(input, arena) {
     input.setCompilationUnit(parse.getCompilationUnit());
   }
   CompilationUnitTree* unit() const { return parse.getCompilationUnit(); }

@@ -14,7 +14,7 @@
 namespace zd {
 namespace {
 
-using namespace platform;
+using namespace frontend;
 
 // The first node of a kind in a tree.
 class FirstOfKind : public TreeScanner {
@@ -46,7 +46,7 @@ TEST(StatementTranslationTest, CatchClausesAndUnionTypesAreWrittenOnlyByTheirPar
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(kindName(c.kind)));
-    ParseResult parse = platform::parse(source);
+    ParseResult parse = frontend::parse(source);
     ASSERT_FALSE(parse.hasErrors());
     FirstOfKind finder(c.kind);
     finder.scan(parse.getCompilationUnit());

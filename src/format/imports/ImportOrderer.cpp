@@ -8,7 +8,7 @@
 
 namespace zd {
 
-using platform::TokenKind;
+using frontend::TokenKind;
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 namespace zd {
 
-using namespace platform;
+using namespace frontend;
 
 namespace {
 

@@ -39,14 +39,14 @@ class RemoveUnusedImports {
 
   // Whether some import of the unit may be unused: one whose simple name
   // the code does not use, whatever the documentation comments use.
-  static bool mayRemoveAny(platform::CompilationUnitTree& unit);
+  static bool mayRemoveAny(frontend::CompilationUnitTree& unit);
 
   using NameSet = std::unordered_set<String>;
 
   // The parse of a text with string folding off and documentation comments
   // kept; a FormatterException holding every error diagnostic when the
   // parser reports any (a method without a return type is tolerated).
-  static platform::ParseResult parse(StringView text);
+  static frontend::ParseResult parse(StringView text);
 
   // The names a unit uses: plain identifiers of code outside imports, and
   // the names used by the references of its documentation comments.
@@ -54,31 +54,31 @@ class RemoveUnusedImports {
     NameSet usedNames;
     NameSet usedInJavadoc;
   };
-  static UsedNames collectUsedNames(platform::CompilationUnitTree& unit);
+  static UsedNames collectUsedNames(frontend::CompilationUnitTree& unit);
 
   // Whether the import can go, given the names used in code and in
   // documentation comments.
-  static bool isUnused(const platform::CompilationUnitTree& unit, const NameSet& usedNames,
-                       const NameSet& usedInJavadoc, const platform::ImportTree& importTree);
+  static bool isUnused(const frontend::CompilationUnitTree& unit, const NameSet& usedNames,
+                       const NameSet& usedInJavadoc, const frontend::ImportTree& importTree);
 
   // The deletions (ranges to "") for the unused imports, blank lines
   // collapsed.
-  static RangeMap<String> buildReplacements(StringView text, const platform::CompilationUnitTree& unit,
+  static RangeMap<String> buildReplacements(StringView text, const frontend::CompilationUnitTree& unit,
                                             const NameSet& usedNames, const NameSet& usedInJavadoc);
   static RangeMap<String> collapseBlankLinesAroundDeletedImports(StringView text, const RangeMap<String>& replacements,
                                                                  StringView separator);
   static String applyReplacements(StringView text, const RangeMap<String>& replacements);
 
  private:
-  static String removeUnusedImports(const String& text, const platform::ParseResult& result);
+  static String removeUnusedImports(const String& text, const frontend::ParseResult& result);
   // The text without its unused imports; nothing when none is unused.
-  static std::optional<String> withoutUnusedImports(StringView text, const platform::ParseResult& result);
+  static std::optional<String> withoutUnusedImports(StringView text, const frontend::ParseResult& result);
   // The two halves of collectUsedNames.
-  static NameSet collectCodeNames(platform::CompilationUnitTree& unit);
-  static NameSet collectJavadocNames(platform::CompilationUnitTree& unit);
+  static NameSet collectCodeNames(frontend::CompilationUnitTree& unit);
+  static NameSet collectJavadocNames(frontend::CompilationUnitTree& unit);
   // Every name of wanted that the documentation comments use; of other
   // names only those of comments that mention a wanted one.
-  static NameSet collectJavadocNames(platform::CompilationUnitTree& unit, const std::vector<String>& wanted);
+  static NameSet collectJavadocNames(frontend::CompilationUnitTree& unit, const std::vector<String>& wanted);
 };
 
 }  // namespace zd

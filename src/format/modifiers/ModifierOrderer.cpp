@@ -8,8 +8,8 @@
 
 namespace zd {
 
-using platform::Modifier;
-using platform::TokenKind;
+using frontend::Modifier;
+using frontend::TokenKind;
 
 namespace {
 
@@ -174,7 +174,7 @@ std::optional<Modifier> ModifierOrderer::asModifier(const std::vector<const Toke
   if (tokens.size() == 1) return asModifier(*tokens.front());
   std::optional<Modifier> last = asModifier(*tokens.back());
   if (!last) return std::nullopt;
-  return platform::modifierByName("NON_" + std::string(platform::modifierName(*last)));
+  return frontend::modifierByName("NON_" + std::string(frontend::modifierName(*last)));
 }
 
 std::shared_ptr<JavaInput> ModifierOrderer::reorderModifiers(std::shared_ptr<JavaInput> input,

@@ -32,7 +32,7 @@ class ModifierOrderer {
 
     bool isEmpty() const { return tokens_.empty() || !modifier_; }
     const std::vector<const Token*>& tokens() const { return tokens_; }
-    std::optional<platform::Modifier> modifier() const { return modifier_; }
+    std::optional<frontend::Modifier> modifier() const { return modifier_; }
     const Token& first() const { return *tokens_.front(); }
     const Token& last() const { return *tokens_.back(); }
     int startPosition() const { return first().getTok().getPosition(); }
@@ -42,10 +42,10 @@ class ModifierOrderer {
     int compareTo(const ModifierTokens& other) const;
 
    private:
-    ModifierTokens(std::vector<const Token*> tokens, std::optional<platform::Modifier> modifier)
+    ModifierTokens(std::vector<const Token*> tokens, std::optional<frontend::Modifier> modifier)
         : tokens_(std::move(tokens)), modifier_(modifier) {}
     std::vector<const Token*> tokens_;
-    std::optional<platform::Modifier> modifier_;
+    std::optional<frontend::Modifier> modifier_;
   };
 
   // The input with every modifier run whose first modifier lies inside the
@@ -57,10 +57,10 @@ class ModifierOrderer {
 
   // What one token spells as a modifier: a keyword modifier by its kind,
   // "sealed" by its text; nothing otherwise.
-  static std::optional<platform::Modifier> asModifier(const Token& token);
+  static std::optional<frontend::Modifier> asModifier(const Token& token);
   // What a token list spells: one token as above; for more, "NON_" and the
   // modifier of the last token, when the enumeration has such a member.
-  static std::optional<platform::Modifier> asModifier(const std::vector<const Token*>& tokens);
+  static std::optional<frontend::Modifier> asModifier(const std::vector<const Token*>& tokens);
 };
 
 }  // namespace zd

@@ -12,19 +12,19 @@
 
 namespace zd::StringWrapper {
 
-class AncestorScanner : public platform::TreeScanner {
+class AncestorScanner : public frontend::TreeScanner {
  public:
   using TreeScanner::scan;
-  void scan(platform::Tree* tree) override;
+  void scan(frontend::Tree* tree) override;
 
   // The tree the visited one stands in; null for the first tree scanned.
-  platform::Tree* parent() const { return ancestors_.size() >= 2 ? ancestors_[ancestors_.size() - 2] : nullptr; }
+  frontend::Tree* parent() const { return ancestors_.size() >= 2 ? ancestors_[ancestors_.size() - 2] : nullptr; }
   // The path from the unit to the visited tree; the scan must have begun at
   // the compilation unit.
-  platform::TreePathPtr currentPath() const;
+  frontend::TreePathPtr currentPath() const;
 
  private:
-  std::vector<platform::Tree*> ancestors_;
+  std::vector<frontend::Tree*> ancestors_;
 };
 
 }  // namespace zd::StringWrapper

@@ -10,10 +10,10 @@
 
 namespace zd::StringWrapper {
 
-using platform::Kind;
-using platform::LiteralTree;
-using platform::TreePath;
-using platform::TreePathPtr;
+using frontend::Kind;
+using frontend::LiteralTree;
+using frontend::TreePath;
+using frontend::TreePathPtr;
 
 // Collects, in the order of its walk, every string literal, the text blocks
 // and the literals whose line is longer than the column limit.
@@ -41,11 +41,11 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
   // Splitting the literal into a concatenation would change what the
   // surrounding expression means: a call on the literal, a cast of it, an
   // instance creation or a method reference qualified by it.
-  static bool bindsTighterThanPlus(platform::Tree* parent, LiteralTree* literal) {
-    if (auto* select = parent->dyn<platform::MemberSelectTree>()) return select->getExpression() == literal;
-    if (auto* cast = parent->dyn<platform::TypeCastTree>()) return cast->getExpression() == literal;
-    if (auto* creation = parent->dyn<platform::NewClassTree>()) return creation->getEnclosingExpression() == literal;
-    if (auto* reference = parent->dyn<platform::MemberReferenceTree>()) {
+  static bool bindsTighterThanPlus(frontend::Tree* parent, LiteralTree* literal) {
+    if (auto* select = parent->dyn<frontend::MemberSelectTree>()) return select->getExpression() == literal;
+    if (auto* cast = parent->dyn<frontend::TypeCastTree>()) return cast->getExpression() == literal;
+    if (auto* creation = parent->dyn<frontend::NewClassTree>()) return creation->getEnclosingExpression() == literal;
+    if (auto* reference = parent->dyn<frontend::MemberReferenceTree>()) {
       return reference->getQualifierExpression() == literal;
     }
     return false;
@@ -58,9 +58,9 @@ namespace {
 
 // The parse of text, which the cache keeps instead of copying it when
 // the text is shared.
-std::shared_ptr<const platform::ParseResult> parseOf(StringView text, const std::shared_ptr<const String>* shared,
+std::shared_ptr<const frontend::ParseResult> parseOf(StringView text, const std::shared_ptr<const String>* shared,
                                                      ParseCache* parses) {
-  if (!parses) return std::make_shared<const platform::ParseResult>(parse(text, false));
+  if (!parses) return std::make_shared<const frontend::ParseResult>(parse(text, false));
   ParseCache::Parse parsed = shared ? parses->parse(*shared) : parses->parse(text);
   JavaParsing::checkErrors(*parsed);
   return parsed;
@@ -101,7 +101,7 @@ String Reflower::join(const Chain& chain, const std::vector<String>& lines, Stri
   return render(separator_, lines, continuationColumn(chain), firstLineSuffix, otherLinesSuffix);
 }
 
-bool Reflower::onSameLineAsParent(const platform::LineMap& lineMap, const TreePath& path) {
+bool Reflower::onSameLineAsParent(const frontend::LineMap& lineMap, const TreePath& path) {
   int start = getStartPosition(path.getLeaf());
   int parentStart = getStartPosition(path.getParentPath()->getLeaf());
   if (start < 0 || parentStart < 0) return false;
@@ -144,7 +144,7 @@ int Reflower::leadingWhitespace(int position) const {
 
 // The parses of string reflow: the reflower's, with string folding off, and
 // the verification's, with it on.
-platform::ParseResult parse(StringView text, bool allowStringFolding) {
+frontend::ParseResult parse(StringView text, bool allowStringFolding) {
   return JavaParsing::parseJcCompilationUnit(text, allowStringFolding);
 }
 

@@ -26,7 +26,7 @@ class Reflower {
   // One long literal's chain: its literals, where it stands, and its lines
   // as reflowed without end-of-line markers.
   struct Chain {
-    std::vector<platform::LiteralTree*> flat;
+    std::vector<frontend::LiteralTree*> flat;
     // The chain begins its "+" expression, or is no operand of one.
     bool firstInChain = false;
     int start = 0;    // the first literal's opening quote
@@ -99,21 +99,21 @@ class Reflower {
   ReflowEdits getReflowReplacements() const;
 
   // Text blocks.
-  void indentTextBlocks(ReflowEdits& replacements, const std::vector<platform::TreePathPtr>& textBlocks) const;
+  void indentTextBlocks(ReflowEdits& replacements, const std::vector<frontend::TreePathPtr>& textBlocks) const;
   // The indentation of the text blocks that are arguments of a call or
   // operands of a concatenation, by literal.
-  std::unordered_map<const platform::Tree*, String> computeCustomTextBlocksIndent(
-      const std::vector<platform::TreePathPtr>& textBlocks) const;
-  String computePrefixIndentation(const platform::Tree* anchor, const std::vector<platform::ExpressionTree*>& items,
+  std::unordered_map<const frontend::Tree*, String> computeCustomTextBlocksIndent(
+      const std::vector<frontend::TreePathPtr>& textBlocks) const;
+  String computePrefixIndentation(const frontend::Tree* anchor, const std::vector<frontend::ExpressionTree*>& items,
                                   bool fromStartLine) const;
 
   // Long literals.
-  void wrapLongStrings(ReflowEdits& replacements, const std::vector<platform::TreePathPtr>& longLiterals,
-                       const std::vector<platform::LiteralTree*>& allLiterals) const;
+  void wrapLongStrings(ReflowEdits& replacements, const std::vector<frontend::TreePathPtr>& longLiterals,
+                       const std::vector<frontend::LiteralTree*>& allLiterals) const;
   std::optional<LineMarkers> lineMarkers(const std::vector<Chain>& chains, const Chain& chain,
-                                         const std::vector<platform::LiteralTree*>& allLiterals) const;
+                                         const std::vector<frontend::LiteralTree*>& allLiterals) const;
   // The literals that start on a 1-based line, by start position.
-  std::vector<platform::LiteralTree*> literalsOnLine(const std::vector<platform::LiteralTree*>& literals,
+  std::vector<frontend::LiteralTree*> literalsOnLine(const std::vector<frontend::LiteralTree*>& literals,
                                                      int line) const;
 
   // The literals and the chains of one splitting job by line, so that the
@@ -121,16 +121,16 @@ class Reflower {
   class LineIndex {
    public:
     LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
-              const std::vector<platform::LiteralTree*>& allLiterals);
+              const std::vector<frontend::LiteralTree*>& allLiterals);
     // The literals that start on the line, by start position.
-    std::vector<platform::LiteralTree*> literalsOnLine(int line) const;
+    std::vector<frontend::LiteralTree*> literalsOnLine(int line) const;
     // Some chain other than the one starting at start ends on the line and
     // is rewritten.
     bool otherChainChanges(int line, int start) const;
 
    private:
     const Reflower& reflower_;
-    std::vector<platform::LiteralTree*> literals_;                             // by start position
+    std::vector<frontend::LiteralTree*> literals_;                             // by start position
     std::unordered_map<int, std::vector<std::pair<int, bool>>> chainsByLine_;  // (start, changes)
   };
   std::optional<LineMarkers> lineMarkers(const LineIndex& index, const Chain& chain) const;
@@ -147,7 +147,7 @@ class Reflower {
   int continuationColumn(const Chain& chain) const;
 
   // The path's leaf starts on the line where its parent starts.
-  static bool onSameLineAsParent(const platform::LineMap& lineMap, const platform::TreePath& path);
+  static bool onSameLineAsParent(const frontend::LineMap& lineMap, const frontend::TreePath& path);
   // The index of the first "//" outside quotes, or -1.
   static int lineCommentStart(StringView text);
 
@@ -155,8 +155,8 @@ class Reflower {
   int indentWidth() const { return indentWidth_; }
   StringView text() const { return text_; }
   StringView lineSeparator() const { return separator_; }
-  platform::CompilationUnitTree* unit() const { return parsed_->getCompilationUnit(); }
-  const platform::LineMap& lineMap() const { return parsed_->getLineMap(); }
+  frontend::CompilationUnitTree* unit() const { return parsed_->getCompilationUnit(); }
+  const frontend::LineMap& lineMap() const { return parsed_->getLineMap(); }
 
  private:
   class LongStringsAndTextBlockScanner;
@@ -174,7 +174,7 @@ class Reflower {
   int indentWidth_;
   StringView text_;
   StringView separator_;
-  std::shared_ptr<const platform::ParseResult> parsed_;
+  std::shared_ptr<const frontend::ParseResult> parsed_;
 };
 
 }  // namespace zd::StringWrapper

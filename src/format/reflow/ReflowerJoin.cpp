@@ -10,19 +10,19 @@
 
 namespace zd::StringWrapper {
 
-using platform::ExpressionTree;
-using platform::Kind;
-using platform::Tree;
+using frontend::ExpressionTree;
+using frontend::Kind;
+using frontend::Tree;
 
 class Reflower::ConcatenationScanner : public AncestorScanner {
  public:
   ConcatenationScanner(const Reflower& reflower, ReflowEdits& replacements)
       : reflower_(reflower), replacements_(replacements) {}
 
-  void visitBinary(platform::BinaryTree* tree) override {
+  void visitBinary(frontend::BinaryTree* tree) override {
     // Each outermost "+" expression once; a parenthesized one is an operand
     // here and is handled on its own when the scan reaches it.
-    const platform::Tree* above = parent();
+    const frontend::Tree* above = parent();
     if (tree->getKind() == Kind::PLUS && (!above || above->getKind() != Kind::PLUS) && foldedByFrontEnd(above)) {
       joinRuns(flattenExpressionTree(tree));
     }

@@ -9,9 +9,9 @@
 
 namespace zd::StringWrapper {
 
-using platform::Kind;
-using platform::LiteralTree;
-using platform::TreePathPtr;
+using frontend::Kind;
+using frontend::LiteralTree;
+using frontend::TreePathPtr;
 
 void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<TreePathPtr>& longLiterals,
                                const std::vector<LiteralTree*>& allLiterals) const {

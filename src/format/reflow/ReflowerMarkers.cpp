@@ -11,7 +11,7 @@
 
 namespace zd::StringWrapper {
 
-using platform::LiteralTree;
+using frontend::LiteralTree;
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 namespace zd::StringWrapper {
 
-using platform::ExpressionTree;
-using platform::Kind;
-using platform::Tree;
-using platform::TreePathPtr;
+using frontend::ExpressionTree;
+using frontend::Kind;
+using frontend::Tree;
+using frontend::TreePathPtr;
 
 namespace {
 
@@ -120,7 +120,7 @@ std::unordered_map<const Tree*, String> Reflower::computeCustomTextBlocksIndent(
   for (const TreePathPtr& path : textBlocks) {
     const TreePathPtr& parent = path->getParentPath();
     Tree* parentLeaf = parent->getLeaf();
-    if (auto* call = parentLeaf->dyn<platform::MethodInvocationTree>()) {
+    if (auto* call = parentLeaf->dyn<frontend::MethodInvocationTree>()) {
       owners.emplace_back(path->getLeaf(), call);
       if (!ownerIndent.contains(call)) {
         std::vector<ExpressionTree*> arguments(call->getArguments().begin(), call->getArguments().end());

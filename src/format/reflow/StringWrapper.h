@@ -71,7 +71,7 @@ ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::s
 // The text parsed by the front end, with constant string concatenations
 // folded into one literal or kept as written. Throws FormatterException
 // with the parser's error diagnostics.
-platform::ParseResult parse(StringView text, bool allowStringFolding);
+frontend::ParseResult parse(StringView text, bool allowStringFolding);
 
 // Pre-tests over the raw text. A line includes its line break.
 bool mayHaveLongLiteral(int columnLimit, StringView line);

@@ -7,10 +7,10 @@
 
 namespace zd::StringWrapper {
 
-using platform::ExpressionTree;
-using platform::Kind;
-using platform::LiteralTree;
-using platform::Tree;
+using frontend::ExpressionTree;
+using frontend::Kind;
+using frontend::LiteralTree;
+using frontend::Tree;
 
 namespace {
 
@@ -32,13 +32,13 @@ bool isTextBlock(StringView text, const Tree* tree) {
   return start >= 0 && text.substr(start).starts_with(u"\"\"\"");
 }
 
-bool foldedByFrontEnd(const platform::TreePathPtr& top) {
-  const platform::TreePathPtr& parent = top->getParentPath();
+bool foldedByFrontEnd(const frontend::TreePathPtr& top) {
+  const frontend::TreePathPtr& parent = top->getParentPath();
   return foldedByFrontEnd(parent ? parent->getLeaf() : nullptr);
 }
 
 bool foldedByFrontEnd(const Tree* parent) {
-  return !parent || (!parent->is<platform::BinaryTree>() && !parent->is<platform::InstanceOfTree>());
+  return !parent || (!parent->is<frontend::BinaryTree>() && !parent->is<frontend::InstanceOfTree>());
 }
 
 std::vector<ExpressionTree*> flattenExpressionTree(ExpressionTree* tree) {
@@ -48,7 +48,7 @@ std::vector<ExpressionTree*> flattenExpressionTree(ExpressionTree* tree) {
     ExpressionTree* top = stack.back();
     stack.pop_back();
     if (top->getKind() == Kind::PLUS) {
-      auto* binary = top->as<platform::BinaryTree>();
+      auto* binary = top->as<frontend::BinaryTree>();
       stack.push_back(binary->getRightOperand());
       stack.push_back(binary->getLeftOperand());
     } else {
@@ -68,8 +68,8 @@ bool noComments(StringView text, const Tree* left, const Tree* right) {
   return true;
 }
 
-std::pair<std::vector<LiteralTree*>, bool> flatten(StringView text, const platform::TreePathPtr& literalPath,
-                                                   const platform::TreePathPtr& topPath) {
+std::pair<std::vector<LiteralTree*>, bool> flatten(StringView text, const frontend::TreePathPtr& literalPath,
+                                                   const frontend::TreePathPtr& topPath) {
   std::vector<ExpressionTree*> operands = flattenExpressionTree(topPath->getLeaf()->as<ExpressionTree>());
   Tree* literal = literalPath->getLeaf();
   int i = -1;

@@ -19,38 +19,38 @@ namespace zd::StringWrapper {
 
 // The front end's start position of a tree (for a "+" expression the start
 // of its leftmost operand) and the position just after its last character.
-inline int getStartPosition(const platform::Tree* tree) { return tree->getStartPosition(); }
-inline int getEndPosition(const platform::Tree* tree) { return tree->getEndPosition(); }
+inline int getStartPosition(const frontend::Tree* tree) { return tree->getStartPosition(); }
+inline int getEndPosition(const frontend::Tree* tree) { return tree->getEndPosition(); }
 
 // A string literal whose source text begins with three double quotes.
-bool isTextBlock(StringView text, const platform::Tree* tree);
+bool isTextBlock(StringView text, const frontend::Tree* tree);
 
 // Whether the front end folds the string literals of the outermost "+"
 // expression (or lone literal) at the end of the path when it folds
 // constants: not when it is an operand of another binary operator or of
 // instanceof. Reflow leaves such literals as they are, since no parse could
 // then prove that splitting or joining them keeps their value.
-bool foldedByFrontEnd(const platform::TreePathPtr& top);
+bool foldedByFrontEnd(const frontend::TreePathPtr& top);
 // The same for the tree the expression stands in (null for none).
-bool foldedByFrontEnd(const platform::Tree* parent);
+bool foldedByFrontEnd(const frontend::Tree* parent);
 
 // The operands of a nested "+" expression, left to right; a parenthesized
 // one is one operand.
-std::vector<platform::ExpressionTree*> flattenExpressionTree(platform::ExpressionTree* tree);
+std::vector<frontend::ExpressionTree*> flattenExpressionTree(frontend::ExpressionTree* tree);
 
 // Only white space, "+" and double quotes stand between the two trees.
-bool noComments(StringView text, const platform::Tree* left, const platform::Tree* right);
+bool noComments(StringView text, const frontend::Tree* left, const frontend::Tree* right);
 
 // The run of adjacent literals (no text blocks, nothing but blanks and "+"
 // between them) around the path's literal among the operands of the top
 // path's "+" expression, and whether it begins with the first operand.
 // Fails with a verification error when the literal is no operand there.
-std::pair<std::vector<platform::LiteralTree*>, bool> flatten(StringView text, const platform::TreePathPtr& literalPath,
-                                                             const platform::TreePathPtr& topPath);
+std::pair<std::vector<frontend::LiteralTree*>, bool> flatten(StringView text, const frontend::TreePathPtr& literalPath,
+                                                             const frontend::TreePathPtr& topPath);
 
 // The pieces of a run's characters: a piece ends just before a blank or an
 // escaped tab, and just after a run of escaped line breaks.
-std::vector<String> stringComponents(StringView text, const std::vector<platform::LiteralTree*>& run);
+std::vector<String> stringComponents(StringView text, const std::vector<frontend::LiteralTree*>& run);
 
 // The character at i is escaped: an odd number of backslashes precede it.
 bool isEscaped(StringView s, int i);

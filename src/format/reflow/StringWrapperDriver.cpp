@@ -23,8 +23,8 @@ std::vector<Range> rangesOf(const ReflowEdits& edits) {
 }
 
 String printedTree(StringView text) {
-  platform::ParseResult parsed = parse(text, true);
-  return platform::printTree(parsed.getCompilationUnit());
+  frontend::ParseResult parsed = parse(text, true);
+  return frontend::printTree(parsed.getCompilationUnit());
 }
 
 String printedTree(StringView text, ParseCache* parses) {

@@ -13,7 +13,7 @@
 
 #include "base/Text.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 struct Diagnostic {
   enum class Kind : unsigned char { ERROR, WARNING, NOTE };
@@ -58,4 +58,4 @@ class Log {
   bool ignoring_ = false;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

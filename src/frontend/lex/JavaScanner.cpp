@@ -12,7 +12,7 @@
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -1170,4 +1170,4 @@ std::vector<Token> JavaScanner::scanAll() {
   return all;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

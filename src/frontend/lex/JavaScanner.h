@@ -22,7 +22,7 @@
 #include "frontend/lex/Diagnostics.h"
 #include "frontend/lex/TokenKind.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 enum class CommentStyle : unsigned char {
   LINE,           // "// ..."
@@ -184,4 +184,4 @@ class ScannedText {
   JavaScanner scanner_;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

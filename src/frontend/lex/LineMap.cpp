@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace zd::platform {
+namespace zd::frontend {
 
 LineMap::LineMap(StringView text) : text_(text) {
   starts_.push_back(0);
@@ -65,4 +65,4 @@ int LineMap::getStartPosition(int line) const {
   return starts_[line - 1];
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -12,7 +12,7 @@
 
 #include "base/Text.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class LineMap {
  public:
@@ -58,4 +58,4 @@ class LazyLineMap {
   mutable std::optional<LineMap> map_;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

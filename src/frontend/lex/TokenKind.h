@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zd::platform {
+namespace zd::frontend {
 
 // clang-format off
 #define ZD_TOKEN_KINDS(X) \
@@ -63,4 +63,4 @@ inline std::optional<TokenKind> tokenKindByName(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

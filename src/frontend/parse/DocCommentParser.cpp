@@ -7,7 +7,7 @@
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -744,4 +744,4 @@ DocCommentTree parseDocComment(StringView comment) {
   return BodyParser(body, markdown).parse();
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

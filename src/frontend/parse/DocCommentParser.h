@@ -16,8 +16,8 @@
 #include "frontend/parse/DocReferenceParser.h"
 #include "frontend/parse/DocTree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 DocCommentTree parseDocComment(StringView comment);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

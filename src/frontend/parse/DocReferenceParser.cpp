@@ -4,7 +4,7 @@
 
 #include "base/Chars.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -261,4 +261,4 @@ std::optional<DocReferenceTree> parseDocReference(StringView signature) {
   return ref;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

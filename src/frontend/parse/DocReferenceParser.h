@@ -10,7 +10,7 @@
 #include "base/Text.h"
 #include "frontend/parse/DocTree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 std::optional<DocReferenceTree> parseDocReference(StringView signature);
 
@@ -25,4 +25,4 @@ bool namesMember(const DocReferenceTree& reference);
 // A Java identifier that is no reserved word.
 bool isDocIdentifier(StringView word);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -14,7 +14,7 @@
 
 #include "base/Text.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 // A type as a reference writes it.
 struct DocTypeTree {
@@ -101,4 +101,4 @@ class DocTypeScanner {
   virtual void visitIdentifier(const String& name) = 0;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -22,7 +22,7 @@
 #include "frontend/lex/LineMap.h"
 #include "frontend/tree/AllTrees.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 // The parse's memory: every node, list and name of one parse lives in it and
 // dies with the ParseResult.
@@ -100,4 +100,4 @@ ParseResult parse(StringView source, const ParseOptions& options = {}, ScannedTe
 ParseResult parse(std::shared_ptr<const String> source, const ParseOptions& options = {},
                   ScannedText* scanned = nullptr);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -20,7 +20,7 @@
 #include "frontend/lex/JavaScanner.h"
 #include "frontend/parse/JavaParser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class Parser {
  public:
@@ -265,4 +265,4 @@ class Parser {
   std::vector<AnnotationTree*> typeAnnotationsPushedBack_;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

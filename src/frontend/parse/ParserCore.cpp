@@ -4,7 +4,7 @@
 
 #include "frontend/parse/Parser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -411,9 +411,9 @@ ParseResult parse(std::shared_ptr<const String> source, const ParseOptions& opti
   return parseText(text, std::move(source), std::make_unique<Arena>(), options, scanned);
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend
 
-namespace zd::platform {
+namespace zd::frontend {
 
 Name Parser::identOrUnderscoreVar() {
   if (token_.kind == TokenKind::UNDERSCORE) {
@@ -431,9 +431,9 @@ void Parser::applyVar(VariableTree* v, Tree* type) {
   }
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend
 
-namespace zd::platform {
+namespace zd::frontend {
 
 const Comment* Parser::currentDoc() {
   const Comment* c = scanner_.docComment(scanner_.token());
@@ -441,4 +441,4 @@ const Comment* Parser::currentDoc() {
   return arena_.make<Comment>(*c);
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

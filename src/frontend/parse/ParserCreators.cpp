@@ -10,7 +10,7 @@
 #include "frontend/parse/Parser.h"
 #include "frontend/parse/ParserSupport.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 using namespace parser;
 
@@ -373,4 +373,4 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
   return lit;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -6,7 +6,7 @@
 
 #include "frontend/parse/Parser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 using TK = TokenKind;
 
@@ -1586,4 +1586,4 @@ List<DirectiveTree> Parser::moduleDirectiveList() {
   return take<DirectiveTree>(m);
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -16,7 +16,7 @@
 #include "frontend/parse/Parser.h"
 #include "frontend/parse/ParserSupport.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 using namespace parser;
 
@@ -1032,4 +1032,4 @@ ExpressionTree* Parser::switchExpression(int pos) {
   return finish(sw);
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -13,7 +13,7 @@
 #include "frontend/parse/Parser.h"
 #include "frontend/parse/ParserSupport.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 using namespace parser;
 
@@ -251,4 +251,4 @@ bool Parser::isUnboundMemberRef() {
   }
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

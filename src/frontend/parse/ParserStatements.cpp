@@ -7,7 +7,7 @@
 
 #include "frontend/parse/Parser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 using TK = TokenKind;
 
@@ -949,4 +949,4 @@ ExpressionTree* Parser::checkExprStat(ExpressionTree* t) {
   return t;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

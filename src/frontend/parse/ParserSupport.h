@@ -10,7 +10,7 @@
 #include "frontend/tree/TreeKind.h"
 #include "frontend/tree/TypeTrees.h"
 
-namespace zd::platform::parser {
+namespace zd::frontend::parser {
 
 using TK = TokenKind;
 
@@ -225,4 +225,4 @@ inline TypeKind typeKindOf(TokenKind k) {
   }
 }
 
-}  // namespace zd::platform::parser
+}  // namespace zd::frontend::parser

@@ -11,7 +11,7 @@
 #include "frontend/parse/Parser.h"
 #include "frontend/parse/ParserSupport.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 using namespace parser;
 
@@ -271,4 +271,4 @@ ExpressionTree* Parser::insertAnnotationsToMostInner(ExpressionTree* type, List<
   return type;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

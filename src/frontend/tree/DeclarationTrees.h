@@ -20,7 +20,7 @@
 #include "frontend/tree/Modifier.h"
 #include "frontend/tree/Tree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class AnnotationTree;
 class BlockTree;
@@ -208,4 +208,4 @@ class CompilationUnitTree : public Tree {
   Seq<std::pair<const Tree*, const DocComment*>> docComments;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -15,7 +15,7 @@
 #include "frontend/tree/StatementTrees.h"
 #include "frontend/tree/Tree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class PatternTree;
 
@@ -330,4 +330,4 @@ class OtherTree : public Tree {
   OtherTree() : Tree(Kind::OTHER) {}
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -46,4 +46,4 @@ ModifierSet Flags::asModifierSet(uint64_t flags) {
   return set;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

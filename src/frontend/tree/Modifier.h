@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zd::platform {
+namespace zd::frontend {
 
 enum class Modifier : unsigned char {
   PUBLIC,
@@ -108,4 +108,4 @@ inline constexpr uint64_t ModifierFlags = PUBLIC | PRIVATE | PROTECTED | STATIC 
 ModifierSet asModifierSet(uint64_t flags);
 }  // namespace Flags
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

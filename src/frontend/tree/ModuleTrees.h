@@ -6,7 +6,7 @@
 
 #include "frontend/tree/Tree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class ModifiersTree;
 
@@ -98,4 +98,4 @@ class UsesTree : public DirectiveTree {
   ExpressionTree* qualid = nullptr;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

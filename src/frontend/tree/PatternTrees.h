@@ -5,7 +5,7 @@
 
 #include "frontend/tree/Tree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class VariableTree;
 
@@ -65,4 +65,4 @@ class DefaultCaseLabelTree : public CaseLabelTree {
   DefaultCaseLabelTree() : CaseLabelTree(Kind::DEFAULT_CASE_LABEL) {}
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -5,7 +5,7 @@
 #include "frontend/tree/TreeInfo.h"
 #include "frontend/tree/TreeVisitor.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -745,4 +745,4 @@ String printTree(Tree* tree) {
   return std::move(printer.out);
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -7,8 +7,8 @@
 
 #include "frontend/tree/AllTrees.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 String printTree(Tree* tree);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -12,7 +12,7 @@
 #include "frontend/tree/DeclarationTrees.h"
 #include "frontend/tree/Tree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class ExpressionStatementTree;
 
@@ -276,4 +276,4 @@ class AssertTree : public StatementTree {
   ExpressionTree* detail = nullptr;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -4,7 +4,7 @@
 #include "frontend/tree/TreeInfo.h"
 #include "frontend/tree/TreeVisitor.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 void Tree::castFailure(Kind kind) { throw IllegalArgumentError("unexpected tree kind " + std::string(kindName(kind))); }
 
@@ -80,4 +80,4 @@ std::string_view typeKindName(TypeKind kind) {
   return "";
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

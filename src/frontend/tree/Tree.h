@@ -25,7 +25,7 @@
 #include "base/Text.h"
 #include "frontend/tree/TreeKind.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class TreeVisitor;
 
@@ -251,4 +251,4 @@ class DirectiveTree : public Tree {
 #define ZD_TREE_CLASSOF(KIND) \
   static constexpr bool classof(Kind k) { return k == Kind::KIND; }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -1,6 +1,6 @@
 #include "frontend/tree/TreeInfo.h"
 
-namespace zd::platform::TreeInfo {
+namespace zd::frontend::TreeInfo {
 
 int opPrec(Tag tag) {
   switch (tag) {
@@ -266,4 +266,4 @@ ExpressionTree* skipParens(ExpressionTree* tree) {
   return tree;
 }
 
-}  // namespace zd::platform::TreeInfo
+}  // namespace zd::frontend::TreeInfo

@@ -5,7 +5,7 @@
 
 #include "frontend/tree/AllTrees.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace TreeInfo {
 
@@ -44,4 +44,4 @@ ExpressionTree* skipParens(ExpressionTree* tree);
 
 }  // namespace TreeInfo
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

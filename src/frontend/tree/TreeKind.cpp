@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace zd::platform {
+namespace zd::frontend {
 
 namespace {
 
@@ -90,4 +90,4 @@ bool isStatementKind(Kind kind) {
   }
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace zd::platform {
+namespace zd::frontend {
 
 // X(KIND, Interface)
 #define ZD_TREE_KINDS(X)                                 \
@@ -146,4 +146,4 @@ std::optional<Kind> kindByName(std::string_view name);
 bool isExpressionKind(Kind kind);
 bool isStatementKind(Kind kind);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

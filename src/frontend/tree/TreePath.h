@@ -8,7 +8,7 @@
 
 #include "frontend/tree/TreeScanner.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class TreePath;
 using TreePathPtr = std::shared_ptr<const TreePath>;
@@ -52,4 +52,4 @@ class TreePathScanner : public TreeScanner {
   TreePathPtr path_;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -3,7 +3,7 @@
 #include "base/NodePool.h"
 #include "frontend/tree/TreePath.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 void TreeScanner::scan(Tree* tree) {
   if (tree != nullptr) tree->accept(*this);
@@ -286,4 +286,4 @@ void TreePathScanner::scan(Tree* tree) {
   path_ = std::move(saved);
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -10,7 +10,7 @@
 
 #include "frontend/tree/TreeVisitor.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class TreeScanner : public TreeVisitor {
  public:
@@ -86,4 +86,4 @@ class TreeScanner : public TreeVisitor {
   void visitYield(YieldTree* node) override;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -6,7 +6,7 @@
 
 #include "frontend/tree/AllTrees.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 class TreeVisitor {
  public:
@@ -20,4 +20,4 @@ class TreeVisitor {
 #undef ZD_VISIT_DECL
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -7,7 +7,7 @@
 
 #include "frontend/tree/Tree.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 enum class TypeKind : unsigned char { BOOLEAN, BYTE, SHORT, INT, LONG, CHAR, FLOAT, DOUBLE, VOID };
 std::string_view typeKindName(TypeKind kind);
@@ -92,4 +92,4 @@ class WildcardTree : public ExpressionTree {
   Tree* inner = nullptr;
 };
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

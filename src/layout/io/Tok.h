@@ -19,11 +19,11 @@ class Tok {
  public:
   // The text is a view into the source text (or another text that outlives
   // the tok); toks are made by the thousand, so none owns a copy.
-  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<platform::TokenKind> kind)
+  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind)
       : text_(text), index_(index), position_(position), columnI_(columnI), isToken_(isToken), kind_(kind) {}
   // A temporary text would leave the tok dangling.
   Tok(int index, String&& text, int position, int columnI, bool isToken,
-      std::optional<platform::TokenKind> kind) = delete;
+      std::optional<frontend::TokenKind> kind) = delete;
 
   int getIndex() const { return index_; }
   // The text as written in the source; every tok's text is its source text.
@@ -32,7 +32,7 @@ class Tok {
   int getPosition() const { return position_; }
   int getColumn() const { return columnI_; }
   bool isToken() const { return isToken_; }
-  std::optional<platform::TokenKind> getKind() const { return kind_; }
+  std::optional<frontend::TokenKind> getKind() const { return kind_; }
   int length() const { return static_cast<int>(text_.size()); }
 
   // These run for every tok, several times over: they look at the first
@@ -57,7 +57,7 @@ class Tok {
   int position_;
   int columnI_;
   bool isToken_;
-  std::optional<platform::TokenKind> kind_;
+  std::optional<frontend::TokenKind> kind_;
 };
 
 // The toks attached to one side of a token, in order: a view into a list

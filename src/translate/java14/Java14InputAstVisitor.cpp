@@ -14,7 +14,7 @@
 
 namespace zd::java14 {
 
-using namespace platform;
+using namespace frontend;
 
 namespace {
 

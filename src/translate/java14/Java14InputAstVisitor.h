@@ -13,25 +13,25 @@ class Java14InputAstVisitor : public JavaInputAstVisitor {
  public:
   Java14InputAstVisitor(OpsBuilder& builder, int indentMultiplier) : JavaInputAstVisitor(builder, indentMultiplier) {}
 
-  platform::List<platform::Tree> getPermitsClause(platform::ClassTree* node) override;
+  frontend::List<frontend::Tree> getPermitsClause(frontend::ClassTree* node) override;
   // Writes the unit's module declaration, if any, after everything else
   // (Java14InputAstVisitorModule.cpp).
-  void handleModule(bool nothingWrittenYet, platform::CompilationUnitTree* unit) override;
+  void handleModule(bool nothingWrittenYet, frontend::CompilationUnitTree* unit) override;
   // The case's guard; none at this level.
-  virtual platform::ExpressionTree* getGuard(platform::CaseTree* node);
+  virtual frontend::ExpressionTree* getGuard(frontend::CaseTree* node);
 
-  void visitClass(platform::ClassTree* node) override;
-  void visitRecordDeclaration(platform::ClassTree* node);
-  std::vector<platform::VariableTree*> recordVariables(platform::ClassTree* node);
-  void visitSwitchExpression(platform::SwitchExpressionTree* node) override;
-  void visitYield(platform::YieldTree* node) override;
-  void visitCase(platform::CaseTree* node) override;
-  void visitBindingPattern(platform::BindingPatternTree* node) override;
-  void visitBindingPattern(platform::ModifiersTree* modifiers, platform::Tree* type, platform::Name name);
-  static bool isVarType(platform::Tree* node);
-  void visitInstanceOf(platform::InstanceOfTree* node) override;
+  void visitClass(frontend::ClassTree* node) override;
+  void visitRecordDeclaration(frontend::ClassTree* node);
+  std::vector<frontend::VariableTree*> recordVariables(frontend::ClassTree* node);
+  void visitSwitchExpression(frontend::SwitchExpressionTree* node) override;
+  void visitYield(frontend::YieldTree* node) override;
+  void visitCase(frontend::CaseTree* node) override;
+  void visitBindingPattern(frontend::BindingPatternTree* node) override;
+  void visitBindingPattern(frontend::ModifiersTree* modifiers, frontend::Tree* type, frontend::Name name);
+  static bool isVarType(frontend::Tree* node);
+  void visitInstanceOf(frontend::InstanceOfTree* node) override;
   using JavaInputAstVisitor::visitLambdaExpression;
-  void visitLambdaExpression(platform::LambdaExpressionTree* node) override;
+  void visitLambdaExpression(frontend::LambdaExpressionTree* node) override;
 };
 
 }  // namespace zd::java14

@@ -4,7 +4,7 @@
 
 namespace zd::java21 {
 
-using namespace platform;
+using namespace frontend;
 
 ExpressionTree* Java21InputAstVisitor::getGuard(CaseTree* node) { return node->getGuard(); }
 

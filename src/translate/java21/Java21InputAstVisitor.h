@@ -13,16 +13,16 @@ class Java21InputAstVisitor : public java14::Java14InputAstVisitor {
   Java21InputAstVisitor(OpsBuilder& builder, int indentMultiplier)
       : java14::Java14InputAstVisitor(builder, indentMultiplier) {}
 
-  platform::ExpressionTree* getGuard(platform::CaseTree* node) override;
+  frontend::ExpressionTree* getGuard(frontend::CaseTree* node) override;
   using java14::Java14InputAstVisitor::scan;
   // The translator's scan with the match-anything pattern added.
-  void scan(platform::Tree* tree) override;
+  void scan(frontend::Tree* tree) override;
   // "_" for an unnamed variable.
-  void variableName(platform::Name name) override;
-  void visitConstantCaseLabel(platform::ConstantCaseLabelTree* node) override;
-  void visitPatternCaseLabel(platform::PatternCaseLabelTree* node) override;
-  void visitDefaultCaseLabel(platform::DefaultCaseLabelTree* node) override;
-  void visitDeconstructionPattern(platform::DeconstructionPatternTree* node) override;
+  void variableName(frontend::Name name) override;
+  void visitConstantCaseLabel(frontend::ConstantCaseLabelTree* node) override;
+  void visitPatternCaseLabel(frontend::PatternCaseLabelTree* node) override;
+  void visitDefaultCaseLabel(frontend::DefaultCaseLabelTree* node) override;
+  void visitDeconstructionPattern(frontend::DeconstructionPatternTree* node) override;
 };
 
 }  // namespace zd::java21

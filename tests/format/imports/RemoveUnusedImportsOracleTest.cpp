@@ -111,11 +111,11 @@ void expectAgreement(const std::vector<fs::path>& files, const std::map<std::str
       continue;
     }
     try {
-      platform::ParseResult result = RemoveUnusedImports::parse(text);
-      platform::CompilationUnitTree& unit = *result.getCompilationUnit();
+      frontend::ParseResult result = RemoveUnusedImports::parse(text);
+      frontend::CompilationUnitTree& unit = *result.getCompilationUnit();
       auto names = RemoveUnusedImports::collectUsedNames(unit);
       std::set<int> unused;
-      for (const platform::ImportTree* i : unit.getImports()) {
+      for (const frontend::ImportTree* i : unit.getImports()) {
         if (RemoveUnusedImports::isUnused(unit, names.usedNames, names.usedInJavadoc, *i)) {
           unused.insert(i->getStartPosition());
         }

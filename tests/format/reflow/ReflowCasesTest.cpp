@@ -70,7 +70,7 @@ std::vector<ReflowCase> allCases() {
 class ReflowCases : public ::testing::TestWithParam<ReflowCase> {};
 
 String printedTree(StringView text) {
-  return platform::printTree(StringWrapper::parse(text, true).getCompilationUnit());
+  return frontend::printTree(StringWrapper::parse(text, true).getCompilationUnit());
 }
 
 StringWrapper::Source sourceOf(const ReflowCase& c, const String& text) {

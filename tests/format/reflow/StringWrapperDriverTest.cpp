@@ -161,7 +161,7 @@ TEST(StringWrapperDriver, TextThatDoesNotParseFailsWithItsDiagnostics) {
 }
 
 TEST(StringWrapperDriver, ChangedMeaningFailsTheProof) {
-  if (platform::printTree(parse(u"class A {}", true).getCompilationUnit()).empty()) {
+  if (frontend::printTree(parse(u"class A {}", true).getCompilationUnit()).empty()) {
     GTEST_SKIP() << "the printed form of syntax trees is not there yet";
   }
   // A layout that rewrites a literal's value.

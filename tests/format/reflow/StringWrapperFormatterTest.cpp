@@ -56,13 +56,13 @@ std::vector<DriverCase> allCases() {
 // For each line that ends with a marker comment: its marker numbers, sorted,
 // and the number of string literals that start on it.
 void expectEveryLiteralMarkedOnce(const String& text) {
-  platform::ParseResult parsed = parse(text, false);
+  frontend::ParseResult parsed = parse(text, false);
   std::map<int, int> literalsPerLine;
-  struct Collector : platform::TreeScanner {
+  struct Collector : frontend::TreeScanner {
     std::map<int, int>* perLine;
-    const platform::LineMap* lineMap;
-    void visitLiteral(platform::LiteralTree* literal) override {
-      if (literal->getKind() == platform::Kind::STRING_LITERAL) {
+    const frontend::LineMap* lineMap;
+    void visitLiteral(frontend::LiteralTree* literal) override {
+      if (literal->getKind() == frontend::Kind::STRING_LITERAL) {
         ++(*perLine)[lineMap->getLineNumber(literal->getStartPosition())];
       }
     }

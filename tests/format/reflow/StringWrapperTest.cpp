@@ -260,10 +260,10 @@ TEST(StringWrapperLines, StringComponents) {
   auto components = [](StringView literals) {
     String text = u"class A { String s = " + String(literals) + u"; }";
     Reflower r(100, 8, text);
-    std::vector<platform::LiteralTree*> run;
-    auto* field = r.unit()->getTypeDecls()[0]->as<platform::ClassTree>()->getMembers()[0]->as<platform::VariableTree>();
-    for (platform::ExpressionTree* e : flattenExpressionTree(field->getInitializer())) {
-      run.push_back(e->as<platform::LiteralTree>());
+    std::vector<frontend::LiteralTree*> run;
+    auto* field = r.unit()->getTypeDecls()[0]->as<frontend::ClassTree>()->getMembers()[0]->as<frontend::VariableTree>();
+    for (frontend::ExpressionTree* e : flattenExpressionTree(field->getInitializer())) {
+      run.push_back(e->as<frontend::LiteralTree>());
     }
     return stringComponents(r.text(), run);
   };
@@ -310,8 +310,8 @@ TEST(StringWrapperReflower, ChainOfEmptyLiteralsIsNeverSplit) {
 }
 
 // The leaves of a path, from its leaf up to the unit.
-std::vector<const platform::Tree*> leaves(platform::TreePathPtr path) {
-  std::vector<const platform::Tree*> out;
+std::vector<const frontend::Tree*> leaves(frontend::TreePathPtr path) {
+  std::vector<const frontend::Tree*> out;
   for (; path; path = path->getParentPath()) out.push_back(path->getLeaf());
   return out;
 }
@@ -319,16 +319,16 @@ std::vector<const platform::Tree*> leaves(platform::TreePathPtr path) {
 // Each scanner notes, at every literal and binary operator (where reflow
 // asks), the path of the tree and the tree it stands in.
 struct Seen {
-  std::vector<const platform::Tree*> path;
-  const platform::Tree* parent;
+  std::vector<const frontend::Tree*> path;
+  const frontend::Tree* parent;
   friend bool operator==(const Seen&, const Seen&) = default;
 };
 
-struct PathScanner : platform::TreePathScanner {
+struct PathScanner : frontend::TreePathScanner {
   std::vector<Seen> seen;
   void note() { seen.push_back({leaves(getCurrentPath()), getCurrentPath()->getParentPath()->getLeaf()}); }
-  void visitLiteral(platform::LiteralTree*) override { note(); }
-  void visitBinary(platform::BinaryTree* tree) override {
+  void visitLiteral(frontend::LiteralTree*) override { note(); }
+  void visitBinary(frontend::BinaryTree* tree) override {
     note();
     TreePathScanner::visitBinary(tree);
   }
@@ -337,8 +337,8 @@ struct PathScanner : platform::TreePathScanner {
 struct LazyPathScanner : AncestorScanner {
   std::vector<Seen> seen;
   void note() { seen.push_back({leaves(currentPath()), parent()}); }
-  void visitLiteral(platform::LiteralTree*) override { note(); }
-  void visitBinary(platform::BinaryTree* tree) override {
+  void visitLiteral(frontend::LiteralTree*) override { note(); }
+  void visitBinary(frontend::BinaryTree* tree) override {
     note();
     AncestorScanner::visitBinary(tree);
   }
@@ -350,10 +350,10 @@ TEST(StringWrapperReflower, AncestorPathsAreTheTreePaths) {
   String text =
       u"class A {\n  String s = f(\"a\" + (\"b\" + x), new int[] {1, 2}) + \"\"\"\n    t\"\"\";\n"
       u"  void g() { for (int i : l) { if (i > 0) h(() -> \"c\" + i); } }\n}\n";
-  platform::ParseResult parsed = parse(text, false);
-  platform::CompilationUnitTree* unit = parsed.getCompilationUnit();
+  frontend::ParseResult parsed = parse(text, false);
+  frontend::CompilationUnitTree* unit = parsed.getCompilationUnit();
   PathScanner paths;
-  paths.scan(platform::TreePath::root(unit));
+  paths.scan(frontend::TreePath::root(unit));
   LazyPathScanner lazy;
   lazy.scan(unit);
   EXPECT_EQ(paths.seen.size(), 12u);

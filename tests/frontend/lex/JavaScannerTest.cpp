@@ -10,7 +10,7 @@
 #include "frontend/lex/LineMap.h"
 #include "java/JavaInput.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 namespace {
 
 struct ValueCase {
@@ -288,4 +288,4 @@ TEST(JavaScannerOracleTest, ToksSpellTheSource) {
 }
 
 }  // namespace
-}  // namespace zd::platform
+}  // namespace zd::frontend

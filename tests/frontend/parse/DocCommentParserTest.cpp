@@ -5,7 +5,7 @@
 
 #include "frontend/parse/DocCommentParser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 namespace {
 
 // The names a reference uses, as unused-import removal collects them: the
@@ -116,4 +116,4 @@ TEST(DocCommentParserTest, ReferenceParts) {
 }
 
 }  // namespace
-}  // namespace zd::platform
+}  // namespace zd::frontend

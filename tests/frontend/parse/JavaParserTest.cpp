@@ -17,7 +17,7 @@
 #include "frontend/tree/TreeScanner.h"
 #include "testing/TreeDump.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 namespace {
 
 // Collects every node of a kind, in scanner order.
@@ -406,4 +406,4 @@ TEST(JavaParserTest, TreePathsReachTheirNodes) {
 }
 
 }  // namespace
-}  // namespace zd::platform
+}  // namespace zd::frontend

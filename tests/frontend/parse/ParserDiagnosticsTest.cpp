@@ -14,7 +14,7 @@
 #include "frontend/parse/JavaParser.h"
 #include "frontend/parse/ParserTestSupport.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 namespace {
 
 class ParserDiagnosticsTest : public testing::TestWithParam<std::string> {};
@@ -29,4 +29,4 @@ INSTANTIATE_TEST_SUITE_P(Table, ParserDiagnosticsTest, testing::ValuesIn(diagnos
                          [](const testing::TestParamInfo<std::string>& info) { return caseTestName(info.param); });
 
 }  // namespace
-}  // namespace zd::platform
+}  // namespace zd::frontend

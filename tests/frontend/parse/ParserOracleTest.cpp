@@ -16,7 +16,7 @@
 #include "frontend/parse/ParserTestSupport.h"
 #include "testing/TreeDump.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 namespace {
 
 namespace fs = std::filesystem;
@@ -222,4 +222,4 @@ TEST_F(ParserOracleTest, RecordedDiagnosticsAreTheJdks) {
 }
 
 }  // namespace
-}  // namespace zd::platform
+}  // namespace zd::frontend

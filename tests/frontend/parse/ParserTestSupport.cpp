@@ -10,7 +10,7 @@
 #include "CaseFile.h"
 #include "JdkSample.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 DiagnosticCase readDiagnosticCase(const std::string& path) {
   cases::CaseFile file = cases::readCaseFile(path);
@@ -73,4 +73,4 @@ std::optional<std::string> runCommand(const std::string& command) {
   return out;
 }
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

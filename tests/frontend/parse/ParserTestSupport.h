@@ -8,7 +8,7 @@
 
 #include "frontend/parse/JavaParser.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 
 struct DiagnosticCase {
   std::string input;                  // UTF-8
@@ -37,4 +37,4 @@ std::optional<std::string> findJdk();
 // fails.
 std::optional<std::string> runCommand(const std::string& command);
 
-}  // namespace zd::platform
+}  // namespace zd::frontend

@@ -6,7 +6,7 @@
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/Pretty.h"
 
-namespace zd::platform {
+namespace zd::frontend {
 namespace {
 
 String printed(StringView text) {
@@ -62,4 +62,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrettyDifferentTest,
                                          Pair{u"enum E { A, B }", u"enum E { B, A }"}));
 
 }  // namespace
-}  // namespace zd::platform
+}  // namespace zd::frontend
