@@ -84,4 +84,31 @@ inline size_t asciiRunLength(const char16_t* in, size_t n) {
   return i;
 }
 
+// The length of the leading ASCII run of the bytes in[0, n), eight at a
+// time.
+inline size_t asciiRunLength(const unsigned char* in, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, in + i, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  while (i < n && in[i] < 0x80) ++i;
+  return i;
+}
+
+// The offset past the spaces that stand at `from` in in[0, n) in groups of
+// four, the indentation of most lines; `from` when fewer than four do.
+inline size_t skipFourSpaceGroups(const char16_t* in, size_t from, size_t n) {
+  // Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
+  constexpr uint64_t kFourSpaces = 0x0020002000200020u;
+  size_t i = from;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t units;
+    std::memcpy(&units, in + i, sizeof units);
+    if (units != kFourSpaces) break;
+  }
+  return i;
+}
+
 }  // namespace zd

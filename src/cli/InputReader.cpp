@@ -66,22 +66,11 @@ std::optional<size_t> utf16Length(std::string_view bytes, size_t* badOffset) {
   size_t units = 0;
   size_t i = 0;
   while (i < n) {
-    // Most source text is ASCII: eight bytes at a time while none has its
-    // high bit set.
-    while (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      if (word & 0x8080808080808080u) break;
-      i += 8;
-      units += 8;
-    }
+    // Most source text is ASCII.
+    const size_t ascii = asciiRunLength(reinterpret_cast<const unsigned char*>(bytes.data()) + i, n - i);
+    i += ascii;
+    units += ascii;
     if (i >= n) break;
-    unsigned char b0 = static_cast<unsigned char>(bytes[i]);
-    if (b0 < 0x80) {
-      ++i;
-      ++units;
-      continue;
-    }
     char32_t cp;
     const int length = readUtf8Sequence(reinterpret_cast<const unsigned char*>(bytes.data()), n, i, &cp);
     if (length == 0) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/AsciiRuns.h"
 #include "base/Chars.h"
 #include "base/Errors.h"
 #include "base/FormatterException.h"
@@ -20,9 +21,6 @@ namespace zd {
 using frontend::TokenKind;
 
 namespace {
-
-// Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
-constexpr uint64_t kFourSpaces = 0x0020002000200020u;
 
 bool isSlashSlash(StringView s) { return s.size() >= 2 && s[0] == u'/' && s[1] == u'/'; }
 
@@ -232,12 +230,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     size_t bodyStart = 0;
     for (size_t i = 0; i < n; ++i) {
       // An indentation, four spaces at a time.
-      while (i + 4 <= n) {
-        uint64_t units;
-        std::memcpy(&units, gap.data() + i, sizeof units);
-        if (units != kFourSpaces) break;
-        i += 4;
-      }
+      i = skipFourSpaceGroups(gap.data(), i, n);
       if (i == n) break;
       const char16_t c = gap[i];
       if (c == u' ' || c == u'\t' || c == u'\f') continue;

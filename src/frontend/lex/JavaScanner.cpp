@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/AsciiRuns.h"
 #include "base/Chars.h"
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
@@ -99,9 +100,6 @@ constexpr std::array<bool, 128> kAsciiIdentifierEnd = [] {
   }
   return end;
 }();
-
-// Four UTF-16 spaces read as one 64-bit word, whatever the byte order.
-constexpr uint64_t kFourSpaces = 0x0020002000200020u;
 
 // The ASCII units that continue an identifier: letters, digits, '_', '$'.
 constexpr std::array<bool, 128> kAsciiIdentifierPart = [] {
@@ -318,12 +316,7 @@ Token JavaScanner::Lexer::readToken() {
       // spaces of an indentation four at a time.
       int p = cur_.next;
       for (;;) {
-        while (p + 4 <= len_) {
-          uint64_t units;
-          std::memcpy(&units, buf_ + p, sizeof units);
-          if (units != kFourSpaces) break;
-          p += 4;
-        }
+        p = static_cast<int>(skipFourSpaceGroups(buf_, static_cast<size_t>(p), static_cast<size_t>(len_)));
         if (p >= len_ || !isSpace(buf_[p])) break;
         ++p;
       }

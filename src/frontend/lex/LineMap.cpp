@@ -1,40 +1,18 @@
 #include "frontend/lex/LineMap.h"
 
 #include <algorithm>
-#include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "base/UnitSearch.h"
 
 namespace zd::frontend {
 
 LineMap::LineMap(StringView text) : text_(text) {
   starts_.push_back(0);
-  const char16_t* p = text.data();
   const size_t n = text.size();
-  // A break at i starts the next line; the '\n' of a "\r\n" starts none, as
-  // it lies before the start its '\r' gave.
-  auto addBreak = [&](size_t i) {
-    if (static_cast<int>(i) < starts_.back()) return;
-    starts_.push_back(static_cast<int>(p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n' ? i + 2 : i + 1));
-  };
-  size_t i = 0;
-#if defined(__SSE2__)
-  // Eight units at a time: a bit per unit marks the breaks of the block,
-  // which are then taken in order, so that the text is read once however
-  // short its lines are.
-  const __m128i newline = _mm_set1_epi16(u'\n');
-  const __m128i carriageReturn = _mm_set1_epi16(u'\r');
-  for (; i + 8 <= n; i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i isBreak = _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(isBreak, _mm_setzero_si128())));
-    for (; mask != 0; mask &= mask - 1) addBreak(i + static_cast<size_t>(std::countr_zero(mask)));
-  }
-#endif
-  for (; i < n; ++i) {
-    if (p[i] == u'\n' || p[i] == u'\r') addBreak(i);
+  for (size_t i = findUnit(text, 0, u'\n', u'\r', u'\r'); i < n; i = findUnit(text, i, u'\n', u'\r', u'\r')) {
+    // A "\r\n" is one break.
+    i += text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
+    starts_.push_back(static_cast<int>(i));
   }
 }
 
