@@ -1,15 +1,13 @@
 #include "base/ArenaChunks.h"
 
-#include <sys/mman.h>
-
 #include <array>
 #include <new>
+
+#include "base/HugePages.h"
 
 namespace zd::ArenaChunks {
 
 namespace {
-
-constexpr std::align_val_t kHugeAlignment{kHugeChunk};
 
 // The chunks a thread holds for reuse; freed when the thread ends.
 struct Cache {
@@ -28,16 +26,12 @@ thread_local Cache cache;
 
 Chunk allocate(size_t size) {
   if (size != kHugeChunk) return Chunk{new char[size], size};
-  // Huge pages need an aligned range; where the system has none, or
-  // gives them only on request and refuses, the advice changes nothing.
-  auto* memory = static_cast<char*>(::operator new(size, kHugeAlignment));
-  ::madvise(memory, size, MADV_HUGEPAGE);
-  return Chunk{memory, size};
+  return Chunk{HugePages::allocate(size), size};
 }
 
 void release(Chunk chunk) noexcept {
   if (chunk.size == kHugeChunk) {
-    ::operator delete(chunk.memory, kHugeAlignment);
+    HugePages::free(chunk.memory);
   } else {
     delete[] chunk.memory;
   }

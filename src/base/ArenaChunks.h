@@ -14,6 +14,8 @@
 
 #include <cstddef>
 
+#include "base/HugePages.h"
+
 namespace zd::ArenaChunks {
 
 // A block of memory and its size in bytes.
@@ -24,7 +26,7 @@ struct Chunk {
 
 // The size of the chunks that huge pages back: an arena's largest regular
 // chunk.
-inline constexpr size_t kHugeChunk = size_t{2} << 20;
+inline constexpr size_t kHugeChunk = HugePages::kSize;
 
 // The bytes of chunks a thread keeps for reuse at most.
 inline constexpr size_t kCachedBytes = size_t{2} << 20;

@@ -1,40 +1,30 @@
 #include "cli/HeapReserve.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "base/HugePages.h"
+
 namespace zd::HeapReserve {
-
-namespace {
-
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-
-}  // namespace
 
 void forOneTask(size_t inputBytes) {
 #if defined(__GLIBC__)
   size_t bytes = inputBytes * kBytesPerInputByte;
   // Less than two huge pages holds no aligned one to speak of; beyond 1 GB
   // the guess is worth less than the memory.
-  if (bytes < 2 * kHugePage || bytes > (size_t{1} << 30)) return;
+  if (bytes < 2 * HugePages::kSize || bytes > (size_t{1} << 30)) return;
   // Large blocks come from the heap too, and what is freed stays in it:
   // with the defaults the reserve would go back to the system at once.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<size_t>(bytes * 2, size_t{1} << 30)));
   void* block = std::malloc(bytes);
   if (!block) return;
-  uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHugePage - 1);
-  // Only the pages the task writes fault in, each 2 MB at once; where the
-  // system gives no huge pages the advice changes nothing.
-  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  // Only the pages the task writes fault in, each 2 MB at once.
+  HugePages::advise(block, bytes);
   // Freed, the block joins the top of the heap, where the task's first
   // blocks are cut from it.
   std::free(block);

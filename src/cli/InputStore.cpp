@@ -1,27 +1,21 @@
 #include "cli/InputStore.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
+
+#include "base/HugePages.h"
 
 namespace zd {
 
 namespace {
 
-constexpr size_t kHugePage = size_t{2} << 20;
-
-// A block of `size` bytes. Blocks of whole huge pages are aligned to them
-// and advised to be backed by them: the main thread writes every input into
-// a fresh block, and on 4 KB pages each page of it faulted in alone (a
-// fault costs about 4 us here), a good part of the reading pass.
+// A block of `size` bytes. Blocks of whole huge pages are on huge pages: the
+// main thread writes every input into a fresh block, and on 4 KB pages each
+// page of it faulted in alone, a good part of the reading pass.
 std::shared_ptr<char[]> newBlock(size_t size) {
-  if (size % kHugePage != 0) return std::shared_ptr<char[]>(new char[size]);
-  constexpr std::align_val_t alignment{kHugePage};
-  auto* memory = static_cast<char*>(::operator new(size, alignment));
-  ::madvise(memory, size, MADV_HUGEPAGE);
-  return std::shared_ptr<char[]>(memory, [](char* p) { ::operator delete(p, alignment); });
+  if (size % HugePages::kSize != 0) return std::shared_ptr<char[]>(new char[size]);
+  return std::shared_ptr<char[]>(HugePages::allocate(size), [](char* p) { HugePages::free(p); });
 }
 
 }  // namespace
