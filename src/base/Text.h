@@ -30,6 +30,12 @@ String fromUtf8(std::string_view bytes);
 // encoder writes '?' for it we prefer the replacement character.
 std::string toUtf8(StringView text);
 
+// Encodes the start of text as toUtf8 does into out[0, room), room being at
+// least 4 bytes, for writers with a buffer of their own: the number of units
+// taken, with the bytes written in `written`. A surrogate pair is never
+// split.
+size_t toUtf8Piece(StringView text, char* out, size_t room, size_t& written);
+
 // Decimal text of a number, as Java's Integer.toString and Long.toString.
 String toString16(int64_t value);
 

@@ -223,7 +223,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
       auto future = pool.submit([task, keepText = !options.dryRun()] {
         FormatFileCallable::Result result = task->call();
-        return Outcome{keepText ? encodeUtf8(result.output) : std::string(), result.changed};
+        return Outcome{keepText ? toUtf8(result.output) : std::string(), result.changed};
       });
       auto [it, inserted] = entries.try_emplace(path);
       if (inserted) order.push_back(path);

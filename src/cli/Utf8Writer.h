@@ -16,9 +16,6 @@
 
 namespace zd {
 
-// The UTF-8 that print writes for a text: a lone surrogate becomes U+FFFD.
-std::string encodeUtf8(StringView text);
-
 class Utf8Writer {
  public:
   explicit Utf8Writer(int fd) : fd_(fd) {}

@@ -22,6 +22,41 @@ TEST(TextTest, Utf8RoundTripAndRejection) {
   }
 }
 
+// Every length of sequence, lone surrogates, and each after an ASCII run
+// long enough for the sixteen-unit steps.
+TEST(TextTest, Utf8Encoding) {
+  struct Case {
+    String text;
+    std::string bytes;
+  };
+  const String run(19, u'x');
+  const std::vector<Case> cases = {
+      {u"a", "a"},
+      {u"\u00E9", "\xC3\xA9"},
+      {u"\u20AC", "\xE2\x82\xAC"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {String(1, 0xD800) + u"a",
+       "\xEF\xBF\xBD"
+       "a"},
+      {String(1, 0xDC00), "\xEF\xBF\xBD"},
+      {run + u"\u20AC" + run + u"\U0001F600",
+       std::string(19, 'x') + "\xE2\x82\xAC" + std::string(19, 'x') + "\xF0\x9F\x98\x80"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toUtf8(c.text), c.bytes) << c.bytes;
+    // Into a buffer of four bytes at a time, as a writer with a small buffer.
+    std::string pieces;
+    StringView rest = c.text;
+    while (!rest.empty()) {
+      char out[4];
+      size_t written = 0;
+      rest.remove_prefix(toUtf8Piece(rest, out, sizeof out, written));
+      pieces.append(out, written);
+    }
+    EXPECT_EQ(pieces, c.bytes) << c.bytes;
+  }
+}
+
 // The decoder against a plain one, byte by byte, on texts that mix runs of
 // ASCII of every length with multi-byte sequences and bad bytes at every
 // offset, so that each sequence and each failure falls at every place of

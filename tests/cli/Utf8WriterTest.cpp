@@ -67,8 +67,6 @@ TEST(Utf8WriterTest, WritesTheUtf8OfEverythingPrintedInOrder) {
       for (const String& s : c.prints) {
         writer.print(StringView(s));
         expected += toUtf8(s);
-        // What a task encodes for the writer is what print writes.
-        EXPECT_EQ(encodeUtf8(s), toUtf8(s)) << c.name;
       }
       writer.println(std::string_view("end"));
       expected += "end\n";
