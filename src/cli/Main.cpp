@@ -248,7 +248,8 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         }
       }
     }
-    if (threads == 0 && files == 1) HeapReserve::forOneTask(bytesRead);
+    // A single file runs on this thread, so its heap is made ready here.
+    if (files == 1) HeapReserve::forOneTask(bytesRead);
     for (const std::string& path : order) {
       Entry& entry = entries[path];
       Outcome result;
