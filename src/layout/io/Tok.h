@@ -46,7 +46,9 @@ class Tok {
   bool isJavadocComment() const {
     return isSlashStarComment() && text_.size() >= 5 && text_[2] == u'*' && text_[3] != u'*';
   }
-  bool isComment() const { return isSlashSlashComment() || isSlashStarComment(); }
+  // "//" or "/*" at the start, with one test of the second unit: asked of
+  // every tok beside every token.
+  bool isComment() const { return text_.size() >= 2 && text_[0] == u'/' && (text_[1] == u'/' || text_[1] == u'*'); }
 
   // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".
   String toString() const;

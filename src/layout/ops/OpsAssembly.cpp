@@ -26,10 +26,7 @@ bool isForcedBreak(const Op* op) {
 
 bool hasComment(AttachedToks toks) {
   for (const Tok* tok : toks) {
-    // Tok::isComment(), "//" or "/*" at the start, by hand: this runs for
-    // every tok beside every token.
-    StringView text = tok->getText();
-    if (text.size() >= 2 && text[0] == u'/' && (text[1] == u'/' || text[1] == u'*')) return true;
+    if (tok->isComment()) return true;
   }
   return false;
 }
