@@ -40,20 +40,57 @@ void refuseNul(const std::string& path) {
   }
 }
 
-// Opens a file for reading; a directory is refused, a regular file's
-// size is reserved in `bytes`.
-UniqueFd openInput(const std::string& path, std::string& bytes, size_t maxBytes) {
+// Opens a file for reading; a directory is refused. `size` is set to a
+// regular file's size, else to 0.
+UniqueFd openInput(const std::string& path, size_t& size) {
   refuseNul(path);
   UniqueFd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!f) throw InputReadError(path, std::strerror(errno), true);
+  size = 0;
   struct stat st;
   if (::fstat(f.get(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw InputReadError(path, std::strerror(EISDIR), true);
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-      bytes.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
-    }
+    if (S_ISREG(st.st_mode) && st.st_size > 0) size = static_cast<size_t>(st.st_size);
   }
   return f;
+}
+
+UniqueFd openInput(const std::string& path, std::string& bytes, size_t maxBytes) {
+  size_t size = 0;
+  UniqueFd f = openInput(path, size);
+  if (size > 0) bytes.reserve(std::min(size, maxBytes));
+  return f;
+}
+
+// Reads what is left on the descriptor into `store`, `check`ed before it is
+// kept. The `expected` bytes of a regular file's size go from the system
+// straight into the store, with one byte of room more, so that a file that
+// grew since its size was taken is seen and read the general way: through
+// a string that the store then copies.
+template <typename Check>
+InputStore::Input readInto(InputStore& store, int fd, size_t expected, const std::string& path, Check check) {
+  std::string bytes;
+  if (expected > 0) {
+    char* room = store.room(expected + 1);
+    size_t got = 0;
+    while (got <= expected) {
+      ssize_t n = ::read(fd, room + got, expected + 1 - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw InputReadError(path, std::strerror(errno), true);
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    if (got <= expected) {
+      check(std::string_view(room, got));
+      return store.keep(got);
+    }
+    bytes.assign(room, got);
+  }
+  if (int error = readAll(fd, bytes)) throw InputReadError(path, std::strerror(error), true);
+  check(bytes);
+  return store.add(bytes);
 }
 
 // The UTF-16 length of the bytes when they are well-formed UTF-8, by the
@@ -131,6 +168,24 @@ std::string readFileBytes(const std::string& path, FileSnapshot& snapshot) {
   if (!finishSnapshot(file.get(), bytes, snapshot, error)) throw InputReadError(path, error, true);
   checkInputUtf8(bytes, path, true);
   return bytes;
+}
+
+InputStore::Input readFileInto(InputStore& store, const std::string& path) {
+  size_t size = 0;
+  UniqueFd f = openInput(path, size);
+  return readInto(store, f.get(), size, path, [&](std::string_view bytes) { checkInputUtf8(bytes, path, true); });
+}
+
+InputStore::Input readFileInto(InputStore& store, const std::string& path, FileSnapshot& snapshot) {
+  refuseNul(path);
+  std::string error;
+  UniqueFd file = openForSnapshot(path, snapshot, error);
+  if (!file) throw InputReadError(path, error, true);
+  const size_t size = snapshot.fileMarks.size > 0 ? static_cast<size_t>(snapshot.fileMarks.size) : 0;
+  return readInto(store, file.get(), size, path, [&](std::string_view bytes) {
+    if (!finishSnapshot(file.get(), bytes, snapshot, error)) throw InputReadError(path, error, true);
+    checkInputUtf8(bytes, path, true);
+  });
 }
 
 String readFileUtf8(const std::string& path) { return decodeCheckedUtf8(readFileBytes(path)); }

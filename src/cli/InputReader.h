@@ -13,6 +13,7 @@
 #include "base/Errors.h"
 #include "base/Text.h"
 #include "cli/FileSnapshot.h"
+#include "cli/InputStore.h"
 
 namespace zd {
 
@@ -52,6 +53,11 @@ std::string readFileBytes(const std::string& path);
 // The same, also recording in `snapshot` what the name named, for a later
 // rewrite of the file; a file that changes while it is read is a failure.
 std::string readFileBytes(const std::string& path, FileSnapshot& snapshot);
+
+// The same two readings, into `store`: the bytes go from the system straight
+// into the store's block. Throws InputReadError, or std::bad_alloc.
+InputStore::Input readFileInto(InputStore& store, const std::string& path);
+InputStore::Input readFileInto(InputStore& store, const std::string& path, FileSnapshot& snapshot);
 
 // The text of bytes that readFileBytes or checkInputUtf8 accepted.
 String decodeCheckedUtf8(std::string_view bytes);

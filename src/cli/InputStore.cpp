@@ -22,23 +22,38 @@ std::shared_ptr<char[]> newBlock(size_t size) {
 
 InputStore::Input InputStore::add(std::string_view bytes) {
   if (bytes.empty()) return {};
+  std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+  return keep(bytes.size());
+}
+
+char* InputStore::room(size_t size) {
+  own_.reset();
   size_t next = block_ ? std::min(2 * size_, kBlockSize) : kFirstBlockSize;
-  if (bytes.size() > next / 4) {
-    std::shared_ptr<char[]> own(new char[bytes.size()]);
-    std::string_view copy(own.get(), bytes.size());
-    std::memcpy(own.get(), bytes.data(), bytes.size());
-    return Input(std::move(own), copy);
+  if (size > next / 4) {
+    own_ = std::shared_ptr<char[]>(new char[size]);
+    return own_.get();
   }
-  if (!block_ || size_ - used_ < bytes.size()) {
+  if (!block_ || size_ - used_ < size) {
     // The full block lives on in the inputs it holds.
     block_ = newBlock(next);
     size_ = next;
     used_ = 0;
   }
+  return block_.get() + used_;
+}
+
+InputStore::Input InputStore::keep(size_t n) {
+  if (n == 0) {
+    own_.reset();
+    return {};
+  }
+  if (own_) {
+    std::string_view bytes(own_.get(), n);
+    return Input(std::move(own_), bytes);
+  }
   char* at = block_.get() + used_;
-  std::memcpy(at, bytes.data(), bytes.size());
-  used_ += bytes.size();
-  return Input(block_, std::string_view(at, bytes.size()));
+  used_ += n;
+  return Input(block_, std::string_view(at, n));
 }
 
 }  // namespace zd

@@ -45,10 +45,18 @@ class InputStore {
   // A copy of the bytes in the store. Throws std::bad_alloc.
   Input add(std::string_view bytes);
 
+  // Room for at most `size` bytes at the end of the store, for a reader to
+  // fill straight from the system; keep(n) then makes its first n bytes an
+  // input. The room lasts until the next call. Throws std::bad_alloc.
+  char* room(size_t size);
+  Input keep(size_t n);
+
  private:
   std::shared_ptr<char[]> block_;
   size_t used_ = 0;
   size_t size_ = 0;
+  // The block of its own that the room of a large input is, if it is one.
+  std::shared_ptr<char[]> own_;
 };
 
 }  // namespace zd

@@ -210,9 +210,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       InputStore::Input input;
       std::optional<FileSnapshot> read;
       try {
-        // The bytes read are moved into the store at once, so that what the
-        // heap lends for reading is free again for the next file.
-        input = inputs.add(options.inPlace() ? readFileBytes(name, read.emplace()) : readFileBytes(name));
+        input = options.inPlace() ? readFileInto(inputs, name, read.emplace()) : readFileInto(inputs, name);
       } catch (const InputReadError& e) {
         errWriter_.println(e.line());
         failed = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace {
 
 // Inputs of sizes around the block's limits keep their exact bytes while
 // later inputs fill new blocks, after the store is gone, and after the other
-// inputs of their block are dropped.
+// inputs of their block are dropped; every third is read into room lent
+// for one byte more than it holds, as a reader fills it.
 TEST(InputStoreTest, EveryInputKeepsItsBytes) {
   const size_t first = InputStore::kFirstBlockSize;
   const size_t block = InputStore::kBlockSize;
@@ -25,7 +27,12 @@ TEST(InputStoreTest, EveryInputKeepsItsBytes) {
     for (size_t i = 0; i < sizes.size(); ++i) {
       std::string text(sizes[i], '\0');
       for (size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>('a' + (i + k) % 26);
-      inputs.push_back(store.add(text));
+      if (i % 3 == 0) {
+        std::copy(text.begin(), text.end(), store.room(text.size() + 1));
+        inputs.push_back(store.keep(text.size()));
+      } else {
+        inputs.push_back(store.add(text));
+      }
       texts.push_back(std::move(text));
     }
   }
