@@ -246,6 +246,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
         }
       }
     }
+    pool.lastSubmitted();
     // A single file runs on this thread, so its heap is made ready here.
     if (files == 1) HeapReserve::forOneTask(bytesRead);
     for (const std::string& path : order) {

@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "base/ArenaChunks.h"
 #include "base/LargeStack.h"
 
 namespace zd {
@@ -50,6 +51,14 @@ void tuneHeap() {
     return true;
   }();
   (void)done;
+#endif
+}
+
+// What a worker that gets no more tasks gives back.
+void releaseKeptMemory() {
+  ArenaChunks::releaseCached();
+#if defined(__GLIBC__)
+  malloc_trim(0);
 #endif
 }
 
@@ -107,10 +116,20 @@ bool WorkerPool::runningAlone() {
 
 void WorkerPool::work() {
   std::unique_lock<std::mutex> lock(mutex_);
+  bool released = false;
   while (true) {
     // A task waiting to be run again goes before the queue.
-    idle_.wait(lock, [this] { return queue_.empty() ? closed_ : running_ + retrying_ < limit_; });
-    if (queue_.empty()) return;
+    idle_.wait(lock, [&] {
+      return queue_.empty() ? closed_ || (lastSubmitted_ && !released) : running_ + retrying_ < limit_;
+    });
+    if (queue_.empty()) {
+      if (closed_) return;
+      released = true;
+      lock.unlock();
+      releaseKeptMemory();
+      lock.lock();
+      continue;
+    }
     Job job = std::move(queue_.front());
     queue_.pop_front();
     ++running_;
@@ -150,6 +169,14 @@ void WorkerPool::work() {
 void WorkerPool::waitUntilIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
   ready_.wait(lock, [this] { return queue_.empty() && running_ + retrying_ == 0; });
+}
+
+void WorkerPool::lastSubmitted() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastSubmitted_ = true;
+  }
+  idle_.notify_all();
 }
 
 void WorkerPool::close() {

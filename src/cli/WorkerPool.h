@@ -96,6 +96,13 @@ class WorkerPool {
   // once: nothing runs.
   void waitUntilIdle();
 
+  // No more tasks will come. A worker that then finds the queue empty gives
+  // back what it keeps for its next task (its chunk cache and the free
+  // memory of the heap), so that the system takes that memory back while
+  // the last tasks run, on cores that are idle by then, instead of in the
+  // process's exit, after them.
+  void lastSubmitted();
+
   // No new task is accepted; waits until every queued task has ended.
   void close();
 
@@ -128,6 +135,7 @@ class WorkerPool {
   std::condition_variable ready_;
   std::deque<Job> queue_;
   bool closed_ = false;
+  bool lastSubmitted_ = false;
   // Tasks running, tasks waiting to be run again, and how many may run at
   // once: every worker at first, half as many after a task ran out of memory
   // beside others, one more again after twice as many tasks as may run at

@@ -1,7 +1,8 @@
 // The worker pool: results and failures through the futures, tasks that run
-// out of memory (run again with fewer beside them, or given back empty), and
-// a pool without workers. The stacks that deep nesting is laid out on are
-// tested with LargeStack (tests/base/LargeStackTest.cpp).
+// out of memory (run again with fewer beside them, or given back empty),
+// workers told that no more tasks come, and a pool without workers. The
+// stacks that deep nesting is laid out on are tested with LargeStack
+// (tests/base/LargeStackTest.cpp).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -133,6 +134,26 @@ TEST(WorkerPoolTest, WaitUntilIdleWaitsForEveryTaskSubmitted) {
   }
   pool.waitUntilIdle();
   EXPECT_EQ(done, 6);
+}
+
+// Workers that found the queue empty after the last submission give back
+// their memory and stay ready: the tasks queued before run, and a task
+// queued after all is still taken.
+TEST(WorkerPoolTest, LastSubmittedLeavesTheWorkersReady) {
+  WorkerPool pool(3);
+  std::vector<std::future<std::optional<int>>> results;
+  for (int i = 0; i < 8; ++i) {
+    results.push_back(pool.submit([i] {
+      std::vector<int> memory(1 << 16, i);
+      std::this_thread::sleep_for(1ms);
+      return memory.back();
+    }));
+  }
+  pool.lastSubmitted();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(results[i].get(), i);
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(pool.submit([] { return 7; }).get(), 7);
+  pool.close();
 }
 
 TEST(WorkerPoolTest, WithoutWorkersTasksRunOnTheWaitingThread) {
