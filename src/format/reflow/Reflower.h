@@ -134,6 +134,8 @@ class Reflower {
     std::unordered_map<int, std::vector<std::pair<int, bool>>> chainsByLine_;  // (start, changes)
   };
   std::optional<LineMarkers> lineMarkers(const LineIndex& index, const Chain& chain) const;
+  // The edit that splits one chain, if it changes anything.
+  std::optional<std::pair<Range, String>> chainEdit(const LineIndex& index, const Chain& chain) const;
 
   // Adjacent literals.
   void joinAdjacentLiterals(ReflowEdits& replacements) const;
