@@ -44,6 +44,11 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   return lastParse_;
 }
 
+bool ParseCache::holds(StringView text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text);
+}
+
 void ParseCache::noteSameCode(std::shared_ptr<const String> text, const Parse& parse) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!parse || parse != lastParse_) return;

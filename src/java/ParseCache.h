@@ -42,6 +42,9 @@ class ParseCache {
   // The same; a new parse keeps the shared text instead of a copy.
   Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned = nullptr);
 
+  // Whether parse(text) would hand back the last parse without parsing.
+  bool holds(StringView text);
+
   // Notes that text has the code of parse, when parse is the last parse;
   // otherwise nothing is noted. The note keeps the shared text.
   void noteSameCode(std::shared_ptr<const String> text, const Parse& parse);

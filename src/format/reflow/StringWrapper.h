@@ -77,6 +77,13 @@ frontend::ParseResult parse(StringView text, bool allowStringFolding);
 bool mayHaveLongLiteral(int columnLimit, StringView line);
 bool mayHaveJoinableLiterals(StringView line);
 bool needWrapping(int columnLimit, StringView text);
+// The lexical pre-test, for a text that needWrapping let through: scans
+// the whole text and tells whether some token could give an edit: a text
+// block, a string literal on a line longer than the column limit, or a
+// string literal, "+" and a string literal on one line. False only for a
+// scan that is complete and clean (ScannedText); the scan can then be
+// handed to the parse.
+bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan);
 // Whether a range touches a line that reflow may change: a line that may
 // hold a long literal or joinable literals, or a line of a text block.
 bool linesNeedWrapping(int columnLimit, StringView text, const RangeSet& ranges);
