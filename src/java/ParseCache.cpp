@@ -62,13 +62,23 @@ ParseCache::Parse ParseCache::sameCodeParse(StringView text) {
 }
 
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {
+  return printedLocked(text, nullptr, print);
+}
+
+String ParseCache::printedFoldedTree(const std::shared_ptr<const String>& text,
+                                     const std::function<String(StringView)>& print) {
+  return printedLocked(*text, &text, print);
+}
+
+String ParseCache::printedLocked(StringView text, const std::shared_ptr<const String>* shared,
+                                 const std::function<String(StringView)>& print) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (hasPrinted_ && sameText(printedText_, text)) return printed_;
+    if (hasPrinted_ && sameOrEqualText(*printedText_, text)) return printed_;
   }
   String printed = print(text);
   std::lock_guard<std::mutex> lock(mutex_);
-  printedText_ = String(text);
+  printedText_ = shared ? *shared : std::make_shared<const String>(text);
   printed_ = printed;
   hasPrinted_ = true;
   return printed;

@@ -56,16 +56,20 @@ class ParseCache {
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
+  // The same over a shared text, which the cache keeps instead of a copy.
+  String printedFoldedTree(const std::shared_ptr<const String>& text, const std::function<String(StringView)>& print);
 
  private:
   std::mutex mutex_;
   Parse parseLocked(StringView text, const std::shared_ptr<const String>* shared,
                     std::unique_ptr<frontend::ScannedText> scanned);
+  String printedLocked(StringView text, const std::shared_ptr<const String>* shared,
+                       const std::function<String(StringView)>& print);
 
   Parse lastParse_;
   // The text noted as having the code of lastParse_, if any.
   std::shared_ptr<const String> sameCodeText_;
-  String printedText_;
+  std::shared_ptr<const String> printedText_;
   String printed_;
   bool hasPrinted_ = false;
 };

@@ -27,8 +27,8 @@ String printedTree(StringView text) {
   return frontend::printTree(parsed.getCompilationUnit());
 }
 
-String printedTree(StringView text, ParseCache* parses) {
-  if (!parses) return printedTree(text);
+String printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
+  if (!parses) return printedTree(*text);
   return parses->printedFoldedTree(text, [](StringView t) { return printedTree(t); });
 }
 
@@ -82,8 +82,8 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
     }
   }
 
-  String expected = printedTree(base.text(), layout.parses);
-  String actual = printedTree(result.text(), layout.parses);
+  String expected = printedTree(base.sharedText(), layout.parses);
+  String actual = printedTree(result.sharedText(), layout.parses);
   if (actual != expected) {
     throw FormatterException(u"Something has gone terribly wrong. Please file a bug: " + fromUtf8(ZD_NEW_ISSUE_URL) +
                              u"\n\n=== Actual: ===\n" + actual + u"\n=== Expected: ===\n" + expected + u"\n");
