@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Range.h"
@@ -53,6 +54,11 @@ struct ReflowLayout {
   std::function<Source(const Source&, const std::vector<Range>&)> format;
   // The parses the passes share with the layout, if any.
   ParseCache* parses = nullptr;
+  // The same as format, also handing out, where it can, the layout of that
+  // source for other ranges of it, kept while the function lives; absent,
+  // every layout is a call of format.
+  using Again = std::function<std::optional<Source>(const std::vector<Range>&)>;
+  std::function<Source(const Source&, const std::vector<Range>&, Again&)> formatKeeping = nullptr;
 };
 // The passes over any layout; the overloads above use the formatter's.
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
