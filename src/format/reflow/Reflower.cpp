@@ -62,7 +62,10 @@ std::shared_ptr<const frontend::ParseResult> parseOf(StringView text, const std:
                                                      ParseCache* parses,
                                                      std::unique_ptr<frontend::ScannedText> scan = nullptr) {
   if (!parses) return std::make_shared<const frontend::ParseResult>(parse(text, false));
-  ParseCache::Parse parsed = shared ? parses->parse(*shared, std::move(scan)) : parses->parse(text);
+  // A scan made for this parse stays with it for the proof's parse of the
+  // same text (StringWrapper's passes).
+  const bool keepScan = scan != nullptr;
+  ParseCache::Parse parsed = shared ? parses->parse(*shared, std::move(scan), keepScan) : parses->parse(text);
   JavaParsing::checkErrors(*parsed);
   return parsed;
 }

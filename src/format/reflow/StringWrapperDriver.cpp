@@ -6,6 +6,7 @@
 #include "base/FormatterException.h"
 #include "format/reflow/StringWrapper.h"
 #include "frontend/tree/Pretty.h"
+#include "java/JavaParsing.h"
 #include "java/ParseCache.h"
 
 // The page for new issue reports, named in the message of a failed proof.
@@ -31,7 +32,16 @@ String printedTree(StringView text) {
 
 String printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
   if (!parses) return printedTree(*text);
-  return parses->printedFoldedTree(text, [](StringView t) { return printedTree(t); });
+  // The parse of printedTree(StringView), over the shared text and walking
+  // the cache's scan of it when it has one.
+  return parses->printedFoldedTree(text, [&text](StringView, frontend::ScannedText* scan) {
+    frontend::ParseOptions options;
+    options.allowStringFolding = true;
+    options.keepDocComments = true;
+    frontend::ParseResult parsed = frontend::parse(text, options, scan);
+    JavaParsing::checkErrors(parsed);
+    return frontend::printTree(parsed.getCompilationUnit());
+  });
 }
 
 // What a pass knows of the next one. The next pass starts from this
@@ -85,6 +95,21 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
+  if (layout.parses) {
+    // The proof prints the tree of the text the pass starts from, which is
+    // the input wherever the layout of the edited regions leaves it as it
+    // stands, as it nearly always does: that tree is printed now, its parse
+    // walking the scan that the reflower's parse of the input kept, rather
+    // than scanning the input again after the layouts. What fails here
+    // fails again in the proof.
+    if (!input.unchangedBy(edits)) {
+      try {
+        printedTree(input.sharedText(), layout.parses);
+      } catch (const FormatterException&) {
+      }
+    }
+    layout.parses->dropScan();
+  }
 
   Source base = input;
   bool mayBeUnchanged = true;
