@@ -93,9 +93,26 @@ std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<
   return formatReplacements(input, characterRanges, parse);
 }
 
+Formatter::Layout::Layout(std::shared_ptr<JavaInput> input, Run run) : input_(std::move(input)), run_(std::move(run)) {}
+
+std::optional<std::vector<Replacement>> Formatter::Layout::formatReplacements(
+    const std::vector<Range>& characterRanges) const {
+  if (ModifierOrderer::reorderModifiers(input_, characterRanges) != input_) return std::nullopt;
+  return run_.output->getFormatReplacements(input_->characterRangesToTokenRanges(characterRanges));
+}
+
+std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<const String>& input,
+                                                          const std::vector<Range>& characterRanges,
+                                                          std::shared_ptr<const Layout>& kept) const {
+  std::shared_ptr<const frontend::ParseResult> parse;
+  kept.reset();
+  return formatReplacements(input, characterRanges, parse, &kept);
+}
+
 std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<const String>& input,
                                                        const std::vector<Range>& characterRanges,
-                                                       std::shared_ptr<const frontend::ParseResult>& parse) const {
+                                                       std::shared_ptr<const frontend::ParseResult>& parse,
+                                                       std::shared_ptr<const Layout>* kept) const {
   auto original = std::make_shared<JavaInput>(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
@@ -115,7 +132,11 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
   }
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
   parse = run.parse;
-  return run.output->getFormatReplacements(tokenRanges);
+  std::vector<Replacement> replacements = run.output->getFormatReplacements(tokenRanges);
+  if (kept && !debugMode_ && javaInput == original) {
+    *kept = std::shared_ptr<const Layout>(new Layout(std::move(original), std::move(run)));
+  }
+  return replacements;
 }
 
 // The chosen ranges formatted, then the string literals in them re-flowed.

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +82,30 @@ class Formatter {
     std::unique_ptr<JavaOutput> output;
   };
 
+  // One layout of a text, kept to answer the replacements of more sets of
+  // ranges of it. It is kept only where the modifier orderer left the text
+  // as it stood: the layout then depends on the text alone.
+  class Layout {
+   public:
+    // The replacements that format the ranges; absent when the modifier
+    // orderer would reorder modifiers inside them, since the text laid
+    // out would then differ. Throws FormatterException.
+    std::optional<std::vector<Replacement>> formatReplacements(const std::vector<Range>& characterRanges) const;
+
+   private:
+    friend class Formatter;
+    Layout(std::shared_ptr<JavaInput> input, Run run);
+    std::shared_ptr<JavaInput> input_;
+    Run run_;
+  };
+
+  // getFormatReplacements, also keeping the layout when it can be kept
+  // (never in debug mode, whose dumps follow the calls); kept is null
+  // otherwise.
+  std::vector<Replacement> getFormatReplacements(const std::shared_ptr<const String>& input,
+                                                 const std::vector<Range>& characterRanges,
+                                                 std::shared_ptr<const Layout>& kept) const;
+
   // Parses, translates, lays out and writes one input; the parse comes
   // from parses when given. Deeply nested input is laid out on a thread
   // with a stack for its nesting (LargeStack::runOnLargeStack).
@@ -111,9 +136,11 @@ class Formatter {
   std::shared_ptr<const String> formatAll(const std::shared_ptr<const String>& input,
                                           const std::vector<Range>& characterRanges) const;
   // getFormatReplacements, also handing out the parse that was laid out.
+  // With kept, the layout is kept as getFormatReplacements keeps it.
   std::vector<Replacement> formatReplacements(const std::shared_ptr<const String>& input,
                                               const std::vector<Range>& characterRanges,
-                                              std::shared_ptr<const frontend::ParseResult>& parse) const;
+                                              std::shared_ptr<const frontend::ParseResult>& parse,
+                                              std::shared_ptr<const Layout>* kept = nullptr) const;
   // Translation, layout and output of a parsed input into run.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                      bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);

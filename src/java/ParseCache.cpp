@@ -26,8 +26,20 @@ ParseCache::Parse ParseCache::parse(const std::shared_ptr<const String>& text,
   return parseLocked(*text, &text, std::move(scanned));
 }
 
+ParseCache::Parse ParseCache::parse(const std::shared_ptr<const String>& text,
+                                    std::unique_ptr<frontend::ScannedText> scanned, bool keepScan) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return parseLocked(*text, &text, std::move(scanned), keepScan);
+}
+
+void ParseCache::dropScan() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  scan_.reset();
+  scanText_.reset();
+}
+
 ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr<const String>* shared,
-                                          std::unique_ptr<frontend::ScannedText> scanned) {
+                                          std::unique_ptr<frontend::ScannedText> scanned, bool keepScan) {
   // A parse keeps the text its trees view: its own copy, or the shared one.
   if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
   // A pass that views the noted text (the formatter's output, handed on
@@ -36,12 +48,24 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   if (!shared && noted && noted->data() == text.data() && noted->size() == text.size()) shared = &noted;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
   sameCodeText_.reset();
+  scan_.reset();
+  scanText_.reset();
   frontend::ParseOptions options;
   options.allowStringFolding = false;
   options.keepDocComments = true;
   lastParse_ = std::make_shared<const frontend::ParseResult>(shared ? frontend::parse(*shared, options, scanned.get())
                                                                     : frontend::parse(text, options, scanned.get()));
+  // Only a scan of a shared text can be kept: the text must outlive it.
+  if (keepScan && shared && scanned && scanned->isCompleteAndClean()) {
+    scanText_ = *shared;
+    scan_ = std::move(scanned);
+  }
   return lastParse_;
+}
+
+bool ParseCache::holds(StringView text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text);
 }
 
 void ParseCache::noteSameCode(std::shared_ptr<const String> text, const Parse& parse) {
@@ -59,14 +83,35 @@ ParseCache::Parse ParseCache::sameCodeParse(StringView text) {
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (hasPrinted_ && sameText(printedText_, text)) return printed_;
+    if (hasPrinted_ && sameOrEqualText(*printedText_, text)) return printed_;
   }
   String printed = print(text);
+  keepPrinted(nullptr, text, printed);
+  return printed;
+}
+
+String ParseCache::printedFoldedTree(const std::shared_ptr<const String>& text,
+                                     const std::function<String(StringView, frontend::ScannedText*)>& print) {
+  std::shared_ptr<const String> scanText;  // outlives the scan, which views it
+  std::unique_ptr<frontend::ScannedText> scan;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (hasPrinted_ && sameOrEqualText(*printedText_, *text)) return printed_;
+    if (scan_ && sameOrEqualText(*scanText_, *text)) {
+      scanText = std::move(scanText_);
+      scan = std::move(scan_);
+    }
+  }
+  String printed = print(*text, scan.get());
+  keepPrinted(&text, *text, printed);
+  return printed;
+}
+
+void ParseCache::keepPrinted(const std::shared_ptr<const String>* shared, StringView text, const String& printed) {
   std::lock_guard<std::mutex> lock(mutex_);
-  printedText_ = String(text);
+  printedText_ = shared ? *shared : std::make_shared<const String>(text);
   printed_ = printed;
   hasPrinted_ = true;
-  return printed;
 }
 
 }  // namespace zd

@@ -42,6 +42,16 @@ class ParseCache {
   // The same; a new parse keeps the shared text instead of a copy.
   Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned = nullptr);
 
+  // The same; with keepScan, a scan given for a new parse (complete and
+  // clean) stays with it for the folded parse of printedFoldedTree to walk,
+  // until that takes it, another parse comes or dropScan.
+  Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned, bool keepScan);
+  // Lets a kept scan go.
+  void dropScan();
+
+  // Whether parse(text) would hand back the last parse without parsing.
+  bool holds(StringView text);
+
   // Notes that text has the code of parse, when parse is the last parse;
   // otherwise nothing is noted. The note keeps the shared text.
   void noteSameCode(std::shared_ptr<const String> text, const Parse& parse);
@@ -53,16 +63,26 @@ class ParseCache {
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
+  // The same over a shared text, which the cache keeps instead of a copy.
+  // print gets the kept scan when it is of this text (else null), which it
+  // may hand to its parse; the scan goes with the call.
+  String printedFoldedTree(const std::shared_ptr<const String>& text,
+                           const std::function<String(StringView, frontend::ScannedText*)>& print);
 
  private:
   std::mutex mutex_;
   Parse parseLocked(StringView text, const std::shared_ptr<const String>* shared,
-                    std::unique_ptr<frontend::ScannedText> scanned);
+                    std::unique_ptr<frontend::ScannedText> scanned, bool keepScan = false);
+  void keepPrinted(const std::shared_ptr<const String>* shared, StringView text, const String& printed);
 
   Parse lastParse_;
   // The text noted as having the code of lastParse_, if any.
   std::shared_ptr<const String> sameCodeText_;
-  String printedText_;
+  // The scan kept with lastParse_, and the text it views; the scan goes
+  // first.
+  std::shared_ptr<const String> scanText_;
+  std::unique_ptr<frontend::ScannedText> scan_;
+  std::shared_ptr<const String> printedText_;
   String printed_;
   bool hasPrinted_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "frontend/tree/Pretty.h"
 #include "java/ParseCache.h"
@@ -96,6 +97,46 @@ TEST(ParseCacheTest, PrintedTreesAreKeptByText) {
   EXPECT_THROW(cache.printedFoldedTree(u"c", failing), std::runtime_error);
   EXPECT_EQ(cache.printedFoldedTree(u"a", print), u"a!");
   EXPECT_EQ(calls, 3);
+}
+
+std::unique_ptr<frontend::ScannedText> scannedToEnd(const String& text) {
+  auto scan = std::make_unique<frontend::ScannedText>(text);
+  scan->scanner().scanAll();
+  return scan;
+}
+
+// A scan kept with a parse goes to the first folded print of the same text
+// and to no other; a folded parse walking it prints what a fresh one does.
+TEST(ParseCacheTest, AKeptScanGoesToTheFoldedPrintOfItsText) {
+  auto text = std::make_shared<const String>(u"class A { String s = \"a\" + \"b\" + 1; }");
+  auto other = std::make_shared<const String>(u"class B {}");
+  ParseCache cache;
+  std::vector<bool> scans;
+  auto print = [&scans](StringView t, frontend::ScannedText* scan) {
+    scans.push_back(scan != nullptr);
+    frontend::ParseOptions options;
+    options.allowStringFolding = true;
+    return frontend::printTree(frontend::parse(t, options, scan).getCompilationUnit());
+  };
+  cache.parse(text, scannedToEnd(*text), true);
+  String walked = cache.printedFoldedTree(other, print);  // another text: no scan
+  walked = cache.printedFoldedTree(text, print);          // its text: the scan
+  cache.printedFoldedTree(other, print);
+  String fresh = cache.printedFoldedTree(std::make_shared<const String>(*text), print);  // taken already
+  EXPECT_EQ(scans, (std::vector<bool>{false, true, false, false}));
+  EXPECT_EQ(walked, fresh);
+
+  // Another parse or dropScan lets it go; without keepScan nothing is kept.
+  scans.clear();
+  cache.parse(text, scannedToEnd(*text), true);
+  cache.dropScan();
+  cache.printedFoldedTree(other, print);
+  cache.printedFoldedTree(text, print);
+  cache.parse(other, scannedToEnd(*other), true);
+  cache.parse(text, scannedToEnd(*text), false);
+  cache.printedFoldedTree(other, print);
+  cache.printedFoldedTree(text, print);
+  EXPECT_EQ(scans, (std::vector<bool>{false, false, false, false}));
 }
 
 }  // namespace

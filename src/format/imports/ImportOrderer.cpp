@@ -58,21 +58,33 @@ std::optional<String> ImportOrderer::reordered() const {
   std::optional<int> later = findImportOrClassStart(imports.index);
   if (later && tokenAt(*later) == u"import") return std::nullopt;
 
-  String result = tokString(0, start);
-  if (!result.empty() && !Newlines::getLineEnding(result)) {
-    result += lineSeparator_;
-    result += lineSeparator_;
-  }
-  result += imports::reorderedImportsString(imports.imports, style_.shouldInsertBlankLineFn, lineSeparator_);
-
+  const String prefix = tokString(0, start);
+  const bool separated = prefix.empty() || Newlines::getLineEnding(prefix);
+  const String sorted =
+      imports::reorderedImportsString(imports.imports, style_.shouldInsertBlankLineFn, lineSeparator_);
   const Tok& last = toks_.back();
-  String between = chars::trimLeadingWhitespace(tokString(imports.index, tokCount() - 1));
-  StringView rest = text_.substr(last.getPosition() + last.length());
-  if (!between.empty() || !rest.empty()) {
-    result += lineSeparator_;
-    result += between;
-    result += rest;
+  const String between = chars::trimLeadingWhitespace(tokString(imports.index, tokCount() - 1));
+  const StringView rest = text_.substr(last.getPosition() + last.length());
+  std::vector<StringView> pieces{prefix};
+  if (!separated) pieces.insert(pieces.end(), {lineSeparator_, lineSeparator_});
+  pieces.push_back(sorted);
+  if (!between.empty() || !rest.empty()) pieces.insert(pieces.end(), {lineSeparator_, between, rest});
+
+  // Most blocks are in order already: the text is compared piece by piece
+  // with what it would become, and only a text that changes is put
+  // together anew.
+  size_t at = 0;
+  bool same = true;
+  for (StringView piece : pieces) {
+    if (at + piece.size() > text_.size() || !sameText(StringView(text_).substr(at, piece.size()), piece)) {
+      same = false;
+      break;
+    }
+    at += piece.size();
   }
+  if (same && at == text_.size()) return std::nullopt;
+  String result;
+  for (StringView piece : pieces) result += piece;
   return result;
 }
 

@@ -35,7 +35,8 @@ class ImportOrderer {
   ImportOrderer(const String& text, std::vector<Tok> toks, JavaFormatterOptions::Style style);
 
   String reorderImports() const;
-  // The rewritten text; nothing when there is no block to sort.
+  // The rewritten text; nothing when there is no block to sort or the
+  // block is in order already.
   std::optional<String> reordered() const;
 
  private:

@@ -57,11 +57,15 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
 namespace {
 
 // The parse of text, which the cache keeps instead of copying it when
-// the text is shared.
+// the text is shared; a scan of the text spares the parse scanning it.
 std::shared_ptr<const frontend::ParseResult> parseOf(StringView text, const std::shared_ptr<const String>* shared,
-                                                     ParseCache* parses) {
+                                                     ParseCache* parses,
+                                                     std::unique_ptr<frontend::ScannedText> scan = nullptr) {
   if (!parses) return std::make_shared<const frontend::ParseResult>(parse(text, false));
-  ParseCache::Parse parsed = shared ? parses->parse(*shared) : parses->parse(text);
+  // A scan made for this parse stays with it for the proof's parse of the
+  // same text (StringWrapper's passes).
+  const bool keepScan = scan != nullptr;
+  ParseCache::Parse parsed = shared ? parses->parse(*shared, std::move(scan), keepScan) : parses->parse(text);
   JavaParsing::checkErrors(*parsed);
   return parsed;
 }
@@ -75,12 +79,13 @@ Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache
       separator_(Newlines::guessLineSeparator(text)),
       parsed_(parseOf(text, nullptr, parses)) {}
 
-Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses)
+Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses,
+                   std::unique_ptr<frontend::ScannedText> scan)
     : columnLimit_(columnLimit),
       indentWidth_(indentWidth),
       text_(*text),
       separator_(Newlines::guessLineSeparator(*text)),
-      parsed_(parseOf(*text, &text, parses)) {}
+      parsed_(parseOf(*text, &text, parses, std::move(scan))) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);
@@ -154,7 +159,16 @@ ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView t
 
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text,
                                   ParseCache* parses) {
-  return Reflower(columnLimit, indentWidth, text, parses).getReflowReplacements();
+  // Most texts that the line pre-test lets through hold no token that
+  // reflow could change (a quote in a comment, a long line whose literal
+  // is short): a text the cache has no parse of is scanned first, and
+  // parsed, walking that scan, only when some token could give an edit.
+  std::unique_ptr<frontend::ScannedText> scan;
+  if (parses && !parses->holds(*text)) {
+    scan = std::make_unique<frontend::ScannedText>(*text);
+    if (!tokensMayNeedWrapping(columnLimit, *scan)) return {};
+  }
+  return Reflower(columnLimit, indentWidth, text, parses, std::move(scan)).getReflowReplacements();
 }
 
 }  // namespace zd::StringWrapper

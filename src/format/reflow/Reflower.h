@@ -92,8 +92,10 @@ class Reflower {
   // The parse comes from parses when given. The text must outlive the
   // reflower, which views it.
   Reflower(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
-  // The same over a shared text, which the cache's parse may keep.
-  Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses);
+  // The same over a shared text, which the cache's parse may keep; the
+  // parse walks the scan of the text when one is given.
+  Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses,
+           std::unique_ptr<frontend::ScannedText> scan = nullptr);
 
   // The edits of the three jobs, in their order.
   ReflowEdits getReflowReplacements() const;
@@ -134,6 +136,8 @@ class Reflower {
     std::unordered_map<int, std::vector<std::pair<int, bool>>> chainsByLine_;  // (start, changes)
   };
   std::optional<LineMarkers> lineMarkers(const LineIndex& index, const Chain& chain) const;
+  // The edit that splits one chain, if it changes anything.
+  std::optional<std::pair<Range, String>> chainEdit(const LineIndex& index, const Chain& chain) const;
 
   // Adjacent literals.
   void joinAdjacentLiterals(ReflowEdits& replacements) const;

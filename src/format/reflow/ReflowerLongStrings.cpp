@@ -3,6 +3,10 @@
 // concatenation of literals that fit. A chain whose line ends with
 // end-of-line markers is reflowed with room for them and the markers are
 // spread over its new lines.
+#include <algorithm>
+#include <unordered_map>
+
+#include "base/Errors.h"
 #include "base/NonNlsMarkers.h"
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapperChains.h"
@@ -15,7 +19,17 @@ using frontend::TreePathPtr;
 
 void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<TreePathPtr>& longLiterals,
                                const std::vector<LiteralTree*>& allLiterals) const {
+  // Every long literal of one run of adjacent literals makes the very same
+  // chain, and a long concatenation (a table of messages) holds a great
+  // many of them: each run is flattened and reflowed once, and its edit is
+  // put again for each of its long literals, in their order, since the
+  // order of the puts decides which of two overlapping edits stays.
+  constexpr size_t kNoChain = static_cast<size_t>(-1);
   std::vector<Chain> chains;
+  std::vector<size_t> order;                     // the chain of each long literal, in their order
+  std::unordered_map<int, size_t> chainByStart;  // kNoChain: the run has nothing to split
+  const frontend::Tree* operandsOf = nullptr;
+  std::vector<frontend::ExpressionTree*> operands;
   for (const TreePathPtr& path : longLiterals) {
     // The outermost "+" expression that holds the literal, or the literal.
     TreePathPtr top = path;
@@ -23,14 +37,30 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
       top = top->getParentPath();
     }
     if (!foldedByFrontEnd(top)) continue;
-    auto [flat, firstInChain] = flatten(text(), path, top);
+    // The long literals of one expression come one after the other.
+    if (top->getLeaf() != operandsOf) {
+      operandsOf = top->getLeaf();
+      operands = flattenExpressionTree(top->getLeaf()->as<frontend::ExpressionTree>());
+    }
+    auto at = std::find(operands.begin(), operands.end(), path->getLeaf());
+    verify(at != operands.end());
+    auto [firstOperand, lastOperand] = literalRun(text(), operands, static_cast<size_t>(at - operands.begin()));
+    const int start = getStartPosition(operands[firstOperand]);
+    if (auto seen = chainByStart.find(start); seen != chainByStart.end()) {
+      if (seen->second != kNoChain) order.push_back(seen->second);
+      continue;
+    }
+    std::vector<LiteralTree*> flat;
+    flat.reserve(lastOperand - firstOperand + 1);
+    for (size_t k = firstOperand; k <= lastOperand; ++k) flat.push_back(operands[k]->as<LiteralTree>());
+    const bool firstInChain = firstOperand == 0;
     // The outermost tree that begins on the expression's line.
     TreePathPtr firstLine = top;
     while (firstLine->getParentPath() && onSameLineAsParent(lineMap(), *firstLine)) {
       firstLine = firstLine->getParentPath();
     }
     Chain chain;
-    chain.start = getStartPosition(flat.front());
+    chain.start = start;
     chain.end = getEndPosition(flat.back());
     chain.lineEnd = lineEndFrom(chain.end);
     chain.startColumn = column(chain.start);
@@ -38,45 +68,61 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     chain.firstInChain = firstInChain;
     std::vector<String> components = stringComponents(text(), flat);
     // Every literal of the chain is empty: nothing to split.
-    if (components.empty()) continue;
+    if (components.empty()) {
+      chainByStart.emplace(start, kNoChain);
+      continue;
+    }
     chain.plain = reflow(columnLimit_, indentWidth_, chain.lineEnd - chain.end, components, firstInChain,
                          chain.startColumn, chain.firstLineColumn, u"", u"");
     chain.flat = std::move(flat);
+    chainByStart.emplace(start, chains.size());
+    order.push_back(chains.size());
     chains.push_back(std::move(chain));
   }
 
+  // A chain met again is the same chain at the same start, which the index
+  // never counts as another chain on its line: one entry each is enough.
   const LineIndex index(*this, chains, allLiterals);
-  for (const Chain& chain : chains) {
-    String plain = join(chain, chain.plain, u"", u"");
-    StringView old = text().substr(chain.start, chain.end - chain.start);
-    if (plain == old) continue;  // already in its reflowed form
-    // Continuation lines aligned under a chain that starts in column 0 or 1
-    // would need a negative indentation: such a chain stays as it is.
-    bool continuationFits = continuationColumn(chain) >= 0;
-    std::optional<LineMarkers> markers = lineMarkers(index, chain);
-    if (!markers) {
-      if (!continuationFits && chain.plain.size() > 1) continue;
-      // A line whose markers cannot be renumbered (a comment that holds
-      // other text besides markers, a "//" inside a block comment before
-      // them, another chain on the line that changes too) keeps its chain,
-      // rather than ending up with markers that name the wrong literals.
-      StringView rest = text().substr(chain.end, chain.lineEnd - chain.end);
-      int ci = lineCommentStart(rest);
-      if (ci != -1 && !NonNlsMarkers::numbers(rest.substr(ci)).empty()) continue;
-      replacements.put(Range::closedOpen(chain.start, chain.end), std::move(plain));
-      continue;
+  std::vector<std::optional<std::pair<Range, String>>> edits(chains.size());
+  std::vector<bool> done(chains.size(), false);
+  for (size_t k : order) {
+    if (!done[k]) {
+      edits[k] = chainEdit(index, chains[k]);
+      done[k] = true;
     }
-    std::vector<String> components = stringComponents(text(), chain.flat);
-    String firstLineSuffix = markers->firstLine();
-    String otherLinesSuffix = markers->otherLines();
-    std::vector<String> lines =
-        reflow(columnLimit_, indentWidth_, length(markers->tail(2)), components, chain.firstInChain, chain.startColumn,
-               chain.firstLineColumn, firstLineSuffix, otherLinesSuffix);
-    if (!continuationFits && lines.size() > 1) continue;
-    replacements.put(
-        Range::closedOpen(chain.start, chain.lineEnd),
-        join(chain, lines, firstLineSuffix, otherLinesSuffix) + markers->tail(static_cast<int>(lines.size())));
+    if (edits[k]) replacements.put(edits[k]->first, edits[k]->second);
   }
+}
+
+std::optional<std::pair<Range, String>> Reflower::chainEdit(const LineIndex& index, const Chain& chain) const {
+  String plain = join(chain, chain.plain, u"", u"");
+  StringView old = text().substr(chain.start, chain.end - chain.start);
+  if (plain == old) return std::nullopt;  // already in its reflowed form
+  // Continuation lines aligned under a chain that starts in column 0 or 1
+  // would need a negative indentation: such a chain stays as it is.
+  bool continuationFits = continuationColumn(chain) >= 0;
+  std::optional<LineMarkers> markers = lineMarkers(index, chain);
+  if (!markers) {
+    if (!continuationFits && chain.plain.size() > 1) return std::nullopt;
+    // A line whose markers cannot be renumbered (a comment that holds
+    // other text besides markers, a "//" inside a block comment before
+    // them, another chain on the line that changes too) keeps its chain,
+    // rather than ending up with markers that name the wrong literals.
+    StringView rest = text().substr(chain.end, chain.lineEnd - chain.end);
+    int ci = lineCommentStart(rest);
+    if (ci != -1 && !NonNlsMarkers::numbers(rest.substr(ci)).empty()) return std::nullopt;
+    return std::pair{Range::closedOpen(chain.start, chain.end), std::move(plain)};
+  }
+  std::vector<String> components = stringComponents(text(), chain.flat);
+  String firstLineSuffix = markers->firstLine();
+  String otherLinesSuffix = markers->otherLines();
+  std::vector<String> lines =
+      reflow(columnLimit_, indentWidth_, length(markers->tail(2)), components, chain.firstInChain, chain.startColumn,
+             chain.firstLineColumn, firstLineSuffix, otherLinesSuffix);
+  if (!continuationFits && lines.size() > 1) return std::nullopt;
+  return std::pair{
+      Range::closedOpen(chain.start, chain.lineEnd),
+      join(chain, lines, firstLineSuffix, otherLinesSuffix) + markers->tail(static_cast<int>(lines.size()))};
 }
 
 }  // namespace zd::StringWrapper

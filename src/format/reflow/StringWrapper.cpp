@@ -15,7 +15,10 @@ ReflowLayout layoutOf(const Formatter& formatter) {
   return ReflowLayout{
       4 * formatter.options().indentationMultiplier(),
       [&formatter](const Source& source, const std::vector<Range>& ranges) { return source.format(formatter, ranges); },
-      &formatter.parses()};
+      &formatter.parses(),
+      [&formatter](const Source& source, const std::vector<Range>& ranges, ReflowLayout::Again& again) {
+        return source.format(formatter, ranges, again);
+      }};
 }
 
 }  // namespace
@@ -37,7 +40,25 @@ Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter
 }
 
 Source Source::format(const Formatter& formatter, const std::vector<Range>& characterRanges) const {
-  std::vector<Replacement> replacements = formatter.getFormatReplacements(text_, characterRanges);
+  return withFormatReplacements(formatter.getFormatReplacements(text_, characterRanges));
+}
+
+Source Source::format(const Formatter& formatter, const std::vector<Range>& characterRanges,
+                      std::function<std::optional<Source>(const std::vector<Range>&)>& again) const {
+  std::shared_ptr<const Formatter::Layout> kept;
+  Source formatted = withFormatReplacements(formatter.getFormatReplacements(text_, characterRanges, kept));
+  again = nullptr;
+  if (kept) {
+    again = [source = *this, kept](const std::vector<Range>& ranges) -> std::optional<Source> {
+      std::optional<std::vector<Replacement>> replacements = kept->formatReplacements(ranges);
+      if (!replacements) return std::nullopt;
+      return source.withFormatReplacements(*replacements);
+    };
+  }
+  return formatted;
+}
+
+Source Source::withFormatReplacements(const std::vector<Replacement>& replacements) const {
   String formatted = Utils::applyReplacements(text(), replacements);
   // Laid out as it stood: the new source shares this one's text.
   if (sameText(formatted, text())) return Source(text_, moved(replacements));

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/Range.h"
@@ -53,6 +54,11 @@ struct ReflowLayout {
   std::function<Source(const Source&, const std::vector<Range>&)> format;
   // The parses the passes share with the layout, if any.
   ParseCache* parses = nullptr;
+  // The same as format, also handing out, where it can, the layout of that
+  // source for other ranges of it, kept while the function lives; absent,
+  // every layout is a call of format.
+  using Again = std::function<std::optional<Source>(const std::vector<Range>&)>;
+  std::function<Source(const Source&, const std::vector<Range>&, Again&)> formatKeeping = nullptr;
 };
 // The passes over any layout; the overloads above use the formatter's.
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
@@ -77,6 +83,13 @@ frontend::ParseResult parse(StringView text, bool allowStringFolding);
 bool mayHaveLongLiteral(int columnLimit, StringView line);
 bool mayHaveJoinableLiterals(StringView line);
 bool needWrapping(int columnLimit, StringView text);
+// The lexical pre-test, for a text that needWrapping let through: scans
+// the whole text and tells whether some token could give an edit: a text
+// block, a string literal on a line longer than the column limit, or a
+// string literal, "+" and a string literal on one line. False only for a
+// scan that is complete and clean (ScannedText); the scan can then be
+// handed to the parse.
+bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan);
 // Whether a range touches a line that reflow may change: a line that may
 // hold a long literal or joinable literals, or a line of a text block.
 bool linesNeedWrapping(int columnLimit, StringView text, const RangeSet& ranges);

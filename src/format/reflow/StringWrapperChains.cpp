@@ -77,19 +77,24 @@ std::pair<std::vector<LiteralTree*>, bool> flatten(StringView text, const fronte
     if (operands[k] == literal) i = static_cast<int>(k);
   }
   verify(i != -1);
+  auto [first, last] = literalRun(text, operands, static_cast<size_t>(i));
+  std::vector<LiteralTree*> run;
+  for (size_t k = first; k <= last; ++k) run.push_back(operands[k]->as<LiteralTree>());
+  return {std::move(run), first == 0};
+}
+
+std::pair<size_t, size_t> literalRun(StringView text, const std::vector<ExpressionTree*>& operands, size_t i) {
   auto joinable = [&](const Tree* t) { return isStringLiteral(t) && !isTextBlock(text, t); };
-  int first = i;
+  size_t first = i;
   while (first > 0 && joinable(operands[first - 1]) && noComments(text, operands[first - 1], operands[first])) {
     --first;
   }
-  int last = i;
-  while (last + 1 < static_cast<int>(operands.size()) && joinable(operands[last + 1]) &&
+  size_t last = i;
+  while (last + 1 < operands.size() && joinable(operands[last + 1]) &&
          noComments(text, operands[last], operands[last + 1])) {
     ++last;
   }
-  std::vector<LiteralTree*> run;
-  for (int k = first; k <= last; ++k) run.push_back(operands[k]->as<LiteralTree>());
-  return {std::move(run), first == 0};
+  return {first, last};
 }
 
 std::vector<String> stringComponents(StringView text, const std::vector<LiteralTree*>& run) {

@@ -47,6 +47,9 @@ bool noComments(StringView text, const frontend::Tree* left, const frontend::Tre
 // Fails with a verification error when the literal is no operand there.
 std::pair<std::vector<frontend::LiteralTree*>, bool> flatten(StringView text, const frontend::TreePathPtr& literalPath,
                                                              const frontend::TreePathPtr& topPath);
+// The first and the last index of that run among the operands (as
+// flattenExpressionTree gives them), around the operand at index i.
+std::pair<size_t, size_t> literalRun(StringView text, const std::vector<frontend::ExpressionTree*>& operands, size_t i);
 
 // The pieces of a run's characters: a piece ends just before a blank or an
 // escaped tab, and just after a run of escaped line breaks.

@@ -1,9 +1,12 @@
 // The reflow passes: each reflows, lets the layout lay out the edited
 // regions again, and is proven by comparing the printed trees of the old
 // and the new text parsed with constant string concatenations folded.
+#include <optional>
+
 #include "base/FormatterException.h"
 #include "format/reflow/StringWrapper.h"
 #include "frontend/tree/Pretty.h"
+#include "java/JavaParsing.h"
 #include "java/ParseCache.h"
 
 // The page for new issue reports, named in the message of a failed proof.
@@ -27,37 +30,93 @@ String printedTree(StringView text) {
   return frontend::printTree(parsed.getCompilationUnit());
 }
 
-String printedTree(StringView text, ParseCache* parses) {
-  if (!parses) return printedTree(text);
-  return parses->printedFoldedTree(text, [](StringView t) { return printedTree(t); });
+String printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
+  if (!parses) return printedTree(*text);
+  // The parse of printedTree(StringView), over the shared text and walking
+  // the cache's scan of it when it has one.
+  return parses->printedFoldedTree(text, [&text](StringView, frontend::ScannedText* scan) {
+    frontend::ParseOptions options;
+    options.allowStringFolding = true;
+    options.keepDocComments = true;
+    frontend::ParseResult parsed = frontend::parse(text, options, scan);
+    JavaParsing::checkErrors(parsed);
+    return frontend::printTree(parsed.getCompilationUnit());
+  });
 }
+
+// What a pass knows of the next one. The next pass starts from this
+// pass's result: it finds the reflow edits of that text and lays out their
+// regions. When the result is the very text this pass laid out last (the
+// layout changed nothing), both come from that layout while it is at hand,
+// instead of a layout of the same text all over again.
+struct NextPass {
+  Source source;  // the result it is for
+  ReflowEdits edits;
+  // The layout of the edits' regions, when there are edits and the kept
+  // layout could answer them.
+  std::optional<Source> formatted;
+};
+
+Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
+                std::optional<NextPass>* next);
 
 }  // namespace
 
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
-  Source result = wrapOnce(columnLimit, input, layout, alreadyFormatted);
+  std::optional<NextPass> next;
+  Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, &next);
   if (sameText(result.text(), input.text())) return result;
   for (int pass = 2; pass <= kMaxReflowPasses; ++pass) {
     // Every later pass runs as if the text were not formatted.
-    Source next = wrapOnce(columnLimit, result, layout, false);
-    bool unchanged = sameText(next.text(), result.text());
-    result = std::move(next);
+    Source following = wrapPass(columnLimit, result, layout, false, &next);
+    bool unchanged = sameText(following.text(), result.text());
+    result = std::move(following);
     if (unchanged) break;
   }
   return result;
 }
 
 Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
+  return wrapPass(columnLimit, input, layout, alreadyFormatted, nullptr);
+}
+
+namespace {
+
+Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
+                std::optional<NextPass>* next) {
+  std::optional<NextPass> known;
+  if (next && *next && (*next)->source.sharedText() == input.sharedText() &&
+      (*next)->source.ranges() == input.ranges()) {
+    known = std::move(*next);
+  }
+  if (next) next->reset();
+
   if (!needWrapping(columnLimit, input.text())) return input;
-  ReflowEdits edits = input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
+  ReflowEdits edits =
+      known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
+  if (layout.parses) {
+    // The proof prints the tree of the text the pass starts from, which is
+    // the input wherever the layout of the edited regions leaves it as it
+    // stands, as it nearly always does: that tree is printed now, its parse
+    // walking the scan that the reflower's parse of the input kept, rather
+    // than scanning the input again after the layouts. What fails here
+    // fails again in the proof.
+    if (!input.unchangedBy(edits)) {
+      try {
+        printedTree(input.sharedText(), layout.parses);
+      } catch (const FormatterException&) {
+      }
+    }
+    layout.parses->dropScan();
+  }
 
   Source base = input;
   bool mayBeUnchanged = true;
   if (!alreadyFormatted) {
     // Lay out the regions the edits would touch first, then reflow what the
     // layout made of them.
-    Source formatted = layout.format(input, rangesOf(edits));
+    Source formatted = known && known->formatted ? std::move(*known->formatted) : layout.format(input, rangesOf(edits));
     if (!sameText(formatted.text(), input.text())) {
       base = std::move(formatted);
       edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
@@ -67,28 +126,46 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
   if (mayBeUnchanged && base.unchangedBy(edits)) return base;
 
   Source reflowed = base.apply(edits);
-  Source reformatted = layout.format(reflowed, rangesAfterAppliedReplacements(edits));
+  const std::vector<Range> placed = rangesAfterAppliedReplacements(edits);
+  ReflowLayout::Again again;
+  Source reformatted =
+      next && layout.formatKeeping ? layout.formatKeeping(reflowed, placed, again) : layout.format(reflowed, placed);
   Source result = std::move(reflowed);
   if (!sameText(reformatted.text(), result.text())) {
+    again = nullptr;
     // The layout moved the pieces: the edits are computed once more on the
     // new text. When they change it, their regions are laid out once more
     // too, or a break that only the edited text needed would stay (a joined
     // literal that now fits after the "=" it was broken from); the next pass
     // would not see it, since its pre-test finds nothing to reflow.
-    ReflowEdits again = reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
-    result = reformatted.apply(again);
+    ReflowEdits moreEdits = reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
+    result = reformatted.apply(moreEdits);
     if (!sameText(result.text(), reformatted.text())) {
-      result = layout.format(result, rangesAfterAppliedReplacements(again));
+      result = layout.format(result, rangesAfterAppliedReplacements(moreEdits));
+    }
+  } else if (again && needWrapping(columnLimit, result.text())) {
+    // What fails here fails again in the next pass, after this pass's proof.
+    try {
+      NextPass ahead{result, result.reflowReplacements(columnLimit, layout.indentWidth, layout.parses), std::nullopt};
+      if (!ahead.edits.isEmpty()) ahead.formatted = again(rangesOf(ahead.edits));
+      *next = std::move(ahead);
+    } catch (const FormatterException&) {
+      next->reset();
     }
   }
+  // The kept layout goes before the proof's parses come.
+  again = nullptr;
 
-  String expected = printedTree(base.text(), layout.parses);
-  String actual = printedTree(result.text(), layout.parses);
+  String expected = printedTree(base.sharedText(), layout.parses);
+  String actual = printedTree(result.sharedText(), layout.parses);
   if (actual != expected) {
+    if (next) next->reset();
     throw FormatterException(u"Something has gone terribly wrong. Please file a bug: " + fromUtf8(ZD_NEW_ISSUE_URL) +
                              u"\n\n=== Actual: ===\n" + actual + u"\n=== Expected: ===\n" + expected + u"\n");
   }
   return result;
 }
+
+}  // namespace
 
 }  // namespace zd::StringWrapper

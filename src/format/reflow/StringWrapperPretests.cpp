@@ -4,6 +4,7 @@
 #include "base/UnitSearch.h"
 #include "format/Utils.h"
 #include "format/reflow/StringWrapper.h"
+#include "frontend/lex/JavaScanner.h"
 
 namespace zd::StringWrapper {
 
@@ -44,6 +45,46 @@ bool needWrapping(int columnLimit, StringView text) {
     quote = findUnit(text, start + line.size(), u'"', u'"', u'"');
   }
   return false;
+}
+
+bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan) {
+  using frontend::Token;
+  using frontend::TokenKind;
+  frontend::JavaScanner& scanner = scan.scanner();
+  const StringView text = scanner.text();
+  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
+  // The reflower measures a literal's line from its start to the break
+  // after the literal, breaks being "\n" and "\r" as in the line map.
+  auto onLongLine = [&](const Token& literal) {
+    size_t start = static_cast<size_t>(literal.pos);
+    while (start > 0 && !isBreak(text[start - 1])) --start;
+    size_t end = static_cast<size_t>(literal.endPos);
+    while (end < text.size() && !isBreak(text[end])) ++end;
+    return static_cast<int>(end - start) > columnLimit;
+  };
+  auto sameLine = [&](const Token& a, const Token& b) {
+    for (int i = a.endPos; i < b.pos; ++i) {
+      if (isBreak(text[static_cast<size_t>(i)])) return false;
+    }
+    return true;
+  };
+  const Token* beforePlus = nullptr;  // a string literal followed by "+"
+  const Token* previous = nullptr;
+  bool found = false;
+  // The scan goes on to the end all the same, for the parse to walk.
+  for (; scanner.token().kind != TokenKind::EOF_; scanner.nextToken()) {
+    const Token& token = scanner.token();
+    if (!found && token.kind == TokenKind::STRINGLITERAL) {
+      found = token.isTextBlock || onLongLine(token) || (beforePlus && sameLine(*beforePlus, token));
+    }
+    beforePlus = token.kind == TokenKind::PLUS && previous && previous->kind == TokenKind::STRINGLITERAL &&
+                         !previous->isTextBlock
+                     ? previous
+                     : nullptr;
+    previous = &token;
+  }
+  // Whatever the scan could not read, the parse decides.
+  return found || !scan.isCompleteAndClean();
 }
 
 bool linesNeedWrapping(int columnLimit, StringView text, const RangeSet& ranges) {

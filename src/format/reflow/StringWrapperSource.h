@@ -7,6 +7,7 @@
 // overlapping.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +57,11 @@ class Source {
   // The text with the given ranges formatted, the ranges moved through the
   // formatter's replacements. Throws FormatterException.
   Source format(const Formatter& formatter, const std::vector<Range>& characterRanges) const;
+  // The same; again answers other ranges of this source from the same
+  // layout while it lives (null where the layout is not kept, absent
+  // answers where it cannot answer: Formatter::Layout).
+  Source format(const Formatter& formatter, const std::vector<Range>& characterRanges,
+                std::function<std::optional<Source>(const std::vector<Range>&)>& again) const;
   // Nothing when ranges is absent, else the ranges moved.
   std::optional<RangeSet> moved(const std::vector<Replacement>& replacements) const;
 
@@ -67,6 +73,10 @@ class Source {
   String toString() const;
 
  private:
+  // The text with the formatter's replacements applied, sharing this
+  // text when they change nothing.
+  Source withFormatReplacements(const std::vector<Replacement>& replacements) const;
+
   std::shared_ptr<const String> text_;  // never null
   std::optional<RangeSet> ranges_;
 };

@@ -86,6 +86,15 @@ void expectEveryLiteralMarkedOnce(const String& text) {
 
 class ReflowDriverCases : public ::testing::TestWithParam<DriverCase> {};
 
+// The formatter's layout without the kept layouts: every layout a call of
+// its own.
+ReflowLayout plainLayout(const Formatter& formatter) {
+  return ReflowLayout{
+      4 * formatter.options().indentationMultiplier(),
+      [&formatter](const Source& source, const std::vector<Range>& ranges) { return source.format(formatter, ranges); },
+      &formatter.parses()};
+}
+
 TEST_P(ReflowDriverCases, Wrap) {
   const DriverCase& c = GetParam();
   Formatter formatter;
@@ -95,12 +104,56 @@ TEST_P(ReflowDriverCases, Wrap) {
   } else {
     EXPECT_EQ(toUtf8(result.text()), toUtf8(c.expected)) << c.path;
   }
+  Formatter plain;
+  EXPECT_EQ(toUtf8(wrap(120, Source(c.input), plainLayout(plain), false).text()), toUtf8(result.text()))
+      << "the kept layouts change it";
   EXPECT_EQ(toUtf8(wrap(120, result, formatter).text()), toUtf8(result.text())) << "a second reflow changes it";
   EXPECT_EQ(toUtf8(formatter.formatSource(result.text())), toUtf8(result.text())) << "formatting it again changes it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReflowDriverCases, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<DriverCase>& info) { return info.param.name; });
+
+// A pass whose layout changes nothing hands the next pass the layout of
+// the regions it will edit: the next pass, which re-indents the text block
+// to itself, lays out nothing of its own.
+TEST(ReflowDriverLayouts, TheNextPassOfAnUnchangedTextUsesTheKeptLayout) {
+  const String input =
+      u"class A {\n    String s = \"a\" + \"b\";\n    String t =\n            \"\"\"\n            x\n            "
+      u"\"\"\";\n}\n";
+  Formatter formatter;
+  int formats = 0;
+  int kept = 0;
+  int answered = 0;
+  ReflowLayout counting = plainLayout(formatter);
+  counting.format = [&](const Source& source, const std::vector<Range>& ranges) {
+    ++formats;
+    return source.format(formatter, ranges);
+  };
+  counting.formatKeeping = [&](const Source& source, const std::vector<Range>& ranges, ReflowLayout::Again& again) {
+    ++kept;
+    Source out = source.format(formatter, ranges, again);
+    if (again) {
+      again = [&answered, inner = std::move(again)](const std::vector<Range>& r) {
+        ++answered;
+        return inner(r);
+      };
+    }
+    return out;
+  };
+  Source result = wrap(120, Source(input), counting, false);
+  int plainFormats = 0;
+  ReflowLayout plainCounting = plainLayout(formatter);
+  plainCounting.format = [&](const Source& source, const std::vector<Range>& ranges) {
+    ++plainFormats;
+    return source.format(formatter, ranges);
+  };
+  EXPECT_EQ(toUtf8(wrap(120, Source(input), plainCounting, false).text()), toUtf8(result.text()));
+  EXPECT_NE(result.text().find(u"\"ab\""), String::npos);
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(formats + kept + answered, plainFormats);
+  EXPECT_EQ(formats + kept, plainFormats - 1);
+}
 
 TEST(FormatAndReflow, WithoutLinesToReflowTheReplacementsArePlainFormatting) {
   Formatter formatter;

@@ -9,6 +9,8 @@
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
+#include "frontend/lex/JavaScanner.h"
+#include "java/ParseCache.h"
 
 namespace zd::StringWrapper {
 namespace {
@@ -95,6 +97,56 @@ TEST(StringWrapperPretests, LinesNeedWrappingMarksTextBlocksWhole) {
   EXPECT_TRUE(linesNeedWrapping(20, text, rangeSet({line(3)})));
   EXPECT_TRUE(linesNeedWrapping(20, text, rangeSet({line(6)})));
   EXPECT_FALSE(linesNeedWrapping(20, text, rangeSet({line(7)})));
+}
+
+// The token pre-test answers false only where the reflower finds no edit:
+// it may say true for more texts (a comment between two literals), never
+// for fewer. A text that does not scan cleanly is left to the parse. With
+// a cache, the edits are those of the plain parse whatever the pre-test
+// said.
+TEST(StringWrapperPretests, TokensMayNeedWrappingOnlyWhereTheReflowerMayEdit) {
+  struct Case {
+    const char16_t* text;
+    int limit;
+    bool may;
+  };
+  const Case cases[] = {
+      {u"class A {\n  int x = 1; // a \"quoted\" word in a long comment\n}\n", 20, false},
+      {u"class A {\n  /* \"a\" + \"b\" and a long line of comment */\n}\n", 20, false},
+      {u"class A {\n  char c = '\"' + '\"';\n}\n", 120, false},
+      {u"class A {\n  String s = \"a\"\n      + \"b\";\n}\n", 120, false},
+      {u"class A {\n  int n = \"a\".length() + \"b\".length();\n}\n", 120, false},
+      {u"class A {\n  String s = \"ab\";\n  int abcdefghijklmnopqrstuvwxyz;\n}\n", 20, false},
+      {u"class A {\n  String s = \"a\" + \"b\";\n}\n", 120, true},
+      {u"class A {\n  String s = \"a\" + /* c */ \"b\";\n}\n", 120, true},
+      {u"class A {\n  String s = \"one two three four five\";\n}\n", 20, true},
+      {u"class A {\n  String s = \"\"\"\n    x\"\"\";\n}\n", 120, true},
+      {u"class A {\n  String s = \"a\r\n  + \"b\";\n}\n", 120, true},  // no clean scan
+  };
+  for (const Case& c : cases) {
+    const String text(c.text);
+    frontend::ScannedText scan(text);
+    EXPECT_EQ(tokensMayNeedWrapping(c.limit, scan), c.may) << toUtf8(text);
+    if (c.may) continue;
+    EXPECT_TRUE(getReflowReplacements(c.limit, 8, text).isEmpty()) << toUtf8(text);
+    ParseCache cache;
+    EXPECT_TRUE(getReflowReplacements(c.limit, 8, std::make_shared<const String>(text), &cache).isEmpty());
+  }
+}
+
+TEST(StringWrapperPretests, CachedEditsAreThoseOfThePlainParse) {
+  const char16_t* texts[] = {
+      u"class A {\n  String s = \"a\" + \"b\";\n}\n",
+      u"class A {\n  String s = \"one two three four five six seven\" + x;\n}\n",
+      u"class A {\n  String s = \"\"\"\n      x\n      \"\"\";\n}\n",
+  };
+  for (const char16_t* t : texts) {
+    const String text(t);
+    ParseCache cache;
+    EXPECT_EQ(toReplacements(getReflowReplacements(20, 8, std::make_shared<const String>(text), &cache)),
+              toReplacements(getReflowReplacements(20, 8, text)))
+        << toUtf8(text);
+  }
 }
 
 TEST(StringWrapperRanges, MovePosition) {

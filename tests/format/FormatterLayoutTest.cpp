@@ -1,0 +1,43 @@
+// A kept layout answers other ranges of its text as a call of their own
+// would, and refuses where the modifier orderer would change the text.
+#include <gtest/gtest.h>
+
+#include "format/Formatter.h"
+
+namespace zd {
+namespace {
+
+std::vector<Range> rangeOf(StringView text, StringView piece) {
+  int at = static_cast<int>(text.find(piece));
+  return {Range::closedOpen(at, at + length(piece))};
+}
+
+TEST(FormatterLayout, AnswersOtherRangesAsACallOfTheirOwn) {
+  auto text = std::make_shared<const String>(
+      u"class A {\n  int   a  =  1;\n    void f( ) { g( 1,2 ); }\n  static final int b=2;\n}\n");
+  Formatter formatter;
+  std::shared_ptr<const Formatter::Layout> kept;
+  EXPECT_EQ(formatter.getFormatReplacements(text, rangeOf(*text, u"int   a"), kept),
+            formatter.getFormatReplacements(text, rangeOf(*text, u"int   a")));
+  ASSERT_NE(kept, nullptr);
+  for (StringView piece : {u"g( 1,2 )", u"static final", u"class A", u"}\n"}) {
+    std::optional<std::vector<Replacement>> again = kept->formatReplacements(rangeOf(*text, piece));
+    ASSERT_TRUE(again.has_value()) << toUtf8(piece);
+    EXPECT_EQ(*again, formatter.getFormatReplacements(text, rangeOf(*text, piece))) << toUtf8(piece);
+  }
+}
+
+TEST(FormatterLayout, NotKeptOrNoAnswerWhereModifiersMove) {
+  auto text = std::make_shared<const String>(u"class A {\n  final static int a = 1;\n  int b = 2;\n}\n");
+  Formatter formatter;
+  std::shared_ptr<const Formatter::Layout> kept;
+  formatter.getFormatReplacements(text, rangeOf(*text, u"final static"), kept);
+  EXPECT_EQ(kept, nullptr);
+  formatter.getFormatReplacements(text, rangeOf(*text, u"int b"), kept);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FALSE(kept->formatReplacements(rangeOf(*text, u"final static")).has_value());
+  EXPECT_TRUE(kept->formatReplacements(rangeOf(*text, u"int a")).has_value());
+}
+
+}  // namespace
+}  // namespace zd
