@@ -34,6 +34,8 @@ JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
   // The output is about as long as the input: room for it and an eighth
   // more spares the copies of a growing text.
   text_.reserve(input.getText().size() + input.getText().size() / 8);
+  // About one output line for each input line.
+  ranges_.reserve(static_cast<size_t>(input.getLineCount()) + 16);
 }
 
 void JavaOutput::append(const doc::State& state, StringView text, const Range& range) {
@@ -99,7 +101,7 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
   // it says.
   bool wanted = sawBlankLine;
   if (!isComment(text)) {
-    auto it = inputMetadata_.blankLines().find(lastK_);
+    auto it = inputMetadata_.blankLines().find(lastK_, wishCursor_);
     const BlankLineWanted& wish = it == inputMetadata_.blankLines().end() ? BlankLineWanted::NO : it->second;
     wanted = wish.wanted(state).value_or(sawBlankLine);
   }
@@ -107,7 +109,12 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
 }
 
 void JavaOutput::recordRange(int j, const Range& range) {
-  if (static_cast<int>(ranges_.size()) <= j) ranges_.resize(static_cast<size_t>(j) + 1, EMPTY_RANGE);
+  // Lines are recorded in order, so a new line is nearly always the next one.
+  if (static_cast<int>(ranges_.size()) == j) {
+    ranges_.push_back(EMPTY_RANGE);
+  } else if (static_cast<int>(ranges_.size()) < j) {
+    ranges_.resize(static_cast<size_t>(j) + 1, EMPTY_RANGE);
+  }
   // Both are closed-open: the union runs from the lower to the higher end.
   Range& r = ranges_[j];
   r = r.isEmpty() ? range
