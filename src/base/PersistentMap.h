@@ -58,22 +58,36 @@ class PersistentMap {
       if (p_) ++p_->refs;
     }
     Counted(Counted&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    Counted& operator=(Counted o) noexcept {
-      std::swap(p_, o.p_);
+    // Direct, without the temporary of copy-and-swap: states are moved
+    // very often, four of these each time.
+    Counted& operator=(Counted&& o) noexcept {
+      T* old = p_;
+      p_ = o.p_;
+      o.p_ = nullptr;
+      drop(old);
       return *this;
     }
-    ~Counted() {
-      if (p_ && --p_->refs == 0) {
-        p_->~T();
-        NodePool<T>::release(p_);
-      }
+    Counted& operator=(const Counted& o) noexcept {
+      if (o.p_) ++o.p_->refs;
+      T* old = p_;
+      p_ = o.p_;
+      drop(old);
+      return *this;
     }
+    ~Counted() { drop(p_); }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
    private:
+    static void drop(T* p) {
+      if (p && --p->refs == 0) {
+        p->~T();
+        NodePool<T>::release(p);
+      }
+    }
+
     T* p_ = nullptr;
   };
   using Ref = Counted<Node>;
@@ -123,6 +137,15 @@ class PersistentMap {
 
  public:
   PersistentMap() = default;
+  PersistentMap(const PersistentMap&) = default;
+  PersistentMap& operator=(const PersistentMap&) = default;
+  // A version moved from is empty.
+  PersistentMap(PersistentMap&& o) noexcept : head_(std::move(o.head_)), count_(std::exchange(o.count_, 0)) {}
+  PersistentMap& operator=(PersistentMap&& o) noexcept {
+    head_ = std::move(o.head_);
+    count_ = std::exchange(o.count_, 0);
+    return *this;
+  }
 
   bool isEmpty() const { return !head_; }
 

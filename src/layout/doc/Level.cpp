@@ -299,25 +299,25 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
   return column;
 }
 
-State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, const State& state,
+State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
                           ExplorationNode& explorationNode) {
   // A token only moves the column on by its width (Token::computeBreaks;
   // the width is its length, exact in float32 below kExactWidthLimit), so a
   // run of tokens makes one state rather than one each.
-  State s = state;
+  State& s = state;
   int advance = 0;
   for (Doc* doc : split) {
     if (doc->opKind() == OpKind::TOKEN && doc->getWidth() < kExactWidthLimit) {
       advance += static_cast<int>(doc->getWidth());
       continue;
     }
-    if (advance != 0) s = s.withColumn(s.column() + advance);
+    if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
     advance = 0;
     s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
   }
   // Returned as it is, not through a conditional expression, which would copy it.
-  if (advance != 0) s = s.withColumn(s.column() + advance);
-  return s;
+  if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
+  return state;
 }
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -393,18 +393,18 @@ State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const S
 
 State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                   const SplitsBreaks::Split& split, ExplorationNode& explorationNode) {
-  State s = state;
-  if (const Break* optBreak = split.before) {
+  auto taken = [&](const Break* optBreak) {
     float breakWidth = optBreak->getWidth();
-    bool shouldBreak =
-        optBreak->fillMode() == FillMode::UNIFIED || s.mustBreak() || std::isinf(breakWidth) ||
-        !fitColumn(maxWidth, addColumns(s.column(), toColumn(breakWidth)), split.docs, split.width, split.fitsByWidth);
-    s = optBreak->computeBreaks(s, shouldBreak);
-  }
-  if (s.mustBreak()) s = s.withMustBreak(false);
+    return optBreak->fillMode() == FillMode::UNIFIED || state.mustBreak() || std::isinf(breakWidth) ||
+           !fitColumn(maxWidth, addColumns(state.column(), toColumn(breakWidth)), split.docs, split.width,
+                      split.fitsByWidth);
+  };
+  // Each step below moves the state on rather than copying it.
+  State s = split.before ? split.before->computeBreaks(state, taken(split.before)) : state;
+  if (s.mustBreak()) s = std::move(s).withMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-  s = computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
-  if (!enoughRoom) s = s.withMustBreak(true);
+  s = computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
+  if (!enoughRoom) s = std::move(s).withMustBreak(true);
   return s;
 }
 
