@@ -132,6 +132,30 @@ class PersistentMap {
     Entry* entries() { return std::launder(reinterpret_cast<Entry*>(storage)); }
     const Entry* entries() const { return std::launder(reinterpret_cast<const Entry*>(storage)); }
     bool mayHold(UniqueId id) const { return tree && id <= treeMax; }
+
+    void push(Entry e) {
+      UniqueId id = e.id;
+      new (&entries()[used]) Entry(std::move(e));
+      lowest[used] = used == 0 ? id : std::min(lowest[used - 1], id);
+      highest[used] = used == 0 ? id : std::max(highest[used - 1], id);
+      ++used;
+    }
+    // The index of id among the first n entries, or n.
+    uint32_t indexOf(uint32_t n, UniqueId id) const {
+      // Most keys asked for lie outside the ids of the few set last.
+      if (n == 0 || id < lowest[n - 1] || highest[n - 1] < id) return n;
+      // Searched from the last: the search mostly asks for what it has just set.
+      const Entry* e = entries();
+      for (uint32_t i = n; i-- > 0;) {
+        if (e[i].id == id) return i;
+      }
+      return n;
+    }
+
+    // The lowest and the highest id among the first i + 1 entries: fixed
+    // once written, like the entries.
+    UniqueId lowest[kBuffered];
+    UniqueId highest[kBuffered];
   };
   using HeadRef = Counted<Head>;
 
@@ -154,7 +178,7 @@ class PersistentMap {
     if (!head_) return nullptr;
     UniqueId id = key->id;
     const Entry* e = entries();
-    uint32_t i = indexOf(e, count_, id);
+    uint32_t i = head_->indexOf(count_, id);
     if (i < count_) return &e[i].value;
     if (!head_->mayHold(id)) return nullptr;
     const Node* n = find(head_->tree, id);
@@ -169,16 +193,16 @@ class PersistentMap {
     UniqueId id = key->id;
     if (!head_) {
       HeadRef h = newHead(Ref(), nullptr, 0);
-      new (&h->entries()[h->used++]) Entry{id, key, std::move(value)};
+      h->push(Entry{id, key, std::move(value)});
       return PersistentMap(std::move(h), 1);
     }
     Head* head = head_.get();
     const Entry* e = head->entries();
-    uint32_t i = indexOf(e, count_, id);
+    uint32_t i = head_->indexOf(count_, id);
     if (i < count_) {
       if (e[i].value == value) return *this;
       HeadRef h = newHead(head->tree, e, i);
-      new (&h->entries()[h->used++]) Entry{id, key, std::move(value)};
+      h->push(Entry{id, key, std::move(value)});
       copyInto(*h, e + i + 1, count_ - i - 1);
       return PersistentMap(std::move(h), count_);
     }
@@ -193,11 +217,11 @@ class PersistentMap {
       if (count_ == head->used) {
         // The version that sees the whole buffer: the entry goes in place
         // behind it, unseen by the versions before.
-        new (&head->entries()[head->used++]) Entry{id, key, std::move(value)};
+        head->push(Entry{id, key, std::move(value)});
         return PersistentMap(head_, count_ + 1);
       }
       HeadRef h = newHead(head->tree, e, count_);
-      new (&h->entries()[h->used++]) Entry{id, key, std::move(value)};
+      h->push(Entry{id, key, std::move(value)});
       return PersistentMap(std::move(h), count_ + 1);
     }
     // The buffer is full: it goes into the tree with the new entry.
@@ -211,7 +235,7 @@ class PersistentMap {
     if (!head_) return *this;
     UniqueId id = key->id;
     const Entry* e = entries();
-    uint32_t i = indexOf(e, count_, id);
+    uint32_t i = head_->indexOf(count_, id);
     if (i < count_) {
       if (count_ == 1 && !head_->tree) return PersistentMap();
       HeadRef h = newHead(head_->tree, e, i);
@@ -291,15 +315,6 @@ class PersistentMap {
 
   const Entry* entries() const { return head_->entries(); }
 
-  // The index of id among the n entries from e, or n. Searched from the
-  // last: the search mostly asks for what it has just set.
-  static uint32_t indexOf(const Entry* e, uint32_t n, UniqueId id) {
-    for (uint32_t i = n; i-- > 0;) {
-      if (e[i].id == id) return i;
-    }
-    return n;
-  }
-
   // The buffered entries (and one more, when given) ascending by id, as
   // pointers: sorting moves no entry.
   class Sorted {
@@ -347,7 +362,7 @@ class PersistentMap {
   }
 
   static void copyInto(Head& h, const Entry* from, uint32_t n) {
-    for (uint32_t j = 0; j < n; ++j) new (&h.entries()[h.used++]) Entry(from[j]);
+    for (uint32_t j = 0; j < n; ++j) h.push(Entry(from[j]));
   }
 
   static PersistentMap fromTree(Ref tree) {

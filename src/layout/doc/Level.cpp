@@ -129,17 +129,29 @@ float Level::computeWidth() const {
   for (Doc* doc : docs_) {
     float w = doc->getWidth();
     width += w;
-    byWidth =
-        byWidth && sumsLikeColumns(doc, w) && !(limit && doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit());
-    if (doc->isLevel()) {
-      commentByFirstWord = commentByFirstWord || static_cast<Level*>(doc)->hasCommentByFirstWord();
-    } else if (doc->isComment()) {
-      commentByFirstWord = commentByFirstWord || static_cast<Comment*>(doc)->countsFirstWordOnly();
+    switch (doc->opKind()) {
+      case OpKind::LEVEL: {
+        // Its getWidth above found its own flags.
+        auto* level = static_cast<const Level*>(doc);
+        byWidth = byWidth && level->fitsByWidth_;
+        commentByFirstWord = commentByFirstWord || level->hasCommentByFirstWord_;
+        break;
+      }
+      case OpKind::BREAK:
+        byWidth = byWidth && w >= 0.0f && !(limit && static_cast<Break*>(doc)->hasColumnLimit());
+        break;
+      case OpKind::COMMENT:
+        byWidth = byWidth && w >= 0.0f;
+        commentByFirstWord = commentByFirstWord || static_cast<Comment*>(doc)->countsFirstWordOnly();
+        break;
+      default:
+        byWidth = byWidth && w >= 0.0f;
+        break;
     }
-    Range r = doc->range();
-    if (r.isEmpty()) continue;
-    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
-    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
+    auto [lo, hi] = doc->rangeEndpoints();
+    if (lo == hi) continue;
+    lower = any ? std::min(lower, lo) : lo;
+    upper = any ? std::max(upper, hi) : hi;
     any = true;
   }
   fitsByWidth_ = byWidth;
