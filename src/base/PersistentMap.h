@@ -1,18 +1,23 @@
 // PersistentMap and PersistentSet: immutable sorted maps and sets keyed by
 // objects with unique ids, in ascending id order. An update returns a new
 // version that shares almost everything with the old one, so `set`, `erase`
-// and `get` cost O(log n) and copying a version copies one pointer. The
-// layout state keeps its decisions in them; the search makes very many
-// versions and drops most, so the parts of a version are reference-counted
-// and freed with the last version that uses them.
+// and `get` cost O(log n) and copying a version copies a pointer and a
+// count. The layout state keeps its decisions in them; the search makes very
+// many versions and drops most, so the parts of a version are
+// reference-counted and freed with the last version that uses them.
 //
-// A version is a head: a small sorted buffer of the entries set most
-// recently, and an AVL tree of the others, shared by path copying. A new
-// key goes into a copy of the buffer; a full buffer is merged into the tree
-// at once, which creates only the tree nodes on the paths to the places
-// where its keys go (the keys the search sets one after another lie close
-// together, so these paths are few) instead of a path per key. Keys already
-// in the tree are updated there.
+// A version is a head and a count: the head holds a small buffer of the
+// entries set most recently, in the order they were set, and an AVL tree of
+// the others, shared by path copying; the version sees the first `count`
+// buffered entries. Versions made one from another by setting new keys (as
+// the search does, laying docs out one after another) share one head: a new
+// key set on the version that sees the whole buffer is written in place
+// behind it, which the older versions, seeing fewer, never notice. A new key
+// set on an older version goes into a copy of the buffer. A full buffer is
+// sorted and merged into the tree at once, which creates only the tree nodes
+// on the paths to the places where its keys go (the keys the search sets one
+// after another lie close together, so these paths are few) instead of a
+// path per key. Keys already in the tree are updated there.
 //
 // A slice (the entries whose ids lie in a closed interval) is cut out of a
 // version, and put into another version that has no entries in its
@@ -53,22 +58,36 @@ class PersistentMap {
       if (p_) ++p_->refs;
     }
     Counted(Counted&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    Counted& operator=(Counted o) noexcept {
-      std::swap(p_, o.p_);
+    // Direct, without the temporary of copy-and-swap: states are moved
+    // very often, four of these each time.
+    Counted& operator=(Counted&& o) noexcept {
+      T* old = p_;
+      p_ = o.p_;
+      o.p_ = nullptr;
+      drop(old);
       return *this;
     }
-    ~Counted() {
-      if (p_ && --p_->refs == 0) {
-        p_->~T();
-        NodePool<T>::release(p_);
-      }
+    Counted& operator=(const Counted& o) noexcept {
+      if (o.p_) ++o.p_->refs;
+      T* old = p_;
+      p_ = o.p_;
+      drop(old);
+      return *this;
     }
+    ~Counted() { drop(p_); }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
    private:
+    static void drop(T* p) {
+      if (p && --p->refs == 0) {
+        p->~T();
+        NodePool<T>::release(p);
+      }
+    }
+
     T* p_ = nullptr;
   };
   using Ref = Counted<Node>;
@@ -90,29 +109,67 @@ class PersistentMap {
   };
 
   // How many entries a head buffers before they go into the tree: a longer
-  // buffer makes fewer merges but longer copies.
-  static constexpr uint32_t kBuffered = 8;
+  // buffer makes fewer merges but longer copies when a version that does not
+  // see the whole buffer is updated.
+  static constexpr uint32_t kBuffered = 32;
 
-  // One version: the buffered entries, ascending by id, none of whose keys
-  // is in the tree, and the tree.
+  // The buffer of the versions that share it: `used` entries with distinct
+  // keys, in the order they were set, none of whose keys is in the tree. A
+  // version sees a prefix of them.
   struct Head {
     uint32_t refs = 1;
-    uint32_t count = 0;
+    uint32_t used = 0;
     Ref tree;
+    // The largest id in the tree: keys above it need no search there.
+    UniqueId treeMax = 0;
     alignas(Entry) unsigned char storage[kBuffered * sizeof(Entry)];
 
-    Head() = default;
+    explicit Head(Ref t) : tree(std::move(t)) {
+      if (tree) treeMax = maxId(tree);
+    }
     Head(const Head&) = delete;
-    ~Head() { std::destroy_n(entries(), count); }
+    ~Head() { std::destroy_n(entries(), used); }
     Entry* entries() { return std::launder(reinterpret_cast<Entry*>(storage)); }
     const Entry* entries() const { return std::launder(reinterpret_cast<const Entry*>(storage)); }
-    const Entry* begin() const { return entries(); }
-    const Entry* end() const { return entries() + count; }
+    bool mayHold(UniqueId id) const { return tree && id <= treeMax; }
+
+    void push(Entry e) {
+      UniqueId id = e.id;
+      new (&entries()[used]) Entry(std::move(e));
+      lowest[used] = used == 0 ? id : std::min(lowest[used - 1], id);
+      highest[used] = used == 0 ? id : std::max(highest[used - 1], id);
+      ++used;
+    }
+    // The index of id among the first n entries, or n.
+    uint32_t indexOf(uint32_t n, UniqueId id) const {
+      // Most keys asked for lie outside the ids of the few set last.
+      if (n == 0 || id < lowest[n - 1] || highest[n - 1] < id) return n;
+      // Searched from the last: the search mostly asks for what it has just set.
+      const Entry* e = entries();
+      for (uint32_t i = n; i-- > 0;) {
+        if (e[i].id == id) return i;
+      }
+      return n;
+    }
+
+    // The lowest and the highest id among the first i + 1 entries: fixed
+    // once written, like the entries.
+    UniqueId lowest[kBuffered];
+    UniqueId highest[kBuffered];
   };
   using HeadRef = Counted<Head>;
 
  public:
   PersistentMap() = default;
+  PersistentMap(const PersistentMap&) = default;
+  PersistentMap& operator=(const PersistentMap&) = default;
+  // A version moved from is empty.
+  PersistentMap(PersistentMap&& o) noexcept : head_(std::move(o.head_)), count_(std::exchange(o.count_, 0)) {}
+  PersistentMap& operator=(PersistentMap&& o) noexcept {
+    head_ = std::move(o.head_);
+    count_ = std::exchange(o.count_, 0);
+    return *this;
+  }
 
   bool isEmpty() const { return !head_; }
 
@@ -120,9 +177,10 @@ class PersistentMap {
   const V* get(const K* key) const {
     if (!head_) return nullptr;
     UniqueId id = key->id;
-    for (const Entry& e : *head_) {
-      if (e.id == id) return &e.value;
-    }
+    const Entry* e = entries();
+    uint32_t i = head_->indexOf(count_, id);
+    if (i < count_) return &e[i].value;
+    if (!head_->mayHold(id)) return nullptr;
     const Node* n = find(head_->tree, id);
     return n ? &n->value : nullptr;
   }
@@ -132,58 +190,70 @@ class PersistentMap {
   // A version with key mapped to value; this very version when key is
   // already mapped to an equal value.
   PersistentMap set(const K* key, V value) const {
-    Entry entry{key->id, key, std::move(value)};
-    if (!head_) return PersistentMap(withEntry(Ref(), nullptr, 0, std::move(entry), false));
-    // The first buffered entry not below the key.
-    uint32_t i = 0;
-    while (i < head_->count && head_->entries()[i].id < entry.id) ++i;
-    if (i < head_->count && head_->entries()[i].id == entry.id) {
-      if (head_->entries()[i].value == entry.value) return *this;
-      return PersistentMap(withEntry(head_->tree, head_.get(), i, std::move(entry), true));
+    UniqueId id = key->id;
+    if (!head_) {
+      HeadRef h = newHead(Ref(), nullptr, 0);
+      h->push(Entry{id, key, std::move(value)});
+      return PersistentMap(std::move(h), 1);
     }
-    if (const Node* n = find(head_->tree, entry.id)) {
-      if (n->value == entry.value) return *this;
-      return PersistentMap(
-          withEntry(insert(head_->tree, entry.id, key, std::move(entry.value)), head_.get(), 0, std::nullopt, false));
+    Head* head = head_.get();
+    const Entry* e = head->entries();
+    uint32_t i = head_->indexOf(count_, id);
+    if (i < count_) {
+      if (e[i].value == value) return *this;
+      HeadRef h = newHead(head->tree, e, i);
+      h->push(Entry{id, key, std::move(value)});
+      copyInto(*h, e + i + 1, count_ - i - 1);
+      return PersistentMap(std::move(h), count_);
     }
-    if (head_->count < kBuffered) return PersistentMap(withEntry(head_->tree, head_.get(), i, std::move(entry), false));
+    if (head->mayHold(id)) {
+      if (const Node* n = find(head->tree, id)) {
+        if (n->value == value) return *this;
+        HeadRef h = newHead(insert(head->tree, id, key, std::move(value)), e, count_);
+        return PersistentMap(std::move(h), count_);
+      }
+    }
+    if (count_ < kBuffered) {
+      if (count_ == head->used) {
+        // The version that sees the whole buffer: the entry goes in place
+        // behind it, unseen by the versions before.
+        head->push(Entry{id, key, std::move(value)});
+        return PersistentMap(head_, count_ + 1);
+      }
+      HeadRef h = newHead(head->tree, e, count_);
+      h->push(Entry{id, key, std::move(value)});
+      return PersistentMap(std::move(h), count_ + 1);
+    }
     // The buffer is full: it goes into the tree with the new entry.
-    alignas(Entry) unsigned char storage[(kBuffered + 1) * sizeof(Entry)];
-    Entry* merged = std::launder(reinterpret_cast<Entry*>(storage));
-    const Entry* buffered = head_->entries();
-    std::uninitialized_copy(buffered, buffered + i, merged);
-    new (&merged[i]) Entry(std::move(entry));
-    std::uninitialized_copy(buffered + i, buffered + kBuffered, merged + i + 1);
-    Ref tree = insertRun(head_->tree, merged, kBuffered + 1);
-    std::destroy_n(merged, kBuffered + 1);
-    return fromTree(std::move(tree));
+    Entry entry{id, key, std::move(value)};
+    Sorted merged(e, count_, &entry);
+    return fromTree(withRun(head->tree, merged.begin(), merged.size()));
   }
 
   // A version without key; this very version when key is absent.
   PersistentMap erase(const K* key) const {
     if (!head_) return *this;
     UniqueId id = key->id;
-    for (const Entry& e : *head_) {
-      if (e.id != id) continue;
-      if (head_->count == 1 && !head_->tree) return PersistentMap();
-      HeadRef h(new (NodePool<Head>::allocate()) Head());
-      h->tree = head_->tree;
-      for (const Entry& kept : *head_) {
-        if (&kept != &e) new (&h->entries()[h->count++]) Entry{kept.id, kept.key, kept.value};
-      }
-      return PersistentMap(std::move(h));
+    const Entry* e = entries();
+    uint32_t i = head_->indexOf(count_, id);
+    if (i < count_) {
+      if (count_ == 1 && !head_->tree) return PersistentMap();
+      HeadRef h = newHead(head_->tree, e, i);
+      copyInto(*h, e + i + 1, count_ - i - 1);
+      return PersistentMap(std::move(h), count_ - 1);
     }
-    if (!find(head_->tree, id)) return *this;
+    if (!head_->mayHold(id) || !find(head_->tree, id)) return *this;
     Ref tree = remove(head_->tree, id);
-    if (!tree && head_->count == 0) return PersistentMap();
-    return PersistentMap(withEntry(std::move(tree), head_.get(), 0, std::nullopt, false));
+    if (!tree && count_ == 0) return PersistentMap();
+    return PersistentMap(newHead(std::move(tree), e, count_), count_);
   }
 
   // Whether some key's id lies in [lo, hi].
   bool hasKeysIn(UniqueId lo, UniqueId hi) const {
     if (!head_) return false;
-    for (const Entry& e : *head_) {
-      if (lo <= e.id && e.id <= hi) return true;
+    const Entry* e = entries();
+    for (uint32_t i = 0; i < count_; ++i) {
+      if (lo <= e[i].id && e[i].id <= hi) return true;
     }
     return treeHasKeysIn(head_->tree, lo, hi);
   }
@@ -206,7 +276,7 @@ class PersistentMap {
   }
 
   // True when both versions are one (a cheap identity test).
-  bool sameAs(const PersistentMap& other) const { return head_.get() == other.head_.get(); }
+  bool sameAs(const PersistentMap& other) const { return head_.get() == other.head_.get() && count_ == other.count_; }
 
   // Calls f(key, value) in ascending id order.
   template <typename F>
@@ -241,35 +311,71 @@ class PersistentMap {
   // An AVL tree of n nodes is less than 1.45 log2(n + 2) high.
   static constexpr int kMaxHeight = 96;
 
-  explicit PersistentMap(HeadRef head) : head_(std::move(head)) {}
+  PersistentMap(HeadRef head, uint32_t count) : head_(std::move(head)), count_(count) {}
 
-  // A head over tree buffering the entries of from (none when from is
-  // null) with entry, when given, put at index i: inserted there, or
-  // replacing the entry there.
-  static HeadRef withEntry(Ref tree, const Head* from, uint32_t i, std::optional<Entry> entry, bool replace) {
-    HeadRef h(new (NodePool<Head>::allocate()) Head());
-    h->tree = std::move(tree);
-    Entry* out = h->entries();
-    uint32_t count = from ? from->count : 0;
-    for (uint32_t j = 0; j <= count; ++j) {
-      if (j == i && entry) new (&out[h->count++]) Entry(std::move(*entry));
-      if (j == count) break;
-      if (j == i && entry && replace) continue;
-      new (&out[h->count++]) Entry(from->entries()[j]);
+  const Entry* entries() const { return head_->entries(); }
+
+  // The buffered entries (and one more, when given) ascending by id, as
+  // pointers: sorting moves no entry.
+  class Sorted {
+   public:
+    Sorted(const Entry* e, uint32_t n, const Entry* extra = nullptr) {
+      for (uint32_t i = 0; i < n; ++i) add(&e[i]);
+      if (extra) add(extra);
     }
+    const Entry* const* begin() const { return items_; }
+    size_t size() const { return n_; }
+
+   private:
+    // The search sets keys in a few ascending runs: insertion from the back
+    // barely moves anything then.
+    void add(const Entry* e) {
+      uint32_t j = n_++;
+      for (; j > 0 && e->id < items_[j - 1]->id; --j) items_[j] = items_[j - 1];
+      items_[j] = e;
+    }
+
+    const Entry* items_[kBuffered + 1];
+    uint32_t n_ = 0;
+  };
+
+  // t with the m entries from e added (as insertRun). Keys set left to right
+  // often all lie above the tree's: the run then joins it on the right,
+  // along one path.
+  static Ref withRun(const Ref& t, const Entry* const* e, size_t m) {
+    if (m == 0) return t;
+    if (t && e[0]->id <= maxId(t)) return insertRun(t, e, m);
+    return join(t, e[0]->id, e[0]->key, e[0]->value, build(e + 1, m - 1));
+  }
+
+  static UniqueId maxId(const Ref& t) {
+    const Node* n = t.get();
+    while (n->right) n = n->right.get();
+    return n->id;
+  }
+
+  // A head over tree buffering copies of the n entries from `from`.
+  static HeadRef newHead(Ref tree, const Entry* from, uint32_t n) {
+    HeadRef h(new (NodePool<Head>::allocate()) Head(std::move(tree)));
+    copyInto(*h, from, n);
     return h;
+  }
+
+  static void copyInto(Head& h, const Entry* from, uint32_t n) {
+    for (uint32_t j = 0; j < n; ++j) h.push(Entry(from[j]));
   }
 
   static PersistentMap fromTree(Ref tree) {
     if (!tree) return PersistentMap();
-    return PersistentMap(withEntry(std::move(tree), nullptr, 0, std::nullopt, false));
+    return PersistentMap(newHead(std::move(tree), nullptr, 0), 0);
   }
 
   // The tree of all entries, the buffered ones merged in.
   Ref wholeTree() const {
     if (!head_) return Ref();
-    if (head_->count == 0) return head_->tree;
-    return insertRun(head_->tree, head_->begin(), head_->count);
+    if (count_ == 0) return head_->tree;
+    Sorted buffered(entries(), count_);
+    return withRun(head_->tree, buffered.begin(), buffered.size());
   }
 
   // One entry met in order: a tree node's or a buffered one.
@@ -287,13 +393,18 @@ class PersistentMap {
     explicit Cursor(const PersistentMap& map) {
       if (!map.head_) return;
       n_ = map.head_->tree.get();
-      buffered_ = map.head_->begin();
-      bufferEnd_ = map.head_->end();
+      const Entry* e = map.entries();
+      for (uint32_t i = 0; i < map.count_; ++i) {
+        // Sorted by id as they come in.
+        uint32_t j = bufferCount_++;
+        for (; j > 0 && e[i].id < buffered_[j - 1]->id; --j) buffered_[j] = buffered_[j - 1];
+        buffered_[j] = &e[i];
+      }
     }
     Item next() {
       if (!pending_) pending_ = nextInTree();
-      if (buffered_ != bufferEnd_ && (!pending_ || buffered_->id < pending_->id)) {
-        const Entry& e = *buffered_++;
+      if (nextBuffered_ != bufferCount_ && (!pending_ || buffered_[nextBuffered_]->id < pending_->id)) {
+        const Entry& e = *buffered_[nextBuffered_++];
         return Item{e.id, e.key, &e.value};
       }
       if (!pending_) return Item();
@@ -318,8 +429,9 @@ class PersistentMap {
     int top_ = 0;
     Node* n_ = nullptr;
     Node* pending_ = nullptr;
-    const Entry* buffered_ = nullptr;
-    const Entry* bufferEnd_ = nullptr;
+    const Entry* buffered_[kBuffered];
+    uint32_t bufferCount_ = 0;
+    uint32_t nextBuffered_ = 0;
   };
 
   static const Node* find(const Ref& t, UniqueId id) {
@@ -388,20 +500,20 @@ class PersistentMap {
   }
 
   // A balanced tree of the m entries from e, ascending by id.
-  static Ref build(const Entry* e, size_t m) {
+  static Ref build(const Entry* const* e, size_t m) {
     if (m == 0) return Ref();
     size_t mid = m / 2;
-    return make(e[mid].id, e[mid].key, e[mid].value, build(e, mid), build(e + mid + 1, m - mid - 1));
+    return make(e[mid]->id, e[mid]->key, e[mid]->value, build(e, mid), build(e + mid + 1, m - mid - 1));
   }
 
   // t with the m entries from e added: ascending by id, none of their keys
   // in t. Only the nodes on the paths to the gaps that receive entries are
   // made again.
-  static Ref insertRun(const Ref& t, const Entry* e, size_t m) {
+  static Ref insertRun(const Ref& t, const Entry* const* e, size_t m) {
     if (m == 0) return t;
     if (!t) return build(e, m);
     size_t below = 0;
-    while (below < m && e[below].id < t->id) ++below;
+    while (below < m && e[below]->id < t->id) ++below;
     if (below == 0) return join(t->left, t->id, t->key, t->value, insertRun(t->right, e, m));
     if (below == m) return join(insertRun(t->left, e, m), t->id, t->key, t->value, t->right);
     return join(insertRun(t->left, e, below), t->id, t->key, t->value, insertRun(t->right, e + below, m - below));
@@ -458,6 +570,7 @@ class PersistentMap {
   }
 
   HeadRef head_;
+  uint32_t count_ = 0;
 };
 
 template <typename K>

@@ -12,6 +12,13 @@ namespace zd {
 
 namespace {
 
+// Newlines::isNewline, asked of every text written: most are tokens, whose
+// first unit settles it.
+bool isLineBreak(StringView text) {
+  if (text.empty() || (text[0] != u'\n' && text[0] != u'\r')) return false;
+  return text.size() == 1 || (text.size() == 2 && text[0] == u'\r' && text[1] == u'\n');
+}
+
 bool isComment(StringView text) { return text.starts_with(u"//") || text.starts_with(u"/*"); }
 
 bool isAllWhitespace(StringView text) {
@@ -34,11 +41,13 @@ JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
   // The output is about as long as the input: room for it and an eighth
   // more spares the copies of a growing text.
   text_.reserve(input.getText().size() + input.getText().size() / 8);
+  // About one output line for each input line.
+  ranges_.reserve(static_cast<size_t>(input.getLineCount()) + 16);
 }
 
 void JavaOutput::append(const doc::State& state, StringView text, const Range& range) {
   if (!range.isEmpty()) wishBlankLine(state, text, range);
-  if (Newlines::isNewline(text)) {
+  if (isLineBreak(text)) {
     // Further line breaks do not add up.
     if (newlinesPending_ == 0) newlinesPending_ = 1;
     spacesPending_.clear();
@@ -99,7 +108,7 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
   // it says.
   bool wanted = sawBlankLine;
   if (!isComment(text)) {
-    auto it = inputMetadata_.blankLines().find(lastK_);
+    auto it = inputMetadata_.blankLines().find(lastK_, wishCursor_);
     const BlankLineWanted& wish = it == inputMetadata_.blankLines().end() ? BlankLineWanted::NO : it->second;
     wanted = wish.wanted(state).value_or(sawBlankLine);
   }
@@ -107,7 +116,12 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
 }
 
 void JavaOutput::recordRange(int j, const Range& range) {
-  if (static_cast<int>(ranges_.size()) <= j) ranges_.resize(static_cast<size_t>(j) + 1, EMPTY_RANGE);
+  // Lines are recorded in order, so a new line is nearly always the next one.
+  if (static_cast<int>(ranges_.size()) == j) {
+    ranges_.push_back(EMPTY_RANGE);
+  } else if (static_cast<int>(ranges_.size()) < j) {
+    ranges_.resize(static_cast<size_t>(j) + 1, EMPTY_RANGE);
+  }
   // Both are closed-open: the union runs from the lower to the higher end.
   Range& r = ranges_[j];
   r = r.isEmpty() ? range

@@ -91,6 +91,8 @@ class JavaOutput final : public Output {
   int newlinesPending_ = 0;
   int iLine_ = 0;
   int lastK_ = -1;
+  // Where the last blank-line wish was looked up.
+  size_t wishCursor_ = 0;
 };
 
 }  // namespace zd

@@ -158,6 +158,47 @@ TEST(PersistentMapTest, RunsOfKeysKeepEveryValueOnceAndFreeIt) {
   }
 }
 
+// Versions made one from another share the buffer of recent entries: a
+// branch taken from an older version, while a newer one goes on from it,
+// must neither see the newer entries nor show its own in them, before and
+// after the buffer fills and goes into the tree.
+TEST(PersistentMapTest, BranchesFromOlderVersionsStayApart) {
+  std::vector<std::unique_ptr<Key>> keys;
+  for (int i = 0; i < 300; ++i) keys.push_back(std::make_unique<Key>());
+  std::vector<PersistentMap<Key, int>> chain{PersistentMap<Key, int>()};
+  std::vector<PersistentMap<Key, int>> branches;
+  std::vector<std::map<UniqueId, int>> chainModels{{}}, branchModels;
+  for (int step = 0; step < 150; ++step) {
+    // The chain takes every other key; a branch from a few versions back
+    // takes one from the far end, as a second run of ids.
+    chain.push_back(chain.back().set(keys[2 * step].get(), step));
+    chainModels.push_back(chainModels.back());
+    chainModels.back()[keys[2 * step]->id] = step;
+    size_t from = chain.size() - 1 - static_cast<size_t>(step % 4);
+    const Key* other = keys[299 - step].get();
+    branches.push_back(chain[from].set(other, -step));
+    branchModels.push_back(chainModels[from]);
+    branchModels.back()[other->id] = -step;
+  }
+  auto contents = [](const PersistentMap<Key, int>& m) {
+    std::map<UniqueId, int> seen;
+    m.forEach([&](const Key* k, int value) { seen[k->id] = value; });
+    return seen;
+  };
+  for (size_t v = 0; v < chain.size(); ++v) EXPECT_EQ(contents(chain[v]), chainModels[v]) << "chain " << v;
+  for (size_t v = 0; v < branches.size(); ++v) {
+    EXPECT_EQ(contents(branches[v]), branchModels[v]) << "branch " << v;
+    for (auto& key : keys) {
+      const int* got = branches[v].get(key.get());
+      auto it = branchModels[v].find(key->id);
+      ASSERT_EQ(got != nullptr, it != branchModels[v].end()) << "branch " << v;
+      if (got) {
+        EXPECT_EQ(*got, it->second);
+      }
+    }
+  }
+}
+
 TEST(PersistentMapTest, UpdatesThatChangeNothingReturnTheSameVersion) {
   Key a, b;
   PersistentMap<Key, int> m = PersistentMap<Key, int>().set(&a, 1);

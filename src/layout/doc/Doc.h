@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cmath>
+#include <utility>
 
 #include "base/HasUniqueId.h"
 #include "base/Range.h"
@@ -68,6 +69,12 @@ class Doc : public HasUniqueId, public Op {
       rangeKnown_ = true;
     }
     return Range::closedOpen(rangeLower_, rangeUpper_);
+  }
+  // The endpoints of range(), lower first (equal when it is empty), without
+  // making a Range: a level's first walk reads them for each of its docs.
+  std::pair<int, int> rangeEndpoints() const {
+    if (!rangeKnown_) range();
+    return {rangeLower_, rangeUpper_};
   }
 
   // Lays the doc out from state within maxWidth columns; levels record their

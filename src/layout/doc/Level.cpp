@@ -129,17 +129,29 @@ float Level::computeWidth() const {
   for (Doc* doc : docs_) {
     float w = doc->getWidth();
     width += w;
-    byWidth =
-        byWidth && sumsLikeColumns(doc, w) && !(limit && doc->isBreak() && static_cast<Break*>(doc)->hasColumnLimit());
-    if (doc->isLevel()) {
-      commentByFirstWord = commentByFirstWord || static_cast<Level*>(doc)->hasCommentByFirstWord();
-    } else if (doc->isComment()) {
-      commentByFirstWord = commentByFirstWord || static_cast<Comment*>(doc)->countsFirstWordOnly();
+    switch (doc->opKind()) {
+      case OpKind::LEVEL: {
+        // Its getWidth above found its own flags.
+        auto* level = static_cast<const Level*>(doc);
+        byWidth = byWidth && level->fitsByWidth_;
+        commentByFirstWord = commentByFirstWord || level->hasCommentByFirstWord_;
+        break;
+      }
+      case OpKind::BREAK:
+        byWidth = byWidth && w >= 0.0f && !(limit && static_cast<Break*>(doc)->hasColumnLimit());
+        break;
+      case OpKind::COMMENT:
+        byWidth = byWidth && w >= 0.0f;
+        commentByFirstWord = commentByFirstWord || static_cast<Comment*>(doc)->countsFirstWordOnly();
+        break;
+      default:
+        byWidth = byWidth && w >= 0.0f;
+        break;
     }
-    Range r = doc->range();
-    if (r.isEmpty()) continue;
-    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
-    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
+    auto [lo, hi] = doc->rangeEndpoints();
+    if (lo == hi) continue;
+    lower = any ? std::min(lower, lo) : lo;
+    upper = any ? std::max(upper, hi) : hi;
     any = true;
   }
   fitsByWidth_ = byWidth;
@@ -299,25 +311,25 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
   return column;
 }
 
-State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, const State& state,
+State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
                           ExplorationNode& explorationNode) {
   // A token only moves the column on by its width (Token::computeBreaks;
   // the width is its length, exact in float32 below kExactWidthLimit), so a
   // run of tokens makes one state rather than one each.
-  State s = state;
+  State& s = state;
   int advance = 0;
   for (Doc* doc : split) {
     if (doc->opKind() == OpKind::TOKEN && doc->getWidth() < kExactWidthLimit) {
       advance += static_cast<int>(doc->getWidth());
       continue;
     }
-    if (advance != 0) s = s.withColumn(s.column() + advance);
+    if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
     advance = 0;
     s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
   }
   // Returned as it is, not through a conditional expression, which would copy it.
-  if (advance != 0) s = s.withColumn(s.column() + advance);
-  return s;
+  if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
+  return state;
 }
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -393,18 +405,18 @@ State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const S
 
 State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                   const SplitsBreaks::Split& split, ExplorationNode& explorationNode) {
-  State s = state;
-  if (const Break* optBreak = split.before) {
+  auto taken = [&](const Break* optBreak) {
     float breakWidth = optBreak->getWidth();
-    bool shouldBreak =
-        optBreak->fillMode() == FillMode::UNIFIED || s.mustBreak() || std::isinf(breakWidth) ||
-        !fitColumn(maxWidth, addColumns(s.column(), toColumn(breakWidth)), split.docs, split.width, split.fitsByWidth);
-    s = optBreak->computeBreaks(s, shouldBreak);
-  }
-  if (s.mustBreak()) s = s.withMustBreak(false);
+    return optBreak->fillMode() == FillMode::UNIFIED || state.mustBreak() || std::isinf(breakWidth) ||
+           !fitColumn(maxWidth, addColumns(state.column(), toColumn(breakWidth)), split.docs, split.width,
+                      split.fitsByWidth);
+  };
+  // Each step below moves the state on rather than copying it.
+  State s = split.before ? split.before->computeBreaks(state, taken(split.before)) : state;
+  if (s.mustBreak()) s = std::move(s).withMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-  s = computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
-  if (!enoughRoom) s = s.withMustBreak(true);
+  s = computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
+  if (!enoughRoom) s = std::move(s).withMustBreak(true);
   return s;
 }
 

@@ -114,8 +114,8 @@ class Level final : public Doc {
   // level's rules (inner levels by their own), or nothing.
   std::optional<int> tryToFitOnOneLine(int maxWidth, const State& state, std::span<Doc* const> docs) const;
   // Each doc of split laid out in turn.
-  static State computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split,
-                            const State& state, ExplorationNode& explorationNode);
+  static State computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
+                            ExplorationNode& explorationNode);
   // The direct docs that are levels and do not start EMPTY, in order.
   std::span<Level* const> getNonEmptyInnerLevels() const;
   // The ids of the breaks, levels and comments inside this level.

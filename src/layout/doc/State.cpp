@@ -64,17 +64,27 @@ StringView State::getTokText(const Comment* comment) const {
   return s ? StringView(s->text()) : comment->flat();
 }
 
-State State::withColumn(int column) const {
+State State::withColumn(int column) const& {
   if (column == column_) return *this;
   State s = *this;
   s.column_ = column;
   return s;
 }
 
-State State::withMustBreak(bool mustBreak) const {
+State State::withMustBreak(bool mustBreak) const& {
   State s = *this;
   s.mustBreak_ = mustBreak;
   return s;
+}
+
+State State::withColumn(int column) && {
+  column_ = column;
+  return std::move(*this);
+}
+
+State State::withMustBreak(bool mustBreak) && {
+  mustBreak_ = mustBreak;
+  return std::move(*this);
 }
 
 State State::withIndentIncrementedBy(const Indent* plusIndent) const {

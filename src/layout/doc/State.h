@@ -112,8 +112,13 @@ class State {
   LayoutInputs layoutInputs() const { return {lastIndent_, indent_, column_, mustBreak_, breakTagsTaken_}; }
 
   // This very state when column is the current one.
-  State withColumn(int column) const;
-  State withMustBreak(bool mustBreak) const;
+  State withColumn(int column) const&;
+  State withMustBreak(bool mustBreak) const&;
+  // The same on a state about to be dropped (std::move(s).withColumn(c)):
+  // it is changed and moved on, where a copy would count references up and
+  // down again for its four structures.
+  State withColumn(int column) &&;
+  State withMustBreak(bool mustBreak) &&;
   // indent + plusIndent evaluated on this state (not clamped); clears mustBreak.
   State withIndentIncrementedBy(const Indent* plusIndent) const;
   // indent back to lastIndent; clears mustBreak.

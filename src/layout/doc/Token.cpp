@@ -15,8 +15,14 @@ Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Inde
       plusIndentCommentsBefore_(plusIndentCommentsBefore),
       breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
   if (!plusIndentCommentsBefore_) throw NullValueError(std::string("plusIndentCommentsBefore"));
-  // Known now; the search asks for them of every token.
-  fillCaches(Token::computeWidth(), Token::computeRange());
+  // Known now; the search asks for them of every token. Worked out here as
+  // computeWidth and computeRange do, without their calls: a token doc is
+  // made for every token.
+  const Tok& tok = token_.getTok();
+  StringView text = tok.getSourceText();
+  bool textBlock = text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
+  int index = tok.getIndex();
+  fillCaches(textBlock ? 3.0f : static_cast<float>(text.size()), Range::closedOpen(index, index + 1));
 }
 
 Range Token::computeRange() const {

@@ -18,6 +18,29 @@ BlankLineWishes::const_iterator BlankLineWishes::find(int k) const {
   return it != entries_.end() && it->first == k ? it : entries_.end();
 }
 
+BlankLineWishes::const_iterator BlankLineWishes::find(int k, size_t& cursor) const {
+  auto below = [](const Entry& entry, int index) { return entry.first < index; };
+  size_t i = std::min(cursor, entries_.size());
+  if (i > 0 && entries_[i - 1].first >= k) {
+    // Behind the cursor: halve the part before it.
+    i = static_cast<size_t>(
+        std::lower_bound(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(i), k, below) -
+        entries_.begin());
+  } else {
+    // A few steps forward, then halving what is left.
+    size_t steps = 0;
+    while (i < entries_.size() && entries_[i].first < k && steps < 8) ++i, ++steps;
+    if (i < entries_.size() && entries_[i].first < k) {
+      i = static_cast<size_t>(
+          std::lower_bound(entries_.begin() + static_cast<std::ptrdiff_t>(i), entries_.end(), k, below) -
+          entries_.begin());
+    }
+  }
+  cursor = i;
+  return i < entries_.size() && entries_[i].first == k ? entries_.begin() + static_cast<std::ptrdiff_t>(i)
+                                                       : entries_.end();
+}
+
 const BlankLineWanted& BlankLineWishes::at(int k) const {
   auto it = find(k);
   if (it == end()) throw std::out_of_range("no blank-line wish for token " + std::to_string(k));

@@ -35,6 +35,10 @@ class BlankLineWishes {
   bool empty() const { return entries_.empty(); }
   // The entry of token index k, or end().
   const_iterator find(int k) const;
+  // find(k), starting from cursor, which it leaves at the first entry not
+  // below k: a reader whose indexes nearly always rise (the output writer)
+  // then moves a step or none instead of halving the whole list each time.
+  const_iterator find(int k, size_t& cursor) const;
   // The wish of token index k; std::out_of_range when it has none.
   const BlankLineWanted& at(int k) const;
 
