@@ -437,12 +437,28 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
   setLines(std::move(lines));
   toks_ = buildToksOfText(text_);
   tokens_ = buildTokens(toks_, attachedToks_);
+  // One walk over the tokens fills both the spans (from the first numbered
+  // tok attached before a token to the last one attached after it) and the
+  // table from tok index to token.
   spans_.reserve(tokens_.size());
+  kToToken_.assign(kN_ + 1, nullptr);
   for (const Token& token : tokens_) {
-    const Tok& start = token.startTok();
-    const Tok& end = token.endTok();
-    int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
-    spans_.push_back(Span{start.getPosition(), last, &token});
+    const Tok* start = nullptr;
+    for (const Tok* t : token.getToksBefore()) {
+      if (t->getIndex() < 0) continue;
+      if (start == nullptr) start = t;
+      kToToken_[t->getIndex()] = &token;
+    }
+    if (start == nullptr) start = &token.getTok();
+    kToToken_[token.getTok().getIndex()] = &token;
+    const Tok* end = &token.getTok();
+    for (const Tok* t : token.getToksAfter()) {
+      if (t->getIndex() < 0) continue;
+      end = t;
+      kToToken_[t->getIndex()] = &token;
+    }
+    const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
+    spans_.push_back(Span{start->getPosition(), last, &token});
   }
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   firstSpanOfBlock_.resize(blocks);
@@ -451,16 +467,6 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
     const int blockStart = static_cast<int>(block << kBlockShift);
     while (span < spans_.size() && spans_[span].end < blockStart) ++span;
     firstSpanOfBlock_[block] = static_cast<uint32_t>(span);
-  }
-  kToToken_.assign(kN_ + 1, nullptr);
-  for (const Token& token : tokens_) {
-    for (const Tok* t : token.getToksBefore()) {
-      if (t->getIndex() >= 0) kToToken_[t->getIndex()] = &token;
-    }
-    kToToken_[token.getTok().getIndex()] = &token;
-    for (const Tok* t : token.getToksAfter()) {
-      if (t->getIndex() >= 0) kToToken_[t->getIndex()] = &token;
-    }
   }
 }
 

@@ -315,9 +315,10 @@ TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
 // The per-line token ranges, found from the line starts, are those a count
 // of the breaks in each tok gives.
 TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
-  for (StringView text : {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r",
-                          u"f(); // c\r\n  // d\n\n", u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n",
-                          u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a"}) {
+  for (StringView text :
+       {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r", u"f(); // c\r\n  // d\n\n",
+        u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n", u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a",
+        u"foo(); // a\n       // b\n       // c\nx", u"/// a\n  /// b\r\nclass A {}\n", u"x; /* a */ // b\n\n"}) {
     const String owned(text);
     JavaInput input(owned);
     InputOutput counted;

@@ -169,7 +169,8 @@ class JavaScanner::Lexer {
     read(0);
   }
 
-  Token readToken();
+  // Scans the next token into t, a slot of the scanner's token list.
+  void readToken(Token& t);
 
  private:
   struct Cursor {
@@ -306,9 +307,8 @@ void JavaScanner::Lexer::readBackslash(int p) {
   cur_.bsOdd = !precededByOdd;
 }
 
-Token JavaScanner::Lexer::readToken() {
+void JavaScanner::Lexer::readToken(Token& t) {
   const size_t firstComment = comments_.size();
-  Token t;
   for (;;) {
     auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
     while (isSpace(cur_.ch)) {
@@ -440,7 +440,6 @@ Token JavaScanner::Lexer::readToken() {
   if (t.kind != TokenKind::ERROR) quietUnclosedChar_ = false;
   t.firstComment = static_cast<uint32_t>(firstComment);
   t.commentCount = static_cast<uint32_t>(comments_.size() - firstComment);
-  return t;
 }
 
 Token JavaScanner::Lexer::illegalCharacter(int start) {
@@ -1112,7 +1111,7 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 
 JavaScanner::JavaScanner(StringView text, Log& log)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_)) {
-  tokens_.push_back(lexer_->readToken());
+  lexer_->readToken(tokens_.grow());
   current_ = &tokens_[0];
   previous_ = current_;
 }
@@ -1120,8 +1119,9 @@ JavaScanner::JavaScanner(StringView text, Log& log)
 JavaScanner::~JavaScanner() = default;
 
 const Token& JavaScanner::scanOne() {
-  tokens_.push_back(lexer_->readToken());
-  return tokens_.back();
+  Token& t = tokens_.grow();
+  lexer_->readToken(t);
+  return t;
 }
 
 const Token& JavaScanner::token(int lookahead) {
