@@ -371,12 +371,15 @@ bool JavaInput::isParamComment(const Tok& tok) {
 }
 
 std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached) {
+  // There is one token per real tok, and every other tok is attached to one
+  // token at most: both lists are made at their size once, so neither is
+  // copied as it grows, and the views into the attached toks stay valid.
+  const size_t tokenCount =
+      static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   std::vector<Token> tokens;
-  tokens.reserve(toks.size() / 2 + 1);
-  // Every tok is attached to one token at most, so the list never grows
-  // past its reserve and the views into it stay valid.
+  tokens.reserve(tokenCount);
   attached.clear();
-  attached.reserve(toks.size());
+  attached.reserve(toks.size() - tokenCount);
   auto since = [&](size_t start) { return AttachedToks(attached.data() + start, attached.size() - start); };
   const size_t n = toks.size();
   size_t k = 0;
@@ -441,24 +444,25 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
   // tok attached before a token to the last one attached after it) and the
   // table from tok index to token.
   spans_.reserve(tokens_.size());
-  kToToken_.assign(kN_ + 1, nullptr);
+  kToToken_.assign(kN_ + 1, 0);
   for (const Token& token : tokens_) {
+    const uint32_t index = static_cast<uint32_t>(&token - tokens_.data());
     const Tok* start = nullptr;
     for (const Tok* t : token.getToksBefore()) {
       if (t->getIndex() < 0) continue;
       if (start == nullptr) start = t;
-      kToToken_[t->getIndex()] = &token;
+      kToToken_[t->getIndex()] = index;
     }
     if (start == nullptr) start = &token.getTok();
-    kToToken_[token.getTok().getIndex()] = &token;
+    kToToken_[token.getTok().getIndex()] = index;
     const Tok* end = &token.getTok();
     for (const Tok* t : token.getToksAfter()) {
       if (t->getIndex() < 0) continue;
       end = t;
-      kToToken_[t->getIndex()] = &token;
+      kToToken_[t->getIndex()] = index;
     }
     const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
-    spans_.push_back(Span{start->getPosition(), last, &token});
+    spans_.push_back(Span{start->getPosition(), last});
   }
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   firstSpanOfBlock_.resize(blocks);
@@ -532,7 +536,9 @@ void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, String
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
   if (!positionTokenMap_) {
     positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
-    for (const Span& span : spans_) positionTokenMap_->putAfterLast(Range::closed(span.start, span.end), span.token);
+    for (size_t i = 0; i < spans_.size(); ++i) {
+      positionTokenMap_->putAfterLast(Range::closed(spans_[i].start, spans_[i].end), &tokens_[i]);
+    }
   }
   return *positionTokenMap_;
 }
@@ -558,7 +564,7 @@ const Token* JavaInput::tokenAt(int position) const {
                           [](const Span& span, int value) { return span.end < value; });
   }
   if (it == spans_.end() || it->start > position) return nullptr;
-  return it->token;
+  return &tokens_[static_cast<size_t>(it - spans_.begin())];
 }
 
 int JavaInput::columnAt(int position) const {
@@ -572,7 +578,7 @@ const Token& JavaInput::getToken(int k) const {
   if (k < 0 || k > kN_) {
     throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
   }
-  return *kToToken_[k];
+  return tokens_[kToToken_[k]];
 }
 
 StringView JavaInput::getLineSeparator() const {
@@ -602,7 +608,8 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   if (it == spans_.end() || it->start >= end) return EMPTY_RANGE;
   auto last = it;
   while (last + 1 != spans_.end() && (last + 1)->start < end) ++last;
-  return Range::closedOpen(it->token->getTok().getIndex(), last->token->getTok().getIndex() + 1);
+  auto indexOf = [&](auto span) { return tokens_[static_cast<size_t>(span - spans_.begin())].getTok().getIndex(); };
+  return Range::closedOpen(indexOf(it), indexOf(last) + 1);
 }
 
 RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {

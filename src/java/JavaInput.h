@@ -116,10 +116,11 @@ class JavaInput : public Input {
   String toString() const;
 
  private:
+  // The characters of tokens_[i] and of the toks attached to it are
+  // spans_[i].
   struct Span {
     int start;  // closed
     int end;    // closed
-    const Token* token;
   };
 
   // The checks of one gap of white space at a position of the text; a
@@ -149,7 +150,7 @@ class JavaInput : public Input {
   std::vector<uint32_t> firstSpanOfBlock_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
-  std::vector<const Token*> kToToken_;
+  std::vector<uint32_t> kToToken_;  // tok index to the index of its token
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;
 };
