@@ -16,6 +16,14 @@
 #include "base/UnitSearch.h"
 #include "java/JavaCommentsHelper.h"
 
+// A step of the grouping that runs for every token and is written once for
+// two places: inlined into both, it costs no call.
+#if defined(__GNUC__)
+#define ZD_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define ZD_ALWAYS_INLINE
+#endif
+
 namespace zd {
 
 using frontend::TokenKind;
@@ -253,25 +261,53 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   std::vector<StringView> pieces;  // of a gap that is not plain white space
   auto addRawTok = [&](const JavacTokens::RawTok& t) {
     StringView orig(text.data() + t.pos, static_cast<size_t>(t.endPos - t.pos));
+    // The scanner's tokens first, the most of the raw toks; a token never
+    // starts with white space or a comment (a lexical error aside, whose
+    // text is not kept).
+    if (t.kind) {
+      if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
+        checkLiteral(text, t.pos, *t.kind, orig);
+        // Only a text block can hold a line break.
+        const int nextColumn =
+            t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
+        add(kN++, orig, true, t.kind, nextColumn);
+        return;
+      }
+      // Printable ASCII other than a backslash is always allowed; only a
+      // token with some other unit is looked at closely.
+      if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
+        const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
+        if (backslash < orig.size()) {
+          throw error(text, t.pos + static_cast<int>(backslash),
+                      u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
+        }
+        int ignorable = indexOfIgnorable(orig);
+        if (ignorable != -1) {
+          throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
+        }
+      }
+      // Identifiers, keywords and numbers are one tok, and so is a
+      // one-character operator; a longer operator is cut into its characters,
+      // which keep no kind. The first character is classified by code point,
+      // so a supplementary letter starts an identifier. None of these can
+      // hold a line break without a lexical error.
+      if (orig.size() == 1 || startsWordOrNumber(orig)) {
+        add(kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        return;
+      }
+      for (size_t i = 0; i < orig.size(); ++i) add(kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+      return;
+    }
     const char16_t c0 = orig[0];
     // The scanner ends the input at a U+001A where a token could start, so
     // a gap that holds one runs to the end of the text; the language ignores
     // it there, and it is white space like the rest of the gap.
-    if (isJavaWhitespaceUnit(c0) || (c0 == u'\x1a' && !t.kind)) {
+    if (isJavaWhitespaceUnit(c0) || c0 == u'\x1a') {
       if (addPlainWhitespace(orig)) return;
       checkWhitespace(text, t.pos, orig);
       pieces.clear();
       cutAtBreaks(orig, pieces);
-      for (StringView s : pieces)
-        add(-1, s, false, pieces.size() == 1 ? t.kind : std::nullopt, updateColumn(columnI, s));
-      return;
-    }
-    if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
-      checkLiteral(text, t.pos, *t.kind, orig);
-      // Only a text block can hold a line break.
-      const int nextColumn =
-          t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
-      add(kN++, orig, true, t.kind, nextColumn);
+      for (StringView s : pieces) add(-1, s, false, std::nullopt, updateColumn(columnI, s));
       return;
     }
     if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
@@ -293,33 +329,8 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       if (extraNewline) add(-1, *extraNewline, false, std::nullopt, 0);
       return;
     }
-    if (!t.kind) {
-      int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
-      throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
-    }
-    // Printable ASCII other than a backslash is always allowed; only a
-    // token with some other unit is looked at closely.
-    if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
-      const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
-      if (backslash < orig.size()) {
-        throw error(text, t.pos + static_cast<int>(backslash),
-                    u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
-      }
-      int ignorable = indexOfIgnorable(orig);
-      if (ignorable != -1) {
-        throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
-      }
-    }
-    // Identifiers, keywords and numbers are one tok, and so is a
-    // one-character operator; a longer operator is cut into its characters,
-    // which keep no kind. The first character is classified by code point,
-    // so a supplementary letter starts an identifier. None of these can
-    // hold a line break without a lexical error.
-    if (orig.size() == 1 || startsWordOrNumber(orig)) {
-      add(kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
-      return;
-    }
-    for (size_t i = 0; i < orig.size(); ++i) add(kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+    int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
+    throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
   };
   // A text with a lexical error before the stop gives the end tok alone
   // (the parse reports the error), whatever the tokenizer would make of it
@@ -370,31 +381,54 @@ bool JavaInput::isParamComment(const Tok& tok) {
   return true;
 }
 
-std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached) {
+void JavaInput::buildTokens() {
+  const std::vector<Tok>& toks = toks_;
+  const size_t n = toks.size();
   // There is one token per real tok, and every other tok is attached to one
-  // token at most: both lists are made at their size once, so neither is
-  // copied as it grows, and the views into the attached toks stay valid.
+  // token at most: the lists are made at their size once, so that none is
+  // copied as it grows and the views into the attached toks stay valid.
   const size_t tokenCount =
       static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
-  std::vector<Token> tokens;
-  tokens.reserve(tokenCount);
-  attached.clear();
-  attached.reserve(toks.size() - tokenCount);
-  auto since = [&](size_t start) { return AttachedToks(attached.data() + start, attached.size() - start); };
-  const size_t n = toks.size();
-  size_t k = 0;
+  tokens_.reserve(tokenCount);
+  spans_.reserve(tokenCount);
+  attachedToks_.assign(n - tokenCount, nullptr);
+  kToToken_.assign(kN_ + 1, 0);
+  const Tok** const attached = attachedToks_.data();
+  size_t out = 0;  // the attached toks so far
+  // The token being made: its index, where its toks before start, and the
+  // position of the first numbered tok among them (-1 while there is none).
   size_t beforeStart = 0;
+  int spanStart = -1;
+  auto attachBefore = [&](const Tok& t, size_t index) ZD_ALWAYS_INLINE {
+    attached[out++] = &t;
+    if (t.getIndex() >= 0) {
+      kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
+      if (spanStart < 0) spanStart = t.getPosition();
+    }
+  };
   auto skipNewlinesAfter = [&](size_t& at) {
     while (at + 1 < n && toks[at + 1].isNewline()) ++at;
   };
+  size_t k = 0;
   while (k < n) {
+    const size_t index = tokens_.size();
     for (; !toks[k].isToken(); ++k) {
-      attached.push_back(&toks[k]);
+      attachBefore(toks[k], index);
       if (isParamComment(toks[k])) skipNewlinesAfter(k);
     }
-    AttachedToks toksBefore = since(beforeStart);
     const Tok* tok = &toks[k++];
-    const size_t afterStart = attached.size();
+    kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
+    if (spanStart < 0) spanStart = tok->getPosition();
+    const size_t afterStart = out;
+    const Tok* end = tok;  // the last numbered tok of the token
+    auto finish = [&]() ZD_ALWAYS_INLINE {
+      tokens_.emplace_back(AttachedToks(attached + beforeStart, afterStart - beforeStart), tok,
+                           AttachedToks(attached + afterStart, out - afterStart));
+      const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
+      spans_.push_back(Span{spanStart, last});
+      beforeStart = out;
+      spanStart = -1;
+    };
     bool carried = false;
     while (k < n && !toks[k].isToken()) {
       const Tok& t = toks[k];
@@ -402,25 +436,29 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
       if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
       if (t.isJavadocComment() && text == u";") break;
       if (isParamComment(t)) {
-        tokens.emplace_back(toksBefore, tok, since(afterStart));
-        beforeStart = attached.size();
-        attached.push_back(&t);
+        // The comment names the next token's argument: it goes with that
+        // token, and so do the line breaks after it.
+        finish();
+        attachBefore(t, index + 1);
         skipNewlinesAfter(k);
         ++k;
         carried = true;
         break;
       }
-      attached.push_back(&t);
+      attached[out++] = &t;
       ++k;
+      if (t.getIndex() >= 0) {
+        kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
+        end = &t;
+      }
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
     }
-    if (carried) continue;
-    tokens.emplace_back(toksBefore, tok, since(afterStart));
-    beforeStart = attached.size();
+    if (!carried) finish();
   }
-  return tokens;
+  // The newlines after a parameter comment are attached to no token.
+  attachedToks_.resize(out);
 }
 
 JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}
@@ -439,31 +477,7 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
   }
   setLines(std::move(lines));
   toks_ = buildToksOfText(text_);
-  tokens_ = buildTokens(toks_, attachedToks_);
-  // One walk over the tokens fills both the spans (from the first numbered
-  // tok attached before a token to the last one attached after it) and the
-  // table from tok index to token.
-  spans_.reserve(tokens_.size());
-  kToToken_.assign(kN_ + 1, 0);
-  for (const Token& token : tokens_) {
-    const uint32_t index = static_cast<uint32_t>(&token - tokens_.data());
-    const Tok* start = nullptr;
-    for (const Tok* t : token.getToksBefore()) {
-      if (t->getIndex() < 0) continue;
-      if (start == nullptr) start = t;
-      kToToken_[t->getIndex()] = index;
-    }
-    if (start == nullptr) start = &token.getTok();
-    kToToken_[token.getTok().getIndex()] = index;
-    const Tok* end = &token.getTok();
-    for (const Tok* t : token.getToksAfter()) {
-      if (t->getIndex() < 0) continue;
-      end = t;
-      kToToken_[t->getIndex()] = index;
-    }
-    const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
-    spans_.push_back(Span{start->getPosition(), last});
-  }
+  buildTokens();
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   firstSpanOfBlock_.resize(blocks);
   size_t span = 0;

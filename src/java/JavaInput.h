@@ -43,10 +43,6 @@ class JavaInput : public Input {
   static std::vector<Tok> buildToks(const char16_t (&text)[N], TokenKindSet stopTokens = {}) {
     return buildToks(StringView(text, N - 1), stopTokens);
   }
-  // Groups toks as buildToks cuts them (white space cut at line breaks) into
-  // Tokens; the Tokens point into toks and into attached,
-  // which receives the toks attached before and after each token.
-  static std::vector<Token> buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached);
   // A slash-star comment that names the argument after it: «/* name= */».
   static bool isParamComment(const Tok& tok);
 
@@ -128,6 +124,11 @@ class JavaInput : public Input {
   static void checkWhitespace(StringView text, int position, StringView gap);
   // buildToks with the scan it reads.
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan);
+  // Groups the toks as buildToks cuts them (white space cut at line breaks)
+  // into Tokens (a real tok with the toks attached before and after it, in
+  // attachedToks_), and fills the spans and the table from tok index to
+  // token as it goes.
+  void buildTokens();
   // buildToks over the whole text; also sets kN, the per-line token ranges
   // and the kept scan.
   std::vector<Tok> buildToksOfText(StringView text);

@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A lexical error leaves the end tok alone; the parse reports it.
         ToksCase{"a \"unclosed", {"0:"}},
         ToksCase{"a /* unclosed", {"0:"}},
+        // Characters the language counts as white space but the scanner
+        // refuses are such errors too.
+        ToksCase{"a \xE2\x80\x83" "b", {"0:"}},
+        ToksCase{"a\x1c" " b", {"0:"}},
         // So does one after a piece the tokenizer refuses: the error wins.
         ToksCase{"a \\u0020b \"unclosed", {"0:"}},
         ToksCase{"\\u0041bc = 1; /* unclosed", {"0:"}}));
