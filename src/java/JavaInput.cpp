@@ -1,7 +1,6 @@
 #include "java/JavaInput.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -493,58 +492,65 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
   std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
-  computeRangesFromLineStarts(toks, text);
+  computeLineRanges(toks);
   return toks;
 }
 
-void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text) {
-  // The breaks in a tok are the line starts just past its first character
-  // up to just past its end, unless a tok begins between the two characters
-  // of a "\r\n"; the plain count settles that case.
-  const std::vector<int>& starts = lineMap_->getLineStarts();
-  const size_t lineCount = starts.size();
-  // Every line gets its range in place; the lines after the last one with
-  // a numbered tok are cut off at the end, as if never reached.
-  ranges_.assign(lineCount, EMPTY_RANGE);
+void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
+  // What computeRanges finds from a count of the breaks in every tok, with
+  // the count made only where a break can be: the tokenizer cuts white
+  // space at line breaks, so among the toks without a number only a newline
+  // tok holds one, and among the numbered ones only a comment or a text
+  // block (any other token with a break is a lexical error, which leaves
+  // the end tok alone).
+  ranges_.assign(static_cast<size_t>(lineMap_->getLineCount()), EMPTY_RANGE);
+  int lineI = 0;
   int openLine = -1;  // the last line a numbered tok reached
   int openFirst = 0;
   int openLast = 0;
-  auto closeLine = [&] {
-    if (openLine >= 0) ranges_[openLine] = Range::closedOpen(openFirst, openLast + 1);
+  auto reach = [&](int line, int k) {
+    if (line != openLine) {
+      if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+      openLine = line;
+      openFirst = k;
+    }
+    openLast = k;
   };
-  size_t next = 1;
-  int lineI = 0;
-  int nextStart = lineCount > 1 ? starts[1] : INT_MAX;
-  for (const Tok& tok : toks) {
+  // The breaks in a comment or a text block are the line starts just past
+  // its first unit up to just past its end: neither starts or ends inside a
+  // "\r\n", so the line map counts them as the plain count does.
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  size_t nextStart = 0;
+  auto breaksIn = [&](const Tok& tok) {
     const int pos = tok.getPosition();
-    if (pos > 0 && pos < static_cast<int>(text.size()) && text[pos] == u'\n' && text[pos - 1] == u'\r') {
-      ranges_.clear();
-      computeRanges(toks);
-      return;
-    }
-    const int lineI0 = lineI;
     const int end = pos + tok.length();
-    while (nextStart <= end) {
-      ++next;
-      ++lineI;
-      nextStart = next < lineCount ? starts[next] : INT_MAX;
-    }
-    // The token index k joins the range of every line the tok touches;
-    // indexes and lines only grow, so a line's range runs from the first
-    // index that reaches it to the last, and is written once it is left.
+    while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
+    int breaks = 0;
+    for (; nextStart < starts.size() && starts[nextStart] <= end; ++nextStart) ++breaks;
+    return breaks;
+  };
+  for (const Tok& tok : toks) {
     const int k = tok.getIndex();
-    if (k < 0) continue;
-    for (int i = lineI0; i <= lineI; ++i) {
-      if (i != openLine) {
-        closeLine();
-        openLine = i;
-        openFirst = k;
-      }
-      openLast = k;
+    if (k < 0) {
+      if (tok.isNewline()) ++lineI;
+      continue;
+    }
+    reach(lineI, k);
+    if (tok.isComment() || tok.getKind() == TokenKind::STRINGLITERAL) {
+      // Indexes and lines only grow, so a line's range runs from the first
+      // index that reaches it to the last, and is written once it is left.
+      for (int breaks = breaksIn(tok); breaks > 0; --breaks) reach(++lineI, k);
     }
   }
-  closeLine();
+  if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+  // The lines after the last one with a numbered tok are cut off, as if
+  // never reached.
   ranges_.resize(static_cast<size_t>(openLine + 1), EMPTY_RANGE);
+}
+
+void JavaInput::setLineRange(int line, Range range) {
+  if (static_cast<size_t>(line) >= ranges_.size()) ranges_.resize(static_cast<size_t>(line) + 1, EMPTY_RANGE);
+  ranges_[line] = range;
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {

@@ -132,8 +132,10 @@ class JavaInput : public Input {
   // buildToks over the whole text; also sets kN, the per-line token ranges
   // and the kept scan.
   std::vector<Tok> buildToksOfText(StringView text);
-  // computeRanges, counting the line breaks in each tok with the line map.
-  void computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text);
+  // The per-line token ranges that computeRanges finds, counting breaks only
+  // in the toks that can hold them.
+  void computeLineRanges(const std::vector<Tok>& toks);
+  void setLineRange(int line, Range range);
 
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
