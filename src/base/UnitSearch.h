@@ -88,11 +88,12 @@ inline void forEachUnit(StringView text, char16_t a, char16_t b, Fn&& fn) {
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi16(static_cast<short>(a));
   const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  for (; i + 8 <= n; i += 8) {
-    // One bit per unit: the even bits of the byte mask.
-    for (uint32_t mask = unit_search::matchMask(p + i, va, vb, vb) & 0x5555u; mask != 0; mask &= mask - 1) {
-      fn(i + static_cast<size_t>(std::countr_zero(mask)) / 2);
-    }
+  // Sixteen units a step, one test for both blocks: most steps hold no
+  // match. One bit per unit, the even bits of the two byte masks.
+  for (; i + 16 <= n; i += 16) {
+    uint32_t mask =
+        (unit_search::matchMask(p + i, va, vb, vb) | unit_search::matchMask(p + i + 8, va, vb, vb) << 16) & 0x55555555u;
+    for (; mask != 0; mask &= mask - 1) fn(i + static_cast<size_t>(std::countr_zero(mask)) / 2);
   }
 #endif
   for (; i < n; ++i) {
