@@ -1,16 +1,35 @@
 // UnitSearch: where the next of a few given UTF-16 units stands in a text.
 // Line breaks, comment ends and escapes are looked for in every text the
-// system reads, several times over, so the search tests eight units at once
-// with the compiler's vector types where it has them (GCC and Clang, on
-// x86-64 and ARM64 alike) and four at once in a 64-bit word elsewhere.
+// system reads, several times over, so the search tests eight units at once:
+// with SSE2 on x86-64, where one mask of the block tells the exact offset of
+// the first match, with the compiler's vector types elsewhere on GCC and
+// Clang, and four at once in a 64-bit word on other compilers.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Text.h"
 
 namespace zd {
+
+#if defined(__SSE2__)
+namespace unit_search {
+// Bit 2j and 2j + 1 of the mask stand for unit j of the eight at p: set
+// when it equals a, b or c.
+inline uint32_t matchMask(const char16_t* p, __m128i a, __m128i b, __m128i c) {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i equal =
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, a), _mm_cmpeq_epi16(units, b)), _mm_cmpeq_epi16(units, c));
+  return static_cast<uint32_t>(_mm_movemask_epi8(equal));
+}
+}  // namespace unit_search
+#endif
 
 // The offset of the first unit at or after from that equals a, b or c, or
 // the text's length.
@@ -18,7 +37,15 @@ inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, cha
   const char16_t* p = text.data();
   const size_t n = text.size();
   size_t i = from;
-#if defined(__GNUC__)
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+  for (; i + 8 <= n; i += 8) {
+    const uint32_t mask = unit_search::matchMask(p + i, va, vb, vc);
+    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask)) / 2;
+  }
+#elif defined(__GNUC__)
   typedef uint16_t Units __attribute__((vector_size(16)));
   const Units va = {a, a, a, a, a, a, a, a};
   const Units vb = {b, b, b, b, b, b, b, b};
@@ -48,6 +75,30 @@ inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, cha
     if (p[i] == a || p[i] == b || p[i] == c) return i;
   }
   return n;
+}
+
+// Calls fn(i) for the offset i of every unit of the text that equals a or
+// b, in order: one pass over the whole text for a reader that wants every
+// match (the line starts of a text), without a search started per match.
+template <class Fn>
+inline void forEachUnit(StringView text, char16_t a, char16_t b, Fn&& fn) {
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  // Sixteen units a step, one test for both blocks: most steps hold no
+  // match. One bit per unit, the even bits of the two byte masks.
+  for (; i + 16 <= n; i += 16) {
+    uint32_t mask =
+        (unit_search::matchMask(p + i, va, vb, vb) | unit_search::matchMask(p + i + 8, va, vb, vb) << 16) & 0x55555555u;
+    for (; mask != 0; mask &= mask - 1) fn(i + static_cast<size_t>(std::countr_zero(mask)) / 2);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == a || p[i] == b) fn(i);
+  }
 }
 
 }  // namespace zd

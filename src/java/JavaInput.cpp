@@ -1,7 +1,6 @@
 #include "java/JavaInput.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,14 @@
 #include "base/NonNlsMarkers.h"
 #include "base/UnitSearch.h"
 #include "java/JavaCommentsHelper.h"
+
+// A step of the grouping that runs for every token and is written once for
+// two places: inlined into both, it costs no call.
+#if defined(__GNUC__)
+#define ZD_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define ZD_ALWAYS_INLINE
+#endif
 
 namespace zd {
 
@@ -253,25 +260,53 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   std::vector<StringView> pieces;  // of a gap that is not plain white space
   auto addRawTok = [&](const JavacTokens::RawTok& t) {
     StringView orig(text.data() + t.pos, static_cast<size_t>(t.endPos - t.pos));
+    // The scanner's tokens first, the most of the raw toks; a token never
+    // starts with white space or a comment (a lexical error aside, whose
+    // text is not kept).
+    if (t.kind) {
+      if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
+        checkLiteral(text, t.pos, *t.kind, orig);
+        // Only a text block can hold a line break.
+        const int nextColumn =
+            t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
+        add(kN++, orig, true, t.kind, nextColumn);
+        return;
+      }
+      // Printable ASCII other than a backslash is always allowed; only a
+      // token with some other unit is looked at closely.
+      if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
+        const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
+        if (backslash < orig.size()) {
+          throw error(text, t.pos + static_cast<int>(backslash),
+                      u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
+        }
+        int ignorable = indexOfIgnorable(orig);
+        if (ignorable != -1) {
+          throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
+        }
+      }
+      // Identifiers, keywords and numbers are one tok, and so is a
+      // one-character operator; a longer operator is cut into its characters,
+      // which keep no kind. The first character is classified by code point,
+      // so a supplementary letter starts an identifier. None of these can
+      // hold a line break without a lexical error.
+      if (orig.size() == 1 || startsWordOrNumber(orig)) {
+        add(kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        return;
+      }
+      for (size_t i = 0; i < orig.size(); ++i) add(kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+      return;
+    }
     const char16_t c0 = orig[0];
     // The scanner ends the input at a U+001A where a token could start, so
     // a gap that holds one runs to the end of the text; the language ignores
     // it there, and it is white space like the rest of the gap.
-    if (isJavaWhitespaceUnit(c0) || (c0 == u'\x1a' && !t.kind)) {
+    if (isJavaWhitespaceUnit(c0) || c0 == u'\x1a') {
       if (addPlainWhitespace(orig)) return;
       checkWhitespace(text, t.pos, orig);
       pieces.clear();
       cutAtBreaks(orig, pieces);
-      for (StringView s : pieces)
-        add(-1, s, false, pieces.size() == 1 ? t.kind : std::nullopt, updateColumn(columnI, s));
-      return;
-    }
-    if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
-      checkLiteral(text, t.pos, *t.kind, orig);
-      // Only a text block can hold a line break.
-      const int nextColumn =
-          t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
-      add(kN++, orig, true, t.kind, nextColumn);
+      for (StringView s : pieces) add(-1, s, false, std::nullopt, updateColumn(columnI, s));
       return;
     }
     if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
@@ -293,33 +328,8 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       if (extraNewline) add(-1, *extraNewline, false, std::nullopt, 0);
       return;
     }
-    if (!t.kind) {
-      int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
-      throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
-    }
-    // Printable ASCII other than a backslash is always allowed; only a
-    // token with some other unit is looked at closely.
-    if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
-      const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
-      if (backslash < orig.size()) {
-        throw error(text, t.pos + static_cast<int>(backslash),
-                    u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
-      }
-      int ignorable = indexOfIgnorable(orig);
-      if (ignorable != -1) {
-        throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
-      }
-    }
-    // Identifiers, keywords and numbers are one tok, and so is a
-    // one-character operator; a longer operator is cut into its characters,
-    // which keep no kind. The first character is classified by code point,
-    // so a supplementary letter starts an identifier. None of these can
-    // hold a line break without a lexical error.
-    if (orig.size() == 1 || startsWordOrNumber(orig)) {
-      add(kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
-      return;
-    }
-    for (size_t i = 0; i < orig.size(); ++i) add(kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+    int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
+    throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
   };
   // A text with a lexical error before the stop gives the end tok alone
   // (the parse reports the error), whatever the tokenizer would make of it
@@ -370,28 +380,54 @@ bool JavaInput::isParamComment(const Tok& tok) {
   return true;
 }
 
-std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached) {
-  std::vector<Token> tokens;
-  tokens.reserve(toks.size() / 2 + 1);
-  // Every tok is attached to one token at most, so the list never grows
-  // past its reserve and the views into it stay valid.
-  attached.clear();
-  attached.reserve(toks.size());
-  auto since = [&](size_t start) { return AttachedToks(attached.data() + start, attached.size() - start); };
+void JavaInput::buildTokens() {
+  const std::vector<Tok>& toks = toks_;
   const size_t n = toks.size();
-  size_t k = 0;
+  // There is one token per real tok, and every other tok is attached to one
+  // token at most: the lists are made at their size once, so that none is
+  // copied as it grows and the views into the attached toks stay valid.
+  const size_t tokenCount =
+      static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
+  tokens_.reserve(tokenCount);
+  spans_.reserve(tokenCount);
+  attachedToks_.assign(n - tokenCount, nullptr);
+  kToToken_.assign(kN_ + 1, 0);
+  const Tok** const attached = attachedToks_.data();
+  size_t out = 0;  // the attached toks so far
+  // The token being made: its index, where its toks before start, and the
+  // position of the first numbered tok among them (-1 while there is none).
   size_t beforeStart = 0;
+  int spanStart = -1;
+  auto attachBefore = [&](const Tok& t, size_t index) ZD_ALWAYS_INLINE {
+    attached[out++] = &t;
+    if (t.getIndex() >= 0) {
+      kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
+      if (spanStart < 0) spanStart = t.getPosition();
+    }
+  };
   auto skipNewlinesAfter = [&](size_t& at) {
     while (at + 1 < n && toks[at + 1].isNewline()) ++at;
   };
+  size_t k = 0;
   while (k < n) {
+    const size_t index = tokens_.size();
     for (; !toks[k].isToken(); ++k) {
-      attached.push_back(&toks[k]);
+      attachBefore(toks[k], index);
       if (isParamComment(toks[k])) skipNewlinesAfter(k);
     }
-    AttachedToks toksBefore = since(beforeStart);
     const Tok* tok = &toks[k++];
-    const size_t afterStart = attached.size();
+    kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
+    if (spanStart < 0) spanStart = tok->getPosition();
+    const size_t afterStart = out;
+    const Tok* end = tok;  // the last numbered tok of the token
+    auto finish = [&]() ZD_ALWAYS_INLINE {
+      tokens_.emplace_back(AttachedToks(attached + beforeStart, afterStart - beforeStart), tok,
+                           AttachedToks(attached + afterStart, out - afterStart));
+      const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
+      spans_.push_back(Span{spanStart, last});
+      beforeStart = out;
+      spanStart = -1;
+    };
     bool carried = false;
     while (k < n && !toks[k].isToken()) {
       const Tok& t = toks[k];
@@ -399,25 +435,29 @@ std::vector<Token> JavaInput::buildTokens(const std::vector<Tok>& toks, std::vec
       if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
       if (t.isJavadocComment() && text == u";") break;
       if (isParamComment(t)) {
-        tokens.emplace_back(toksBefore, tok, since(afterStart));
-        beforeStart = attached.size();
-        attached.push_back(&t);
+        // The comment names the next token's argument: it goes with that
+        // token, and so do the line breaks after it.
+        finish();
+        attachBefore(t, index + 1);
         skipNewlinesAfter(k);
         ++k;
         carried = true;
         break;
       }
-      attached.push_back(&t);
+      attached[out++] = &t;
       ++k;
+      if (t.getIndex() >= 0) {
+        kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
+        end = &t;
+      }
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
     }
-    if (carried) continue;
-    tokens.emplace_back(toksBefore, tok, since(afterStart));
-    beforeStart = attached.size();
+    if (!carried) finish();
   }
-  return tokens;
+  // The newlines after a parameter comment are attached to no token.
+  attachedToks_.resize(out);
 }
 
 JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}
@@ -436,14 +476,7 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
   }
   setLines(std::move(lines));
   toks_ = buildToksOfText(text_);
-  tokens_ = buildTokens(toks_, attachedToks_);
-  spans_.reserve(tokens_.size());
-  for (const Token& token : tokens_) {
-    const Tok& start = token.startTok();
-    const Tok& end = token.endTok();
-    int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
-    spans_.push_back(Span{start.getPosition(), last, &token});
-  }
+  buildTokens();
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   firstSpanOfBlock_.resize(blocks);
   size_t span = 0;
@@ -452,16 +485,6 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
     while (span < spans_.size() && spans_[span].end < blockStart) ++span;
     firstSpanOfBlock_[block] = static_cast<uint32_t>(span);
   }
-  kToToken_.assign(kN_ + 1, nullptr);
-  for (const Token& token : tokens_) {
-    for (const Tok* t : token.getToksBefore()) {
-      if (t->getIndex() >= 0) kToToken_[t->getIndex()] = &token;
-    }
-    kToToken_[token.getTok().getIndex()] = &token;
-    for (const Tok* t : token.getToksAfter()) {
-      if (t->getIndex() >= 0) kToToken_[t->getIndex()] = &token;
-    }
-  }
 }
 
 std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
@@ -469,64 +492,73 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
   std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
-  computeRangesFromLineStarts(toks, text);
+  computeLineRanges(toks);
   return toks;
 }
 
-void JavaInput::computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text) {
-  // The breaks in a tok are the line starts just past its first character
-  // up to just past its end, unless a tok begins between the two characters
-  // of a "\r\n"; the plain count settles that case.
-  const std::vector<int>& starts = lineMap_->getLineStarts();
-  const size_t lineCount = starts.size();
-  // Every line gets its range in place; the lines after the last one with
-  // a numbered tok are cut off at the end, as if never reached.
-  ranges_.assign(lineCount, EMPTY_RANGE);
+void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
+  // What computeRanges finds from a count of the breaks in every tok, with
+  // the count made only where a break can be: the tokenizer cuts white
+  // space at line breaks, so among the toks without a number only a newline
+  // tok holds one, and among the numbered ones only a comment or a text
+  // block (any other token with a break is a lexical error, which leaves
+  // the end tok alone).
+  ranges_.assign(static_cast<size_t>(lineMap_->getLineCount()), EMPTY_RANGE);
+  int lineI = 0;
   int openLine = -1;  // the last line a numbered tok reached
   int openFirst = 0;
   int openLast = 0;
-  auto closeLine = [&] {
-    if (openLine >= 0) ranges_[openLine] = Range::closedOpen(openFirst, openLast + 1);
+  auto reach = [&](int line, int k) {
+    if (line != openLine) {
+      if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+      openLine = line;
+      openFirst = k;
+    }
+    openLast = k;
   };
-  size_t next = 1;
-  int lineI = 0;
-  int nextStart = lineCount > 1 ? starts[1] : INT_MAX;
-  for (const Tok& tok : toks) {
+  // The breaks in a comment or a text block are the line starts just past
+  // its first unit up to just past its end: neither starts or ends inside a
+  // "\r\n", so the line map counts them as the plain count does.
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  size_t nextStart = 0;
+  auto breaksIn = [&](const Tok& tok) {
     const int pos = tok.getPosition();
-    if (pos > 0 && pos < static_cast<int>(text.size()) && text[pos] == u'\n' && text[pos - 1] == u'\r') {
-      ranges_.clear();
-      computeRanges(toks);
-      return;
-    }
-    const int lineI0 = lineI;
     const int end = pos + tok.length();
-    while (nextStart <= end) {
-      ++next;
-      ++lineI;
-      nextStart = next < lineCount ? starts[next] : INT_MAX;
-    }
-    // The token index k joins the range of every line the tok touches;
-    // indexes and lines only grow, so a line's range runs from the first
-    // index that reaches it to the last, and is written once it is left.
+    while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
+    int breaks = 0;
+    for (; nextStart < starts.size() && starts[nextStart] <= end; ++nextStart) ++breaks;
+    return breaks;
+  };
+  for (const Tok& tok : toks) {
     const int k = tok.getIndex();
-    if (k < 0) continue;
-    for (int i = lineI0; i <= lineI; ++i) {
-      if (i != openLine) {
-        closeLine();
-        openLine = i;
-        openFirst = k;
-      }
-      openLast = k;
+    if (k < 0) {
+      if (tok.isNewline()) ++lineI;
+      continue;
+    }
+    reach(lineI, k);
+    if (tok.isComment() || tok.getKind() == TokenKind::STRINGLITERAL) {
+      // Indexes and lines only grow, so a line's range runs from the first
+      // index that reaches it to the last, and is written once it is left.
+      for (int breaks = breaksIn(tok); breaks > 0; --breaks) reach(++lineI, k);
     }
   }
-  closeLine();
+  if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+  // The lines after the last one with a numbered tok are cut off, as if
+  // never reached.
   ranges_.resize(static_cast<size_t>(openLine + 1), EMPTY_RANGE);
+}
+
+void JavaInput::setLineRange(int line, Range range) {
+  if (static_cast<size_t>(line) >= ranges_.size()) ranges_.resize(static_cast<size_t>(line) + 1, EMPTY_RANGE);
+  ranges_[line] = range;
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
   if (!positionTokenMap_) {
     positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
-    for (const Span& span : spans_) positionTokenMap_->putAfterLast(Range::closed(span.start, span.end), span.token);
+    for (size_t i = 0; i < spans_.size(); ++i) {
+      positionTokenMap_->putAfterLast(Range::closed(spans_[i].start, spans_[i].end), &tokens_[i]);
+    }
   }
   return *positionTokenMap_;
 }
@@ -552,7 +584,7 @@ const Token* JavaInput::tokenAt(int position) const {
                           [](const Span& span, int value) { return span.end < value; });
   }
   if (it == spans_.end() || it->start > position) return nullptr;
-  return it->token;
+  return &tokens_[static_cast<size_t>(it - spans_.begin())];
 }
 
 int JavaInput::columnAt(int position) const {
@@ -566,7 +598,7 @@ const Token& JavaInput::getToken(int k) const {
   if (k < 0 || k > kN_) {
     throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
   }
-  return *kToToken_[k];
+  return tokens_[kToToken_[k]];
 }
 
 StringView JavaInput::getLineSeparator() const {
@@ -596,7 +628,8 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   if (it == spans_.end() || it->start >= end) return EMPTY_RANGE;
   auto last = it;
   while (last + 1 != spans_.end() && (last + 1)->start < end) ++last;
-  return Range::closedOpen(it->token->getTok().getIndex(), last->token->getTok().getIndex() + 1);
+  auto indexOf = [&](auto span) { return tokens_[static_cast<size_t>(span - spans_.begin())].getTok().getIndex(); };
+  return Range::closedOpen(indexOf(it), indexOf(last) + 1);
 }
 
 RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {

@@ -43,10 +43,6 @@ class JavaInput : public Input {
   static std::vector<Tok> buildToks(const char16_t (&text)[N], TokenKindSet stopTokens = {}) {
     return buildToks(StringView(text, N - 1), stopTokens);
   }
-  // Groups toks as buildToks cuts them (white space cut at line breaks) into
-  // Tokens; the Tokens point into toks and into attached,
-  // which receives the toks attached before and after each token.
-  static std::vector<Token> buildTokens(const std::vector<Tok>& toks, std::vector<const Tok*>& attached);
   // A slash-star comment that names the argument after it: «/* name= */».
   static bool isParamComment(const Tok& tok);
 
@@ -116,10 +112,11 @@ class JavaInput : public Input {
   String toString() const;
 
  private:
+  // The characters of tokens_[i] and of the toks attached to it are
+  // spans_[i].
   struct Span {
     int start;  // closed
     int end;    // closed
-    const Token* token;
   };
 
   // The checks of one gap of white space at a position of the text; a
@@ -127,11 +124,18 @@ class JavaInput : public Input {
   static void checkWhitespace(StringView text, int position, StringView gap);
   // buildToks with the scan it reads.
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan);
+  // Groups the toks as buildToks cuts them (white space cut at line breaks)
+  // into Tokens (a real tok with the toks attached before and after it, in
+  // attachedToks_), and fills the spans and the table from tok index to
+  // token as it goes.
+  void buildTokens();
   // buildToks over the whole text; also sets kN, the per-line token ranges
   // and the kept scan.
   std::vector<Tok> buildToksOfText(StringView text);
-  // computeRanges, counting the line breaks in each tok with the line map.
-  void computeRangesFromLineStarts(const std::vector<Tok>& toks, StringView text);
+  // The per-line token ranges that computeRanges finds, counting breaks only
+  // in the toks that can hold them.
+  void computeLineRanges(const std::vector<Tok>& toks);
+  void setLineRange(int line, Range range);
 
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
@@ -149,7 +153,7 @@ class JavaInput : public Input {
   std::vector<uint32_t> firstSpanOfBlock_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
-  std::vector<const Token*> kToToken_;
+  std::vector<uint32_t> kToToken_;  // tok index to the index of its token
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/Newlines.h"
+#include "base/UnitSearch.h"
 
 namespace zd {
 namespace {
@@ -75,6 +78,41 @@ TEST(NewlinesTest, FindUnitFindsTheFirstOfThree) {
   EXPECT_EQ(findUnit(text, 19, u'*', u'\\', u'/'), 25u);
   EXPECT_EQ(findUnit(text, 26, u'*', u'\\', u'/'), text.size());
   EXPECT_EQ(findUnit(text, text.size() + 3, u'*', u'\\', u'/'), text.size());
+}
+
+// One or two of the units looked for, at every place of texts up to three
+// blocks long, among units that share a byte with them: both searches agree
+// with a look at one unit at a time, from every start.
+TEST(NewlinesTest, UnitSearchesAtEveryPlace) {
+  const char16_t fillers[] = {u'x', u'\u0A0A', u'\u2A00'};
+  for (char16_t filler : fillers) {
+    for (size_t length = 0; length <= 24; ++length) {
+      for (size_t first = 0; first <= length; ++first) {
+        for (size_t second = first; second <= length; ++second) {
+          String s(length, filler);
+          if (first < length) s[first] = u'\n';
+          if (second < length && second != first) s[second] = u'*';
+          std::vector<size_t> plain;
+          for (size_t i = 0; i < length; ++i) {
+            if (s[i] == u'\n' || s[i] == u'*') plain.push_back(i);
+          }
+          std::vector<size_t> found;
+          forEachUnit(s, u'\n', u'*', [&](size_t i) { found.push_back(i); });
+          ASSERT_EQ(found, plain) << length << " " << first << " " << second;
+          for (size_t from = 0; from <= length; ++from) {
+            size_t expected = length;
+            for (size_t i : plain) {
+              if (i >= from) {
+                expected = i;
+                break;
+              }
+            }
+            ASSERT_EQ(findUnit(s, from, u'\n', u'*', u'*'), expected) << length << " " << first << " " << from;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

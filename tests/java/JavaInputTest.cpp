@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A lexical error leaves the end tok alone; the parse reports it.
         ToksCase{"a \"unclosed", {"0:"}},
         ToksCase{"a /* unclosed", {"0:"}},
+        // Characters the language counts as white space but the scanner
+        // refuses are such errors too.
+        ToksCase{"a \xE2\x80\x83" "b", {"0:"}},
+        ToksCase{"a\x1c" " b", {"0:"}},
         // So does one after a piece the tokenizer refuses: the error wins.
         ToksCase{"a \\u0020b \"unclosed", {"0:"}},
         ToksCase{"\\u0041bc = 1; /* unclosed", {"0:"}}));
@@ -315,9 +319,10 @@ TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
 // The per-line token ranges, found from the line starts, are those a count
 // of the breaks in each tok gives.
 TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
-  for (StringView text : {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r",
-                          u"f(); // c\r\n  // d\n\n", u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n",
-                          u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a"}) {
+  for (StringView text :
+       {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r", u"f(); // c\r\n  // d\n\n",
+        u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n", u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a",
+        u"foo(); // a\n       // b\n       // c\nx", u"/// a\n  /// b\r\nclass A {}\n", u"x; /* a */ // b\n\n"}) {
     const String owned(text);
     JavaInput input(owned);
     InputOutput counted;

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/AsciiRuns.h"
 #include "base/Chars.h"
 #include "base/Newlines.h"
@@ -110,6 +114,35 @@ constexpr std::array<bool, 128> kAsciiIdentifierPart = [] {
   return part;
 }();
 
+// The end of the run of ASCII identifier characters (letters, digits, '_'
+// and '$') that starts at p: most names are a few to a dozen of them, so
+// eight units are classified at once where SSE2 is at hand.
+int asciiIdentifierRunEnd(const char16_t* buf, int p, int len) {
+#if defined(__SSE2__)
+  // Signed 16-bit comparisons: a unit of 0x8000 and above is negative and
+  // falls in no range; folding in 0x20 maps exactly the capital letters
+  // onto the small ones within 'a'..'z'.
+  const __m128i beforeA = _mm_set1_epi16('a' - 1);
+  const __m128i afterZ = _mm_set1_epi16('z' + 1);
+  const __m128i before0 = _mm_set1_epi16('0' - 1);
+  const __m128i after9 = _mm_set1_epi16('9' + 1);
+  const __m128i caseBit = _mm_set1_epi16(0x20);
+  const __m128i underscore = _mm_set1_epi16('_');
+  const __m128i dollar = _mm_set1_epi16('$');
+  for (; p + 8 <= len; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + p));
+    const __m128i folded = _mm_or_si128(units, caseBit);
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, beforeA), _mm_cmpgt_epi16(afterZ, folded));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, before0), _mm_cmpgt_epi16(after9, units));
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi16(units, underscore), _mm_cmpeq_epi16(units, dollar));
+    const uint32_t part = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
+    if (part != 0xFFFFu) return p + std::countr_zero(~part & 0xFFFFu) / 2;
+  }
+#endif
+  while (p < len && buf[p] < 0x80 && kAsciiIdentifierPart[buf[p]]) ++p;
+  return p;
+}
+
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
 inline bool isHexDigit(int32_t c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -169,7 +202,8 @@ class JavaScanner::Lexer {
     read(0);
   }
 
-  Token readToken();
+  // Scans the next token into t, a slot of the scanner's token list.
+  void readToken(Token& t);
 
  private:
   struct Cursor {
@@ -306,9 +340,8 @@ void JavaScanner::Lexer::readBackslash(int p) {
   cur_.bsOdd = !precededByOdd;
 }
 
-Token JavaScanner::Lexer::readToken() {
+void JavaScanner::Lexer::readToken(Token& t) {
   const size_t firstComment = comments_.size();
-  Token t;
   for (;;) {
     auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
     while (isSpace(cur_.ch)) {
@@ -440,7 +473,6 @@ Token JavaScanner::Lexer::readToken() {
   if (t.kind != TokenKind::ERROR) quietUnclosedChar_ = false;
   t.firstComment = static_cast<uint32_t>(firstComment);
   t.commentCount = static_cast<uint32_t>(comments_.size() - firstComment);
-  return t;
 }
 
 Token JavaScanner::Lexer::illegalCharacter(int start) {
@@ -560,8 +592,7 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
   // ASCII character that can neither continue the identifier nor be
   // ignored in it nor start an escape; the name is then the raw text.
   if (cur_.next == start + 1) {
-    int p = start;
-    while (p < len_ && buf_[p] < 0x80 && kAsciiIdentifierPart[buf_[p]]) ++p;
+    const int p = asciiIdentifierRunEnd(buf_, start, len_);
     if (p == len_ || (buf_[p] < 0x80 && kAsciiIdentifierEnd[buf_[p]])) {
       read(p);
       StringView name = rawView(start, p);
@@ -1112,7 +1143,7 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 
 JavaScanner::JavaScanner(StringView text, Log& log)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_)) {
-  tokens_.push_back(lexer_->readToken());
+  lexer_->readToken(tokens_.grow());
   current_ = &tokens_[0];
   previous_ = current_;
 }
@@ -1120,8 +1151,9 @@ JavaScanner::JavaScanner(StringView text, Log& log)
 JavaScanner::~JavaScanner() = default;
 
 const Token& JavaScanner::scanOne() {
-  tokens_.push_back(lexer_->readToken());
-  return tokens_.back();
+  Token& t = tokens_.grow();
+  lexer_->readToken(t);
+  return t;
 }
 
 const Token& JavaScanner::token(int lookahead) {

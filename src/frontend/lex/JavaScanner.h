@@ -48,7 +48,11 @@ struct Comment {
 };
 
 struct Token {
+  // The fields are ordered so that the record packs into 40 bytes: the
+  // scanner keeps one per token of the text.
   TokenKind kind;
+  // A text block ("""...""") rather than a string literal.
+  bool isTextBlock;
   // Raw offsets of the first character and just past the last. EOF sits at
   // the end of the text (before a final U+001A).
   int pos;
@@ -78,9 +82,9 @@ struct Token {
   // JavaScanner::comments()[firstComment, firstComment + commentCount).
   uint32_t firstComment;
   uint32_t commentCount;
-  // A text block ("""...""") rather than a string literal.
-  bool isTextBlock;
 };
+
+static_assert(sizeof(Token) <= 40, "a token packs into 40 bytes");
 
 class JavaScanner {
  public:
@@ -137,10 +141,12 @@ class JavaScanner {
     const Token& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
     Token& back() { return (*this)[size_ - 1]; }
     const Token& back() const { return (*this)[size_ - 1]; }
-    void push_back(const Token& token) {
-      // Each slot is written before it is read: the chunk is not zeroed.
+    // A new last slot, for the scanner to write the next token into in
+    // place; each slot is written before it is read, so the chunk is not
+    // zeroed.
+    Token& grow() {
       if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
-      (*this)[size_++] = token;
+      return (*this)[size_++];
     }
 
    private:

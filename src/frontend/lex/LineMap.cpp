@@ -7,13 +7,17 @@
 namespace zd::frontend {
 
 LineMap::LineMap(StringView text) : text_(text) {
+  // Lines run about forty units in source text; the estimate spares most
+  // of the regrowth of a list built one start at a time.
+  starts_.reserve(text.size() / 32 + 2);
   starts_.push_back(0);
   const size_t n = text.size();
-  for (size_t i = findUnit(text, 0, u'\n', u'\r', u'\r'); i < n; i = findUnit(text, i, u'\n', u'\r', u'\r')) {
-    // A "\r\n" is one break.
-    i += text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1;
-    starts_.push_back(static_cast<int>(i));
-  }
+  size_t pastBreak = 0;  // the '\n' of a "\r\n" lies before it and is no break of its own
+  forEachUnit(text, u'\n', u'\r', [&](size_t i) {
+    if (i < pastBreak) return;
+    pastBreak = i + (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? 2 : 1);
+    starts_.push_back(static_cast<int>(pastBreak));
+  });
 }
 
 int LineMap::getLineNumber(int pos) const {

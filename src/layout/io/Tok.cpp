@@ -10,14 +10,15 @@ String Tok::toString() const {
 }
 
 const Tok& Token::startTok() const {
-  for (const Tok* t : toksBefore_) {
+  for (const Tok* t : getToksBefore()) {
     if (t->getIndex() >= 0) return *t;
   }
   return *tok_;
 }
 
 const Tok& Token::endTok() const {
-  for (auto it = toksAfter_.rbegin(); it != toksAfter_.rend(); ++it) {
+  const AttachedToks after = getToksAfter();
+  for (auto it = after.rbegin(); it != after.rend(); ++it) {
     if ((*it)->getIndex() >= 0) return **it;
   }
   return *tok_;
@@ -32,8 +33,8 @@ String Token::toString() const {
     }
     return s + u"]";
   };
-  return u"Token{tok=" + tok_->toString() + u", toksBefore=" + list(toksBefore_) + u", toksAfter=" + list(toksAfter_) +
-         u"}";
+  return u"Token{tok=" + tok_->toString() + u", toksBefore=" + list(getToksBefore()) + u", toksAfter=" +
+         list(getToksAfter()) + u"}";
 }
 
 }  // namespace zd

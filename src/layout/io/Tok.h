@@ -6,10 +6,12 @@
 // and the output writer read them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "base/Errors.h"
 #include "base/Text.h"
 #include "frontend/lex/TokenKind.h"
 
@@ -68,12 +70,20 @@ using AttachedToks = std::span<const Tok* const>;
 
 class Token {
  public:
+  // The toks after the token follow those before it in the same list
+  // (either side may be empty): a token keeps one pointer and two counts
+  // for both sides, as one is kept for every token of a text.
   Token(AttachedToks toksBefore, const Tok* tok, AttachedToks toksAfter)
-      : toksBefore_(toksBefore), tok_(tok), toksAfter_(toksAfter) {}
+      : attached_(toksBefore.empty() ? toksAfter.data() : toksBefore.data()),
+        tok_(tok),
+        before_(static_cast<uint32_t>(toksBefore.size())),
+        after_(static_cast<uint32_t>(toksAfter.size())) {
+    verify(toksBefore.empty() || toksAfter.empty() || toksAfter.data() == toksBefore.data() + toksBefore.size());
+  }
 
   const Tok& getTok() const { return *tok_; }
-  AttachedToks getToksBefore() const { return toksBefore_; }
-  AttachedToks getToksAfter() const { return toksAfter_; }
+  AttachedToks getToksBefore() const { return AttachedToks(attached_, before_); }
+  AttachedToks getToksAfter() const { return AttachedToks(attached_ + before_, after_); }
 
   // The first numbered tok of toksBefore, else the token's own tok.
   const Tok& startTok() const;
@@ -84,9 +94,10 @@ class Token {
   String toString() const;
 
  private:
-  AttachedToks toksBefore_;
+  const Tok* const* attached_;
   const Tok* tok_;
-  AttachedToks toksAfter_;
+  uint32_t before_;
+  uint32_t after_;
 };
 
 }  // namespace zd

@@ -55,6 +55,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{u"\"\"\"\r\n  a  \\040\r\n  b\"\"\"", TokenKind::STRINGLITERAL, 0, u"a   \nb"}));
 // clang-format on
 
+// A name of every length around the eight-unit blocks, followed by each
+// kind of unit that ends it or goes on with it, gives the name the slow
+// unit-by-unit reading gives.
+TEST(JavaScannerTest, NamesOfEveryLengthAndEnd) {
+  struct Follower {
+    const char16_t* text;
+    const char16_t* valueAfterName;  // what the name's value goes on with
+  };
+  const Follower followers[] = {{u"", u""},
+                                {u" y", u""},
+                                {u"+y", u""},
+                                {u"\u00e9yz", u"\u00e9yz"},
+                                {u"\\u0041yz", u"Ayz"},
+                                {u"\u200byz", u"yz"},
+                                {u"`y", u""},
+                                {u"\u8000y", u"\u8000y"},
+                                {u"\uff01y", u""}};
+  const String alphabet = u"aZ9_$bQz0AmM";
+  for (size_t length = 1; length <= 20; ++length) {
+    String name;
+    for (size_t i = 0; i < length; ++i) name += alphabet[i % alphabet.size()];
+    for (const Follower& f : followers) {
+      const String text = u"  " + name + f.text;
+      Log log;
+      JavaScanner scanner(text, log);
+      EXPECT_EQ(scanner.token().kind, TokenKind::IDENTIFIER) << toUtf8(text);
+      EXPECT_EQ(String(scanner.token().value), name + f.valueAfterName) << toUtf8(text);
+      EXPECT_EQ(scanner.token().pos, 2) << toUtf8(text);
+    }
+  }
+}
+
 TEST(JavaScannerTest, LookaheadAndComments) {
   Log log;
   String text = u"/** @deprecated */ /* b */ int x; // c";
