@@ -286,8 +286,9 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   }
   // What is left goes after the last op; a reserved width there has no literal to follow.
   for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
-  // Nothing asks for the token ops again: their list goes before the layout.
+  // Nothing asks for the builder's own lists again: they go before the layout.
   std::vector<uint32_t>().swap(tokenOps_);
+  std::vector<Op*>().swap(ops_);
   return OpsOutput{std::move(newOps), inputMetadataBuilder_.build(), std::move(commentIndexes)};
 }
 

@@ -34,8 +34,9 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
     : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
-  // A real file makes six to seven ops per token (java/util: 6.4).
-  ops_.reserve(tokens_.size() * 7 + 16);
+  // A real file makes about three ops per token (java/util: 3.2, at most
+  // 4.4): room for four seldom grows, and the list is freed by build().
+  ops_.reserve(tokens_.size() * 4 + 16);
   tokenOps_.reserve(tokens_.size());
 }
 
@@ -77,7 +78,9 @@ void OpsBuilder::close() {
 
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
 
-void OpsBuilder::space() { ops_.push_back(doc::NonBreakingSpace::make(arena_)); }
+// A space has no state of its own (its caches are filled when it is made),
+// so every space of the stream is the one instance.
+void OpsBuilder::space() { ops_.push_back(space_); }
 
 void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {

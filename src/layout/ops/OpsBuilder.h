@@ -118,7 +118,8 @@ class OpsBuilder {
   int actualSize(int position, int length) const;
   int actualStartColumn(int position) const;
 
-  // Places the comments and returns the final op stream; called once, after drain().
+  // Places the comments and returns the final op stream; called once, after
+  // drain(). The builder's own op list is freed: the stream returned is the only one.
   OpsOutput build();
 
   // The index blank-line wishes of a token are keyed by: its first leading
@@ -154,7 +155,8 @@ class OpsBuilder {
   int inputPosition_ = -2147483647 - 1;
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;
-  // The one space put beside comments; its caches are filled when it is made.
+  // The one space of the stream, beside comments and wherever the translator
+  // asks for one; its caches are filled when it is made.
   doc::NonBreakingSpace* space_;
 };
 
