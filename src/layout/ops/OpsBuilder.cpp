@@ -53,7 +53,25 @@ void OpsBuilder::addAll(std::span<Op* const> ops) {
   for (Op* op : ops) add(op);
 }
 
-void OpsBuilder::open(const Indent* plusIndent) { add(OpenOp::make(arena_, plusIndent)); }
+void OpsBuilder::open(const Indent* plusIndent) {
+  // A hit moves to the front; a miss makes a new op there and forgets the
+  // least recent one (indents made for one declaration seldom come back).
+  OpenOp* op = nullptr;
+  size_t i = 0;
+  for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
+    if (plainOpens_[i]->plusIndent() == plusIndent) {
+      op = plainOpens_[i];
+      break;
+    }
+  }
+  if (!op) {
+    op = OpenOp::make(arena_, plusIndent);
+    i = plainOpens_.size() - 1;
+  }
+  for (; i > 0; --i) plainOpens_[i] = plainOpens_[i - 1];
+  plainOpens_[0] = op;
+  add(op);
+}
 
 void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
   add(OpenOp::builder().debugName(debugName).plusIndent(plusIndent).build(arena_));
