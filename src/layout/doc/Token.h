@@ -49,8 +49,9 @@ class Token final : public Doc {
  private:
   bool isTextBlock() const { return token_.getTok().getSourceText().starts_with(u"\"\"\""); }
 
-  const zd::Token& token_;
+  // The one-byte field first, in the tail of Doc's last word.
   const RealOrImaginary realOrImaginary_;
+  const zd::Token& token_;
   const Indent* const plusIndentCommentsBefore_;
   const Indent* const breakAndIndentTrailingComment_;
 };

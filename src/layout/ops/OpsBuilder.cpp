@@ -18,6 +18,8 @@ namespace {
 // goes through here.
 bool sameToken(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
+  // Names come as views of the source text itself: the same units.
+  if (a.data() == b.data()) return true;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i]) return false;
   }
@@ -54,22 +56,17 @@ void OpsBuilder::addAll(std::span<Op* const> ops) {
 }
 
 void OpsBuilder::open(const Indent* plusIndent) {
-  // A hit moves to the front; a miss makes a new op there and forgets the
-  // least recent one (indents made for one declaration seldom come back).
-  OpenOp* op = nullptr;
-  size_t i = 0;
-  for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
-    if (plainOpens_[i]->plusIndent() == plusIndent) {
-      op = plainOpens_[i];
-      break;
+  for (OpenOp* op : plainOpens_) {
+    if (op && op->plusIndent() == plusIndent) {
+      add(op);
+      return;
     }
   }
-  if (!op) {
-    op = OpenOp::make(arena_, plusIndent);
-    i = plainOpens_.size() - 1;
-  }
-  for (; i > 0; --i) plainOpens_[i] = plainOpens_[i - 1];
-  plainOpens_[0] = op;
+  // A miss takes the slots in turn: the few indents a file opens most
+  // levels with come back before four others have passed.
+  OpenOp* op = OpenOp::make(arena_, plusIndent);
+  plainOpens_[nextPlainOpen_] = op;
+  nextPlainOpen_ = (nextPlainOpen_ + 1) % plainOpens_.size();
   add(op);
 }
 

@@ -156,10 +156,12 @@ class OpsBuilder {
   int inputPosition_ = -2147483647 - 1;
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;
-  // The open ops with only an indent set, one per indent, most recent first:
-  // an open op is an immutable value whose id nothing reads but the debug
-  // output, and nearly all open ops of a file are one of a few such values.
+  // Open ops with only an indent set, one per indent, for open(plusIndent)
+  // to hand out again: an open op is an immutable value whose id nothing
+  // reads but the debug output, and nearly all open ops of a file are one of
+  // a few such values.
   std::array<OpenOp*, 4> plainOpens_{};
+  size_t nextPlainOpen_ = 0;
   // The one space of the stream, beside comments and wherever the translator
   // asks for one; its caches are filled when it is made.
   doc::NonBreakingSpace* space_;
