@@ -47,7 +47,12 @@ class Token final : public Doc {
   float computeWidth() const override;
 
  private:
-  bool isTextBlock() const { return token_.getTok().getSourceText().starts_with(u"\"\"\""); }
+  // Unit by unit: the library's prefix test of UTF-16 views costs a call to
+  // compare, and every token doc asks this when it is made.
+  bool isTextBlock() const {
+    StringView text = token_.getTok().getSourceText();
+    return text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
+  }
 
   // The one-byte field first, in the tail of Doc's last word.
   const RealOrImaginary realOrImaginary_;
