@@ -3,6 +3,7 @@
 #include "layout/ops/OpsBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Errors.h"
 #include "layout/doc/NonBreakingSpace.h"
@@ -56,17 +57,20 @@ void OpsBuilder::addAll(std::span<Op* const> ops) {
 }
 
 void OpsBuilder::open(const Indent* plusIndent) {
-  for (OpenOp* op : plainOpens_) {
-    if (op && op->plusIndent() == plusIndent) {
+  // A hit moves one slot towards the front, so the few indents that open
+  // most levels settle there; a miss takes the first free slot, else the
+  // last, where the indents made for a single construct replace each other.
+  size_t i = 0;
+  for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
+    OpenOp* op = plainOpens_[i];
+    if (op->plusIndent() == plusIndent) {
+      if (i > 0) std::swap(plainOpens_[i], plainOpens_[i - 1]);
       add(op);
       return;
     }
   }
-  // A miss takes the slots in turn: the few indents a file opens most
-  // levels with come back before four others have passed.
   OpenOp* op = OpenOp::make(arena_, plusIndent);
-  plainOpens_[nextPlainOpen_] = op;
-  nextPlainOpen_ = (nextPlainOpen_ + 1) % plainOpens_.size();
+  plainOpens_[std::min(i, plainOpens_.size() - 1)] = op;
   add(op);
 }
 

@@ -160,8 +160,7 @@ class OpsBuilder {
   // to hand out again: an open op is an immutable value whose id nothing
   // reads but the debug output, and nearly all open ops of a file are one of
   // a few such values.
-  std::array<OpenOp*, 4> plainOpens_{};
-  size_t nextPlainOpen_ = 0;
+  std::array<OpenOp*, 6> plainOpens_{};
   // The one space of the stream, beside comments and wherever the translator
   // asks for one; its caches are filled when it is made.
   doc::NonBreakingSpace* space_;
