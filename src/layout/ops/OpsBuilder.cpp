@@ -89,17 +89,7 @@ void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
 
 void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
 
-void OpsBuilder::close() {
-  if (depth_ == 0) failCloseWithoutOpen();
-  --depth_;
-  ops_.push_back(&CloseOp::CLOSE);
-}
-
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
-
-// A space has no state of its own (its caches are filled when it is made),
-// so every space of the stream is the one instance.
-void OpsBuilder::space() { ops_.push_back(space_); }
 
 void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {
