@@ -28,10 +28,10 @@ StringView inArena(Arena& arena, StringView flat) {
 Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
     : Doc(OpKind::BREAK),
       fillMode_(fillMode),
+      hasColumnLimit_(hasColumnLimit),
       flat_(flat),
       plusIndent_(plusIndent),
-      optTag_(optTag),
-      hasColumnLimit_(hasColumnLimit) {
+      optTag_(optTag) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
   // Known now; the search asks for them of every break.
   fillCaches(Break::computeWidth(), EMPTY_RANGE);

@@ -67,11 +67,12 @@ class Break final : public Doc {
   float computeWidth() const override;
 
  private:
+  // The two one-byte fields first, in the tail of Doc's last word.
   const FillMode fillMode_;
+  const bool hasColumnLimit_;
   const StringView flat_;
   const Indent* const plusIndent_;
   const BreakTag* const optTag_;
-  const bool hasColumnLimit_;
 };
 
 class Break::Builder {

@@ -42,7 +42,31 @@ DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
   reservations_ = std::move(counts);
   nextReservation_ = 1;
-  for (Op* op : ops) op->add(*this);
+  // Dispatched by kind rather than through each op's add: the same calls,
+  // made without a virtual call for each of the stream's many ops.
+  for (Op* op : ops) {
+    switch (op->opKind()) {
+      case OpKind::OPEN_OP:
+        open(static_cast<const OpenOp*>(op));
+        break;
+      case OpKind::CLOSE_OP:
+        close();
+        break;
+      case OpKind::BREAK:
+        breakDoc(static_cast<Break*>(op));
+        break;
+      case OpKind::TOKEN:
+      case OpKind::COMMENT:
+      case OpKind::NON_BREAKING_SPACE:
+      case OpKind::RESERVED_WIDTH:
+        add(static_cast<Doc*>(op));
+        break;
+      default:
+        // A fence or a level in the stream: its own add reports the fault.
+        op->add(*this);
+        break;
+    }
+  }
   reservations_.clear();
   return *this;
 }

@@ -10,8 +10,8 @@ namespace zd::doc {
 Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
              const Indent* breakAndIndentTrailingComment)
     : Doc(OpKind::TOKEN),
-      token_(token),
       realOrImaginary_(realOrImaginary),
+      token_(token),
       plusIndentCommentsBefore_(plusIndentCommentsBefore),
       breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
   if (!plusIndentCommentsBefore_) throw NullValueError(std::string("plusIndentCommentsBefore"));

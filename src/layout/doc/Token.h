@@ -47,10 +47,16 @@ class Token final : public Doc {
   float computeWidth() const override;
 
  private:
-  bool isTextBlock() const { return token_.getTok().getSourceText().starts_with(u"\"\"\""); }
+  // Unit by unit: the library's prefix test of UTF-16 views costs a call to
+  // compare, and every token doc asks this when it is made.
+  bool isTextBlock() const {
+    StringView text = token_.getTok().getSourceText();
+    return text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
+  }
 
-  const zd::Token& token_;
+  // The one-byte field first, in the tail of Doc's last word.
   const RealOrImaginary realOrImaginary_;
+  const zd::Token& token_;
   const Indent* const plusIndentCommentsBefore_;
   const Indent* const breakAndIndentTrailingComment_;
 };

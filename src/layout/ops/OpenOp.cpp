@@ -8,17 +8,29 @@
 
 namespace zd {
 
+namespace {
+
+// What an empty debug name points at: a present name is never null.
+constexpr char16_t kEmptyName[] = u"";
+
+}  // namespace
+
+// The layout the header promises; a file makes tens of thousands of these.
+static_assert(sizeof(OpenOp) <= 56);
+
 OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
                PartialInlineability partialInlineability, Complexity complexity, std::optional<StringView> debugName,
                std::optional<int> columnLimitBeforeLastBreak)
     : Op(OpKind::OPEN_OP),
       plusIndent_(plusIndent),
+      debugNameData_(debugName ? (debugName->data() ? debugName->data() : kEmptyName) : nullptr),
+      debugNameSize_(debugName ? static_cast<uint32_t>(debugName->size()) : 0),
+      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.value_or(0)),
       breakBehaviour_(breakBehaviour),
       breakabilityIfLastLevel_(breakabilityIfLastLevel),
       partialInlineability_(partialInlineability),
       complexity_(complexity),
-      debugName_(debugName),
-      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak) {
+      hasColumnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.has_value()) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
 }
 
@@ -33,7 +45,7 @@ bool operator==(const OpenOp& a, const OpenOp& b) {
   return a.plusIndent_ == b.plusIndent_ && a.breakBehaviour_ == b.breakBehaviour_ &&
          a.breakabilityIfLastLevel_ == b.breakabilityIfLastLevel_ &&
          a.partialInlineability_ == b.partialInlineability_ && a.complexity_ == b.complexity_ &&
-         a.debugName_ == b.debugName_ && a.columnLimitBeforeLastBreak_ == b.columnLimitBeforeLastBreak_;
+         a.debugName() == b.debugName() && a.columnLimitBeforeLastBreak() == b.columnLimitBeforeLastBreak();
 }
 
 int32_t OpenOp::hashCode() const {
@@ -45,8 +57,9 @@ int32_t OpenOp::hashCode() const {
   step(static_cast<uint32_t>(breakabilityIfLastLevel_));
   step(static_cast<uint32_t>(partialInlineability_));
   step(static_cast<uint32_t>(complexity_));
-  step(debugName_ ? static_cast<uint32_t>(javaHashCode(*debugName_)) : 0);
-  step(columnLimitBeforeLastBreak_ ? static_cast<uint32_t>(*columnLimitBeforeLastBreak_) : 0);
+  std::optional<StringView> name = debugName();
+  step(name ? static_cast<uint32_t>(javaHashCode(*name)) : 0);
+  step(hasColumnLimitBeforeLastBreak_ ? static_cast<uint32_t>(columnLimitBeforeLastBreak_) : 0);
   return static_cast<int32_t>(h);
 }
 
@@ -61,8 +74,8 @@ String OpenOp::toString() const {
   String s = u"OpenOp{plusIndent=" + plusIndent_->toString() + u", breakBehaviour=" + breakBehaviour_.toString() +
              u", breakabilityIfLastLevel=" + String(name(breakabilityIfLastLevel_)) + u", partialInlineability=" +
              String(name(partialInlineability_)) + u", complexity=" + String(name(complexity_));
-  if (debugName_) s += u", debugName=" + String(*debugName_);
-  if (columnLimitBeforeLastBreak_) s += u", columnLimitBeforeLastBreak=" + toString16(*columnLimitBeforeLastBreak_);
+  if (std::optional<StringView> name = debugName()) s += u", debugName=" + String(*name);
+  if (hasColumnLimitBeforeLastBreak_) s += u", columnLimitBeforeLastBreak=" + toString16(columnLimitBeforeLastBreak_);
   return s + u"}";
 }
 

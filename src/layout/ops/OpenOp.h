@@ -9,7 +9,9 @@
 // Open ops are made in the task's arena through `OpenOp::builder()` ...
 // `.build(arena)` or `OpenOp::make(arena, plusIndent)`. An open op holds no
 // heap memory (its debug name is a copy in the arena), so the arena never
-// has to destroy one.
+// has to destroy one. A file makes one open op for every other token or so,
+// so the optional attributes are stored without the optionals' padding
+// (56 bytes in all instead of 72).
 #pragma once
 
 #include <optional>
@@ -40,8 +42,14 @@ class OpenOp final : public HasUniqueId, public Op {
   LastLevelBreakability breakabilityIfLastLevel() const { return breakabilityIfLastLevel_; }
   PartialInlineability partialInlineability() const { return partialInlineability_; }
   Complexity complexity() const { return complexity_; }
-  std::optional<StringView> debugName() const { return debugName_; }
-  std::optional<int> columnLimitBeforeLastBreak() const { return columnLimitBeforeLastBreak_; }
+  std::optional<StringView> debugName() const {
+    if (!debugNameData_) return std::nullopt;
+    return StringView(debugNameData_, debugNameSize_);
+  }
+  std::optional<int> columnLimitBeforeLastBreak() const {
+    if (!hasColumnLimitBeforeLastBreak_) return std::nullopt;
+    return columnLimitBeforeLastBreak_;
+  }
 
   // Value equality over the seven attributes; the id takes no part.
   friend bool operator==(const OpenOp& a, const OpenOp& b);
@@ -53,13 +61,16 @@ class OpenOp final : public HasUniqueId, public Op {
 
  private:
   const Indent* plusIndent_;
+  // The debug name, a view of text in the arena the op was built in; null
+  // when absent (an empty name points at a static empty text).
+  const char16_t* debugNameData_;
+  uint32_t debugNameSize_;
+  int32_t columnLimitBeforeLastBreak_;
   BreakBehaviour breakBehaviour_;
   LastLevelBreakability breakabilityIfLastLevel_;
   PartialInlineability partialInlineability_;
   Complexity complexity_;
-  // A view of text in the arena the op was built in.
-  std::optional<StringView> debugName_;
-  std::optional<int> columnLimitBeforeLastBreak_;
+  bool hasColumnLimitBeforeLastBreak_;
 };
 
 class OpenOp::Builder {

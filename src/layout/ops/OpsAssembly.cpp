@@ -271,23 +271,40 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       }
       placedAt = nextPlacement();
     }
+    // Every op of the stream passes here: one look at its kind decides.
     Op* op = ops_[i];
-    if (op->isCommentFence()) continue;
-    if (afterForcedBreak) {
-      if (op->isNonBreakingSpace()) continue;
-      if (op->isBreak()) {
+    switch (op->opKind()) {
+      case OpKind::COMMENT_FENCE:
+        continue;
+      case OpKind::OPEN_OP:
+        // An open op leaves the flag as it was.
+        newOps.push_back(op);
+        continue;
+      case OpKind::NON_BREAKING_SPACE:
+        if (afterForcedBreak) continue;
+        break;
+      case OpKind::BREAK: {
         auto* b = static_cast<doc::Break*>(op);
-        if (b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
+        if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
+        newOps.push_back(op);
+        afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
+        continue;
       }
+      case OpKind::COMMENT:
+        commentIndexes.push_back(newOps.size());
+        break;
+      default:
+        break;
     }
-    if (op->isComment()) commentIndexes.push_back(newOps.size());
+    // No break, so no forced break.
     newOps.push_back(op);
-    if (!op->isOpenOp()) afterForcedBreak = isForcedBreak(op);
+    afterForcedBreak = false;
   }
   // What is left goes after the last op; a reserved width there has no literal to follow.
   for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
-  // Nothing asks for the token ops again: their list goes before the layout.
+  // Nothing asks for the builder's own lists again: they go before the layout.
   std::vector<uint32_t>().swap(tokenOps_);
+  std::vector<Op*>().swap(ops_);
   return OpsOutput{std::move(newOps), inputMetadataBuilder_.build(), std::move(commentIndexes)};
 }
 

@@ -3,6 +3,7 @@
 #include "layout/ops/OpsBuilder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Errors.h"
 #include "layout/doc/NonBreakingSpace.h"
@@ -18,6 +19,8 @@ namespace {
 // goes through here.
 bool sameToken(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
+  // Names come as views of the source text itself: the same units.
+  if (a.data() == b.data()) return true;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i] != b[i]) return false;
   }
@@ -34,8 +37,9 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
     : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
-  // A real file makes six to seven ops per token (java/util: 6.4).
-  ops_.reserve(tokens_.size() * 7 + 16);
+  // A real file makes about three ops per token (java/util: 3.2, at most
+  // 4.4): room for four seldom grows, and the list is freed by build().
+  ops_.reserve(tokens_.size() * 4 + 16);
   tokenOps_.reserve(tokens_.size());
 }
 
@@ -52,7 +56,23 @@ void OpsBuilder::addAll(std::span<Op* const> ops) {
   for (Op* op : ops) add(op);
 }
 
-void OpsBuilder::open(const Indent* plusIndent) { add(OpenOp::make(arena_, plusIndent)); }
+void OpsBuilder::open(const Indent* plusIndent) {
+  // A hit moves one slot towards the front, so the few indents that open
+  // most levels settle there; a miss takes the first free slot, else the
+  // last, where the indents made for a single construct replace each other.
+  size_t i = 0;
+  for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
+    OpenOp* op = plainOpens_[i];
+    if (op->plusIndent() == plusIndent) {
+      if (i > 0) std::swap(plainOpens_[i], plainOpens_[i - 1]);
+      add(op);
+      return;
+    }
+  }
+  OpenOp* op = OpenOp::make(arena_, plusIndent);
+  plainOpens_[std::min(i, plainOpens_.size() - 1)] = op;
+  add(op);
+}
 
 void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
   add(OpenOp::builder().debugName(debugName).plusIndent(plusIndent).build(arena_));
@@ -69,15 +89,7 @@ void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
 
 void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
 
-void OpsBuilder::close() {
-  if (depth_ == 0) failCloseWithoutOpen();
-  --depth_;
-  ops_.push_back(&CloseOp::CLOSE);
-}
-
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
-
-void OpsBuilder::space() { ops_.push_back(doc::NonBreakingSpace::make(arena_)); }
 
 void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const doc::BreakTag* optionalTag) {

@@ -12,6 +12,7 @@
 // (kept inside the text).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,7 +36,6 @@ namespace zd {
 
 namespace doc {
 class Comment;
-class NonBreakingSpace;
 }  // namespace doc
 
 class OpsBuilder {
@@ -81,9 +81,16 @@ class OpsBuilder {
   void open(StringView debugName, const Indent* plusIndent);
   void open(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel);
   void open(OpenOp* openOp);
-  void close();
+  // Inline, like add: the translator closes a level for every other token.
+  void close() {
+    if (depth_ == 0) failCloseWithoutOpen();
+    --depth_;
+    ops_.push_back(&CloseOp::CLOSE);
+  }
   void fenceComments();
-  void space();
+  // A space has no state of its own (its caches are filled when it is
+  // made), so every space of the stream is the one instance.
+  void space() { ops_.push_back(space_); }
   void breakOp() { breakOp(doc::FillMode::UNIFIED, StringView(), Indent::ZERO, nullptr); }
   void breakOp(StringView flat) { breakOp(doc::FillMode::UNIFIED, flat, Indent::ZERO, nullptr); }
   void breakToFill() { breakOp(doc::FillMode::INDEPENDENT, StringView(), Indent::ZERO, nullptr); }
@@ -118,7 +125,8 @@ class OpsBuilder {
   int actualSize(int position, int length) const;
   int actualStartColumn(int position) const;
 
-  // Places the comments and returns the final op stream; called once, after drain().
+  // Places the comments and returns the final op stream; called once, after
+  // drain(). The builder's own op list is freed: the stream returned is the only one.
   OpsOutput build();
 
   // The index blank-line wishes of a token are keyed by: its first leading
@@ -154,8 +162,15 @@ class OpsBuilder {
   int inputPosition_ = -2147483647 - 1;
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;
-  // The one space put beside comments; its caches are filled when it is made.
-  doc::NonBreakingSpace* space_;
+  // Open ops with only an indent set, one per indent, for open(plusIndent)
+  // to hand out again: an open op is an immutable value whose id nothing
+  // reads but the debug output, and nearly all open ops of a file are one of
+  // a few such values.
+  std::array<OpenOp*, 6> plainOpens_{};
+  // The one space of the stream (a doc::NonBreakingSpace), beside comments
+  // and wherever the translator asks for one; its caches are filled when it
+  // is made.
+  Op* space_;
 };
 
 // A mark in the op stream across which a token's comments never move; build()

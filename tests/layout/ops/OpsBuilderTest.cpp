@@ -158,6 +158,31 @@ TEST(OpsBuilderTest, TokensStayInStepWithTheInput) {
   EXPECT_EQ(t.layOut(out, 100), "int x;");
 }
 
+// Open ops with only an indent are values the builder may hand out more than
+// once: each still carries the indent asked for, however many indents come
+// and go, and nested levels of one such op are laid out each on its own.
+TEST(OpsBuilderTest, PlainOpenOpsKeepTheirIndent) {
+  HandTranslator t(u"a b c d e f g h");
+  std::vector<const Indent*> indents{Indent::ZERO};
+  for (int n : {2, 4, 6, 8, 10}) indents.push_back(Indent::Const::make(t.arena, n));
+  std::vector<const Indent*> asked;
+  for (int i : {0, 1, 2, 3, 4, 5, 0, 1, 5, 5, 2, 0}) {
+    t.builder.open(indents[i]);
+    asked.push_back(indents[i]);
+  }
+  for (size_t i = 0; i < asked.size(); ++i) t.builder.close();
+  t.emit("[ a ^ [ b ^ c ] ^ [ d ^ e ] ] ^ [+4 f ^ [+4 g ^ h ] ]");
+  OpsBuilder::OpsOutput out = t.finish();
+  std::vector<const Indent*> got;
+  for (const Op* op : out.ops) {
+    if (op->isOpenOp()) got.push_back(static_cast<const OpenOp*>(op)->plusIndent());
+  }
+  got.resize(asked.size());
+  EXPECT_EQ(got, asked);
+  EXPECT_EQ(t.layOut(out, 100), "a b c d e f g h");
+  EXPECT_EQ(t.layOut(out, 3), "a\nb c\nd e\nf\n    g\n        h");
+}
+
 TEST(OpsBuilderTest, OperatorsAreOneTokenPerCharacter) {
   HandTranslator t(u"a >>= b");
   t.emit("a _");

@@ -62,6 +62,27 @@ TEST(OpenOpTest, DefaultsAndTextForm) {
             u"debugName=root, columnLimitBeforeLastBreak=80}");
 }
 
+// The optional attributes are stored without optionals: an empty debug name
+// and a zero column limit are still present, and differ from absent ones.
+TEST(OpenOpTest, EmptyAndZeroOptionalsArePresent) {
+  Arena arena;
+  OpenOp* absent = OpenOp::make(arena, Indent::ZERO);
+  OpenOp* present =
+      OpenOp::builder().plusIndent(Indent::ZERO).debugName(u"").columnLimitBeforeLastBreak(0).build(arena);
+  ASSERT_TRUE(present->debugName());
+  EXPECT_EQ(*present->debugName(), u"");
+  ASSERT_TRUE(present->columnLimitBeforeLastBreak());
+  EXPECT_EQ(*present->columnLimitBeforeLastBreak(), 0);
+  EXPECT_FALSE(*absent == *present);
+  EXPECT_EQ(present->toString(),
+            u"OpenOp{plusIndent=Const{n=0}, breakBehaviour=breakThisLevel(), breakabilityIfLastLevel=ABORT, "
+            u"partialInlineability=ALWAYS_PARTIALLY_INLINEABLE, complexity=SIMPLE, debugName=, "
+            u"columnLimitBeforeLastBreak=0}");
+  OpenOp* negative = OpenOp::builder().plusIndent(Indent::ZERO).columnLimitBeforeLastBreak(-7).build(arena);
+  EXPECT_EQ(negative->columnLimitBeforeLastBreak(), std::optional<int>(-7));
+  EXPECT_FALSE(negative->debugName());
+}
+
 TEST(OpenOpTest, Failures) {
   Arena arena;
   EXPECT_EQ(messageOf([&] { OpenOp::builder().debugName(u"x").build(arena); }),
