@@ -40,17 +40,23 @@ std::optional<size_t> addressSpaceLimit() {
 // 760 MB, of which 330 MB were free memory held in the workers' arenas;
 // with these bounds 550 MB, for twice the page faults (about 1.5% more
 // CPU time). Lower bounds return less memory than they cost in faults.
-void tuneHeap() {
+//
+// Answers whether the heap is the C library's own. A sanitizer's allocator,
+// or another one put in its place, answers mallopt with 0; trimming the C
+// library's heap then reads one that was never set up.
+bool tuneHeap() {
 #if defined(__GLIBC__)
-  static const bool done = [] {
+  static const bool own = [] {
     if (std::optional<size_t> limit = addressSpaceLimit()) {
       mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<size_t>(*limit >> 27, 1, 64)));
     }
-    mallopt(M_TRIM_THRESHOLD, 4 << 20);
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-    return true;
+    const bool trim = mallopt(M_TRIM_THRESHOLD, 4 << 20) == 1;
+    const bool map = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    return trim && map;
   }();
-  (void)done;
+  return own;
+#else
+  return false;
 #endif
 }
 
@@ -58,7 +64,7 @@ void tuneHeap() {
 void releaseKeptMemory() {
   ArenaChunks::releaseCached();
 #if defined(__GLIBC__)
-  malloc_trim(0);
+  if (tuneHeap()) malloc_trim(0);
 #endif
 }
 
