@@ -63,8 +63,9 @@ Level::SearchCaches& Level::caches() const {
 }
 
 Level::Memos& Level::memos() {
-  if (!memos_) memos_ = arena_->make<Memos>();
-  return *memos_;
+  SearchCaches& c = caches();
+  if (!c.memos) c.memos = arena_->make<Memos>();
+  return *c.memos;
 }
 
 int Level::getMaxDepth() const {
