@@ -25,12 +25,6 @@ bool isAllWhitespace(StringView text) {
   return std::all_of(text.begin(), text.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); });
 }
 
-const Range& lineRangeOf(const std::vector<Range>& kToIJ, int k) {
-  // Every numbered tok of a formatted region was written by the layout.
-  if (k < 0 || static_cast<size_t>(k) >= kToIJ.size() || kToIJ[k].isEmpty()) throw NullValueError();
-  return kToIJ[k];
-}
-
 }  // namespace
 
 JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
@@ -207,17 +201,30 @@ void JavaOutput::flush() {
   setLines(std::move(lines));
 }
 
-std::vector<Range> JavaOutput::tokenLines() const {
-  // makeKToIJ, in a table: token indexes run from 0 to kN.
-  std::vector<Range> kToIJ(static_cast<size_t>(kN_) + 1, EMPTY_RANGE);
-  for (int i = 0; i < static_cast<int>(ranges_.size()); ++i) {
-    Range r = ranges_[i].canonical();
-    for (int k = std::max(r.lowerEndpoint(), 0); k < r.upperEndpoint() && k <= kN_; ++k) {
-      Range& lines = kToIJ[k];
+JavaOutput::TokenLines::TokenLines(const std::vector<Range>& lineRanges, int kN, std::vector<int> tokens)
+    : tokens_(std::move(tokens)) {
+  std::sort(tokens_.begin(), tokens_.end());
+  tokens_.erase(std::unique(tokens_.begin(), tokens_.end()), tokens_.end());
+  lines_.assign(tokens_.size(), EMPTY_RANGE);
+  // makeKToIJ for the asked tokens alone: a line's range covers many
+  // tokens, of which only those asked for are looked up in it.
+  for (int i = 0; i < static_cast<int>(lineRanges.size()); ++i) {
+    Range r = lineRanges[i].canonical();
+    int lo = std::max(r.lowerEndpoint(), 0);
+    int hi = std::min(r.upperEndpoint(), kN + 1);
+    if (lo >= hi) continue;
+    for (auto it = std::lower_bound(tokens_.begin(), tokens_.end(), lo); it != tokens_.end() && *it < hi; ++it) {
+      Range& lines = lines_[it - tokens_.begin()];
       lines = lines.isEmpty() ? Range::closedOpen(i, i + 1) : Range::closedOpen(lines.lowerEndpoint(), i + 1);
     }
   }
-  return kToIJ;
+}
+
+const Range& JavaOutput::TokenLines::of(int k) const {
+  auto it = std::lower_bound(tokens_.begin(), tokens_.end(), k);
+  // Every numbered tok of a formatted region was written by the layout.
+  if (it == tokens_.end() || *it != k || lines_[it - tokens_.begin()].isEmpty()) throw NullValueError();
+  return lines_[it - tokens_.begin()];
 }
 
 Range JavaOutput::expandToBreakableRegions(const Range& range) const {
@@ -230,7 +237,6 @@ Range JavaOutput::expandToBreakableRegions(const Range& range) const {
 
 std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& tokenRanges) const {
   std::vector<Replacement> result;
-  std::vector<Range> kToIJ = tokenLines();
 
   RangeSet widened;
   const RangeSet requested = tokenRanges.subRangeSet(Range::closed(0, kN_));
@@ -238,6 +244,12 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
     Range r = expandToBreakableRegions(range.canonical());
     if (!r.isEmpty()) widened.add(r);
   }
+  std::vector<int> ends;
+  for (const Range& b : widened.asRanges()) {
+    ends.push_back(javaInput_.getToken(b.lowerEndpoint()).startTok().getIndex());
+    ends.push_back(javaInput_.getToken(b.upperEndpoint() - 1).endTok().getIndex());
+  }
+  const TokenLines kToIJ(ranges_, kN_, std::move(ends));
 
   const String& text = javaInput_.getText();
   const int textLength = length(text);
@@ -250,11 +262,11 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
     while (replaceFrom > 0 && chars::isGuavaWhitespace(text[replaceFrom - 1])) --replaceFrom;
 
     // Blank output lines before the range are taken in.
-    int i = lineRangeOf(kToIJ, startTok.getIndex()).lowerEndpoint();
+    int i = kToIJ.of(startTok.getIndex()).lowerEndpoint();
     while (i > 0 && getLine(i - 1).empty()) --i;
 
     String replacement;
-    const int afterLast = lineRangeOf(kToIJ, endTok.getIndex()).upperEndpoint();
+    const int afterLast = kToIJ.of(endTok.getIndex()).upperEndpoint();
     // Sized at once: for a whole file this is the whole output, which
     // growing by doubling would hold up to twice.
     size_t room = lineSeparator_.size() * 2;

@@ -71,9 +71,21 @@ class JavaOutput final : public Output {
   // The position, from 1, of literal k among the string literals written on
   // output line j up to it.
   int stringLiteralsOnOutputLine(int j, int k) const;
-  // For every token index, the closed-open range of output lines it was
-  // written on (empty when it was not written), as makeKToIJ gives them.
-  std::vector<Range> tokenLines() const;
+  // For some token indexes, the closed-open range of output lines each was
+  // written on, as makeKToIJ gives them; a replacement needs them only for
+  // the ends of its ranges.
+  class TokenLines {
+   public:
+    TokenLines(const std::vector<Range>& lineRanges, int kN, std::vector<int> tokens);
+    // The lines of token k, which must be one of the tokens asked for and
+    // written; NullValueError otherwise.
+    const Range& of(int k) const;
+
+   private:
+    // Ascending, without repeats; lines_[i] belongs to tokens_[i].
+    std::vector<int> tokens_;
+    std::vector<Range> lines_;
+  };
   // The closed-open token range from the start of the region holding the
   // range's first token to the end of the one holding its last; empty when
   // either lies in no region.

@@ -63,8 +63,9 @@ Level::SearchCaches& Level::caches() const {
 }
 
 Level::Memos& Level::memos() {
-  if (!memos_) memos_ = arena_->make<Memos>();
-  return *memos_;
+  SearchCaches& c = caches();
+  if (!c.memos) c.memos = arena_->make<Memos>();
+  return *c.memos;
 }
 
 int Level::getMaxDepth() const {
@@ -124,8 +125,9 @@ float Level::computeWidth() const {
   bool byWidth = !limit || *limit >= 0;
   bool commentByFirstWord = false;
   float width = 0.0f;
-  bool any = false;
-  int lower = 0, upper = 0;
+  // A non-empty range has lower < upper, so these bounds show whether any
+  // doc had one without a flag to test for each doc.
+  int lower = INT_MAX, upper = INT_MIN;
   for (Doc* doc : docs_) {
     float w = doc->getWidth();
     width += w;
@@ -150,13 +152,12 @@ float Level::computeWidth() const {
     }
     auto [lo, hi] = doc->rangeEndpoints();
     if (lo == hi) continue;
-    lower = any ? std::min(lower, lo) : lo;
-    upper = any ? std::max(upper, hi) : hi;
-    any = true;
+    lower = std::min(lower, lo);
+    upper = std::max(upper, hi);
   }
   fitsByWidth_ = byWidth;
   hasCommentByFirstWord_ = commentByFirstWord;
-  fillRange(any ? Range::closedOpen(lower, upper) : EMPTY_RANGE);
+  fillRange(lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE);
   return width;
 }
 

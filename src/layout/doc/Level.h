@@ -165,9 +165,9 @@ class Level final : public Doc {
   void appendFlat(String& out) const override;
 
   // How many attempts the memo holds (for tests).
-  size_t failedAttemptCount() const { return memos_ ? memos_->failedAttempts.size() : 0; }
+  size_t failedAttemptCount() const { return hasMemos() ? caches_->memos->failedAttempts.size() : 0; }
   // How many layouts this level can replay (for tests).
-  size_t replayableLayoutCount() const { return memos_ ? memos_->layoutMemo.storedCount() : 0; }
+  size_t replayableLayoutCount() const { return hasMemos() ? caches_->memos->layoutMemo.storedCount() : 0; }
 
  protected:
   Range computeRange() const override;
@@ -176,24 +176,28 @@ class Level final : public Doc {
  private:
   class BreakImpl;
 
-  // What the search works out about a level when it looks inside it, each
-  // part when first asked for. Made in the arena for the levels the search
-  // looks into; most levels are laid out on one line and never need it.
-  struct SearchCaches {
-    std::optional<SplitsBreaks> splitsBreaks;
-    std::optional<std::span<Level* const>> nonEmptyInnerLevels;
-    std::optional<InnerIds> innerIds;
-    std::optional<EndBound> endBound;
-  };
   // The memos hold states, which share reference-counted nodes: the arena
   // destroys them, and makes them only for the levels that remember.
   struct Memos {
     std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash> failedAttempts;
     LayoutMemo layoutMemo;
   };
+  // What the search works out about a level when it looks inside it, each
+  // part when first asked for. Made in the arena for the levels the search
+  // looks into; most levels are laid out on one line and never need it.
+  // The memos belong here too: only a level the search breaks remembers,
+  // and every level pays for the pointer it keeps to these.
+  struct SearchCaches {
+    std::optional<SplitsBreaks> splitsBreaks;
+    std::optional<std::span<Level* const>> nonEmptyInnerLevels;
+    std::optional<InnerIds> innerIds;
+    std::optional<EndBound> endBound;
+    Memos* memos = nullptr;
+  };
 
   SearchCaches& caches() const;
   Memos& memos();
+  bool hasMemos() const { return caches_ && caches_->memos; }
 
   // tryToFitOnOneLine from a column; knownWidth is the docs' total width when known (NaN otherwise),
   // and byWidth tells that the docs fit exactly when that width has room.
@@ -214,7 +218,6 @@ class Level final : public Doc {
   DocList docs_;
   const OpenOp* openOp_;
   mutable SearchCaches* caches_ = nullptr;
-  Memos* memos_ = nullptr;
   mutable int maxDepth_ = -1;
   // Found with the width.
   mutable bool fitsByWidth_ = false;
