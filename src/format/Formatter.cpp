@@ -242,6 +242,12 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   } else {
     layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
   }
+  // The written output holds its own text and reads only the input from
+  // here on: the ops and docs go now, before the replacements are worked
+  // out and while a kept layout waits for the next pass (the arena is most
+  // of a task's memory). The debug output's blank-line wishes name the
+  // break tags of the arena, so debug mode keeps it.
+  if (!debugMode) run.arena.reset();
   return run;
 }
 

@@ -69,8 +69,9 @@ class Formatter {
   // Formatting followed by string reflow of the given ranges.
   std::vector<Replacement> getFormatAndReflowReplacements(const String& input, const RangeSet& characterRanges) const;
 
-  // What one formatting pass keeps alive: the task's memory, the parse, and
-  // the written output, which answers the replacements.
+  // What one formatting pass keeps alive: the parse and the written output,
+  // which answers the replacements; in debug mode also the task's memory,
+  // which format() otherwise frees once the output is written.
   struct Run {
     Run();
     Run(Run&&) noexcept;
