@@ -1,5 +1,8 @@
 #include "format/Formatter.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/Arena.h"
 #include "base/FormatterException.h"
 #include "base/LargeStack.h"
@@ -159,27 +162,21 @@ bool Formatter::errorDiagnostic(const frontend::Diagnostic& diagnostic) {
   return JavaParsing::errorDiagnostic(diagnostic);
 }
 
-std::unordered_set<const doc::Comment*> Formatter::wrappedComments(const std::vector<Op*>& ops,
-                                                                   const std::vector<size_t>& commentIndexes,
-                                                                   const doc::State& state) {
-  std::unordered_set<const doc::Comment*> wrapped;
-  for (size_t i : commentIndexes) {
-    auto* comment = static_cast<const doc::Comment*>(ops[i]);
-    if (comment->wrappedIn(state)) wrapped.insert(comment);
+std::vector<size_t> Formatter::wrappedComments(const std::vector<const doc::Comment*>& comments,
+                                               const doc::State& state) {
+  std::vector<size_t> wrapped;
+  for (size_t k = 0; k < comments.size(); ++k) {
+    if (comments[k]->wrappedIn(state)) wrapped.push_back(k);
   }
   return wrapped;
 }
 
-std::vector<Op*> Formatter::withFirstWordOnly(const std::vector<Op*>& ops,
-                                              const std::unordered_set<const doc::Comment*>& comments, Arena& arena) {
-  std::vector<Op*> result;
-  result.reserve(ops.size());
-  for (Op* op : ops) {
-    if (op->isComment() && comments.contains(static_cast<const doc::Comment*>(op))) {
-      result.push_back(static_cast<const doc::Comment*>(op)->withFirstWordOnly(arena));
-    } else {
-      result.push_back(op);
-    }
+std::vector<Op*> Formatter::withFirstWordOnly(const std::vector<Op*>& ops, const std::vector<size_t>& commentIndexes,
+                                              const std::vector<size_t>& ordinals, Arena& arena) {
+  std::vector<Op*> result = ops;
+  for (size_t k : ordinals) {
+    auto* comment = static_cast<const doc::Comment*>(result[commentIndexes[k]]);
+    if (!comment->firstWordOnly()) result[commentIndexes[k]] = comment->withFirstWordOnly(arena);
   }
   return result;
 }
@@ -194,6 +191,24 @@ namespace {
 // nesting the parser accepts needs more than a default 8 MB stack; real
 // code stays far below this.
 constexpr int kNestingOnCallersStack = 48;
+
+// The op stream of the parsed compilation unit, its ops made in the arena.
+OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterOptions& options,
+                                const frontend::ParseResult& parse, Arena& arena) {
+  OpsBuilder builder(javaInput, arena);
+  std::unique_ptr<JavaInputAstVisitor> visitor;
+  if (Formatter::getRuntimeVersion() >= 21) {
+    visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
+  } else if (Formatter::getRuntimeVersion() >= 14) {
+    visitor = createTranslator(kJava14TranslatorName, builder, options.indentationMultiplier());
+  } else {
+    visitor = std::make_unique<JavaInputAstVisitor>(builder, options.indentationMultiplier());
+  }
+  visitor->scan(parse.getCompilationUnit());
+  builder.sync(length(javaInput.getText()));
+  builder.drain();
+  return builder.build();
+}
 
 }  // namespace
 
@@ -227,35 +242,39 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   } else {
     layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
   }
+  // The written output holds its own text and reads only the input from
+  // here on: the ops and docs go now, before the replacements are worked
+  // out and while a kept layout waits for the next pass (the arena is most
+  // of a task's memory). The debug output's blank-line wishes name the
+  // break tags of the arena, so debug mode keeps it.
+  if (!debugMode) run.arena.reset();
   return run;
 }
 
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                        bool debugMode, const std::filesystem::path& dumpDirectory, Run& run) {
   Arena& arena = *run.arena;
-  OpsBuilder builder(javaInput, arena);
-  std::unique_ptr<JavaInputAstVisitor> visitor;
-  if (getRuntimeVersion() >= 21) {
-    visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
-  } else if (getRuntimeVersion() >= 14) {
-    visitor = createTranslator(kJava14TranslatorName, builder, options.indentationMultiplier());
-  } else {
-    visitor = std::make_unique<JavaInputAstVisitor>(builder, options.indentationMultiplier());
-  }
-  visitor->scan(run.parse->getCompilationUnit());
-  builder.sync(length(javaInput.getText()));
-  builder.drain();
-  OpsBuilder::OpsOutput opsOutput = builder.build();
+  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, arena);
+  const std::vector<size_t>& commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
-  // by their first word.
-  const std::vector<Op*>* ops = &opsOutput.ops;
-  std::vector<Op*> rewritten;
+  // by their first word. Once its docs are built the layout never reads the
+  // stream again, so it is freed before the search, at the task's peak of
+  // memory (8 bytes an op). A comment wraps in few files: the stream is
+  // then translated anew, which gives the same ops in the same order. The
+  // debug dump shows the builder's stream, which it keeps.
+  std::vector<Op*> ops = debugMode ? opsOutput.ops : std::move(opsOutput.ops);
+  std::vector<size_t> firstWordOnly;
+  std::vector<const doc::Comment*> comments(commentIndexes.size());
   doc::Level* doc;
   std::unique_ptr<doc::Sink> sink;
   doc::State state;
   while (true) {
-    doc = doc::DocBuilder(arena).withOps(*ops).build();
+    doc = doc::DocBuilder(arena).withOps(ops).build();
+    for (size_t k = 0; k < commentIndexes.size(); ++k) {
+      comments[k] = static_cast<const doc::Comment*>(ops[commentIndexes[k]]);
+    }
+    if (!debugMode) std::vector<Op*>().swap(ops);
     if (debugMode) {
       sink = std::make_unique<JsonSink>();
     } else {
@@ -264,11 +283,15 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     doc::ExplorationNode root = doc::Obs::createRoot(*sink);
     state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
     // A rewritten stream has its comments where the builder's has them.
-    std::unordered_set<const doc::Comment*> wrapped = wrappedComments(*ops, opsOutput.commentIndexes, state);
+    std::vector<size_t> wrapped = wrappedComments(comments, state);
     if (wrapped.empty()) break;
-    std::vector<Op*> next = withFirstWordOnly(*ops, wrapped, arena);
-    rewritten = std::move(next);
-    ops = &rewritten;
+    // The ordinals are disjoint: a comment measured by its first word never
+    // counts as wrapped.
+    std::vector<size_t> merged;
+    std::ranges::merge(firstWordOnly, wrapped, std::back_inserter(merged));
+    firstWordOnly = std::move(merged);
+    if (ops.empty()) ops = translate(javaInput, options, *run.parse, arena).ops;
+    ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, arena);
   }
 
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));

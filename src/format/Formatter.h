@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/Range.h"
@@ -70,8 +69,9 @@ class Formatter {
   // Formatting followed by string reflow of the given ranges.
   std::vector<Replacement> getFormatAndReflowReplacements(const String& input, const RangeSet& characterRanges) const;
 
-  // What one formatting pass keeps alive: the task's memory, the parse, and
-  // the written output, which answers the replacements.
+  // What one formatting pass keeps alive: the parse and the written output,
+  // which answers the replacements; in debug mode also the task's memory,
+  // which format() otherwise frees once the output is written.
   struct Run {
     Run();
     Run(Run&&) noexcept;
@@ -116,14 +116,13 @@ class Formatter {
   // method declaration without a return type.
   static bool errorDiagnostic(const frontend::Diagnostic& diagnostic);
 
-  // The comments of the op stream that wrap in the state (commentIndexes:
-  // where in ops the comments stand), and the op stream with those comments
-  // measured by their first word only.
-  static std::unordered_set<const doc::Comment*> wrappedComments(const std::vector<Op*>& ops,
-                                                                 const std::vector<size_t>& commentIndexes,
-                                                                 const doc::State& state);
-  static std::vector<Op*> withFirstWordOnly(const std::vector<Op*>& ops,
-                                            const std::unordered_set<const doc::Comment*>& comments, Arena& arena);
+  // The ordinals (places in commentIndexes, which says where in ops the
+  // comments stand) of the comments that wrap in the state, ascending; and
+  // the op stream with the comments of the given ordinals measured by their
+  // first word only (those that are already so are left as they are).
+  static std::vector<size_t> wrappedComments(const std::vector<const doc::Comment*>& comments, const doc::State& state);
+  static std::vector<Op*> withFirstWordOnly(const std::vector<Op*>& ops, const std::vector<size_t>& commentIndexes,
+                                            const std::vector<size_t>& ordinals, Arena& arena);
 
   // The feature release of the platform the translator is chosen for.
   static int getRuntimeVersion();
