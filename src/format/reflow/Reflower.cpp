@@ -169,7 +169,13 @@ ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::s
   std::unique_ptr<frontend::ScannedText> scan;
   if (parses && !parses->holds(*text)) {
     scan = std::make_unique<frontend::ScannedText>(*text);
-    if (!tokensMayNeedWrapping(columnLimit, *scan)) return {};
+    if (!tokensMayNeedWrapping(columnLimit, *scan)) {
+      // The proof of a pass prints the tree of the text whose edits it
+      // computes ahead, as it is, when there are none: its parse walks
+      // this scan instead of scanning the text again.
+      parses->keepScan(text, std::move(scan));
+      return {};
+    }
   }
   return Reflower(columnLimit, indentWidth, text, parses, std::move(scan)).getReflowReplacements();
 }
