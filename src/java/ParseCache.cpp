@@ -38,6 +38,14 @@ void ParseCache::dropScan() {
   scanText_.reset();
 }
 
+void ParseCache::keepScan(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scan) {
+  if (!scan || !scan->isCompleteAndClean()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  scan_.reset();  // the scan goes before the text it views
+  scanText_ = text;
+  scan_ = std::move(scan);
+}
+
 ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr<const String>* shared,
                                           std::unique_ptr<frontend::ScannedText> scanned, bool keepScan) {
   // A parse keeps the text its trees view: its own copy, or the shared one.

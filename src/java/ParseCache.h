@@ -48,6 +48,10 @@ class ParseCache {
   Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned, bool keepScan);
   // Lets a kept scan go.
   void dropScan();
+  // Keeps a scan of the shared text (when complete and clean) in place of
+  // any kept one, as parse with keepScan would, for a folded print of the
+  // text that no parse comes before.
+  void keepScan(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scan);
 
   // Whether parse(text) would hand back the last parse without parsing.
   bool holds(StringView text);

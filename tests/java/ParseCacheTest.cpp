@@ -139,5 +139,32 @@ TEST(ParseCacheTest, AKeptScanGoesToTheFoldedPrintOfItsText) {
   EXPECT_EQ(scans, (std::vector<bool>{false, false, false, false}));
 }
 
+// A scan kept without a parse (a pre-test's that found nothing to change)
+// goes to the folded print of its text; one that is not clean is not kept.
+TEST(ParseCacheTest, AScanKeptWithoutAParseGoesToThePrintOfItsText) {
+  auto text = std::make_shared<const String>(u"class A { String s = \"a\" + 1; }");
+  auto broken = std::make_shared<const String>(u"class B { char c = ''; }");
+  ParseCache cache;
+  std::vector<bool> scans;
+  auto print = [&scans](StringView t, frontend::ScannedText* scan) {
+    scans.push_back(scan != nullptr);
+    frontend::ParseOptions options;
+    options.allowStringFolding = true;
+    return frontend::printTree(frontend::parse(t, options, scan).getCompilationUnit());
+  };
+  cache.keepScan(text, scannedToEnd(*text));
+  String walked = cache.printedFoldedTree(text, print);
+  String fresh = cache.printedFoldedTree(std::make_shared<const String>(u"class C {}"), print);
+  fresh = cache.printedFoldedTree(std::make_shared<const String>(*text), print);
+  cache.keepScan(broken, scannedToEnd(*broken));
+  cache.printedFoldedTree(broken, print);
+  cache.keepScan(text, scannedToEnd(*text));
+  cache.dropScan();
+  cache.printedFoldedTree(std::make_shared<const String>(u"class D {}"), print);
+  cache.printedFoldedTree(text, print);
+  EXPECT_EQ(scans, (std::vector<bool>{true, false, false, false, false, false}));
+  EXPECT_EQ(walked, fresh);
+}
+
 }  // namespace
 }  // namespace zd

@@ -1,11 +1,70 @@
 #include "format/reflow/AncestorScanner.h"
 
+#include <algorithm>
+
 #include "base/Errors.h"
+#include "base/UnitSearch.h"
 
 namespace zd::StringWrapper {
 
+using frontend::Kind;
+
+std::vector<int> quotePositions(StringView text) {
+  std::vector<int> out;
+  for (size_t i = findUnit(text, 0, u'"', u'"', u'"'); i < text.size(); i = findUnit(text, i + 1, u'"', u'"', u'"')) {
+    out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+namespace {
+
+// Kinds whose every visited subtree lies within their own text: statements
+// (a local variable list shares its modifiers and type, so VARIABLE is not
+// here; a local class's members could be any declaration, so neither are
+// the class kinds), cases and methods.
+bool visitsOnlyWithin(Kind kind) {
+  switch (kind) {
+    case Kind::ASSERT:
+    case Kind::BLOCK:
+    case Kind::BREAK:
+    case Kind::CASE:
+    case Kind::CONTINUE:
+    case Kind::DO_WHILE_LOOP:
+    case Kind::ENHANCED_FOR_LOOP:
+    case Kind::EXPRESSION_STATEMENT:
+    case Kind::FOR_LOOP:
+    case Kind::IF:
+    case Kind::LABELED_STATEMENT:
+    case Kind::RETURN:
+    case Kind::EMPTY_STATEMENT:
+    case Kind::SWITCH:
+    case Kind::SYNCHRONIZED:
+    case Kind::THROW:
+    case Kind::TRY:
+    case Kind::WHILE_LOOP:
+    case Kind::YIELD:
+    case Kind::METHOD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool AncestorScanner::skippable(const frontend::Tree* tree) const {
+  if (!visitsOnlyWithin(tree->getKind())) return false;
+  const int start = tree->getStartPosition();
+  const int end = tree->getEndPosition();
+  if (start < 0 || end <= start) return false;
+  auto quote = std::lower_bound(quotes_->begin(), quotes_->end(), start);
+  return quote == quotes_->end() || *quote >= end;
+}
+
 void AncestorScanner::scan(frontend::Tree* tree) {
   if (tree == nullptr) return;
+  if (quotes_ && skippable(tree)) return;
   ancestors_.push_back(tree);
   // Popped however the visit ends.
   struct Pop {

@@ -4,16 +4,35 @@
 // String reflow walks the whole tree of a file twice but needs a path only
 // for the few literals it treats; currentPath() makes one on demand, link
 // for link the path TreePathScanner would hold there.
+//
+// Reflow looks only at string literals (and the "+" expressions around
+// them), and most statements of a file hold none. Given the places of the
+// text's double quotes, the scanner steps over every statement or method
+// whose text holds no quote: what such a tree visits lies inside its text,
+// so no string literal is lost. Declarations of variables are never skipped:
+// `@A("x") int a, b;` visits the shared modifiers and type again with b,
+// before b's own text starts.
 #pragma once
 
 #include <vector>
 
+#include "base/Text.h"
 #include "frontend/tree/TreePath.h"
 
 namespace zd::StringWrapper {
 
+// The sorted positions of the double quotes of a text (in literals,
+// comments or anywhere else).
+std::vector<int> quotePositions(StringView text);
+
 class AncestorScanner : public frontend::TreeScanner {
  public:
+  // Walks every tree.
+  AncestorScanner() = default;
+  // Skips the trees that hold no quote of quotes (quotePositions of the
+  // scanned unit's text), which must outlive the scanner.
+  explicit AncestorScanner(const std::vector<int>* quotes) : quotes_(quotes) {}
+
   using TreeScanner::scan;
   void scan(frontend::Tree* tree) override;
 
@@ -24,7 +43,11 @@ class AncestorScanner : public frontend::TreeScanner {
   frontend::TreePathPtr currentPath() const;
 
  private:
+  // The tree visits nothing outside its text and that text holds no quote.
+  bool skippable(const frontend::Tree* tree) const;
+
   std::vector<frontend::Tree*> ancestors_;
+  const std::vector<int>* quotes_ = nullptr;
 };
 
 }  // namespace zd::StringWrapper

@@ -19,7 +19,8 @@ using frontend::TreePathPtr;
 // and the literals whose line is longer than the column limit.
 class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
  public:
-  explicit LongStringsAndTextBlockScanner(const Reflower& reflower) : reflower_(reflower) {}
+  explicit LongStringsAndTextBlockScanner(const Reflower& reflower)
+      : AncestorScanner(&reflower.quotes_), reflower_(reflower) {}
 
   void visitLiteral(LiteralTree* literal) override {
     if (literal->getKind() != Kind::STRING_LITERAL) return;
@@ -77,7 +78,8 @@ Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache
       indentWidth_(indentWidth),
       text_(text),
       separator_(Newlines::guessLineSeparator(text)),
-      parsed_(parseOf(text, nullptr, parses)) {}
+      parsed_(parseOf(text, nullptr, parses)),
+      quotes_(quotePositions(text)) {}
 
 Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses,
                    std::unique_ptr<frontend::ScannedText> scan)
@@ -85,7 +87,8 @@ Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const
       indentWidth_(indentWidth),
       text_(*text),
       separator_(Newlines::guessLineSeparator(*text)),
-      parsed_(parseOf(*text, &text, parses, std::move(scan))) {}
+      parsed_(parseOf(*text, &text, parses, std::move(scan))),
+      quotes_(quotePositions(*text)) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);
@@ -166,7 +169,13 @@ ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::s
   std::unique_ptr<frontend::ScannedText> scan;
   if (parses && !parses->holds(*text)) {
     scan = std::make_unique<frontend::ScannedText>(*text);
-    if (!tokensMayNeedWrapping(columnLimit, *scan)) return {};
+    if (!tokensMayNeedWrapping(columnLimit, *scan)) {
+      // The proof of a pass prints the tree of the text whose edits it
+      // computes ahead, as it is, when there are none: its parse walks
+      // this scan instead of scanning the text again.
+      parses->keepScan(text, std::move(scan));
+      return {};
+    }
   }
   return Reflower(columnLimit, indentWidth, text, parses, std::move(scan)).getReflowReplacements();
 }

@@ -17,7 +17,7 @@ using frontend::Tree;
 class Reflower::ConcatenationScanner : public AncestorScanner {
  public:
   ConcatenationScanner(const Reflower& reflower, ReflowEdits& replacements)
-      : reflower_(reflower), replacements_(replacements) {}
+      : AncestorScanner(&reflower.quotes_), reflower_(reflower), replacements_(replacements) {}
 
   void visitBinary(frontend::BinaryTree* tree) override {
     // Each outermost "+" expression once; a parenthesized one is an operand

@@ -65,19 +65,24 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
 Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
   std::optional<NextPass> next;
   Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, &next);
-  if (sameText(result.text(), input.text())) return result;
-  for (int pass = 2; pass <= kMaxReflowPasses; ++pass) {
-    // Every later pass runs as if the text were not formatted.
-    Source following = wrapPass(columnLimit, result, layout, false, &next);
-    bool unchanged = sameText(following.text(), result.text());
-    result = std::move(following);
-    if (unchanged) break;
+  if (!sameText(result.text(), input.text())) {
+    for (int pass = 2; pass <= kMaxReflowPasses; ++pass) {
+      // Every later pass runs as if the text were not formatted.
+      Source following = wrapPass(columnLimit, result, layout, false, &next);
+      bool unchanged = sameText(following.text(), result.text());
+      result = std::move(following);
+      if (unchanged) break;
+    }
   }
+  // A scan kept for a proof that did not come goes with the passes.
+  if (layout.parses) layout.parses->dropScan();
   return result;
 }
 
 Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
-  return wrapPass(columnLimit, input, layout, alreadyFormatted, nullptr);
+  Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, nullptr);
+  if (layout.parses) layout.parses->dropScan();
+  return result;
 }
 
 namespace {
