@@ -105,6 +105,16 @@ std::unique_ptr<frontend::ScannedText> scannedToEnd(const String& text) {
   return scan;
 }
 
+// A folded print that notes in `scans` whether it was handed a scan.
+auto foldedPrint(std::vector<bool>& scans) {
+  return [&scans](StringView t, frontend::ScannedText* scan) {
+    scans.push_back(scan != nullptr);
+    frontend::ParseOptions options;
+    options.allowStringFolding = true;
+    return frontend::printTree(frontend::parse(t, options, scan).getCompilationUnit());
+  };
+}
+
 // A scan kept with a parse goes to the first folded print of the same text
 // and to no other; a folded parse walking it prints what a fresh one does.
 TEST(ParseCacheTest, AKeptScanGoesToTheFoldedPrintOfItsText) {
@@ -112,12 +122,7 @@ TEST(ParseCacheTest, AKeptScanGoesToTheFoldedPrintOfItsText) {
   auto other = std::make_shared<const String>(u"class B {}");
   ParseCache cache;
   std::vector<bool> scans;
-  auto print = [&scans](StringView t, frontend::ScannedText* scan) {
-    scans.push_back(scan != nullptr);
-    frontend::ParseOptions options;
-    options.allowStringFolding = true;
-    return frontend::printTree(frontend::parse(t, options, scan).getCompilationUnit());
-  };
+  auto print = foldedPrint(scans);
   cache.parse(text, scannedToEnd(*text), true);
   String walked = cache.printedFoldedTree(other, print);  // another text: no scan
   walked = cache.printedFoldedTree(text, print);          // its text: the scan
@@ -146,12 +151,7 @@ TEST(ParseCacheTest, AScanKeptWithoutAParseGoesToThePrintOfItsText) {
   auto broken = std::make_shared<const String>(u"class B { char c = ''; }");
   ParseCache cache;
   std::vector<bool> scans;
-  auto print = [&scans](StringView t, frontend::ScannedText* scan) {
-    scans.push_back(scan != nullptr);
-    frontend::ParseOptions options;
-    options.allowStringFolding = true;
-    return frontend::printTree(frontend::parse(t, options, scan).getCompilationUnit());
-  };
+  auto print = foldedPrint(scans);
   cache.keepScan(text, scannedToEnd(*text));
   String walked = cache.printedFoldedTree(text, print);
   String fresh = cache.printedFoldedTree(std::make_shared<const String>(u"class C {}"), print);

@@ -25,29 +25,17 @@ namespace {
 // the class kinds), cases and methods.
 bool visitsOnlyWithin(Kind kind) {
   switch (kind) {
-    case Kind::ASSERT:
-    case Kind::BLOCK:
-    case Kind::BREAK:
-    case Kind::CASE:
-    case Kind::CONTINUE:
-    case Kind::DO_WHILE_LOOP:
-    case Kind::ENHANCED_FOR_LOOP:
-    case Kind::EXPRESSION_STATEMENT:
-    case Kind::FOR_LOOP:
-    case Kind::IF:
-    case Kind::LABELED_STATEMENT:
-    case Kind::RETURN:
-    case Kind::EMPTY_STATEMENT:
-    case Kind::SWITCH:
-    case Kind::SYNCHRONIZED:
-    case Kind::THROW:
-    case Kind::TRY:
-    case Kind::WHILE_LOOP:
-    case Kind::YIELD:
     case Kind::METHOD:
       return true;
-    default:
+    case Kind::VARIABLE:
+    case Kind::CLASS:
+    case Kind::INTERFACE:
+    case Kind::ENUM:
+    case Kind::ANNOTATION_TYPE:
+    case Kind::RECORD:
       return false;
+    default:
+      return frontend::isStatementKind(kind);
   }
 }
 
