@@ -35,10 +35,8 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
-#include "base/BlockPool.h"
 #include "base/HasUniqueId.h"
 #include "base/NodePool.h"
 
@@ -48,12 +46,6 @@ template <typename K, typename V>
 class PersistentMap {
   struct Node;
   struct Head;
-
-  // Tree nodes come from blocks: the final state keeps nearly all of them
-  // alive, so a free list of them would stay empty. Heads are dropped far
-  // more often than they are made, and a free list serves them.
-  template <typename T>
-  using PoolOf = std::conditional_t<std::is_same_v<T, Node>, BlockPool<T>, NodePool<T>>;
 
   // An owning reference to a counted T (a tree node or a head) of the
   // pool of its type; null for none.
@@ -92,7 +84,7 @@ class PersistentMap {
     static void drop(T* p) {
       if (p && --p->refs == 0) {
         p->~T();
-        PoolOf<T>::release(p);
+        NodePool<T>::release(p);
       }
     }
 
@@ -296,9 +288,6 @@ class PersistentMap {
   // The height of the tree of the entries that are not buffered (for tests:
   // an AVL tree of n nodes is less than 1.45 log2(n + 2) high).
   int height() const { return head_ ? height(head_->tree) : 0; }
-  // How many tree nodes of maps of this type are alive on this thread (for
-  // tests: none once every version is gone).
-  static size_t liveTreeNodes() { return BlockPool<Node>::liveCount(); }
 
   int size() const {
     int count = 0;
@@ -475,7 +464,7 @@ class PersistentMap {
 
   static Ref make(UniqueId id, const K* key, V value, Ref left, Ref right) {
     int8_t h = static_cast<int8_t>(1 + std::max(height(left), height(right)));
-    void* p = PoolOf<Node>::allocate();
+    void* p = NodePool<Node>::allocate();
     return Ref(new (p) Node{1, h, id, key, std::move(value), std::move(left), std::move(right)});
   }
 
