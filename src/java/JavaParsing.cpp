@@ -10,11 +10,26 @@ bool errorDiagnostic(const frontend::Diagnostic& diagnostic) {
   return diagnostic.kind == frontend::Diagnostic::Kind::ERROR && diagnostic.code != kMissingReturnTypeCode;
 }
 
-frontend::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding) {
+namespace {
+
+frontend::ParseOptions optionsOf(bool allowStringFolding) {
   frontend::ParseOptions options;
   options.allowStringFolding = allowStringFolding;
   options.keepDocComments = true;
-  frontend::ParseResult result = frontend::parse(text, options);
+  return options;
+}
+
+}  // namespace
+
+frontend::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding) {
+  frontend::ParseResult result = frontend::parse(text, optionsOf(allowStringFolding));
+  checkErrors(result);
+  return result;
+}
+
+frontend::ParseResult parseJcCompilationUnit(std::shared_ptr<const String> text, bool allowStringFolding,
+                                             frontend::ScannedText* scan) {
+  frontend::ParseResult result = frontend::parse(std::move(text), optionsOf(allowStringFolding), scan);
   checkErrors(result);
   return result;
 }

@@ -18,6 +18,10 @@ bool errorDiagnostic(const frontend::Diagnostic& diagnostic);
 // Parses the text; throws FormatterException with every error diagnostic
 // (in report order) when there are any.
 frontend::ParseResult parseJcCompilationUnit(StringView text, bool allowStringFolding);
+// The same over a shared text, which the parse keeps instead of a copy,
+// walking `scan` when it is a scan of that text.
+frontend::ParseResult parseJcCompilationUnit(std::shared_ptr<const String> text, bool allowStringFolding,
+                                             frontend::ScannedText* scan);
 // The check parseJcCompilationUnit makes of its parse.
 void checkErrors(const frontend::ParseResult& result);
 

@@ -35,12 +35,7 @@ String printedTree(const std::shared_ptr<const String>& text, ParseCache* parses
   // The parse of printedTree(StringView), over the shared text and walking
   // the cache's scan of it when it has one.
   return parses->printedFoldedTree(text, [&text](StringView, frontend::ScannedText* scan) {
-    frontend::ParseOptions options;
-    options.allowStringFolding = true;
-    options.keepDocComments = true;
-    frontend::ParseResult parsed = frontend::parse(text, options, scan);
-    JavaParsing::checkErrors(parsed);
-    return frontend::printTree(parsed.getCompilationUnit());
+    return frontend::printTree(JavaParsing::parseJcCompilationUnit(text, true, scan).getCompilationUnit());
   });
 }
 
