@@ -4,8 +4,6 @@
 
 namespace zd::Newlines {
 
-bool isNewline(StringView s) { return s == u"\r\n" || s == u"\n" || s == u"\r"; }
-
 int count(StringView s) {
   int n = 0;
   for (size_t i = findBreak(s, 0); i < s.size(); i = findBreak(s, i + 1)) {

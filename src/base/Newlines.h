@@ -17,7 +17,12 @@ inline constexpr StringView BREAKS[] = {u"\r\n", u"\n", u"\r"};
 // length.
 inline size_t findBreak(StringView text, size_t from) { return findUnit(text, from, u'\n', u'\r', u'\r'); }
 
-bool isNewline(StringView s);
+// Whether the text is one separator; asked of every text the writer gets,
+// most of them tokens, which the first unit settles.
+inline bool isNewline(StringView s) {
+  if (s.empty() || (s[0] != u'\n' && s[0] != u'\r')) return false;
+  return s.size() == 1 || (s.size() == 2 && s[0] == u'\r' && s[1] == u'\n');
+}
 // Number of line separators ("\r\n" counts once).
 int count(StringView s);
 bool containsBreaks(StringView s);

@@ -12,13 +12,6 @@ namespace zd {
 
 namespace {
 
-// Newlines::isNewline, asked of every text written: most are tokens, whose
-// first unit settles it.
-bool isLineBreak(StringView text) {
-  if (text.empty() || (text[0] != u'\n' && text[0] != u'\r')) return false;
-  return text.size() == 1 || (text.size() == 2 && text[0] == u'\r' && text[1] == u'\n');
-}
-
 bool isComment(StringView text) { return text.starts_with(u"//") || text.starts_with(u"/*"); }
 
 bool isAllWhitespace(StringView text) {
@@ -41,7 +34,7 @@ JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
 
 void JavaOutput::append(const doc::State& state, StringView text, const Range& range) {
   if (!range.isEmpty()) wishBlankLine(state, text, range);
-  if (isLineBreak(text)) {
+  if (Newlines::isNewline(text)) {
     // Further line breaks do not add up.
     if (newlinesPending_ == 0) newlinesPending_ = 1;
     spacesPending_.clear();

@@ -83,13 +83,10 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
   // A chain met again is the same chain at the same start, which the index
   // never counts as another chain on its line: one entry each is enough.
   const LineIndex index(*this, chains, allLiterals);
-  std::vector<std::optional<std::pair<Range, String>>> edits(chains.size());
-  std::vector<bool> done(chains.size(), false);
+  std::vector<std::optional<std::pair<Range, String>>> edits;
+  edits.reserve(chains.size());
+  for (const Chain& chain : chains) edits.push_back(chainEdit(index, chain));
   for (size_t k : order) {
-    if (!done[k]) {
-      edits[k] = chainEdit(index, chains[k]);
-      done[k] = true;
-    }
     if (edits[k]) replacements.put(edits[k]->first, edits[k]->second);
   }
 }
