@@ -3,7 +3,8 @@
 // a corpus, reported as bytes of UTF-8 input per second:
 //   BM_Pipeline          one core, one task per file as a worker runs it;
 //   BM_PipelineThreads   the worker pool of the command line, min(files, 20)
-//                        threads, every file of the corpus submitted at once;
+//                        threads, as many at once as there are cores, every
+//                        file of the corpus submitted at once;
 //   BM_PipelinePasses    BM_Pipeline's task taken apart: each pass of it
 //                        in the task's order, with the share of the task's
 //                        CPU time each takes (format_share, imports_share,
@@ -166,7 +167,7 @@ void BM_PipelineThreads(benchmark::State& state) {
   const Corpus& c = corpus();
   const int threads = static_cast<int>(std::min<size_t>(c.texts.size(), 20));
   for (auto _ : state) {
-    zd::WorkerPool pool(threads);
+    zd::WorkerPool pool(threads, zd::WorkerPool::usableCores());
     std::vector<std::future<std::optional<size_t>>> results;
     results.reserve(c.texts.size());
     for (const zd::String& text : c.texts) {

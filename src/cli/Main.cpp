@@ -172,10 +172,11 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
   // worker would only wait for the reading pass and then have the main
   // thread wait for it, and its new thread and heap fault in afresh what
   // the main thread already has.
-  // Several files run on one worker per file name, up to 20.
+  // Several files run on one worker per file name, up to 20, as many at
+  // once as there are cores to run them on.
   size_t files = options.files().size();
   int threads = files == 1 ? 0 : static_cast<int>(std::min<size_t>(files, 20));
-  WorkerPool pool(threads);
+  WorkerPool pool(threads, WorkerPool::usableCores());
   // What the result pass needs of a task: the output as the UTF-8 it is
   // written in (none in a dry run, which prints only whether an input
   // changed), encoded by the worker, and whether the input changed.

@@ -1,9 +1,11 @@
 #include "cli/WorkerPool.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -70,7 +72,7 @@ void releaseKeptMemory() {
 
 }  // namespace
 
-WorkerPool::WorkerPool(int threads) {
+WorkerPool::WorkerPool(int threads, int atOnce) {
   // Without workers, one task runs at a time on the waiting thread, and
   // the heap may keep what it has for the next.
   if (threads > 0) tuneHeap();
@@ -88,10 +90,21 @@ WorkerPool::WorkerPool(int threads) {
     threads_.push_back(*thread);
   }
   workers_ = static_cast<int>(threads_.size());
-  limit_ = workers_;
+  atOnce_ = atOnce > 0 ? std::min(atOnce, workers_) : workers_;
+  limit_ = atOnce_;
 }
 
 WorkerPool::~WorkerPool() { close(); }
+
+int WorkerPool::usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) {
+    // Without a mask to read, the cores the system has.
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  }
+  return std::max(CPU_COUNT(&cores), 1);
+}
 
 void WorkerPool::checkOpen() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -145,7 +158,7 @@ void WorkerPool::work() {
       // The task, and the input it holds, are freed outside the lock.
       if (outcome != Outcome::kAgain) job = nullptr;
       lock.lock();
-      if (outcome == Outcome::kDone && ++endedWithinLimit_ >= 2 * limit_ && limit_ < workers_) {
+      if (outcome == Outcome::kDone && ++endedWithinLimit_ >= 2 * limit_ && limit_ < atOnce_) {
         // Memory was short for a while only.
         ++limit_;
         endedWithinLimit_ = 0;

@@ -6,9 +6,12 @@
 // (LargeStack.h), so that a pool of workers leaves the address space to
 // the heap. The pool runs with as many workers as the system lets it start,
 // down to none: its tasks then run on the thread that waits for their
-// result. A task that runs out of memory beside others is run again with
-// fewer tasks at once; one that runs out of memory alone gives an empty
-// result. close() refuses new tasks and waits for every submitted one.
+// result. At most a given number of tasks run at once, as many as the
+// process has cores to run on: more would only take turns on the same
+// cores, each holding a task's memory while it waits for its turn. A task
+// that runs out of memory beside others is run again with fewer tasks at
+// once; one that runs out of memory alone gives an empty result. close()
+// refuses new tasks and waits for every submitted one.
 #pragma once
 
 #include <pthread.h>
@@ -35,15 +38,21 @@ class WorkerPool {
   static constexpr size_t kWorkerStackSize = size_t{8} * 1024 * 1024;
 
   // Starts `threads` workers, or as many as the system allows when that is
-  // fewer, possibly none. Under a limit on the address space no more start
-  // than leave most of it to the heap.
-  explicit WorkerPool(int threads);
+  // fewer, possibly none, of which at most `atOnce` run a task at the same
+  // time (all of them when it is larger, or not positive). Under a limit on
+  // the address space no more start than leave most of it to the heap.
+  explicit WorkerPool(int threads, int atOnce = 0);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // The number of workers that started.
   int workers() const { return workers_; }
+
+  // The number of cores the calling thread may run on (its affinity mask),
+  // at least 1: a process pinned to one core, or given a few in a
+  // container, runs no faster with more tasks at once than that.
+  static int usableCores();
 
   // Queues a task; its result arrives through the future, empty when the
   // task ran out of memory (std::bad_alloc) even with no other task running,
@@ -137,11 +146,12 @@ class WorkerPool {
   bool closed_ = false;
   bool lastSubmitted_ = false;
   // Tasks running, tasks waiting to be run again, and how many may run at
-  // once: every worker at first, half as many after a task ran out of memory
-  // beside others, one more again after twice as many tasks as may run at
-  // once have ended without running out of memory.
+  // once: atOnce_ at first, half as many after a task ran out of memory
+  // beside others, one more again, up to atOnce_, after twice as many tasks
+  // as may run at once have ended without running out of memory.
   int running_ = 0;
   int retrying_ = 0;
+  int atOnce_ = 0;
   int limit_ = 0;
   int endedWithinLimit_ = 0;
   std::vector<pthread_t> threads_;

@@ -1,10 +1,12 @@
-// The worker pool: results and failures through the futures, tasks that run
-// out of memory (run again with fewer beside them, or given back empty),
-// workers told that no more tasks come, and a pool without workers. The
-// stacks that deep nesting is laid out on are tested with LargeStack
+// The worker pool: results and failures through the futures, how many tasks
+// run at once, tasks that run out of memory (run again with fewer beside
+// them, or given back empty), workers told that no more tasks come, and a
+// pool without workers. The stacks that deep nesting is laid out on are tested with LargeStack
 // (tests/base/LargeStackTest.cpp).
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -120,6 +122,48 @@ TEST(WorkerPoolTest, TaskOutOfMemoryAloneGivesAnEmptyResult) {
   EXPECT_EQ(second.get(), 2);
   EXPECT_EQ(crowded.firstRuns, 2);
   EXPECT_EQ(pool.submit([] { return 7; }).get(), 7);
+}
+
+// Of four workers, two run tasks at once: the first two tasks meet while
+// both run, and no more than two ever run together.
+TEST(WorkerPoolTest, NoMoreTasksRunAtOnceThanAsked) {
+  WorkerPool pool(4, 2);
+  ASSERT_EQ(pool.workers(), 4);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0, most = 0, started = 0;
+  std::vector<std::future<std::optional<int>>> results;
+  for (int i = 0; i < 12; ++i) {
+    results.push_back(pool.submit([&, i] {
+      std::unique_lock<std::mutex> lock(mutex);
+      most = std::max(most, ++running);
+      ++started;
+      changed.notify_all();
+      if (i < 2) changed.wait_for(lock, 10s, [&] { return started >= 2; });
+      lock.unlock();
+      std::this_thread::sleep_for(1ms);
+      lock.lock();
+      --running;
+      return i;
+    }));
+  }
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(results[i].get(), i);
+  EXPECT_EQ(most, 2);
+}
+
+// Pinned to one core, a thread has one core to run tasks on.
+TEST(WorkerPoolTest, UsableCoresFollowTheAffinityMask) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  EXPECT_EQ(WorkerPool::usableCores(), CPU_COUNT(&all));
+  int first = 0;
+  while (!CPU_ISSET(first, &all)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(WorkerPool::usableCores(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST(WorkerPoolTest, WaitUntilIdleWaitsForEveryTaskSubmitted) {
