@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <typeinfo>
 
 #include "layout/doc/Break.h"
@@ -20,6 +21,7 @@ namespace zd::doc {
 class RangedLayout::ChoiceTest {
  public:
   bool isChoice(const Indent* indent) {
+    if (indent == Indent::ZERO) return false;
     for (const Indent* known : constants_) {
       if (known == indent) return false;
     }
@@ -74,16 +76,30 @@ std::vector<bool> marks(size_t size, const std::vector<std::pair<int, int>>& spa
 RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet kept)
     : root_(root), kept_(std::move(kept)) {
   ChoiceTest test;
-  markLinks(&root, test);
+  markLinks(root, test);
   const int places = 2 * breakCount_ + 1;
   std::ranges::sort(breakPlaces_);
   // A break that stands at two places has no place of its own.
   for (size_t i = 1; i < breakPlaces_.size(); ++i) {
     if (breakPlaces_[i].first == breakPlaces_[i - 1].first) breakPlaces_[i].second = breakPlaces_[i - 1].second = -1;
   }
+  // The touches by tag, each tag's in ascending places: its span runs from
+  // the first to the last.
+  std::ranges::sort(touches_);
+  struct TagSpan {
+    const BreakTag* tag;
+    int from;
+    int to;
+  };
+  std::vector<TagSpan> tagSpans;
   std::vector<std::pair<int, int>> spans;
-  spans.reserve(tagSpans_.size());
-  for (const auto& entry : tagSpans_) spans.push_back(entry.second);
+  for (size_t i = 0; i < touches_.size();) {
+    size_t j = i;
+    while (j + 1 < touches_.size() && touches_[j + 1].first == touches_[i].first) ++j;
+    tagSpans.push_back({touches_[i].first, touches_[i].second, touches_[j].second});
+    spans.emplace_back(touches_[i].second, touches_[j].second);
+    i = j + 1;
+  }
   linkedAt_ = marks(static_cast<size_t>(places), spans);
   std::unordered_map<const BreakTag*, std::pair<int, int>> keys;
   for (const BlankLineWishes::Entry& entry : wishes) {
@@ -95,8 +111,8 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   }
   for (const auto& [tag, span] : keys) {
     // A tag that no break sets is never taken: its wishes ask nothing.
-    auto it = tagSpans_.find(tag);
-    if (it != tagSpans_.end()) wished_.push_back({it->second.first, span.first, span.second});
+    auto it = std::ranges::lower_bound(tagSpans, tag, std::less<>(), &TagSpan::tag);
+    if (it != tagSpans.end() && it->tag == tag) wished_.push_back({it->from, span.first, span.second});
   }
   std::ranges::sort(wished_, {}, &Wished::from);
   int lastTok = 0;
@@ -105,50 +121,48 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   std::vector<std::pair<int, int>> gaps;
   for (const auto& [from, to] : markerSpans_) gaps.emplace_back(from + 1, to);
   linkedAcross_ = marks(static_cast<size_t>(lastTok) + 1, gaps);
-  tagSpans_.clear();
-  markerSpans_.clear();
+  std::vector<std::pair<const BreakTag*, int>>().swap(touches_);
+  std::vector<std::pair<int, int>>().swap(markerSpans_);
 }
 
-void RangedLayout::markLinks(const Doc* doc, ChoiceTest& test) {
-  const int place = 2 * breakCount_;
-  auto touch = [this](const BreakTag* tag, int at) {
-    auto [it, added] = tagSpans_.try_emplace(tag, at, at);
-    if (!added) it->second.second = at;
-  };
-  switch (doc->opKind()) {
-    case OpKind::LEVEL: {
-      auto* level = static_cast<const Level*>(doc);
-      forEachCondition(test, level->getPlusIndent(), [&](const BreakTag* tag) { touch(tag, place); });
-      for (const Doc* inner : level->getDocs()) markLinks(inner, test);
-      return;
-    }
-    case OpKind::BREAK: {
-      auto* brk = static_cast<const Break*>(doc);
-      // Only a forced break can stand next to a split left out.
-      if (brk->fillMode() == FillMode::FORCED) breakPlaces_.emplace_back(brk->id, place + 1);
-      ++breakCount_;
-      if (brk->optTag()) touch(brk->optTag(), place + 1);
-      forEachCondition(test, brk->plusIndent(), [&](const BreakTag* tag) { touch(tag, place + 1); });
-      return;
-    }
-    case OpKind::COMMENT: {
-      // A token's indents were read when the ops were put together; neither
-      // the search nor the writer reads them. A comment's markers move to
-      // the lines of their literals.
-      std::span<const int> literals = static_cast<const Comment*>(doc)->nonNlsLiterals();
-      if (literals.empty()) return;
-      int k = doc->range().lowerEndpoint();
-      int from = k, to = k;
-      for (int literal : literals) {
-        if (literal < 0) continue;
-        from = std::min(from, literal);
-        to = std::max(to, literal);
+void RangedLayout::markLinks(const Level& level, ChoiceTest& test) {
+  auto touch = [this](const BreakTag* tag, int at) { touches_.emplace_back(tag, at); };
+  forEachCondition(test, level.getPlusIndent(), [&](const BreakTag* tag) { touch(tag, 2 * breakCount_); });
+  // The docs are walked here, the levels among them in turn: most docs are
+  // tokens, which set and read no tag.
+  for (const Doc* doc : level.getDocs()) {
+    switch (doc->opKind()) {
+      case OpKind::LEVEL:
+        markLinks(*static_cast<const Level*>(doc), test);
+        break;
+      case OpKind::BREAK: {
+        auto* brk = static_cast<const Break*>(doc);
+        const int place = 2 * breakCount_++ + 1;
+        // Only a forced break can stand next to a split left out.
+        if (brk->fillMode() == FillMode::FORCED) breakPlaces_.emplace_back(brk->id, place);
+        if (brk->optTag()) touch(brk->optTag(), place);
+        forEachCondition(test, brk->plusIndent(), [&](const BreakTag* tag) { touch(tag, place); });
+        break;
       }
-      if (from < to) markerSpans_.emplace_back(from, to);
-      return;
+      case OpKind::COMMENT: {
+        // A token's indents were read when the ops were put together;
+        // neither the search nor the writer reads them. A comment's markers
+        // move to the lines of their literals.
+        std::span<const int> literals = static_cast<const Comment*>(doc)->nonNlsLiterals();
+        if (literals.empty()) break;
+        int k = doc->range().lowerEndpoint();
+        int from = k, to = k;
+        for (int literal : literals) {
+          if (literal < 0) continue;
+          from = std::min(from, literal);
+          to = std::max(to, literal);
+        }
+        if (from < to) markerSpans_.emplace_back(from, to);
+        break;
+      }
+      default:
+        break;
     }
-    default:
-      return;
   }
 }
 

@@ -29,7 +29,6 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,9 +94,9 @@ class RangedLayout {
   // set when it may.
   bool mayLeaveOut(const SplitsBreaks& splits, size_t i, Range& guard) const;
   void writeDoc(Doc* doc, const State& state, Output& output);
-  // Records the places where each tag is set or read, and the marker
-  // comments, in document order.
-  void markLinks(const Doc* doc, ChoiceTest& test);
+  // Records the places where each tag is set or read inside the level,
+  // and its marker comments, in document order.
+  void markLinks(const Level& level, ChoiceTest& test);
   // The place of a doc: twice the number of breaks before it, and one more
   // for a break itself. The docs of a split between the breaks of places
   // p and q lie strictly between them; those before and after it, at p and
@@ -109,8 +108,8 @@ class RangedLayout {
   // The breaks' ids and places, by id.
   std::vector<std::pair<UniqueId, int>> breakPlaces_;
   int breakCount_ = 0;
-  // Per tag, the lowest and the highest place where it is set or read.
-  std::unordered_map<const BreakTag*, std::pair<int, int>> tagSpans_;
+  // Each place where a tag is set or read, while the links are marked.
+  std::vector<std::pair<const BreakTag*, int>> touches_;
   // Whether some tag's span holds place p.
   std::vector<bool> linkedAt_;
   // The tags with conditional blank lines, by the lowest place of their
