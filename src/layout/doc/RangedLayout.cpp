@@ -284,9 +284,12 @@ void RangedLayout::write(const State& state, Output& output) {
 }
 
 void RangedLayout::writeDoc(Doc* doc, const State& state, Output& output) {
-  // Level::write, but for the levels that hold a split left out. Those were
-  // broken here, so none is on one line.
-  if (!doc->isLevel() || writeCursor_ == skipped_.size() || !doc->range().encloses(skipped_[writeCursor_].range)) {
+  // Level::write, but for the levels that hold a split left out (broken
+  // here, so none is on one line). A level not on one line writes its docs
+  // in order, as the splits and breaks below do, so only the splits left
+  // out are written otherwise, whatever level is taken for theirs.
+  if (!doc->isLevel() || writeCursor_ == skipped_.size() || !doc->range().encloses(skipped_[writeCursor_].range) ||
+      state.isOneLine(static_cast<const Level*>(doc))) {
     doc->write(state, output);
     return;
   }
