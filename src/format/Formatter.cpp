@@ -22,6 +22,7 @@
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
+#include "layout/doc/RangedLayout.h"
 #include "layout/doc/State.h"
 #include "layout/ops/FormattingError.h"
 #include "layout/ops/OpsBuilder.h"
@@ -96,12 +97,20 @@ std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<
   return formatReplacements(input, characterRanges, parse);
 }
 
+std::vector<Replacement> Formatter::getFormatReplacementsLayingOutAll(const String& input,
+                                                                      const std::vector<Range>& characterRanges) const {
+  std::shared_ptr<const frontend::ParseResult> parse;
+  return formatReplacements(std::make_shared<const String>(input), characterRanges, parse, nullptr, true);
+}
+
 Formatter::Layout::Layout(std::shared_ptr<JavaInput> input, Run run) : input_(std::move(input)), run_(std::move(run)) {}
 
 std::optional<std::vector<Replacement>> Formatter::Layout::formatReplacements(
     const std::vector<Range>& characterRanges) const {
   if (ModifierOrderer::reorderModifiers(input_, characterRanges) != input_) return std::nullopt;
-  return run_.output->getFormatReplacements(input_->characterRangesToTokenRanges(characterRanges));
+  RangeSet tokenRanges = input_->characterRangesToTokenRanges(characterRanges);
+  if (!doc::RangedLayout::keeps(run_.leftOut, run_.output->keptToks(tokenRanges))) return std::nullopt;
+  return run_.output->getFormatReplacements(tokenRanges);
 }
 
 std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<const String>& input,
@@ -115,15 +124,19 @@ std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<
 std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<const String>& input,
                                                        const std::vector<Range>& characterRanges,
                                                        std::shared_ptr<const frontend::ParseResult>& parse,
-                                                       std::shared_ptr<const Layout>* kept) const {
+                                                       std::shared_ptr<const Layout>* kept, bool layOutAll) const {
   auto original = std::make_shared<JavaInput>(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
   std::shared_ptr<JavaInput> javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);
   JavaCommentsHelper commentsHelper(*javaInput, options_);
+  RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
+  // A whole text keeps every line: nothing could be left out.
+  const bool ranged = !layOutAll && !coversAll(*input, characterRanges);
   Run run;
   try {
-    run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_, parses_.get());
+    run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_, parses_.get(),
+                 ranged ? &tokenRanges : nullptr);
   } catch (const FormattingError& e) {
     throw FormatterException(e.diagnostics());
   } catch (const FormatterException&) {
@@ -133,7 +146,6 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
     if (javaInput != original) JavaParsing::checkErrors(*parses_->parse(original->sharedText()));
     throw;
   }
-  RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
   parse = run.parse;
   std::vector<Replacement> replacements = run.output->getFormatReplacements(tokenRanges);
   if (kept && !debugMode_ && javaInput == original) {
@@ -214,7 +226,8 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
 
 Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
                                  JavaCommentsHelper& commentsHelper, bool debugMode,
-                                 const std::filesystem::path& dumpDirectory, ParseCache* parses) {
+                                 const std::filesystem::path& dumpDirectory, ParseCache* parses,
+                                 const RangeSet* tokenRanges) {
   Run run;
   run.arena = std::make_unique<Arena>();
 
@@ -237,10 +250,10 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
   if (int depth = run.parse->getMaxNestingDepth(); depth > kNestingOnCallersStack) {
-    LargeStack::runOnLargeStack(depth,
-                                [&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run); });
+    LargeStack::runOnLargeStack(
+        depth, [&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, run); });
   } else {
-    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, run);
+    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, run);
   }
   // The written output holds its own text and reads only the input from
   // here on: the ops and docs go now, before the replacements are worked
@@ -252,7 +265,8 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
 }
 
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
-                       bool debugMode, const std::filesystem::path& dumpDirectory, Run& run) {
+                       bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
+                       Run& run) {
   Arena& arena = *run.arena;
   OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, arena);
   const std::vector<size_t>& commentIndexes = opsOutput.commentIndexes;
@@ -269,6 +283,13 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   doc::Level* doc;
   std::unique_ptr<doc::Sink> sink;
   doc::State state;
+  // A ranged call keeps only the lines of its ranges; the debug dump shows
+  // every line.
+  std::optional<RangeSet> keptToks;
+  std::optional<doc::RangedLayout> ranged;
+  if (tokenRanges && !debugMode) {
+    keptToks = JavaOutput::keptToks(javaInput, opsOutput.inputMetadata.partialFormatRanges(), *tokenRanges);
+  }
   while (true) {
     doc = doc::DocBuilder(arena).withOps(ops).build();
     for (size_t k = 0; k < commentIndexes.size(); ++k) {
@@ -281,7 +302,12 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       sink = std::make_unique<doc::NoopSink>();
     }
     doc::ExplorationNode root = doc::Obs::createRoot(*sink);
-    state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
+    if (keptToks) {
+      ranged.emplace(*doc, opsOutput.inputMetadata.blankLines(), *keptToks);
+      state = ranged->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
+    } else {
+      state = doc->computeBreaks(commentsHelper, options.maxLineLength(), doc::State::startingState(), root);
+    }
     // A rewritten stream has its comments where the builder's has them.
     std::vector<size_t> wrapped = wrappedComments(comments, state);
     if (wrapped.empty()) break;
@@ -295,7 +321,12 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   }
 
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
-  doc->write(state, *run.output);
+  if (ranged) {
+    ranged->write(state, *run.output);
+    run.leftOut = ranged->leftOut();
+  } else {
+    doc->write(state, *run.output);
+  }
   run.output->flush();
   if (debugMode) {
     DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops, *doc, state, *run.output,

@@ -66,6 +66,12 @@ class Formatter {
   std::vector<Replacement> getFormatReplacements(const std::shared_ptr<const String>& input,
                                                  const std::vector<Range>& characterRanges) const;
 
+  // getFormatReplacements with the whole document laid out, as a ranged
+  // call did before it left out what lies away from the ranges (for tests
+  // that compare the two).
+  std::vector<Replacement> getFormatReplacementsLayingOutAll(const String& input,
+                                                             const std::vector<Range>& characterRanges) const;
+
   // Formatting followed by string reflow of the given ranges.
   std::vector<Replacement> getFormatAndReflowReplacements(const String& input, const RangeSet& characterRanges) const;
 
@@ -80,6 +86,9 @@ class Formatter {
     std::unique_ptr<Arena> arena;
     std::shared_ptr<const frontend::ParseResult> parse;
     std::unique_ptr<JavaOutput> output;
+    // The guards of the splits the layout left out (doc::RangedLayout):
+    // the output answers the toks of other ranges only where they meet none.
+    std::vector<Range> leftOut;
   };
 
   // One layout of a text, kept to answer the replacements of more sets of
@@ -108,9 +117,12 @@ class Formatter {
 
   // Parses, translates, lays out and writes one input; the parse comes
   // from parses when given. Deeply nested input is laid out on a thread
-  // with a stack for its nesting (LargeStack::runOnLargeStack).
+  // with a stack for its nesting (LargeStack::runOnLargeStack). With
+  // tokenRanges, the output needs to answer only their replacements, and
+  // the layout leaves out what cannot change them.
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
-                    bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr);
+                    bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr,
+                    const RangeSet* tokenRanges = nullptr);
 
   // Whether a front-end diagnostic stops formatting: an error other than a
   // method declaration without a return type.
@@ -139,10 +151,11 @@ class Formatter {
   std::vector<Replacement> formatReplacements(const std::shared_ptr<const String>& input,
                                               const std::vector<Range>& characterRanges,
                                               std::shared_ptr<const frontend::ParseResult>& parse,
-                                              std::shared_ptr<const Layout>* kept = nullptr) const;
+                                              std::shared_ptr<const Layout>* kept = nullptr,
+                                              bool layOutAll = false) const;
   // Translation, layout and output of a parsed input into run.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
-                     bool debugMode, const std::filesystem::path& dumpDirectory, Run& run);
+                     bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges, Run& run);
 
   JavaFormatterOptions options_;
   bool debugMode_ = false;

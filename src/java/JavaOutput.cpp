@@ -220,23 +220,38 @@ const Range& JavaOutput::TokenLines::of(int k) const {
   return lines_[it - tokens_.begin()];
 }
 
-Range JavaOutput::expandToBreakableRegions(const Range& range) const {
-  const RangeSet& regions = inputMetadata_.partialFormatRanges();
+Range JavaOutput::expandToBreakableRegions(const RangeSet& regions, const Range& range) {
   std::optional<Range> first = regions.rangeContaining(range.lowerEndpoint());
   std::optional<Range> last = regions.rangeContaining(range.upperEndpoint() - 1);
   if (!first || !last) return EMPTY_RANGE;
   return Range::closedOpen(first->canonical().lowerEndpoint(), last->canonical().upperEndpoint());
 }
 
+RangeSet JavaOutput::widened(const RangeSet& regions, const RangeSet& tokenRanges, int kN) {
+  RangeSet widened;
+  const RangeSet requested = tokenRanges.subRangeSet(Range::closed(0, kN));
+  for (const Range& range : requested.asRanges()) {
+    Range r = expandToBreakableRegions(regions, range.canonical());
+    if (!r.isEmpty()) widened.add(r);
+  }
+  return widened;
+}
+
+RangeSet JavaOutput::keptToks(const JavaInput& input, const RangeSet& partialFormatRanges,
+                              const RangeSet& tokenRanges) {
+  RangeSet toks;
+  RangeSet regions = widened(partialFormatRanges, tokenRanges, input.getkN());
+  for (const Range& b : regions.asRanges()) {
+    toks.add(Range::closedOpen(input.getToken(b.lowerEndpoint()).startTok().getIndex(),
+                               input.getToken(b.upperEndpoint() - 1).endTok().getIndex() + 1));
+  }
+  return toks;
+}
+
 std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& tokenRanges) const {
   std::vector<Replacement> result;
 
-  RangeSet widened;
-  const RangeSet requested = tokenRanges.subRangeSet(Range::closed(0, kN_));
-  for (const Range& range : requested.asRanges()) {
-    Range r = expandToBreakableRegions(range.canonical());
-    if (!r.isEmpty()) widened.add(r);
-  }
+  const RangeSet widened = JavaOutput::widened(inputMetadata_.partialFormatRanges(), tokenRanges, kN_);
   std::vector<int> ends;
   for (const Range& b : widened.asRanges()) {
     ends.push_back(javaInput_.getToken(b.lowerEndpoint()).startTok().getIndex());

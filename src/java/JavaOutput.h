@@ -47,6 +47,14 @@ class JavaOutput final : public Output {
 
   // The replacements for the given token ranges, ascending by position.
   std::vector<Replacement> getFormatReplacements(const RangeSet& tokenRanges) const;
+  // The toks whose output lines those replacements are made of: each token
+  // range widened as getFormatReplacements widens it, from the first tok of
+  // its first token to the last tok of its last. Known before the layout,
+  // which may then leave out what lies away from them (doc::RangedLayout).
+  static RangeSet keptToks(const JavaInput& input, const RangeSet& partialFormatRanges, const RangeSet& tokenRanges);
+  RangeSet keptToks(const RangeSet& tokenRanges) const {
+    return keptToks(javaInput_, inputMetadata_.partialFormatRanges(), tokenRanges);
+  }
 
   // The first and the last numbered tok of a token (its leading and
   // trailing comments included).
@@ -89,7 +97,9 @@ class JavaOutput final : public Output {
   // The closed-open token range from the start of the region holding the
   // range's first token to the end of the one holding its last; empty when
   // either lies in no region.
-  Range expandToBreakableRegions(const Range& range) const;
+  static Range expandToBreakableRegions(const RangeSet& regions, const Range& range);
+  // The requested token ranges expanded so, the empty ones left out.
+  static RangeSet widened(const RangeSet& regions, const RangeSet& tokenRanges, int kN);
 
   const JavaInput& javaInput_;
   const String lineSeparator_;

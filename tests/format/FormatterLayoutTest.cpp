@@ -18,12 +18,25 @@ TEST(FormatterLayout, AnswersOtherRangesAsACallOfTheirOwn) {
   Formatter formatter;
   std::shared_ptr<const Formatter::Layout> kept;
   EXPECT_EQ(formatter.getFormatReplacements(text, rangeOf(*text, u"int   a"), kept),
-            formatter.getFormatReplacements(text, rangeOf(*text, u"int   a")));
+            formatter.getFormatReplacementsLayingOutAll(*text, rangeOf(*text, u"int   a")));
+  ASSERT_NE(kept, nullptr);
+  // A ranged layout may leave out lines far from its ranges: it answers a
+  // range whose lines it kept, and any answer it gives is the right one.
+  ASSERT_TRUE(kept->formatReplacements(rangeOf(*text, u"int   a")).has_value());
+  for (StringView piece : {u"int   a", u"g( 1,2 )", u"static final", u"class A", u"}\n"}) {
+    std::optional<std::vector<Replacement>> again = kept->formatReplacements(rangeOf(*text, piece));
+    if (again) {
+      EXPECT_EQ(*again, formatter.getFormatReplacementsLayingOutAll(*text, rangeOf(*text, piece))) << toUtf8(piece);
+    }
+  }
+  // A whole text keeps every line.
+  const std::vector<Range> all = {Range::closedOpen(0, length(*text))};
+  formatter.getFormatReplacements(text, all, kept);
   ASSERT_NE(kept, nullptr);
   for (StringView piece : {u"g( 1,2 )", u"static final", u"class A", u"}\n"}) {
     std::optional<std::vector<Replacement>> again = kept->formatReplacements(rangeOf(*text, piece));
     ASSERT_TRUE(again.has_value()) << toUtf8(piece);
-    EXPECT_EQ(*again, formatter.getFormatReplacements(text, rangeOf(*text, piece))) << toUtf8(piece);
+    EXPECT_EQ(*again, formatter.getFormatReplacementsLayingOutAll(*text, rangeOf(*text, piece))) << toUtf8(piece);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/LevelBreakImpl.h"
+#include "layout/doc/RangedLayout.h"
 #include "layout/doc/StartsWithBreakVisitor.h"
 #include "layout/doc/Width.h"
 #include "layout/io/Input.h"
@@ -405,7 +406,8 @@ State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const S
 }
 
 State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                                  const SplitsBreaks::Split& split, ExplorationNode& explorationNode) {
+                                  const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
+                                  RangedLayout* ranged) {
   auto taken = [&](const Break* optBreak) {
     float breakWidth = optBreak->getWidth();
     return optBreak->fillMode() == FillMode::UNIFIED || state.mustBreak() || std::isinf(breakWidth) ||
@@ -416,7 +418,8 @@ State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, 
   State s = split.before ? split.before->computeBreaks(state, taken(split.before)) : state;
   if (s.mustBreak()) s = std::move(s).withMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-  s = computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
+  s = ranged ? ranged->layOutSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode)
+             : computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
   if (!enoughRoom) s = std::move(s).withMustBreak(true);
   return s;
 }

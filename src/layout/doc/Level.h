@@ -35,6 +35,7 @@
 namespace zd::doc {
 
 class Break;
+class RangedLayout;
 
 // A level's docs cut at its own breaks: split i lies before break i and
 // split i + 1 after it, so there is one split more than breaks. Held in one
@@ -136,8 +137,11 @@ class Level final : public Doc {
                             int maxWidth);
   State computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& explorationNode);
+  // The break before the split, then the split; its levels laid out by
+  // ranged when given (RangedLayout).
   State computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                             const SplitsBreaks::Split& split, ExplorationNode& explorationNode);
+                             const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
+                             RangedLayout* ranged = nullptr);
 
   // The last-level and inline strategies (LevelStrategies.cpp).
   std::optional<State> tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,

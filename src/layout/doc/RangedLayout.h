@@ -1,0 +1,132 @@
+// RangedLayout: the line-breaking search and the writing for a call that
+// keeps only some output lines (partial formatting keeps the lines of the
+// token ranges it was asked for, the blank lines around them and the indent
+// of the line after). It lays the document out as Level::computeBreaks does
+// and writes it as Level::write does, except that it leaves out the splits
+// that cannot change a kept line: a split of a level broken normally on the
+// path from the root, between two forced breaks, that holds a tok, neither
+// a kept tok nor one next to a kept tok, whose break tags no doc
+// outside it sets or reads, whose conditional blank lines stand inside it or
+// at its ends, and whose marker comments name no literal outside it (nor any
+// outside comment a literal in it).
+//
+// Why that is enough: such a split starts on a line of its own, after a
+// break taken whatever the column, at an indent that does not depend on
+// it; the forced break after it starts the next line at an indent that does
+// not depend on it either, and nothing outside it reads the decisions made
+// inside it. The kept lines, the lines next to them (which hold the toks
+// next to kept toks) and the blank lines between (asked for when the later
+// tok is written) come from docs laid out from the same states as in a full
+// layout. A left-out split is written as one line that stands for its toks;
+// the blank lines next to it may differ from a full layout's, but they
+// touch no kept line.
+//
+// Why only the path of normally broken levels from the root: a strategy
+// compares the line counts of its attempts, which a left-out split would
+// change, and is never on that path. Line counts elsewhere only move by the
+// same amount in every state, and nothing else reads them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "base/HasUniqueId.h"
+#include "base/Range.h"
+#include "base/RangeSet.h"
+#include "layout/doc/Obs.h"
+#include "layout/doc/State.h"
+#include "layout/ops/InputMetadata.h"
+
+namespace zd {
+class CommentsHelper;
+class Output;
+}  // namespace zd
+
+namespace zd::doc {
+
+class Break;
+class Doc;
+class Level;
+struct SplitsBreaks;
+
+class RangedLayout {
+ public:
+  // kept: the closed-open ranges of tok indexes whose lines are kept. The
+  // document and the wishes must outlive the layout.
+  RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet kept);
+
+  // The state Level::computeBreaks gives, but for the decisions inside the
+  // splits left out.
+  State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                      ExplorationNode& explorationNode);
+  // Writes the document in that state, each split left out as one line.
+  void write(const State& state, Output& output);
+
+  // For each split the layout left out, its toks and the toks next to
+  // them: other kept toks that meet none of these would have it leave out
+  // the same splits.
+  const std::vector<Range>& leftOut() const { return guards_; }
+  // Whether a layout that left out those splits keeps the lines of the
+  // toks as a full layout would.
+  static bool keeps(const std::vector<Range>& leftOut, const RangeSet& kept);
+
+  // Level::computeSplit, the levels among the docs laid out by this layout.
+  State layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State state,
+                    ExplorationNode& explorationNode);
+
+  // Tells the indents that ask about tags from those that do not.
+  class ChoiceTest;
+
+ private:
+  struct Skipped {
+    const Level* level;
+    size_t split;
+    Range range;
+  };
+
+  State layOutLevel(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                    ExplorationNode& explorationNode);
+  State layOutBroken(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
+                     ExplorationNode& explorationNode);
+  // Whether split i of the level's splits may be left out; its guard is
+  // set when it may.
+  bool mayLeaveOut(const SplitsBreaks& splits, size_t i, Range& guard) const;
+  void writeDoc(Doc* doc, const State& state, Output& output);
+  // Records the places where each tag is set or read inside the level,
+  // and its marker comments, in document order.
+  void markLinks(const Level& level, ChoiceTest& test);
+  // The place of a doc: twice the number of breaks before it, and one more
+  // for a break itself. The docs of a split between the breaks of places
+  // p and q lie strictly between them; those before and after it, at p and
+  // below, at q and above. -1 for a break at no place or at two.
+  int placeOf(const Break* brk) const;
+
+  Level& root_;
+  RangeSet kept_;
+  // The breaks' ids and places, by id.
+  std::vector<std::pair<UniqueId, int>> breakPlaces_;
+  int breakCount_ = 0;
+  // Each place where a tag is set or read, while the links are marked.
+  std::vector<std::pair<const BreakTag*, int>> touches_;
+  // Whether some tag's span holds place p.
+  std::vector<bool> linkedAt_;
+  // The tags with conditional blank lines, by the lowest place of their
+  // span: that place and the lowest and highest tok index of the wishes.
+  struct Wished {
+    int from;
+    int lowKey;
+    int highKey;
+  };
+  std::vector<Wished> wished_;
+  // Whether some marker comment and one of its literals lie on both sides
+  // of the gap before tok g.
+  std::vector<bool> linkedAcross_;
+  std::vector<std::pair<int, int>> markerSpans_;
+  std::vector<Range> guards_;
+  std::vector<Skipped> skipped_;
+  size_t writeCursor_ = 0;
+};
+
+}  // namespace zd::doc

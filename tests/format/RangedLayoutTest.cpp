@@ -1,0 +1,121 @@
+// A ranged format call leaves out of its layout the splits that cannot
+// change the lines it keeps (doc::RangedLayout). Over the end-to-end cases
+// and a sample of the JDK's sources, with ranges of one character and of a
+// few lines at spread positions, alone and together, its replacements must
+// be those of the whole document laid out; and a kept layout answers other
+// ranges either as a full layout would or not at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "CaseFile.h"
+#include "JdkSample.h"
+#include "base/FormatterException.h"
+#include "format/Formatter.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::vector<Range>> rangeSets(const String& text, int positions) {
+  const int n = length(text);
+  std::vector<std::vector<Range>> sets;
+  if (n < 2) return sets;
+  for (int i = 1; i <= positions; ++i) {
+    int p = std::min(n - 1, static_cast<int>(static_cast<int64_t>(n) * i / (positions + 1)));
+    sets.push_back({Range::closedOpen(p, p + 1)});
+    sets.push_back({Range::closedOpen(p, std::min(n, p + 300))});
+  }
+  // Two far apart at once, as reflow asks for its edits.
+  if (n >= 10) {
+    sets.push_back({Range::closedOpen(n / 5, n / 5 + 1), Range::closedOpen(4 * n / 5, std::min(n, 4 * n / 5 + 40))});
+  }
+  return sets;
+}
+
+// Compares both paths over the range sets of one text; false when it does
+// not format.
+bool comparesEqual(const Formatter& formatter, const String& text, const std::string& name, int positions) {
+  const auto shared = std::make_shared<const String>(text);
+  const std::vector<std::vector<Range>> sets = rangeSets(text, positions);
+  for (size_t s = 0; s < sets.size(); ++s) {
+    std::vector<Replacement> full;
+    try {
+      full = formatter.getFormatReplacementsLayingOutAll(text, sets[s]);
+    } catch (const FormatterException&) {
+      return false;
+    }
+    std::shared_ptr<const Formatter::Layout> kept;
+    EXPECT_EQ(formatter.getFormatReplacements(shared, sets[s], kept), full) << name << " set " << s;
+    if (!kept) continue;
+    // The next set, answered by the layout of this one where it can be.
+    const std::vector<Range>& other = sets[(s + 1) % sets.size()];
+    std::optional<std::vector<Replacement>> again = kept->formatReplacements(other);
+    if (again) {
+      EXPECT_EQ(*again, formatter.getFormatReplacementsLayingOutAll(text, other)) << name << " again " << s;
+    }
+  }
+  return true;
+}
+
+String readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return fromUtf8(bytes.str());
+}
+
+TEST(RangedLayoutTest, LeavesOutWhatIsAwayFromTheRanges) {
+  String text = u"class A {\n";
+  for (int i = 0; i < 30; ++i) {
+    String n = toString16(i);
+    text += u"  @Deprecated int f" + n + u" = " + n + u";\n";
+    text += u"  void m" + n + u"(int a) {\n    if (a > 0) {\n      g(a, \"s" + n + u"\" + \"t\");\n    }\n  }\n\n";
+  }
+  text += u"}\n";
+  Formatter formatter;
+  const auto shared = std::make_shared<const String>(text);
+  const int middle = static_cast<int>(text.find(u"m15("));
+  const std::vector<Range> ranges = {Range::closedOpen(middle, middle + 1)};
+  std::shared_ptr<const Formatter::Layout> kept;
+  EXPECT_EQ(formatter.getFormatReplacements(shared, ranges, kept),
+            formatter.getFormatReplacementsLayingOutAll(text, ranges));
+  ASSERT_TRUE(kept);
+  // Near the first range the kept layout answers; far from it, it left the
+  // lines out and cannot.
+  const int near = static_cast<int>(text.find(u"m15(")) + 20;
+  std::optional<std::vector<Replacement>> again = kept->formatReplacements({Range::closedOpen(near, near + 1)});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, formatter.getFormatReplacementsLayingOutAll(text, {Range::closedOpen(near, near + 1)}));
+  const int far = static_cast<int>(text.find(u"m2("));
+  EXPECT_FALSE(kept->formatReplacements({Range::closedOpen(far, far + 1)}));
+  ASSERT_TRUE(comparesEqual(formatter, text, "fixture", 12));
+}
+
+TEST(RangedLayoutTest, CasesAndJdkSample) {
+  Formatter formatter;
+  int compared = 0;
+  for (const auto& dir : fs::directory_iterator(fs::path(ZD_TEST_DATA_DIR) / "cases")) {
+    // The command-line cases are files of another shape.
+    if (!dir.is_directory() || dir.path().filename() == "cli") continue;
+    for (const cases::CaseFile& c : cases::readCaseFiles(dir.path(), ".txt")) {
+      if (comparesEqual(formatter, c.input, c.path.string(), 6)) ++compared;
+      if (comparesEqual(formatter, c.expected, c.path.string(), 6)) ++compared;
+    }
+  }
+  fs::path jdk = testsupport::findJdk();
+  fs::path sample = jdk.empty() ? fs::path() : testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+  if (sample.empty())
+    GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm; compared " << compared << " cases";
+  for (const auto& entry : fs::recursive_directory_iterator(sample / "java.base/java/util")) {
+    if (entry.path().extension() == ".java") comparesEqual(formatter, readText(entry.path()), entry.path().string(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace zd
