@@ -1165,13 +1165,7 @@ const Token& JavaScanner::token(int lookahead) {
   return tokens_[want];
 }
 
-void JavaScanner::nextToken() {
-  previous_ = current_;
-  if (current_->kind == TokenKind::EOF_) return;
-  ++currentIndex_;
-  if (tokens_.size() <= currentIndex_) scanOne();
-  current_ = &tokens_[currentIndex_];
-}
+void JavaScanner::scanNext() { current_ = &scanOne(); }
 
 const Comment* JavaScanner::docComment(const Token& token) const {
   auto comments = commentsOf(token);

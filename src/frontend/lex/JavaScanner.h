@@ -102,8 +102,18 @@ class JavaScanner {
   const Token& token(int lookahead);
   // The token before the current one (the current one itself at the start).
   const Token& prevToken() const { return *previous_; }
-  // Moves to the next token; at EOF it stays there.
-  void nextToken();
+  // Moves to the next token; at EOF it stays there. A parse that walks a
+  // kept scan moves once per token and finds every token scanned: that step
+  // is inline, the scan of a new token is not.
+  void nextToken() {
+    previous_ = current_;
+    if (current_->kind == TokenKind::EOF_) return;
+    if (++currentIndex_ >= tokens_.size()) {
+      scanNext();
+      return;
+    }
+    current_ = &tokens_[currentIndex_];
+  }
 
   // Every comment met so far, in source order.
   const std::vector<Comment>& comments() const { return comments_; }
@@ -157,6 +167,8 @@ class JavaScanner {
   };
 
   const Token& scanOne();
+  // Scans the token at currentIndex_ and makes it the current one.
+  void scanNext();
 
   StringView text_;
   Log& log_;
