@@ -39,13 +39,15 @@ bool isJavaWhitespaceUnit(char16_t c) {
   return chars::isJavaWhitespace(c);
 }
 
+bool isAsciiNameStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+
 // Whether a token's text is one identifier, keyword or number rather than
 // an operator: it starts with an identifier start or a decimal digit, or
 // with a '.' and a digit.
 bool startsWordOrNumber(StringView s) {
   const char16_t c0 = s[0];
   if (c0 < 0x80) {
-    if ((c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z') || c0 == '_' || c0 == '$') return true;
+    if (isAsciiNameStart(c0)) return true;
     if (c0 >= '0' && c0 <= '9') return true;
     return c0 == u'.' && s.size() >= 2 && chars::isDecimalDigit(firstCodePoint(s.substr(1)));
   }
@@ -119,10 +121,11 @@ bool JavaInput::isUnicodeLineTerminatorEscape(StringView s, int i) {
 }
 
 int JavaInput::indexOfUnicodeLineTerminatorEscape(StringView s) {
-  size_t i = 0;
+  // Most literals hold no backslash at all: the search for one settles them.
+  size_t i = findUnit(s, 0, u'\\', u'\\', u'\\');
   while (i < s.size()) {
     if (s[i] != u'\\') {
-      ++i;
+      i = findUnit(s, i, u'\\', u'\\', u'\\');
       continue;
     }
     size_t j = i;
@@ -281,6 +284,14 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
         const int nextColumn =
             t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
         addKnown(kPlain, kN++, orig, true, t.kind, nextColumn);
+        return;
+      }
+      // A name the scanner read as the raw text itself, with an ASCII start,
+      // holds no escape and no ignorable character (either would have made
+      // its value a translated copy): it is one tok, with nothing to check.
+      const StringView value = t.token != nullptr ? t.token->value : StringView();
+      if (!orig.empty() && value.data() == orig.data() && value.size() == orig.size() && isAsciiNameStart(orig[0])) {
+        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
         return;
       }
       // Printable ASCII other than a backslash is always allowed; only a
