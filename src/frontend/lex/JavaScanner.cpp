@@ -17,6 +17,12 @@
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
 
+#if defined(__GNUC__)
+#define ZD_NOINLINE __attribute__((noinline))
+#else
+#define ZD_NOINLINE
+#endif
+
 namespace zd::frontend {
 
 namespace {
@@ -282,7 +288,10 @@ class JavaScanner::Lexer {
   void skipRawUnitsBut(char16_t a, char16_t b) { read(static_cast<int>(findUnit(text_, cur_.next, a, b, u'\\'))); }
   bool isDeprecated(int start, int end) const;
 
+  // The common identifier, raw ASCII, is read at once; any other goes to
+  // scanOtherIdentifier, whose larger frame the common one does not pay for.
   Token scanIdentifier(int start);
+  ZD_NOINLINE Token scanOtherIdentifier(int start);
   Token scanNumber(int start);
   bool scanDigits(int radix, bool leadingUnderscoreAllowed);
   Token scanOperator(int start);
@@ -599,6 +608,10 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
       return make(keywordOrIdentifier(name), start, 0, name);
     }
   }
+  return scanOtherIdentifier(start);
+}
+
+Token JavaScanner::Lexer::scanOtherIdentifier(int start) {
   const int brokenBefore = brokenEscapes_;
   bool cooked = false;
   sb_.clear();
