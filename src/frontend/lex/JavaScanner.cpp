@@ -1180,6 +1180,10 @@ const Token& JavaScanner::token(int lookahead) {
 
 void JavaScanner::scanNext() { current_ = &scanOne(); }
 
+ZD_NOINLINE void JavaScanner::TokenList::addChunk() {
+  chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
+}
+
 const Comment* JavaScanner::docComment(const Token& token) const {
   auto comments = commentsOf(token);
   for (auto it = comments.rbegin(); it != comments.rend(); ++it) {

@@ -155,11 +155,14 @@ class JavaScanner {
     // place; each slot is written before it is read, so the chunk is not
     // zeroed.
     Token& grow() {
-      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
+      if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
     }
 
    private:
+    // Out of line: the step of every token keeps a small frame.
+    void addChunk();
+
     static constexpr size_t kShift = 8;
     static constexpr size_t kChunk = size_t{1} << kShift;
     std::vector<std::unique_ptr<Token[]>> chunks_;
