@@ -39,13 +39,15 @@ bool isJavaWhitespaceUnit(char16_t c) {
   return chars::isJavaWhitespace(c);
 }
 
+bool isAsciiNameStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
+
 // Whether a token's text is one identifier, keyword or number rather than
 // an operator: it starts with an identifier start or a decimal digit, or
 // with a '.' and a digit.
 bool startsWordOrNumber(StringView s) {
   const char16_t c0 = s[0];
   if (c0 < 0x80) {
-    if ((c0 >= 'a' && c0 <= 'z') || (c0 >= 'A' && c0 <= 'Z') || c0 == '_' || c0 == '$') return true;
+    if (isAsciiNameStart(c0)) return true;
     if (c0 >= '0' && c0 <= '9') return true;
     return c0 == u'.' && s.size() >= 2 && chars::isDecimalDigit(firstCodePoint(s.substr(1)));
   }
@@ -119,10 +121,11 @@ bool JavaInput::isUnicodeLineTerminatorEscape(StringView s, int i) {
 }
 
 int JavaInput::indexOfUnicodeLineTerminatorEscape(StringView s) {
-  size_t i = 0;
+  // Most literals hold no backslash at all: the search for one settles them.
+  size_t i = findUnit(s, 0, u'\\', u'\\', u'\\');
   while (i < s.size()) {
     if (s[i] != u'\\') {
-      ++i;
+      i = findUnit(s, i, u'\\', u'\\', u'\\');
       continue;
     }
     size_t j = i;
@@ -226,6 +229,15 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     charI += static_cast<int>(s.size());
     columnI = nextColumn;
   };
+  // The same for a tok whose shape is known here: a real token, spaces, or
+  // one line break.
+  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind,
+                      int nextColumn) {
+    toks.emplace_back(index, s, charI, columnI, isToken, kind, known);
+    charI += static_cast<int>(s.size());
+    columnI = nextColumn;
+  };
+  constexpr Tok::Known kPlain = Tok::Known::PLAIN;
   // A gap of spaces, tabs, form feeds and line breaks alone, the common
   // one, cut into the body of each line and its break ("\r\n" whole) as
   // toks at once; false, with nothing added, at any other unit.
@@ -248,13 +260,15 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
         return false;
       }
       if (i > bodyStart)
-        add(-1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt, columnI + static_cast<int>(i - bodyStart));
+        addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt,
+                 columnI + static_cast<int>(i - bodyStart));
       const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
-      add(-1, gap.substr(i, breakLength), false, std::nullopt, 0);
+      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt, 0);
       i += breakLength - 1;
       bodyStart = i + 1;
     }
-    if (n > bodyStart) add(-1, gap.substr(bodyStart), false, std::nullopt, columnI + static_cast<int>(n - bodyStart));
+    if (n > bodyStart)
+      addKnown(kPlain, -1, gap.substr(bodyStart), false, std::nullopt, columnI + static_cast<int>(n - bodyStart));
     return true;
   };
   std::vector<StringView> pieces;  // of a gap that is not plain white space
@@ -269,7 +283,15 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
         // Only a text block can hold a line break.
         const int nextColumn =
             t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
-        add(kN++, orig, true, t.kind, nextColumn);
+        addKnown(kPlain, kN++, orig, true, t.kind, nextColumn);
+        return;
+      }
+      // A name the scanner read as the raw text itself, with an ASCII start,
+      // holds no escape and no ignorable character (either would have made
+      // its value a translated copy): it is one tok, with nothing to check.
+      const StringView value = t.token != nullptr ? t.token->value : StringView();
+      if (!orig.empty() && value.data() == orig.data() && value.size() == orig.size() && isAsciiNameStart(orig[0])) {
+        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
         return;
       }
       // Printable ASCII other than a backslash is always allowed; only a
@@ -291,10 +313,11 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // so a supplementary letter starts an identifier. None of these can
       // hold a line break without a lexical error.
       if (orig.size() == 1 || startsWordOrNumber(orig)) {
-        add(kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
         return;
       }
-      for (size_t i = 0; i < orig.size(); ++i) add(kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+      for (size_t i = 0; i < orig.size(); ++i)
+        addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
       return;
     }
     const char16_t c0 = orig[0];
@@ -325,7 +348,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       } else {
         add(kN++, comment, false, t.kind, nextColumn);
       }
-      if (extraNewline) add(-1, *extraNewline, false, std::nullopt, 0);
+      if (extraNewline) addKnown(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt, 0);
       return;
     }
     int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
@@ -413,7 +436,8 @@ void JavaInput::buildTokens() {
     const size_t index = tokens_.size();
     for (; !toks[k].isToken(); ++k) {
       attachBefore(toks[k], index);
-      if (isParamComment(toks[k])) skipNewlinesAfter(k);
+      // Most toks are no slash-star comment: asked inline before the call.
+      if (toks[k].isSlashStarComment() && isParamComment(toks[k])) skipNewlinesAfter(k);
     }
     const Tok* tok = &toks[k++];
     kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
@@ -434,7 +458,7 @@ void JavaInput::buildTokens() {
       StringView text = tok->getText();
       if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
       if (t.isJavadocComment() && text == u";") break;
-      if (isParamComment(t)) {
+      if (t.isSlashStarComment() && isParamComment(t)) {
         // The comment names the next token's argument: it goes with that
         // token, and so do the line breaks after it.
         finish();

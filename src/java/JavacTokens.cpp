@@ -16,7 +16,7 @@ std::vector<JavacTokens::RawTok> JavacTokens::getTokens(StringView source, front
 std::vector<JavacTokens::RawTok> JavacTokens::getTokens(frontend::JavaScanner& scanner, TokenKindSet stopTokens) {
   std::vector<RawTok> toks;
   toks.reserve(scanner.text().size() / 3 + 4);
-  forEachToken(scanner, stopTokens, [&](const RawTok& t) { toks.push_back(t); });
+  forEachToken(scanner, stopTokens, [&](const RawTok& t) { toks.push_back(RawTok{t.kind, t.pos, t.endPos}); });
   return toks;
 }
 

@@ -34,8 +34,13 @@ class JavacTokens {
     std::optional<frontend::TokenKind> kind;
     int pos;
     int endPos;
+    // The scanner's token of a real token, while the scanner lives (null in
+    // the lists getTokens makes, and for comments and gaps).
+    const frontend::Token* token = nullptr;
 
-    friend bool operator==(const RawTok&, const RawTok&) = default;
+    friend bool operator==(const RawTok& a, const RawTok& b) {
+      return a.kind == b.kind && a.pos == b.pos && a.endPos == b.endPos;
+    }
   };
 
   // The raw tokens of source; EOF is always a stop kind. When a stop kind
@@ -70,7 +75,7 @@ void JavacTokens::forEachToken(frontend::JavaScanner& scanner, TokenKindSet stop
       break;
     }
     if (last < t.pos) fn(RawTok{std::nullopt, last, t.pos});
-    fn(RawTok{t.kind, t.pos, t.endPos});
+    fn(RawTok{t.kind, t.pos, t.endPos, &t});
     last = t.endPos;
     scanner.nextToken();
   }

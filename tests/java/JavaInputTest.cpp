@@ -48,6 +48,36 @@ TEST_P(BuildToksTest, Toks) {
     EXPECT_EQ(tok.getPosition(), position) << c.input;
     position += tok.length();
   }
+  // The tokenizer tells most toks what they are; they answer as a tok that
+  // looks at its text does.
+  for (const Tok& tok : toks) {
+    const Tok fromText(tok.getIndex(), tok.getText(), tok.getPosition(), tok.getColumn(), tok.isToken(), tok.getKind());
+    EXPECT_EQ(tok.isNewline(), fromText.isNewline()) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isComment(), fromText.isComment()) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isSlashSlashComment(), fromText.isSlashSlashComment()) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isSlashStarComment(), fromText.isSlashStarComment()) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isJavadocComment(), fromText.isJavadocComment()) << toUtf8(tok.toString());
+  }
+}
+
+TEST(TokTest, ShapeFromText) {
+  struct Case {
+    StringView text;
+    bool newline, slashSlash, slashStar, javadoc;
+  };
+  for (const Case& c : {Case{u"\n", true, false, false, false}, Case{u"\r", true, false, false, false},
+                        Case{u"\r\n", true, false, false, false}, Case{u"\n\n", false, false, false, false},
+                        Case{u"/", false, false, false, false}, Case{u"//", false, true, false, false},
+                        Case{u"/*", false, false, true, false}, Case{u"/**/", false, false, true, false},
+                        Case{u"/***/", false, false, true, false}, Case{u"/** */", false, false, true, true},
+                        Case{u"/**x*/", false, false, true, true}, Case{u"x", false, false, false, false}}) {
+    const Tok tok(0, c.text, 0, 0, false, std::nullopt);
+    EXPECT_EQ(tok.isNewline(), c.newline) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isSlashSlashComment(), c.slashSlash) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isSlashStarComment(), c.slashStar) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isJavadocComment(), c.javadoc) << toUtf8(tok.toString());
+    EXPECT_EQ(tok.isComment(), c.slashSlash || c.slashStar) << toUtf8(tok.toString());
+  }
 }
 
 // clang-format off
@@ -71,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToksCase{"a // c\nb", {"0:a", "-1: ", "1:// c", "-1:\\n", "2:b", "3:"}},
         ToksCase{"a // end", {"0:a", "-1: ", "1:// end", "2:"}},
         ToksCase{"/** d */ /* b */", {"0:/** d */", "-1: ", "1:/* b */", "2:"}},
+        ToksCase{"a\r/***/\r\n/**/ /** x */b\n",
+                 {"0:a", "-1:\\r", "1:/***/", "-1:\\r\\n", "2:/**/", "-1: ", "3:/** x */", "4:b", "-1:\\n", "5:"}},
         // A line comment in the column of a trailing comment continues it.
         ToksCase{"foo(); // a\n       // b",
                  {"0:foo", "1:(", "2:)", "3:;", "-1: ", "4:// a\\n       // b", "5:"}},

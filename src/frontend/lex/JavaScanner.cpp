@@ -17,6 +17,12 @@
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
 
+#if defined(__GNUC__)
+#define ZD_NOINLINE __attribute__((noinline))
+#else
+#define ZD_NOINLINE
+#endif
+
 namespace zd::frontend {
 
 namespace {
@@ -282,7 +288,10 @@ class JavaScanner::Lexer {
   void skipRawUnitsBut(char16_t a, char16_t b) { read(static_cast<int>(findUnit(text_, cur_.next, a, b, u'\\'))); }
   bool isDeprecated(int start, int end) const;
 
+  // The common identifier, raw ASCII, is read at once; any other goes to
+  // scanOtherIdentifier, whose larger frame the common one does not pay for.
   Token scanIdentifier(int start);
+  ZD_NOINLINE Token scanOtherIdentifier(int start);
   Token scanNumber(int start);
   bool scanDigits(int radix, bool leadingUnderscoreAllowed);
   Token scanOperator(int start);
@@ -599,6 +608,10 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
       return make(keywordOrIdentifier(name), start, 0, name);
     }
   }
+  return scanOtherIdentifier(start);
+}
+
+Token JavaScanner::Lexer::scanOtherIdentifier(int start) {
   const int brokenBefore = brokenEscapes_;
   bool cooked = false;
   sb_.clear();
@@ -1165,12 +1178,10 @@ const Token& JavaScanner::token(int lookahead) {
   return tokens_[want];
 }
 
-void JavaScanner::nextToken() {
-  previous_ = current_;
-  if (current_->kind == TokenKind::EOF_) return;
-  ++currentIndex_;
-  if (tokens_.size() <= currentIndex_) scanOne();
-  current_ = &tokens_[currentIndex_];
+void JavaScanner::scanNext() { current_ = &scanOne(); }
+
+ZD_NOINLINE void JavaScanner::TokenList::addChunk() {
+  chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
 }
 
 const Comment* JavaScanner::docComment(const Token& token) const {

@@ -102,8 +102,18 @@ class JavaScanner {
   const Token& token(int lookahead);
   // The token before the current one (the current one itself at the start).
   const Token& prevToken() const { return *previous_; }
-  // Moves to the next token; at EOF it stays there.
-  void nextToken();
+  // Moves to the next token; at EOF it stays there. A parse that walks a
+  // kept scan moves once per token and finds every token scanned: that step
+  // is inline, the scan of a new token is not.
+  void nextToken() {
+    previous_ = current_;
+    if (current_->kind == TokenKind::EOF_) return;
+    if (++currentIndex_ >= tokens_.size()) {
+      scanNext();
+      return;
+    }
+    current_ = &tokens_[currentIndex_];
+  }
 
   // Every comment met so far, in source order.
   const std::vector<Comment>& comments() const { return comments_; }
@@ -145,11 +155,14 @@ class JavaScanner {
     // place; each slot is written before it is read, so the chunk is not
     // zeroed.
     Token& grow() {
-      if ((size_ & (kChunk - 1)) == 0) chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
+      if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
     }
 
    private:
+    // Out of line: the step of every token keeps a small frame.
+    void addChunk();
+
     static constexpr size_t kShift = 8;
     static constexpr size_t kChunk = size_t{1} << kShift;
     std::vector<std::unique_ptr<Token[]>> chunks_;
@@ -157,6 +170,8 @@ class JavaScanner {
   };
 
   const Token& scanOne();
+  // Scans the token at currentIndex_ and makes it the current one.
+  void scanNext();
 
   StringView text_;
   Log& log_;

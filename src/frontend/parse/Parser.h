@@ -14,6 +14,7 @@
 // by kMaxNestingDepth.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -43,8 +44,14 @@ class Parser {
   // What a parenthesis starts.
   enum class ParensResult { CAST, EXPLICIT_LAMBDA, IMPLICIT_LAMBDA, PARENS };
 
-  // Tokens.
-  void next();
+  // Tokens. The parse moves on once per token: the step is inline.
+  void next() {
+    prevEndPos_ = token_.endPos;
+    scanner_.nextToken();
+    token_ = scanner_.token();
+    // Most tokens bring no new diagnostic.
+    if (logged_ < log_.diagnostics().size()) syncLexErrors();
+  }
   void syncLexErrors();
   const Token& peek(int n) { return scanner_.token(n); }
   TokenKind peekKind(int n) { return scanner_.token(n).kind; }
@@ -81,7 +88,14 @@ class Parser {
   void illegal(int pos);
   void illegal() { illegal(token_.pos); }
   void skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifier, bool stopAtStatement);
-  void checkNesting();
+  // Keeps the deepest nesting seen; past the limit, reports it and gives up
+  // on the rest of the text. Asked at every term, so the common answer is
+  // inline.
+  void checkNesting() {
+    maxDepth_ = std::max(maxDepth_, depth_);
+    if (depth_ > kMaxNestingDepth || tooDeep_) nestedTooDeeply();
+  }
+  void nestedTooDeeply();
 
   // Node construction.
   template <class T, class... Args>

@@ -95,14 +95,6 @@ Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& opti
   scratch_.reserve(256);
 }
 
-void Parser::next() {
-  prevEndPos_ = token_.endPos;
-  scanner_.nextToken();
-  token_ = scanner_.token();
-  // Most tokens bring no new diagnostic.
-  if (logged_ < log_.diagnostics().size()) syncLexErrors();
-}
-
 // Lexical errors, met while scanning ahead, count as errors already
 // reported: no syntax error is reported at or before them.
 void Parser::syncLexErrors() {
@@ -295,8 +287,7 @@ void Parser::skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifie
   }
 }
 
-void Parser::checkNesting() {
-  maxDepth_ = std::max(maxDepth_, depth_);
+void Parser::nestedTooDeeply() {
   if (depth_ > kMaxNestingDepth && !tooDeep_) {
     tooDeep_ = true;
     log_.error(token_.pos, "compiler.err.limit.nesting",

@@ -22,7 +22,26 @@ class Tok {
   // The text is a view into the source text (or another text that outlives
   // the tok); toks are made by the thousand, so none owns a copy.
   Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind)
-      : text_(text), index_(index), position_(position), columnI_(columnI), isToken_(isToken), kind_(kind) {}
+      : text_(text),
+        index_(index),
+        position_(position),
+        columnI_(columnI),
+        isToken_(isToken),
+        kind_(kind),
+        shape_(shapeOf(text)) {}
+  // What the tokenizer knows of most of the toks it cuts: a real token, a
+  // run of spaces or the end (PLAIN: neither a line break nor a comment), or
+  // a single line break; its shape is then not looked for in the text.
+  enum class Known : uint8_t { PLAIN, NEWLINE };
+  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind,
+      Known known)
+      : text_(text),
+        index_(index),
+        position_(position),
+        columnI_(columnI),
+        isToken_(isToken),
+        kind_(kind),
+        shape_(known == Known::NEWLINE ? kNewline : 0) {}
   // A temporary text would leave the tok dangling.
   Tok(int index, String&& text, int position, int columnI, bool isToken,
       std::optional<frontend::TokenKind> kind) = delete;
@@ -37,20 +56,15 @@ class Tok {
   std::optional<frontend::TokenKind> getKind() const { return kind_; }
   int length() const { return static_cast<int>(text_.size()); }
 
-  // These run for every tok, several times over: they look at the first
-  // units themselves rather than through the library's string comparison.
-  bool isNewline() const {
-    if (text_.size() == 1) return text_[0] == u'\n' || text_[0] == u'\r';
-    return text_.size() == 2 && text_[0] == u'\r' && text_[1] == u'\n';
-  }
-  bool isSlashSlashComment() const { return text_.size() >= 2 && text_[0] == u'/' && text_[1] == u'/'; }
-  bool isSlashStarComment() const { return text_.size() >= 2 && text_[0] == u'/' && text_[1] == u'*'; }
-  bool isJavadocComment() const {
-    return isSlashStarComment() && text_.size() >= 5 && text_[2] == u'*' && text_[3] != u'*';
-  }
-  // "//" or "/*" at the start, with one test of the second unit: asked of
-  // every tok beside every token.
-  bool isComment() const { return text_.size() >= 2 && text_[0] == u'/' && (text_[1] == u'/' || text_[1] == u'*'); }
+  // These run for every tok, several times over: the answers are found once,
+  // from the first units while the text is at hand, and kept in a byte that
+  // fills the record's padding, so that asking them reads no text.
+  bool isNewline() const { return (shape_ & kNewline) != 0; }
+  bool isSlashSlashComment() const { return (shape_ & kSlashSlash) != 0; }
+  bool isSlashStarComment() const { return (shape_ & kSlashStar) != 0; }
+  bool isJavadocComment() const { return (shape_ & kJavadoc) != 0; }
+  // "//" or "/*" at the start: asked of every tok beside every token.
+  bool isComment() const { return (shape_ & (kSlashSlash | kSlashStar)) != 0; }
 
   // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".
   String toString() const;
@@ -62,7 +76,26 @@ class Tok {
   int columnI_;
   bool isToken_;
   std::optional<frontend::TokenKind> kind_;
+  uint8_t shape_;
+
+  static constexpr uint8_t kNewline = 1;     // "\n", "\r" or "\r\n"
+  static constexpr uint8_t kSlashSlash = 2;  // starts with "//"
+  static constexpr uint8_t kSlashStar = 4;   // starts with "/*"
+  static constexpr uint8_t kJavadoc = 8;     // "/**" and a unit other than '*', five units at least
+  static uint8_t shapeOf(StringView text) {
+    const size_t n = text.size();
+    if (n == 1) return text[0] == u'\n' || text[0] == u'\r' ? kNewline : 0;
+    if (n < 2) return 0;
+    if (text[0] == u'/') {
+      if (text[1] == u'/') return kSlashSlash;
+      if (text[1] == u'*') return n >= 5 && text[2] == u'*' && text[3] != u'*' ? kSlashStar | kJavadoc : kSlashStar;
+      return 0;
+    }
+    return n == 2 && text[0] == u'\r' && text[1] == u'\n' ? kNewline : 0;
+  }
 };
+
+static_assert(sizeof(Tok) <= 32, "the shape byte fills the tok's padding");
 
 // The toks attached to one side of a token, in order: a view into a list
 // that the input owns.
