@@ -267,9 +267,8 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                        bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
                        Run& run) {
-  Arena& arena = *run.arena;
-  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, arena);
-  const std::vector<size_t>& commentIndexes = opsOutput.commentIndexes;
+  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena);
+  const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
   // by their first word. Once its docs are built the layout never reads the
@@ -291,7 +290,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     keptToks = JavaOutput::keptToks(javaInput, opsOutput.inputMetadata.partialFormatRanges(), *tokenRanges);
   }
   while (true) {
-    doc = doc::DocBuilder(arena).withOps(ops).build();
+    doc = doc::DocBuilder(*run.arena).withOps(ops).build();
     for (size_t k = 0; k < commentIndexes.size(); ++k) {
       comments[k] = static_cast<const doc::Comment*>(ops[commentIndexes[k]]);
     }
@@ -316,8 +315,21 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     std::vector<size_t> merged;
     std::ranges::merge(firstWordOnly, wrapped, std::back_inserter(merged));
     firstWordOnly = std::move(merged);
-    if (ops.empty()) ops = translate(javaInput, options, *run.parse, arena).ops;
-    ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, arena);
+    if (ops.empty()) {
+      // Nothing of the first translation is read again: its ops, docs and
+      // tags go, and the new stream fills a fresh arena with the blank-line
+      // wishes that name its own tags. Kept, the first had doubled the peak
+      // memory of such a file (MethodHandleImpl.java of the JDK: 8.0 MB of
+      // arena for 108 KB of input). The state points into the old arena.
+      state = doc::State();
+      doc = nullptr;
+      ranged.reset();
+      run.arena.reset();
+      run.arena = std::make_unique<Arena>();
+      opsOutput = translate(javaInput, options, *run.parse, *run.arena);
+      ops = std::move(opsOutput.ops);
+    }
+    ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, *run.arena);
   }
 
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
