@@ -107,6 +107,7 @@ OpenOp::Builder& OpenOp::Builder::complexity(Complexity complexity) {
 
 OpenOp::Builder& OpenOp::Builder::debugName(StringView debugName) {
   debugName_ = debugName;
+  debugNameIsLiteral_ = false;
   return *this;
 }
 
@@ -124,7 +125,9 @@ OpenOp* OpenOp::Builder::build(Arena& arena) const {
   if (!plusIndent_)
     throw IllegalStateError(std::string("Cannot build OpenOp, some of required attributes are not set [plusIndent]"));
   std::optional<StringView> debugName;
-  if (debugName_) {
+  if (debugName_ && debugNameIsLiteral_) {
+    debugName = debugName_;
+  } else if (debugName_) {
     char16_t* copy = arena.allocateArray<char16_t>(debugName_->size());
     std::copy(debugName_->begin(), debugName_->end(), copy);
     debugName = StringView(copy, debugName_->size());

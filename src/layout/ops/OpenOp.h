@@ -83,6 +83,14 @@ class OpenOp::Builder {
   Builder& complexity(Complexity complexity);
   // The text must stay alive until build(), which copies it into the arena.
   Builder& debugName(StringView debugName);
+  // A literal lives as long as the program: the op points at it, and the
+  // arena keeps no copy (a file names thousands of open ops so).
+  template <size_t N>
+  Builder& debugName(const char16_t (&literal)[N]) {
+    debugName(StringView(literal, N - 1));
+    debugNameIsLiteral_ = true;
+    return *this;
+  }
   Builder& columnLimitBeforeLastBreak(int columnLimitBeforeLastBreak);
   // SIMPLE when true, COMPLEX otherwise.
   Builder& isSimple(bool simple);
@@ -99,6 +107,7 @@ class OpenOp::Builder {
   std::optional<PartialInlineability> partialInlineability_;
   std::optional<Complexity> complexity_;
   std::optional<StringView> debugName_;
+  bool debugNameIsLiteral_ = false;
   std::optional<int> columnLimitBeforeLastBreak_;
 };
 

@@ -38,6 +38,23 @@ TEST(OpenOpTest, EqualByValueNotById) {
   EXPECT_FALSE(*a == *d);
 }
 
+// A literal name is the op's own; any other text is copied, so it may die
+// once the op is built.
+TEST(OpenOpTest, DebugNameIsALiteralOrACopy) {
+  Arena arena;
+  static constexpr char16_t kName[] = u"visitDot";
+  OpenOp* literal = OpenOp::builder().plusIndent(Indent::ZERO).debugName(kName).build(arena);
+  EXPECT_EQ(literal->debugName()->data(), kName);
+  EXPECT_EQ(*literal->debugName(), StringView(u"visitDot"));
+  String text = u"argList";
+  OpenOp* copied = OpenOp::builder().plusIndent(Indent::ZERO).debugName(StringView(text)).build(arena);
+  text.assign(u"xxxxxxx");
+  EXPECT_EQ(*copied->debugName(), StringView(u"argList"));
+  OpenOp* empty = OpenOp::builder().plusIndent(Indent::ZERO).debugName(u"").build(arena);
+  ASSERT_TRUE(empty->debugName());
+  EXPECT_TRUE(empty->debugName()->empty());
+}
+
 TEST(OpenOpTest, DefaultsAndTextForm) {
   Arena arena;
   OpenOp* op = OpenOp::make(arena, Indent::ZERO);
