@@ -24,7 +24,9 @@
 // (peak_heap_per_byte_max, a tiny file's fixed costs), the largest over the
 // files of 64 KB and more (peak_heap_per_byte_max_64k), and the sum of the
 // peaks over the sum of the sizes (peak_heap_per_byte). The heap is counted by this executable's
-// global operator new and delete, per thread.
+// global operator new and delete, per thread. With ZD_BENCH_LIST_HEAP set,
+// it also writes each large file's peak per byte to the standard error, to
+// find the files that set the largest.
 //
 // The corpus is ZD_BENCH_SOURCES when set, else the java.base sources of
 // the JDK's src.zip (unpacked once under the system's temporary directory),
@@ -32,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -88,6 +91,8 @@ void BM_Pipeline(benchmark::State& state) {
   double worst = 0;
   double worstLarge = 0;
   double peaks = 0;
+  // Listed in the first iteration only.
+  bool listLarge = std::getenv("ZD_BENCH_LIST_HEAP") != nullptr;
   for (auto _ : state) {
     // On a thread with the workers' stack, as the command line runs a task.
     zd::WorkerPool::runOnWorkerStack([&] {
@@ -101,8 +106,12 @@ void BM_Pipeline(benchmark::State& state) {
         double perByte = peak / static_cast<double>(std::max<size_t>(c.sizes[i], 1));
         worst = std::max(worst, perByte);
         if (c.sizes[i] >= kLargeFile) worstLarge = std::max(worstLarge, perByte);
+        if (listLarge && c.sizes[i] >= kLargeFile) {
+          std::fprintf(stderr, "peak heap per byte %.1f  %zu bytes  %s\n", perByte, c.sizes[i], c.paths[i].c_str());
+        }
       }
     });
+    listLarge = false;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * c.bytes));
   state.counters["files"] = static_cast<double>(c.texts.size());
