@@ -1,13 +1,18 @@
 // JdkSample: where the tests find a JDK 25 (the black-box oracle for tokens
 // and trees) and a fixed sample of its sources, unpacked once into the build
-// tree. Tests that need them skip with a clear message when they are absent.
+// tree, and how a test reads one of its files. Tests that need them skip
+// with a clear message when they are absent.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "base/Text.h"
 
 namespace zd::testsupport {
 
@@ -41,6 +46,14 @@ inline std::filesystem::path jdkSample(const std::filesystem::path& jdk, const s
   std::filesystem::rename(tmp, dir, ec);
   if (ec) std::filesystem::remove_all(tmp, ec);
   return std::filesystem::exists(dir / "java.base") ? dir : std::filesystem::path();
+}
+
+// A source file's text, decoded from UTF-8.
+inline String readSource(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return fromUtf8(bytes.str());
 }
 
 }  // namespace zd::testsupport

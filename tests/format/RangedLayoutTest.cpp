@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "CaseFile.h"
 #include "JdkSample.h"
@@ -63,13 +61,6 @@ bool comparesEqual(const Formatter& formatter, const String& text, const std::st
   return true;
 }
 
-String readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return fromUtf8(bytes.str());
-}
-
 TEST(RangedLayoutTest, LeavesOutWhatIsAwayFromTheRanges) {
   String text = u"class A {\n";
   for (int i = 0; i < 30; ++i) {
@@ -113,7 +104,8 @@ TEST(RangedLayoutTest, CasesAndJdkSample) {
   if (sample.empty())
     GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm; compared " << compared << " cases";
   for (const auto& entry : fs::recursive_directory_iterator(sample / "java.base/java/util")) {
-    if (entry.path().extension() == ".java") comparesEqual(formatter, readText(entry.path()), entry.path().string(), 2);
+    if (entry.path().extension() == ".java")
+      comparesEqual(formatter, testsupport::readSource(entry.path()), entry.path().string(), 2);
   }
 }
 

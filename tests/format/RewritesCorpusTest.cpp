@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "JdkSample.h"
 #include "base/Chars.h"
@@ -33,13 +31,6 @@ std::vector<fs::path> sampleFiles() {
   return files;
 }
 
-String readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return fromUtf8(bytes.str());
-}
-
 std::set<String> importLines(StringView text) {
   std::set<String> lines;
   for (StringView line : Newlines::lines(text)) {
@@ -55,7 +46,7 @@ TEST(RewritesCorpusTest, ImportSortingKeepsEveryImportAndTheRest) {
       tokenKindSet({frontend::TokenKind::CLASS, frontend::TokenKind::INTERFACE, frontend::TokenKind::ENUM});
   int changed = 0;
   for (const fs::path& file : files) {
-    String text = readText(file);
+    String text = testsupport::readSource(file);
     String sorted = ImportOrderer::reorderImports(text, JavaFormatterOptions::Style::DOZ);
     if (sorted != text) ++changed;
     EXPECT_EQ(importLines(sorted), importLines(text)) << file;
@@ -73,7 +64,7 @@ TEST(RewritesCorpusTest, UnusedImportRemovalLeavesAParsingTextWithNothingMoreToR
   std::vector<fs::path> files = sampleFiles();
   if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
   for (const fs::path& file : files) {
-    String text = readText(file);
+    String text = testsupport::readSource(file);
     String removed = RemoveUnusedImports::removeUnusedImports(text);
     if (removed == text) continue;
     EXPECT_LT(removed.size(), text.size()) << file;
@@ -86,7 +77,7 @@ TEST(RewritesCorpusTest, ModifierOrderingKeepsLengthAndIsStable) {
   std::vector<fs::path> files = sampleFiles();
   if (files.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm";
   for (const fs::path& file : files) {
-    auto input = std::make_shared<JavaInput>(readText(file));
+    auto input = std::make_shared<JavaInput>(testsupport::readSource(file));
     std::vector<Range> whole{Range::closedOpen(0, length(input->getText()))};
     auto ordered = ModifierOrderer::reorderModifiers(input, whole);
     EXPECT_EQ(ordered->getText().size(), input->getText().size()) << file;

@@ -22,26 +22,14 @@ class Tok {
   // The text is a view into the source text (or another text that outlives
   // the tok); toks are made by the thousand, so none owns a copy.
   Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind)
-      : text_(text),
-        index_(index),
-        position_(position),
-        columnI_(columnI),
-        isToken_(isToken),
-        kind_(kind),
-        shape_(shapeOf(text)) {}
+      : Tok(index, text, position, columnI, isToken, kind, shapeOf(text)) {}
   // What the tokenizer knows of most of the toks it cuts: a real token, a
   // run of spaces or the end (PLAIN: neither a line break nor a comment), or
   // a single line break; its shape is then not looked for in the text.
   enum class Known : uint8_t { PLAIN, NEWLINE };
   Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind,
       Known known)
-      : text_(text),
-        index_(index),
-        position_(position),
-        columnI_(columnI),
-        isToken_(isToken),
-        kind_(kind),
-        shape_(known == Known::NEWLINE ? kNewline : 0) {}
+      : Tok(index, text, position, columnI, isToken, kind, known == Known::NEWLINE ? kNewline : uint8_t{0}) {}
   // A temporary text would leave the tok dangling.
   Tok(int index, String&& text, int position, int columnI, bool isToken,
       std::optional<frontend::TokenKind> kind) = delete;
@@ -70,6 +58,16 @@ class Tok {
   String toString() const;
 
  private:
+  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind,
+      uint8_t shape)
+      : text_(text),
+        index_(index),
+        position_(position),
+        columnI_(columnI),
+        isToken_(isToken),
+        kind_(kind),
+        shape_(shape) {}
+
   StringView text_;
   int index_;
   int position_;

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "CaseFile.h"
 #include "JdkSample.h"
@@ -79,13 +77,6 @@ bool comparesEqual(const String& text, const std::string& name) {
   return true;
 }
 
-String readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return fromUtf8(bytes.str());
-}
-
 TEST(AncestorScannerPruningTest, QuotePositions) {
   EXPECT_EQ(quotePositions(u"a \"b\" '\"' \"\"\""), (std::vector<int>{2, 4, 7, 10, 11, 12}));
   EXPECT_TRUE(quotePositions(u"int x;").empty());
@@ -123,7 +114,8 @@ TEST(AncestorScannerPruningTest, CasesAndJdkSample) {
   if (sample.empty())
     GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm; compared " << compared << " cases";
   for (const auto& entry : fs::recursive_directory_iterator(sample)) {
-    if (entry.path().extension() == ".java") comparesEqual(readText(entry.path()), entry.path().string());
+    if (entry.path().extension() == ".java")
+      comparesEqual(testsupport::readSource(entry.path()), entry.path().string());
   }
 }
 
