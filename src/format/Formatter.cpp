@@ -125,7 +125,9 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
                                                        const std::vector<Range>& characterRanges,
                                                        std::shared_ptr<const frontend::ParseResult>& parse,
                                                        std::shared_ptr<const Layout>* kept, bool layOutAll) const {
-  auto original = std::make_shared<JavaInput>(input);
+  // A scan of this very text that string reflow's parses left in the cache
+  // spares the tokenizer scanning it again.
+  auto original = std::make_shared<JavaInput>(input, parses_->takeScan(input));
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
   std::shared_ptr<JavaInput> javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);

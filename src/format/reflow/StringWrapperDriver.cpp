@@ -108,7 +108,9 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       } catch (const FormatterException&) {
       }
     }
-    layout.parses->dropScan();
+    // The layout of the edited regions below tokenizes the input walking
+    // the same scan; without that layout the scan goes now.
+    if (alreadyFormatted || (known && known->formatted)) layout.parses->dropScan();
   }
 
   Source base = input;
