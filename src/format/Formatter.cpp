@@ -237,7 +237,11 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   // The tokenizer's scan of the text, when it has one, spares the parse
   // scanning it again.
   if (parses) {
-    run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan());
+    // A ranged call is string reflow's layout of its edited regions, whose
+    // proof parses the same text next, or whose next layout tokenizes it:
+    // the scan stays in the cache for them. A whole text's layout lets it
+    // go, as a scan is a large part of the memory at the task's peak.
+    run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan(), tokenRanges != nullptr);
   } else {
     frontend::ParseOptions parseOptions;
     parseOptions.allowStringFolding = false;
