@@ -125,7 +125,9 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
                                                        const std::vector<Range>& characterRanges,
                                                        std::shared_ptr<const frontend::ParseResult>& parse,
                                                        std::shared_ptr<const Layout>* kept, bool layOutAll) const {
-  auto original = std::make_shared<JavaInput>(input);
+  // A scan of this very text that string reflow's parses left in the cache
+  // spares the tokenizer scanning it again.
+  auto original = std::make_shared<JavaInput>(input, parses_->takeScan(input));
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
   std::shared_ptr<JavaInput> javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);
@@ -235,7 +237,11 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   // The tokenizer's scan of the text, when it has one, spares the parse
   // scanning it again.
   if (parses) {
-    run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan());
+    // A ranged call is string reflow's layout of its edited regions, whose
+    // proof parses the same text next, or whose next layout tokenizes it:
+    // the scan stays in the cache for them. A whole text's layout lets it
+    // go, as a scan is a large part of the memory at the task's peak.
+    run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan(), tokenRanges != nullptr);
   } else {
     frontend::ParseOptions parseOptions;
     parseOptions.allowStringFolding = false;

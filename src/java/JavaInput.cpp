@@ -486,7 +486,10 @@ void JavaInput::buildTokens() {
 
 JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}
 
-JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move(text)), text_(*sharedText_) {
+JavaInput::JavaInput(std::shared_ptr<const String> text) : JavaInput(std::move(text), nullptr) {}
+
+JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<frontend::ScannedText> scan)
+    : sharedText_(std::move(text)), text_(*sharedText_) {
   lineMap_ = std::make_unique<frontend::LineMap>(text_);
   // The lines as Newlines::lines cuts them, from the starts the line map
   // found: each with its break, no empty line after a final break.
@@ -499,7 +502,7 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
     if (static_cast<size_t>(starts[i]) < end) lines.push_back(all.substr(starts[i], end - starts[i]));
   }
   setLines(std::move(lines));
-  toks_ = buildToksOfText(text_);
+  toks_ = buildToksOfText(text_, std::move(scan));
   buildTokens();
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   firstSpanOfBlock_.resize(blocks);
@@ -511,8 +514,17 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : sharedText_(std::move
   }
 }
 
-std::vector<Tok> JavaInput::buildToksOfText(StringView text) {
-  auto scan = std::make_unique<frontend::ScannedText>(text);
+std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan) {
+  // A kept scan gives the tokens and comments a fresh one would, with no
+  // diagnostics, only when it read these very units to the end without an
+  // error; the toks view the text, not the scan.
+  const bool reuse = scan && scan->isCompleteAndClean() && scan->scanner().text().data() == text.data() &&
+                     scan->scanner().text().size() == text.size();
+  if (reuse) {
+    scan->scanner().rewind();
+  } else {
+    scan = std::make_unique<frontend::ScannedText>(text);
+  }
   std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();

@@ -29,6 +29,10 @@ class JavaInput : public Input {
   // The same over a shared text, which the input keeps instead of copying
   // it; the parse of the input can keep it too (sharedText).
   explicit JavaInput(std::shared_ptr<const String> text);
+  // The same, walking a scan made of this very text (the same units at the
+  // same place) when it is complete and clean, instead of scanning the text
+  // again; any other scan is dropped. The input keeps the scan (takeScan).
+  JavaInput(std::shared_ptr<const String> text, std::unique_ptr<frontend::ScannedText> scan);
   JavaInput(const JavaInput&) = delete;
   JavaInput& operator=(const JavaInput&) = delete;
   JavaInput(JavaInput&&) = delete;
@@ -129,9 +133,10 @@ class JavaInput : public Input {
   // attachedToks_), and fills the spans and the table from tok index to
   // token as it goes.
   void buildTokens();
-  // buildToks over the whole text; also sets kN, the per-line token ranges
-  // and the kept scan.
-  std::vector<Tok> buildToksOfText(StringView text);
+  // buildToks over the whole text, walking scan when given (complete and
+  // clean, of this text); also sets kN, the per-line token ranges and the
+  // kept scan.
+  std::vector<Tok> buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan);
   // The per-line token ranges that computeRanges finds, counting breaks only
   // in the toks that can hold them.
   void computeLineRanges(const std::vector<Tok>& toks);

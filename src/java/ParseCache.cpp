@@ -38,6 +38,14 @@ void ParseCache::dropScan() {
   scanText_.reset();
 }
 
+std::unique_ptr<frontend::ScannedText> ParseCache::takeScan(const std::shared_ptr<const String>& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!scan_ || !text || scanText_->data() != text->data() || scanText_->size() != text->size()) return nullptr;
+  // The caller's text is the kept one, which outlives the scan with it.
+  scanText_.reset();
+  return std::move(scan_);
+}
+
 void ParseCache::keepScan(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scan) {
   if (!scan || !scan->isCompleteAndClean()) return;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -49,7 +57,17 @@ void ParseCache::keepScan(const std::shared_ptr<const String>& text, std::unique
 ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr<const String>* shared,
                                           std::unique_ptr<frontend::ScannedText> scanned, bool keepScan) {
   // A parse keeps the text its trees view: its own copy, or the shared one.
-  if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) return lastParse_;
+  if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) {
+    // The tokenizer of a later layout of the text, or the proof's parse of
+    // it, may walk the caller's scan instead of scanning the text again.
+    if (keepScan && shared && scanned && !scan_ && scanned->isCompleteAndClean() &&
+        scanned->scanner().text().data() == (*shared)->data() &&
+        scanned->scanner().text().size() == (*shared)->size()) {
+      scanText_ = *shared;
+      scan_ = std::move(scanned);
+    }
+    return lastParse_;
+  }
   // A pass that views the noted text (the formatter's output, handed on
   // unchanged) parses it without copying it.
   std::shared_ptr<const String> noted = std::move(sameCodeText_);
@@ -112,6 +130,15 @@ String ParseCache::printedFoldedTree(const std::shared_ptr<const String>& text,
   }
   String printed = print(*text, scan.get());
   keepPrinted(&text, *text, printed);
+  // A parse rewinds the scan it walks: the next reader of the text may walk
+  // it again. print's failures let the scan go with the call.
+  if (scan) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!scan_) {
+      scanText_ = std::move(scanText);
+      scan_ = std::move(scan);
+    }
+  }
   return printed;
 }
 

@@ -42,12 +42,17 @@ class ParseCache {
   // The same; a new parse keeps the shared text instead of a copy.
   Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned = nullptr);
 
-  // The same; with keepScan, a scan given for a new parse (complete and
-  // clean) stays with it for the folded parse of printedFoldedTree to walk,
-  // until that takes it, another parse comes or dropScan.
+  // The same; with keepScan, a scan given (complete and clean) stays with
+  // the parse for the folded parse of printedFoldedTree and for the next
+  // tokenizer of the same text to walk, until another parse comes, takeScan
+  // or dropScan. A scan given for the text of the last parse is kept too
+  // when no scan is kept.
   Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned, bool keepScan);
   // Lets a kept scan go.
   void dropScan();
+  // Hands out the kept scan when it is a scan of this very text (the same
+  // units at the same place), for a JavaInput of it to walk; else null.
+  std::unique_ptr<frontend::ScannedText> takeScan(const std::shared_ptr<const String>& text);
   // Keeps a scan of the shared text (when complete and clean) in place of
   // any kept one, as parse with keepScan would, for a folded print of the
   // text that no parse comes before.
@@ -69,7 +74,8 @@ class ParseCache {
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
   // The same over a shared text, which the cache keeps instead of a copy.
   // print gets the kept scan when it is of this text (else null), which it
-  // may hand to its parse; the scan goes with the call.
+  // may hand to its parse; the scan stays kept after the call unless
+  // another was kept meanwhile.
   String printedFoldedTree(const std::shared_ptr<const String>& text,
                            const std::function<String(StringView, frontend::ScannedText*)>& print);
 

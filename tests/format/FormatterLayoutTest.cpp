@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "format/Formatter.h"
+#include "java/ParseCache.h"
 
 namespace zd {
 namespace {
@@ -50,6 +51,24 @@ TEST(FormatterLayout, NotKeptOrNoAnswerWhereModifiersMove) {
   ASSERT_NE(kept, nullptr);
   EXPECT_FALSE(kept->formatReplacements(rangeOf(*text, u"final static")).has_value());
   EXPECT_TRUE(kept->formatReplacements(rangeOf(*text, u"int a")).has_value());
+}
+
+// A ranged call (string reflow's layout of its edited regions) leaves its
+// scan in the cache for the proof's parse of the text or the next layout
+// of it, which walks it and answers as a fresh one; a whole text's layout
+// lets its scan go.
+TEST(FormatterLayout, ARangedCallLeavesItsScanForTheNextReader) {
+  auto text = std::make_shared<const String>(u"class A {\n  int   a  =  1; // c\n  String s = \"x\"+ \"y\";\n}\n");
+  Formatter formatter;
+  const std::vector<Replacement> first = formatter.getFormatReplacements(text, rangeOf(*text, u"int   a"));
+  const std::vector<Replacement> again = formatter.getFormatReplacements(text, rangeOf(*text, u"int   a"));
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(again, Formatter().getFormatReplacements(text, rangeOf(*text, u"int   a")));
+  EXPECT_NE(formatter.parses().takeScan(text), nullptr);
+
+  Formatter whole;
+  whole.formatWhole(text);
+  EXPECT_EQ(whole.parses().takeScan(text), nullptr);
 }
 
 }  // namespace

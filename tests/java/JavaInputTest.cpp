@@ -365,6 +365,36 @@ TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
   }
 }
 
+// A JavaInput that walks a scan already made of its text (by string
+// reflow's parses) cuts the toks a fresh tokenizer cuts; a scan of other
+// units, even equal ones, or one with an error is not walked.
+TEST(JavaInputTest, AKeptScanOfTheTextGivesTheSameToks) {
+  for (StringView text : {u"", u"class A { int x; }", u"a;\n// last\n", u"x = 1; // note\n  y /* b= */ z\r\n",
+                          u"s = \"\"\"\n  t\r\n  \"\"\" + \"\\u0041\" + 'c';\n", u"/// a\n  /// b\r\nclass A {}\n",
+                          u"foo(); // a\n       // b\nx\r\u001a", u"char c = '';"}) {
+    auto shared = std::make_shared<const String>(text);
+    JavaInput fresh(shared);
+    // The parser's walk leaves a scan at its end; the input rewinds it.
+    auto walked = std::make_unique<frontend::ScannedText>(*shared);
+    walked->scanner().scanAll();
+    const bool clean = walked->isCompleteAndClean();
+    const frontend::ScannedText* given = walked.get();
+    JavaInput again(shared, std::move(walked));
+    EXPECT_EQ(describe(again.getToks()), describe(fresh.getToks())) << toUtf8(text);
+    EXPECT_EQ(again.getkN(), fresh.getkN());
+    for (int i = 0; i <= fresh.getLineCount(); ++i) EXPECT_EQ(again.getRanges(i), fresh.getRanges(i));
+    std::unique_ptr<frontend::ScannedText> kept = again.takeScan();
+    EXPECT_EQ(kept.get() == given, clean) << toUtf8(text) << ": a clean scan is kept for the parse";
+
+    auto copy = std::make_unique<frontend::ScannedText>(String(text));
+    const frontend::ScannedText* other = copy.get();
+    JavaInput ofCopy(shared, std::move(copy));
+    EXPECT_EQ(describe(ofCopy.getToks()), describe(fresh.getToks())) << toUtf8(text);
+    std::unique_ptr<frontend::ScannedText> own = ofCopy.takeScan();
+    EXPECT_TRUE(own == nullptr || own.get() != other) << "a scan of other units is dropped";
+  }
+}
+
 TEST(JavaInputTest, CharacterRangeToTokenRange) {
   //                 0123456789012345
   JavaInput input(u"int x;\n\n  int y;");

@@ -127,9 +127,11 @@ TEST(ParseCacheTest, AKeptScanGoesToTheFoldedPrintOfItsText) {
   String walked = cache.printedFoldedTree(other, print);  // another text: no scan
   walked = cache.printedFoldedTree(text, print);          // its text: the scan
   cache.printedFoldedTree(other, print);
-  String fresh = cache.printedFoldedTree(std::make_shared<const String>(*text), print);  // taken already
-  EXPECT_EQ(scans, (std::vector<bool>{false, true, false, false}));
-  EXPECT_EQ(walked, fresh);
+  // The walk leaves the scan kept for the next reader of the same units.
+  String again = cache.printedFoldedTree(std::make_shared<const String>(*text), print);
+  EXPECT_EQ(scans, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(walked, again);
+  EXPECT_EQ(walked, frontend::printTree(frontend::parse(*text, {.allowStringFolding = true}).getCompilationUnit()));
 
   // Another parse or dropScan lets it go; without keepScan nothing is kept.
   scans.clear();
@@ -162,8 +164,35 @@ TEST(ParseCacheTest, AScanKeptWithoutAParseGoesToThePrintOfItsText) {
   cache.dropScan();
   cache.printedFoldedTree(std::make_shared<const String>(u"class D {}"), print);
   cache.printedFoldedTree(text, print);
-  EXPECT_EQ(scans, (std::vector<bool>{true, false, false, false, false, false}));
+  EXPECT_EQ(scans, (std::vector<bool>{true, false, true, false, false, false}));
   EXPECT_EQ(walked, fresh);
+}
+
+// A scan goes to a tokenizer only for the very text it was made of, and
+// once: a copy of the units finds none.
+TEST(ParseCacheTest, AKeptScanIsTakenOnlyForItsOwnText) {
+  auto text = std::make_shared<const String>(u"class A { int x; }");
+  ParseCache cache;
+  EXPECT_EQ(cache.takeScan(text), nullptr);
+  cache.keepScan(text, scannedToEnd(*text));
+  EXPECT_EQ(cache.takeScan(std::make_shared<const String>(*text)), nullptr) << "equal units elsewhere";
+  std::unique_ptr<frontend::ScannedText> taken = cache.takeScan(text);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->scanner().text().data(), text->data());
+  EXPECT_EQ(cache.takeScan(text), nullptr) << "taken once";
+
+  // A parse of the text already parsed keeps the scan handed with it when
+  // none is kept, for the next reader; without keepScan it goes.
+  cache.parse(text, std::move(taken), true);
+  cache.parse(text, scannedToEnd(*text), true);
+  taken = cache.takeScan(text);
+  ASSERT_NE(taken, nullptr);
+  cache.parse(text, std::move(taken), false);
+  EXPECT_EQ(cache.takeScan(text), nullptr);
+  // A parse of another text lets the kept one go.
+  cache.parse(text, scannedToEnd(*text), true);
+  cache.parse(std::make_shared<const String>(u"class B {}"), nullptr, true);
+  EXPECT_EQ(cache.takeScan(text), nullptr);
 }
 
 }  // namespace

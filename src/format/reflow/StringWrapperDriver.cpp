@@ -95,13 +95,16 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
-  if (layout.parses) {
-    // The proof prints the tree of the text the pass starts from, which is
-    // the input wherever the layout of the edited regions leaves it as it
-    // stands, as it nearly always does: that tree is printed now, its parse
-    // walking the scan that the reflower's parse of the input kept, rather
-    // than scanning the input again after the layouts. What fails here
-    // fails again in the proof.
+  // The proof prints the tree of the text the pass starts from, which is
+  // the input wherever the layout of the edited regions leaves it as it
+  // stands, as it nearly always does: that tree is printed before the
+  // layouts of the reflowed text, its parse walking the scan of the input
+  // that the reflower's parse kept, or the layout of the input's regions
+  // (which tokenizes the input walking that same scan, or scans it and
+  // keeps the scan), rather than scanning the input again in the proof.
+  // What fails here fails again in the proof.
+  auto printInputAhead = [&] {
+    if (!layout.parses) return;
     if (!input.unchangedBy(edits)) {
       try {
         printedTree(input.sharedText(), layout.parses);
@@ -109,18 +112,22 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       }
     }
     layout.parses->dropScan();
-  }
+  };
+  const bool laysOutInput = !alreadyFormatted && !(known && known->formatted);
+  if (!laysOutInput) printInputAhead();
 
   Source base = input;
   bool mayBeUnchanged = true;
   if (!alreadyFormatted) {
     // Lay out the regions the edits would touch first, then reflow what the
     // layout made of them.
-    Source formatted = known && known->formatted ? std::move(*known->formatted) : layout.format(input, rangesOf(edits));
+    Source formatted = laysOutInput ? layout.format(input, rangesOf(edits)) : std::move(*known->formatted);
     if (!sameText(formatted.text(), input.text())) {
       base = std::move(formatted);
       edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
       mayBeUnchanged = false;
+    } else if (laysOutInput) {
+      printInputAhead();
     }
   }
   if (mayBeUnchanged && base.unchangedBy(edits)) return base;
