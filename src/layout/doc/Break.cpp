@@ -33,8 +33,8 @@ Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const
       plusIndent_(plusIndent),
       optTag_(optTag) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
-  // Known now; the search asks for them of every break.
-  fillCaches(Break::computeWidth(), EMPTY_RANGE);
+  // Known now; the search asks for it of every break.
+  fillWidth(Break::computeWidth());
 }
 
 Break* Break::make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag) {

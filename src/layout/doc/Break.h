@@ -67,13 +67,15 @@ class Break final : public Doc {
   float computeWidth() const override;
 
  private:
-  // The two one-byte fields first, in the tail of Doc's last word.
+  // The two one-byte fields first, in the word after Doc's.
   const FillMode fillMode_;
   const bool hasColumnLimit_;
   const StringView flat_;
   const Indent* const plusIndent_;
   const BreakTag* const optTag_;
 };
+
+static_assert(sizeof(Break) == 64);
 
 class Break::Builder {
  public:

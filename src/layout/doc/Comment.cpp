@@ -31,11 +31,11 @@ int lastLineStart(StringView text) {
 Comment::Comment(const Tok& tok, StringView flat, std::span<const int> nonNlsLiterals, bool trailing,
                  bool firstWordOnly)
     : Doc(OpKind::COMMENT),
+      trailing_(trailing),
+      firstWordOnly_(firstWordOnly),
       tok_(tok),
       flat_(flat),
-      nonNlsLiterals_(nonNlsLiterals),
-      trailing_(trailing),
-      firstWordOnly_(firstWordOnly) {}
+      nonNlsLiterals_(nonNlsLiterals) {}
 
 bool Comment::countsFirstWordOnly() const {
   return tok_.getText().starts_with(u"//") && (firstWordOnly_ || hasLineBreak(tok_.getSourceText()));

@@ -65,11 +65,12 @@ class Comment final : public Doc {
  private:
   static Comment* make(Arena& arena, const Tok& tok, std::span<const int> literals, bool trailing, bool firstWordOnly);
 
+  // The one-byte fields first, in the word after Doc's.
+  const bool trailing_;
+  const bool firstWordOnly_;
   const Tok& tok_;
   const StringView flat_;
   const std::span<const int> nonNlsLiterals_;
-  const bool trailing_;
-  const bool firstWordOnly_;
 };
 
 }  // namespace zd::doc

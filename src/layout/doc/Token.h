@@ -30,6 +30,8 @@ class Token final : public Doc {
 
   const zd::Token& getToken() const { return token_; }
   RealOrImaginary realOrImaginary() const { return realOrImaginary_; }
+  // The index of the token's tok: the doc's range is [index, index + 1).
+  int tokIndex() const { return index_; }
   const Indent* plusIndentCommentsBefore() const { return plusIndentCommentsBefore_; }
   // Null when absent.
   const Indent* breakAndIndentTrailingComment() const { return breakAndIndentTrailingComment_; }
@@ -54,12 +56,17 @@ class Token final : public Doc {
     return text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
   }
 
-  // The one-byte field first, in the tail of Doc's last word.
+  // The index of the tok, for the range; it and the one-byte field share
+  // the word after Doc's.
+  const int index_;
   const RealOrImaginary realOrImaginary_;
   const zd::Token& token_;
   const Indent* const plusIndentCommentsBefore_;
   const Indent* const breakAndIndentTrailingComment_;
 };
+
+// A doc for every token of the input.
+static_assert(sizeof(Token) == 56);
 
 StringView name(Token::RealOrImaginary value);
 
