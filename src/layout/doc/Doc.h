@@ -44,13 +44,25 @@ struct DocWidthCache {
   mutable float cachedWidth_ = NAN;
 };
 
-class Doc : public Op, private DocWidthCache, public HasUniqueId {
+// Two bytes for a kind's own one-byte fields (a token's real-or-imaginary,
+// a break's fill mode and column-limit flag, a comment's two flags): like
+// the width, a base of its own, so that they fill the rest of the word of
+// the op's kind rather than start a word after the id. Set once, when the
+// doc is made.
+struct DocOwnBytes {
+  uint8_t ownBytes_[2] = {0, 0};
+};
+
+class Doc : public Op, private DocOwnBytes, private DocWidthCache, public HasUniqueId {
  public:
   // A doc owns nothing: its lists, texts and caches live in the arena too,
   // so the arena keeps no destructor for the very many docs of a task.
   using ArenaSkipsDestructor = void;
 
-  explicit Doc(OpKind kind) : Op(kind) {}
+  explicit Doc(OpKind kind, uint8_t ownByte0 = 0, uint8_t ownByte1 = 0) : Op(kind) {
+    ownBytes_[0] = ownByte0;
+    ownBytes_[1] = ownByte1;
+  }
 
   bool isLevel() const { return opKind() == OpKind::LEVEL; }
 
@@ -84,12 +96,16 @@ class Doc : public Op, private DocWidthCache, public HasUniqueId {
   virtual Range computeRange() const = 0;
   virtual float computeWidth() const = 0;
 
+  // The two bytes given to the constructor.
+  uint8_t ownByte0() const { return ownBytes_[0]; }
+  uint8_t ownByte1() const { return ownBytes_[1]; }
+
   // For docs whose width is known when they are made.
   void fillWidth(float width) { cachedWidth_ = width; }
 };
 
-// The op's kind and the width share the word after the vtable pointer, the
-// id takes the next: a leaf's own fields start at byte 24.
+// The op's kind, the own bytes and the width share the word after the vtable
+// pointer, the id takes the next: a kind's wider fields start at byte 24.
 static_assert(sizeof(Doc) == 24);
 
 }  // namespace zd::doc

@@ -9,9 +9,7 @@ namespace zd::doc {
 
 Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
              const Indent* breakAndIndentTrailingComment)
-    : Doc(OpKind::TOKEN),
-      index_(token.getTok().getIndex()),
-      realOrImaginary_(realOrImaginary),
+    : Doc(OpKind::TOKEN, static_cast<uint8_t>(realOrImaginary)),
       token_(token),
       plusIndentCommentsBefore_(plusIndentCommentsBefore),
       breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
@@ -23,7 +21,10 @@ Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Inde
   fillWidth(textBlock ? 3.0f : static_cast<float>(text.size()));
 }
 
-Range Token::computeRange() const { return Range::closedOpen(index_, index_ + 1); }
+Range Token::computeRange() const {
+  int index = tokIndex();
+  return Range::closedOpen(index, index + 1);
+}
 
 float Token::computeWidth() const {
   return isTextBlock() ? 3.0f : static_cast<float>(token_.getTok().getSourceText().size());
@@ -43,7 +44,7 @@ void Token::write(const State& state, Output& output) {
 }
 
 String Token::toString() const {
-  return u"Token{token=" + token_.toString() + u", realOrImaginary=" + String(name(realOrImaginary_)) +
+  return u"Token{token=" + token_.toString() + u", realOrImaginary=" + String(name(realOrImaginary())) +
          u", plusIndentCommentsBefore=" + plusIndentCommentsBefore_->toString() + u"}";
 }
 
