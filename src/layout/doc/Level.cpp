@@ -208,7 +208,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
   for (size_t i = 0; i < docs.size(); ++i) {
     Doc* doc = docs[i];
     if (doc->isBreak()) {
-      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), width, before, byWidth};
+      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), before, width, byWidth};
       before = static_cast<Break*>(doc);
       start = i + 1;
       width = 0.0f;
@@ -219,7 +219,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
       byWidth = byWidth && sumsLikeColumns(doc, w);
     }
   }
-  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), width, before, byWidth};
+  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), before, width, byWidth};
   return SplitsBreaks{std::span<const SplitsBreaks::Split>(splits, n)};
 }
 

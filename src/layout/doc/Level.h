@@ -44,14 +44,15 @@ struct SplitsBreaks {
   struct Split {
     // A view into the docs that were split.
     std::span<Doc* const> docs;
-    // The width of the docs, summed once.
-    float width = 0.0f;
     // The break before the split; null for the first.
     Break* before = nullptr;
+    // The width of the docs, summed once; it and the flag share a word.
+    float width = 0.0f;
     // Whether the split fits on a line exactly when its width has room
     // (Level::fitsByWidth).
     bool fitsByWidth = false;
   };
+  static_assert(sizeof(Split) == 32);
   std::span<const Split> splits;
 
   size_t breakCount() const { return splits.size() - 1; }
