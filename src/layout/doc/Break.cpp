@@ -26,15 +26,13 @@ StringView inArena(Arena& arena, StringView flat) {
 }  // namespace
 
 Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
-    : Doc(OpKind::BREAK),
-      fillMode_(fillMode),
-      hasColumnLimit_(hasColumnLimit),
+    : Doc(OpKind::BREAK, static_cast<uint8_t>(fillMode), hasColumnLimit ? 1 : 0),
       flat_(flat),
       plusIndent_(plusIndent),
       optTag_(optTag) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
-  // Known now; the search asks for them of every break.
-  fillCaches(Break::computeWidth(), EMPTY_RANGE);
+  // Known now; the search asks for it of every break.
+  fillWidth(Break::computeWidth());
 }
 
 Break* Break::make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag) {
@@ -45,7 +43,7 @@ Break* Break::make(Arena& arena, FillMode fillMode, StringView flat, const Inden
 Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, StringView(), Indent::ZERO); }
 
 float Break::computeWidth() const {
-  return fillMode_ == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat_.size());
+  return fillMode() == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat_.size());
 }
 
 State Break::computeBreaks(const State& state, bool broken) const {
@@ -75,19 +73,19 @@ void Break::write(const State& state, Output& output) {
 int32_t Break::hashCode() const {
   uint32_t h = 5381;
   auto step = [&h](uint32_t v) { h += (h << 5) + v; };
-  step(static_cast<uint32_t>(fillMode_));
+  step(static_cast<uint32_t>(fillMode()));
   step(static_cast<uint32_t>(javaHashCode(flat_)));
   step(static_cast<uint32_t>(std::hash<const void*>()(plusIndent_)));
   step(optTag_ ? static_cast<uint32_t>(optTag_->id) : 0);
-  step(static_cast<uint32_t>(hasColumnLimit_ ? 1231 : 1237));
+  step(static_cast<uint32_t>(hasColumnLimit() ? 1231 : 1237));
   return static_cast<int32_t>(h);
 }
 
 String Break::toString() const {
-  return u"Break{fillMode=" + String(name(fillMode_)) + u", flat=" + String(flat_) + u", plusIndent=" +
+  return u"Break{fillMode=" + String(name(fillMode())) + u", flat=" + String(flat_) + u", plusIndent=" +
          plusIndent_->toString() + u", optTag=" +
          (optTag_ ? u"Optional[" + optTag_->toString() + u"]" : String(u"Optional.empty")) + u", hasColumnLimit=" +
-         (hasColumnLimit_ ? u"true" : u"false") + u"}";
+         (hasColumnLimit() ? u"true" : u"false") + u"}";
 }
 
 Break::Builder& Break::Builder::fillMode(FillMode fillMode) {

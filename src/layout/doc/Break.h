@@ -35,12 +35,12 @@ class Break final : public Doc {
   // FORCED, flat "", plusIndent ZERO, no tag.
   static Break* makeForced(Arena& arena);
 
-  FillMode fillMode() const { return fillMode_; }
+  FillMode fillMode() const { return static_cast<FillMode>(ownByte0()); }
   StringView flat() const { return flat_; }
   const Indent* plusIndent() const { return plusIndent_; }
   // Null when the break has no tag.
   const BreakTag* optTag() const { return optTag_; }
-  bool hasColumnLimit() const { return hasColumnLimit_; }
+  bool hasColumnLimit() const { return ownByte1() != 0; }
 
   int evalPlusIndent(const State& state) const { return plusIndent_->eval(state); }
 
@@ -55,8 +55,8 @@ class Break final : public Doc {
   void appendFlat(String& out) const override { out += flat_; }
 
   friend bool operator==(const Break& a, const Break& b) {
-    return a.fillMode_ == b.fillMode_ && a.flat_ == b.flat_ && a.plusIndent_ == b.plusIndent_ &&
-           a.optTag_ == b.optTag_ && a.hasColumnLimit_ == b.hasColumnLimit_;
+    return a.fillMode() == b.fillMode() && a.flat_ == b.flat_ && a.plusIndent_ == b.plusIndent_ &&
+           a.optTag_ == b.optTag_ && a.hasColumnLimit() == b.hasColumnLimit();
   }
   int32_t hashCode() const;
   // "Break{fillMode=UNIFIED, flat= , plusIndent=Const{n=0}, optTag=Optional.empty, hasColumnLimit=false}".
@@ -67,13 +67,13 @@ class Break final : public Doc {
   float computeWidth() const override;
 
  private:
-  // The two one-byte fields first, in the tail of Doc's last word.
-  const FillMode fillMode_;
-  const bool hasColumnLimit_;
+  // The fill mode and hasColumnLimit are Doc's own bytes.
   const StringView flat_;
   const Indent* const plusIndent_;
   const BreakTag* const optTag_;
 };
+
+static_assert(sizeof(Break) == 56);
 
 class Break::Builder {
  public:

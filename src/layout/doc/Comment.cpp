@@ -30,19 +30,17 @@ int lastLineStart(StringView text) {
 
 Comment::Comment(const Tok& tok, StringView flat, std::span<const int> nonNlsLiterals, bool trailing,
                  bool firstWordOnly)
-    : Doc(OpKind::COMMENT),
+    : Doc(OpKind::COMMENT, trailing ? 1 : 0, firstWordOnly ? 1 : 0),
       tok_(tok),
       flat_(flat),
-      nonNlsLiterals_(nonNlsLiterals),
-      trailing_(trailing),
-      firstWordOnly_(firstWordOnly) {}
+      nonNlsLiterals_(nonNlsLiterals) {}
 
 bool Comment::countsFirstWordOnly() const {
-  return tok_.getText().starts_with(u"//") && (firstWordOnly_ || hasLineBreak(tok_.getSourceText()));
+  return tok_.getText().starts_with(u"//") && (firstWordOnly() || hasLineBreak(tok_.getSourceText()));
 }
 
 bool Comment::wrappedIn(const State& state) const {
-  if (!trailing_ || !tok_.getText().starts_with(u"//") || countsFirstWordOnly()) return false;
+  if (!trailing() || !tok_.getText().starts_with(u"//") || countsFirstWordOnly()) return false;
   return hasLineBreak(state.getTokText(this));
 }
 

@@ -34,15 +34,15 @@ class Comment final : public Doc {
   }
   // A new comment (new id, empty caches) like this one, measured by its first word.
   Comment* withFirstWordOnly(Arena& arena) const {
-    return arena.make<Comment>(tok_, flat_, nonNlsLiterals_, trailing_, true);
+    return arena.make<Comment>(tok_, flat_, nonNlsLiterals_, trailing(), true);
   }
 
   const Tok& tok() const { return tok_; }
   std::span<const int> nonNlsLiterals() const { return nonNlsLiterals_; }
   // The text on one line: the source, with a missing space after "//" added.
   StringView flat() const { return flat_; }
-  bool trailing() const { return trailing_; }
-  bool firstWordOnly() const { return firstWordOnly_; }
+  bool trailing() const { return ownByte0() != 0; }
+  bool firstWordOnly() const { return ownByte1() != 0; }
 
   // A line comment that is set to its first word, or whose source spans lines.
   bool countsFirstWordOnly() const;
@@ -65,11 +65,12 @@ class Comment final : public Doc {
  private:
   static Comment* make(Arena& arena, const Tok& tok, std::span<const int> literals, bool trailing, bool firstWordOnly);
 
+  // trailing and firstWordOnly are Doc's own bytes.
   const Tok& tok_;
   const StringView flat_;
   const std::span<const int> nonNlsLiterals_;
-  const bool trailing_;
-  const bool firstWordOnly_;
 };
+
+static_assert(sizeof(Comment) == 64);
 
 }  // namespace zd::doc

@@ -2,10 +2,10 @@
 // a source file. Inner nodes are levels (Level.h); the leaves are breaks,
 // tokens, comments, non-breaking spaces and reserved widths. Every doc knows
 // its width on one line (+infinity when it can never be on one line) and the
-// range of input token indexes it stands for, each computed once and
-// cached, and its flat text; it lays itself out from a state into the next
-// state, and writes itself into the output once the search has chosen the
-// final state. The leaf kinds are also ops of the op stream (layout/ops/Op.h).
+// range of input token indexes it stands for (the width computed once and
+// cached, the range known to a leaf and cached by a level), and its flat text; it lays itself out from a state into the
+// next state, and writes itself into the output once the search has chosen the final state. The leaf kinds are also ops
+// of the op stream (layout/ops/Op.h).
 //
 // Docs live in the task's arena (base/Arena.h) and are made through the
 // `make` factories of each kind; the tree and the states refer to them by
@@ -36,13 +36,33 @@ class State;
 // The empty token range [-1, -1) of docs without tokens.
 inline const Range& emptyRange() { return EMPTY_RANGE; }
 
-class Doc : public HasUniqueId, public Op {
+// A doc's cached width, a base of Doc of its own so that the compiler puts
+// it in the padding after the op's one-byte kind instead of after the id:
+// the derived docs' fields then start right after the id. A task makes a
+// doc for every token, so each word counts.
+struct DocWidthCache {
+  mutable float cachedWidth_ = NAN;
+};
+
+// Two bytes for a kind's own one-byte fields (a token's real-or-imaginary,
+// a break's fill mode and column-limit flag, a comment's two flags): like
+// the width, a base of its own, so that they fill the rest of the word of
+// the op's kind rather than start a word after the id. Set once, when the
+// doc is made.
+struct DocOwnBytes {
+  uint8_t ownBytes_[2] = {0, 0};
+};
+
+class Doc : public Op, private DocOwnBytes, private DocWidthCache, public HasUniqueId {
  public:
   // A doc owns nothing: its lists, texts and caches live in the arena too,
   // so the arena keeps no destructor for the very many docs of a task.
   using ArenaSkipsDestructor = void;
 
-  explicit Doc(OpKind kind) : Op(kind) {}
+  explicit Doc(OpKind kind, uint8_t ownByte0 = 0, uint8_t ownByte1 = 0) : Op(kind) {
+    ownBytes_[0] = ownByte0;
+    ownBytes_[1] = ownByte1;
+  }
 
   bool isLevel() const { return opKind() == OpKind::LEVEL; }
 
@@ -60,22 +80,9 @@ class Doc : public HasUniqueId, public Op {
   }
   // Appends the flat text.
   virtual void appendFlat(String& out) const = 0;
-  // The closed-open range of input token indexes the doc covers.
-  Range range() const {
-    if (!rangeKnown_) {
-      Range r = computeRange();
-      rangeLower_ = r.lowerEndpoint();
-      rangeUpper_ = r.upperEndpoint();
-      rangeKnown_ = true;
-    }
-    return Range::closedOpen(rangeLower_, rangeUpper_);
-  }
-  // The endpoints of range(), lower first (equal when it is empty), without
-  // making a Range: a level's first walk reads them for each of its docs.
-  std::pair<int, int> rangeEndpoints() const {
-    if (!rangeKnown_) range();
-    return {rangeLower_, rangeUpper_};
-  }
+  // The closed-open range of input token indexes the doc covers. Leaves
+  // know theirs at once; a level keeps its own, found with its width.
+  Range range() const { return computeRange(); }
 
   // Lays the doc out from state within maxWidth columns; levels record their
   // attempts under the observer node, leaves ignore it.
@@ -89,24 +96,16 @@ class Doc : public HasUniqueId, public Op {
   virtual Range computeRange() const = 0;
   virtual float computeWidth() const = 0;
 
-  // For docs whose width and range are known when they are made.
-  void fillCaches(float width, Range range) {
-    cachedWidth_ = width;
-    fillRange(range);
-  }
-  // For docs that find their range on the way to another value.
-  void fillRange(Range range) const {
-    rangeLower_ = range.lowerEndpoint();
-    rangeUpper_ = range.upperEndpoint();
-    rangeKnown_ = true;
-  }
+  // The two bytes given to the constructor.
+  uint8_t ownByte0() const { return ownBytes_[0]; }
+  uint8_t ownByte1() const { return ownBytes_[1]; }
 
- private:
-  mutable float cachedWidth_ = NAN;
-  // The range as two endpoints: a doc is made for every token, so it is kept small.
-  mutable int rangeLower_ = 0;
-  mutable int rangeUpper_ = 0;
-  mutable bool rangeKnown_ = false;
+  // For docs whose width is known when they are made.
+  void fillWidth(float width) { cachedWidth_ = width; }
 };
+
+// The op's kind, the own bytes and the width share the word after the vtable
+// pointer, the id takes the next: a kind's wider fields start at byte 24.
+static_assert(sizeof(Doc) == 24);
 
 }  // namespace zd::doc

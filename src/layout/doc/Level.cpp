@@ -12,6 +12,7 @@
 #include "layout/doc/LevelBreakImpl.h"
 #include "layout/doc/RangedLayout.h"
 #include "layout/doc/StartsWithBreakVisitor.h"
+#include "layout/doc/Token.h"
 #include "layout/doc/Width.h"
 #include "layout/io/Input.h"
 
@@ -92,18 +93,8 @@ void Level::appendFlat(String& out) const {
 }
 
 Range Level::computeRange() const {
-  // Every doc's range is closed-open, so the union of the non-empty ones
-  // runs from the lowest lower to the highest upper endpoint.
-  bool any = false;
-  int lower = 0, upper = 0;
-  for (Doc* doc : docs_) {
-    Range r = doc->range();
-    if (r.isEmpty()) continue;
-    lower = any ? std::min(lower, r.lowerEndpoint()) : r.lowerEndpoint();
-    upper = any ? std::max(upper, r.upperEndpoint()) : r.upperEndpoint();
-    any = true;
-  }
-  return any ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
+  getWidth();
+  return Range::closedOpen(rangeLower_, rangeUpper_);
 }
 
 namespace {
@@ -115,6 +106,26 @@ bool sumsLikeColumns(const Doc* doc, float width) {
 }
 
 }  // namespace
+
+std::pair<int, int> Level::rangeEndpointsOf(const Doc* doc) {
+  // By kind, without the virtual call: the first walk of every level asks
+  // this of each of its docs, most of them tokens.
+  switch (doc->opKind()) {
+    case OpKind::TOKEN: {
+      int index = static_cast<const Token*>(doc)->tokIndex();
+      return {index, index + 1};
+    }
+    case OpKind::LEVEL: {
+      auto* level = static_cast<const Level*>(doc);
+      level->getWidth();
+      return {level->rangeLower_, level->rangeUpper_};
+    }
+    default: {
+      Range r = doc->range();
+      return {r.lowerEndpoint(), r.upperEndpoint()};
+    }
+  }
+}
 
 float Level::computeWidth() const {
   // The same left-to-right sum as getWidth(docs), and on the way the other
@@ -151,14 +162,18 @@ float Level::computeWidth() const {
         byWidth = byWidth && w >= 0.0f;
         break;
     }
-    auto [lo, hi] = doc->rangeEndpoints();
+    auto [lo, hi] = rangeEndpointsOf(doc);
     if (lo == hi) continue;
     lower = std::min(lower, lo);
     upper = std::max(upper, hi);
   }
   fitsByWidth_ = byWidth;
   hasCommentByFirstWord_ = commentByFirstWord;
-  fillRange(lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE);
+  // Every doc's range is closed-open, so the union of the non-empty ones
+  // runs from the lowest lower to the highest upper endpoint.
+  Range range = lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
+  rangeLower_ = range.lowerEndpoint();
+  rangeUpper_ = range.upperEndpoint();
   return width;
 }
 
@@ -193,7 +208,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
   for (size_t i = 0; i < docs.size(); ++i) {
     Doc* doc = docs[i];
     if (doc->isBreak()) {
-      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), width, before, byWidth};
+      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), before, width, byWidth};
       before = static_cast<Break*>(doc);
       start = i + 1;
       width = 0.0f;
@@ -204,7 +219,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
       byWidth = byWidth && sumsLikeColumns(doc, w);
     }
   }
-  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), width, before, byWidth};
+  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), before, width, byWidth};
   return SplitsBreaks{std::span<const SplitsBreaks::Split>(splits, n)};
 }
 

@@ -44,14 +44,15 @@ struct SplitsBreaks {
   struct Split {
     // A view into the docs that were split.
     std::span<Doc* const> docs;
-    // The width of the docs, summed once.
-    float width = 0.0f;
     // The break before the split; null for the first.
     Break* before = nullptr;
+    // The width of the docs, summed once; it and the flag share a word.
+    float width = 0.0f;
     // Whether the split fits on a line exactly when its width has room
     // (Level::fitsByWidth).
     bool fitsByWidth = false;
   };
+  static_assert(sizeof(Split) == 32);
   std::span<const Split> splits;
 
   size_t breakCount() const { return splits.size() - 1; }
@@ -213,9 +214,15 @@ class Level final : public Doc {
   // Searches the layout of a level that does not fit as it stands.
   State computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                             ExplorationNode& explorationNode, bool fitsWithComments);
+  // The endpoints of doc's range, lower first (equal when it is empty).
+  static std::pair<int, int> rangeEndpointsOf(const Doc* doc);
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
+  // The range, found with the width (computeWidth): the two fill the word
+  // after Doc's.
+  mutable int rangeLower_ = 0;
+  mutable int rangeUpper_ = 0;
   // Docs own nothing (Doc.h): everything below is in the arena.
   Arena* const arena_;
   // At its size, when the document builder made the level.
@@ -227,5 +234,7 @@ class Level final : public Doc {
   mutable bool fitsByWidth_ = false;
   mutable bool hasCommentByFirstWord_ = false;
 };
+
+static_assert(sizeof(Level) == 80);
 
 }  // namespace zd::doc

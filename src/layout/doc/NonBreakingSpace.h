@@ -1,6 +1,6 @@
 // NonBreakingSpace: one space that never breaks. Its width, flat text and
-// range are known when it is made, so its caches are filled at once and a
-// shared instance is never written to while it is laid out.
+// range are known when it is made, so its width cache is filled at once and
+// a shared instance is never written to while it is laid out.
 #pragma once
 
 #include "base/Arena.h"
@@ -10,7 +10,7 @@ namespace zd::doc {
 
 class NonBreakingSpace final : public Doc {
  public:
-  NonBreakingSpace() : Doc(OpKind::NON_BREAKING_SPACE) { fillCaches(1.0f, EMPTY_RANGE); }
+  NonBreakingSpace() : Doc(OpKind::NON_BREAKING_SPACE) { fillWidth(1.0f); }
 
   static NonBreakingSpace* make(Arena& arena) { return arena.make<NonBreakingSpace>(); }
 

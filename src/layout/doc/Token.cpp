@@ -9,24 +9,20 @@ namespace zd::doc {
 
 Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
              const Indent* breakAndIndentTrailingComment)
-    : Doc(OpKind::TOKEN),
-      realOrImaginary_(realOrImaginary),
+    : Doc(OpKind::TOKEN, static_cast<uint8_t>(realOrImaginary)),
       token_(token),
       plusIndentCommentsBefore_(plusIndentCommentsBefore),
       breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
   if (!plusIndentCommentsBefore_) throw NullValueError(std::string("plusIndentCommentsBefore"));
-  // Known now; the search asks for them of every token. Worked out here as
-  // computeWidth and computeRange do, without their calls: a token doc is
-  // made for every token.
-  const Tok& tok = token_.getTok();
-  StringView text = tok.getSourceText();
+  // Known now; the search asks for it of every token. Worked out here as
+  // computeWidth does, without its call: a token doc is made for every token.
+  StringView text = token_.getTok().getSourceText();
   bool textBlock = text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
-  int index = tok.getIndex();
-  fillCaches(textBlock ? 3.0f : static_cast<float>(text.size()), Range::closedOpen(index, index + 1));
+  fillWidth(textBlock ? 3.0f : static_cast<float>(text.size()));
 }
 
 Range Token::computeRange() const {
-  int index = token_.getTok().getIndex();
+  int index = tokIndex();
   return Range::closedOpen(index, index + 1);
 }
 
@@ -48,7 +44,7 @@ void Token::write(const State& state, Output& output) {
 }
 
 String Token::toString() const {
-  return u"Token{token=" + token_.toString() + u", realOrImaginary=" + String(name(realOrImaginary_)) +
+  return u"Token{token=" + token_.toString() + u", realOrImaginary=" + String(name(realOrImaginary())) +
          u", plusIndentCommentsBefore=" + plusIndentCommentsBefore_->toString() + u"}";
 }
 

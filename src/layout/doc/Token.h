@@ -29,7 +29,9 @@ class Token final : public Doc {
   }
 
   const zd::Token& getToken() const { return token_; }
-  RealOrImaginary realOrImaginary() const { return realOrImaginary_; }
+  RealOrImaginary realOrImaginary() const { return static_cast<RealOrImaginary>(ownByte0()); }
+  // The index of the token's tok: the doc's range is [index, index + 1).
+  int tokIndex() const { return token_.getTok().getIndex(); }
   const Indent* plusIndentCommentsBefore() const { return plusIndentCommentsBefore_; }
   // Null when absent.
   const Indent* breakAndIndentTrailingComment() const { return breakAndIndentTrailingComment_; }
@@ -54,12 +56,14 @@ class Token final : public Doc {
     return text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
   }
 
-  // The one-byte field first, in the tail of Doc's last word.
-  const RealOrImaginary realOrImaginary_;
+  // Real or imaginary is Doc's first own byte.
   const zd::Token& token_;
   const Indent* const plusIndentCommentsBefore_;
   const Indent* const breakAndIndentTrailingComment_;
 };
+
+// A doc for every token of the input.
+static_assert(sizeof(Token) == 48);
 
 StringView name(Token::RealOrImaginary value);
 

@@ -22,15 +22,12 @@ OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLeve
                PartialInlineability partialInlineability, Complexity complexity, std::optional<StringView> debugName,
                std::optional<int> columnLimitBeforeLastBreak)
     : Op(OpKind::OPEN_OP),
+      OpenOpSmallFields{breakBehaviour, breakabilityIfLastLevel, partialInlineability, complexity,
+                        columnLimitBeforeLastBreak.has_value()},
       plusIndent_(plusIndent),
       debugNameData_(debugName ? (debugName->data() ? debugName->data() : kEmptyName) : nullptr),
       debugNameSize_(debugName ? static_cast<uint32_t>(debugName->size()) : 0),
-      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.value_or(0)),
-      breakBehaviour_(breakBehaviour),
-      breakabilityIfLastLevel_(breakabilityIfLastLevel),
-      partialInlineability_(partialInlineability),
-      complexity_(complexity),
-      hasColumnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.has_value()) {
+      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.value_or(0)) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
 }
 

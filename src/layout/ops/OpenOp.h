@@ -10,8 +10,9 @@
 // `.build(arena)` or `OpenOp::make(arena, plusIndent)`. An open op holds no
 // heap memory (its debug name is a copy in the arena), so the arena never
 // has to destroy one. A file makes one open op for every other token or so,
-// so the optional attributes are stored without the optionals' padding
-// (56 bytes in all instead of 72).
+// so the optional attributes are stored without the optionals' padding and
+// the one-byte ones fill the word of the op's kind (48 bytes in all instead
+// of 72).
 #pragma once
 
 #include <optional>
@@ -24,7 +25,18 @@
 
 namespace zd {
 
-class OpenOp final : public HasUniqueId, public Op {
+// The one-byte attributes of an open op: a base of their own, declared
+// before HasUniqueId, so that the compiler puts them in the six bytes after
+// the op's kind instead of in a word after the other fields.
+struct OpenOpSmallFields {
+  BreakBehaviour breakBehaviour_;
+  LastLevelBreakability breakabilityIfLastLevel_;
+  PartialInlineability partialInlineability_;
+  Complexity complexity_;
+  bool hasColumnLimitBeforeLastBreak_;
+};
+
+class OpenOp final : public Op, private OpenOpSmallFields, public HasUniqueId {
  public:
   using Complexity = zd::Complexity;
   class Builder;
@@ -66,12 +78,9 @@ class OpenOp final : public HasUniqueId, public Op {
   const char16_t* debugNameData_;
   uint32_t debugNameSize_;
   int32_t columnLimitBeforeLastBreak_;
-  BreakBehaviour breakBehaviour_;
-  LastLevelBreakability breakabilityIfLastLevel_;
-  PartialInlineability partialInlineability_;
-  Complexity complexity_;
-  bool hasColumnLimitBeforeLastBreak_;
 };
+
+static_assert(sizeof(OpenOp) == 48);
 
 class OpenOp::Builder {
  public:
