@@ -51,6 +51,10 @@ inline bool sameText(StringView a, StringView b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
+// Whether two views stand for the very same units (the same place and
+// length), which spares comparing a text with itself.
+inline bool sameView(StringView a, StringView b) { return a.data() == b.data() && a.size() == b.size(); }
+
 inline bool contains(StringView text, StringView part) { return text.find(part) != StringView::npos; }
 inline bool contains(StringView text, char16_t c) { return text.find(c) != StringView::npos; }
 

@@ -290,7 +290,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // holds no escape and no ignorable character (either would have made
       // its value a translated copy): it is one tok, with nothing to check.
       const StringView value = t.token != nullptr ? t.token->value : StringView();
-      if (!orig.empty() && value.data() == orig.data() && value.size() == orig.size() && isAsciiNameStart(orig[0])) {
+      if (!orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
         addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
         return;
       }
@@ -518,8 +518,7 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   // A kept scan gives the tokens and comments a fresh one would, with no
   // diagnostics, only when it read these very units to the end without an
   // error; the toks view the text, not the scan.
-  const bool reuse = scan && scan->isCompleteAndClean() && scan->scanner().text().data() == text.data() &&
-                     scan->scanner().text().size() == text.size();
+  const bool reuse = scan && scan->isCleanScanOf(text);
   if (reuse) {
     scan->scanner().rewind();
   } else {

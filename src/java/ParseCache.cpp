@@ -9,8 +9,7 @@ namespace {
 // the cache holds is immutable and kept alive by it, so no other text can
 // stand at its place while it is held.)
 bool sameOrEqualText(StringView a, StringView b) {
-  if (a.data() == b.data()) return a.size() == b.size();
-  return sameText(a, b);
+  return a.data() == b.data() ? a.size() == b.size() : sameText(a, b);
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ void ParseCache::dropScan() {
 
 std::unique_ptr<frontend::ScannedText> ParseCache::takeScan(const std::shared_ptr<const String>& text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!scan_ || !text || scanText_->data() != text->data() || scanText_->size() != text->size()) return nullptr;
+  if (!scan_ || !text || !sameView(*scanText_, *text)) return nullptr;
   // The caller's text is the kept one, which outlives the scan with it.
   scanText_.reset();
   return std::move(scan_);
@@ -60,9 +59,7 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) {
     // The tokenizer of a later layout of the text, or the proof's parse of
     // it, may walk the caller's scan instead of scanning the text again.
-    if (keepScan && shared && scanned && !scan_ && scanned->isCompleteAndClean() &&
-        scanned->scanner().text().data() == (*shared)->data() &&
-        scanned->scanner().text().size() == (*shared)->size()) {
+    if (keepScan && shared && scanned && !scan_ && scanned->isCleanScanOf(**shared)) {
       scanText_ = *shared;
       scan_ = std::move(scanned);
     }
@@ -71,7 +68,7 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   // A pass that views the noted text (the formatter's output, handed on
   // unchanged) parses it without copying it.
   std::shared_ptr<const String> noted = std::move(sameCodeText_);
-  if (!shared && noted && noted->data() == text.data() && noted->size() == text.size()) shared = &noted;
+  if (!shared && noted && sameView(*noted, text)) shared = &noted;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
   sameCodeText_.reset();
   scan_.reset();

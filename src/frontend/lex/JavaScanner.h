@@ -199,6 +199,9 @@ class ScannedText {
   // Every token up to EOF is scanned and none had a lexical error: walking
   // the tokens again gives what a fresh scan would, diagnostics included.
   bool isCompleteAndClean() const { return scanner_.scannedToEnd() && !log_.hasErrors(); }
+  // Complete and clean, and made of these very units (sameView): a reader
+  // of the text may walk it instead of scanning the text again.
+  bool isCleanScanOf(StringView text) const { return isCompleteAndClean() && sameView(scanner_.text(), text); }
 
  private:
   Log log_;  // before the scanner, which writes to it
