@@ -1,8 +1,8 @@
 // The worker pool: results and failures through the futures, how many tasks
 // run at once, tasks that run out of memory (run again with fewer beside
 // them, or given back empty), workers told that no more tasks come, and a
-// pool without workers. The stacks that deep nesting is laid out on are tested with LargeStack
-// (tests/base/LargeStackTest.cpp).
+// pool without workers. The stacks that deep nesting is laid out on are
+// tested with LargeStack (tests/base/LargeStackTest.cpp).
 #include <gtest/gtest.h>
 #include <sched.h>
 

@@ -3,9 +3,10 @@
 // tokens, comments, non-breaking spaces and reserved widths. Every doc knows
 // its width on one line (+infinity when it can never be on one line) and the
 // range of input token indexes it stands for (the width computed once and
-// cached, the range known to a leaf and cached by a level), and its flat text; it lays itself out from a state into the
-// next state, and writes itself into the output once the search has chosen the final state. The leaf kinds are also ops
-// of the op stream (layout/ops/Op.h).
+// cached, the range known to a leaf and cached by a level), and its flat
+// text; it lays itself out from a state into the next state, and writes
+// itself into the output once the search has chosen the final state. The
+// leaf kinds are also ops of the op stream (layout/ops/Op.h).
 //
 // Docs live in the task's arena (base/Arena.h) and are made through the
 // `make` factories of each kind; the tree and the states refer to them by

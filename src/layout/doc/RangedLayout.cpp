@@ -1,10 +1,8 @@
 #include "layout/doc/RangedLayout.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
-#include <typeinfo>
 
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
@@ -15,26 +13,6 @@
 
 namespace zd::doc {
 
-// Indent has two kinds, and Const, the common one, asks about nothing. The
-// few constant indents of a document are shared by most of its docs: the
-// last ones seen spare the type test (which compares type names).
-class RangedLayout::ChoiceTest {
- public:
-  bool isChoice(const Indent* indent) {
-    if (indent == Indent::ZERO) return false;
-    for (const Indent* known : constants_) {
-      if (known == indent) return false;
-    }
-    if (typeid(*indent) == typeid(Indent::If)) return true;
-    constants_[next_++ % constants_.size()] = indent;
-    return false;
-  }
-
- private:
-  std::array<const Indent*, 4> constants_{};
-  size_t next_ = 0;
-};
-
 namespace {
 
 // As in Level::computeSplit: a token below it moves the column by its
@@ -43,11 +21,10 @@ constexpr float kExactWidthLimit = 1 << 24;
 
 // The tags an indent asks about, however deeply its choices nest.
 template <typename F>
-void forEachCondition(RangedLayout::ChoiceTest& test, const Indent* indent, F&& f) {
-  while (indent && test.isChoice(indent)) {
-    auto* choice = static_cast<const Indent::If*>(indent);
+void forEachCondition(const Indent* indent, F&& f) {
+  while (const Indent::If* choice = indent ? indent->asIf() : nullptr) {
     f(choice->condition());
-    forEachCondition(test, choice->thenIndent(), f);
+    forEachCondition(choice->thenIndent(), f);
     indent = choice->elseIndent();
   }
 }
@@ -75,8 +52,7 @@ std::vector<bool> marks(size_t size, const std::vector<std::pair<int, int>>& spa
 
 RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet kept)
     : root_(root), kept_(std::move(kept)) {
-  ChoiceTest test;
-  markLinks(root, test);
+  markLinks(root);
   const int places = 2 * breakCount_ + 1;
   std::ranges::sort(breakPlaces_);
   // A break that stands at two places has no place of its own.
@@ -125,15 +101,15 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   std::vector<std::pair<int, int>>().swap(markerSpans_);
 }
 
-void RangedLayout::markLinks(const Level& level, ChoiceTest& test) {
+void RangedLayout::markLinks(const Level& level) {
   auto touch = [this](const BreakTag* tag, int at) { touches_.emplace_back(tag, at); };
-  forEachCondition(test, level.getPlusIndent(), [&](const BreakTag* tag) { touch(tag, 2 * breakCount_); });
+  forEachCondition(level.getPlusIndent(), [&](const BreakTag* tag) { touch(tag, 2 * breakCount_); });
   // The docs are walked here, the levels among them in turn: most docs are
   // tokens, which set and read no tag.
   for (const Doc* doc : level.getDocs()) {
     switch (doc->opKind()) {
       case OpKind::LEVEL:
-        markLinks(*static_cast<const Level*>(doc), test);
+        markLinks(*static_cast<const Level*>(doc));
         break;
       case OpKind::BREAK: {
         auto* brk = static_cast<const Break*>(doc);
@@ -141,7 +117,7 @@ void RangedLayout::markLinks(const Level& level, ChoiceTest& test) {
         // Only a forced break can stand next to a split left out.
         if (brk->fillMode() == FillMode::FORCED) breakPlaces_.emplace_back(brk->id, place);
         if (brk->optTag()) touch(brk->optTag(), place);
-        forEachCondition(test, brk->plusIndent(), [&](const BreakTag* tag) { touch(tag, place); });
+        forEachCondition(brk->plusIndent(), [&](const BreakTag* tag) { touch(tag, place); });
         break;
       }
       case OpKind::COMMENT: {

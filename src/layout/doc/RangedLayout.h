@@ -76,9 +76,6 @@ class RangedLayout {
   State layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State state,
                     ExplorationNode& explorationNode);
 
-  // Tells the indents that ask about tags from those that do not.
-  class ChoiceTest;
-
  private:
   struct Skipped {
     const Level* level;
@@ -96,7 +93,7 @@ class RangedLayout {
   void writeDoc(Doc* doc, const State& state, Output& output);
   // Records the places where each tag is set or read inside the level,
   // and its marker comments, in document order.
-  void markLinks(const Level& level, ChoiceTest& test);
+  void markLinks(const Level& level);
   // The place of a doc: twice the number of breaks before it, and one more
   // for a break itself. The docs of a split between the breaks of places
   // p and q lie strictly between them; those before and after it, at p and

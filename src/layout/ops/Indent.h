@@ -31,6 +31,8 @@ class Indent {
   virtual String toString() const = 0;
   // The indentation in columns in the given state.
   virtual int eval(const doc::State& state) const = 0;
+  // The indent as a choice on a break tag, or null for a constant one.
+  virtual const If* asIf() const { return nullptr; }
 
  protected:
   // Indents hold nothing to free and are never deleted through this type,
@@ -68,6 +70,7 @@ class Indent::If final : public Indent {
 
   // thenIndent when the condition's break was taken in the state, else elseIndent.
   int eval(const doc::State& state) const override;
+  const If* asIf() const override { return this; }
   // "If{condition=BreakTag{id=3}, thenIndent=Const{n=4}, elseIndent=Const{n=0}}".
   String toString() const override;
 
