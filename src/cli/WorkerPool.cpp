@@ -43,32 +43,35 @@ std::optional<size_t> addressSpaceLimit() {
 // with these bounds 550 MB, for twice the page faults (about 1.5% more
 // CPU time). Lower bounds return less memory than they cost in faults.
 //
-// Answers whether the heap is the C library's own. A sanitizer's allocator,
-// or another one put in its place, answers mallopt with 0; trimming the C
-// library's heap then reads one that was never set up.
-bool tuneHeap() {
+// A heap arena grows in steps of 4 MB of address space rather than of the
+// block asked for. Each step is a call that takes the address space's lock
+// for writing, and while it is held no other thread's page fault goes on:
+// on java/util, with as many tasks as cores, the reading pass of the main
+// thread waited several milliseconds on it, and the workers made 1,371 such
+// calls where they now make 281. Pages are only touched when written, so
+// the larger steps cost no memory.
+void tuneHeap() {
 #if defined(__GLIBC__)
-  static const bool own = [] {
+  static const bool tuned = [] {
     if (std::optional<size_t> limit = addressSpaceLimit()) {
       mallopt(M_ARENA_MAX, static_cast<int>(std::clamp<size_t>(*limit >> 27, 1, 64)));
     }
-    const bool trim = mallopt(M_TRIM_THRESHOLD, 4 << 20) == 1;
-    const bool map = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
-    return trim && map;
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TOP_PAD, 4 << 20);
+    return true;
   }();
-  return own;
-#else
-  return false;
+  (void)tuned;
 #endif
 }
 
-// What a worker that gets no more tasks gives back.
-void releaseKeptMemory() {
-  ArenaChunks::releaseCached();
-#if defined(__GLIBC__)
-  if (tuneHeap()) malloc_trim(0);
-#endif
-}
+// What a worker that gets no more tasks gives back: its cached arena
+// chunks. The heap is not trimmed as well: that gave back little more
+// (peak RSS unchanged on java.base and on the whole JDK), but it released
+// every free page of every worker's heap one by one, each release stopping
+// all running threads to flush their address translations, while the last
+// large tasks were still running (5,700 calls on java/util).
+void releaseKeptMemory() { ArenaChunks::releaseCached(); }
 
 }  // namespace
 
