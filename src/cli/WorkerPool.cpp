@@ -119,6 +119,9 @@ void WorkerPool::enqueue(Job job) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) throw std::logic_error("the worker pool is closed");
     queue_.push_back(std::move(job));
+    // When as many tasks run as may, the first to end takes this one: a
+    // worker woken now would only go back to sleep.
+    if (running_ + retrying_ >= limit_) return;
   }
   // One new task is work for one idle worker: waking them all had the main
   // thread spend much of its reading pass waking workers that went back to
@@ -183,8 +186,9 @@ void WorkerPool::work() {
     }
     --running_;
     ready_.notify_all();
-    // The place it leaves may let a waiting task start.
-    if (!queue_.empty()) idle_.notify_one();
+    // This worker takes the next task itself; another may start one only
+    // where the limit leaves room for both.
+    if (!queue_.empty() && running_ + retrying_ + 1 < limit_) idle_.notify_one();
   }
 }
 

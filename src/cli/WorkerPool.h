@@ -106,10 +106,9 @@ class WorkerPool {
   void waitUntilIdle();
 
   // No more tasks will come. A worker that then finds the queue empty gives
-  // back what it keeps for its next task (its chunk cache and the free
-  // memory of the heap), so that the system takes that memory back while
-  // the last tasks run, on cores that are idle by then, instead of in the
-  // process's exit, after them.
+  // back what it keeps for its next task (its chunk cache), so that the
+  // system takes that memory back while the last tasks run, on cores that
+  // are idle by then, instead of in the process's exit, after them.
   void lastSubmitted();
 
   // No new task is accepted; waits until every queued task has ended.
