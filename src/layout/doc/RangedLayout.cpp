@@ -1,6 +1,7 @@
 #include "layout/doc/RangedLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -50,46 +51,95 @@ std::vector<bool> marks(size_t size, const std::vector<std::pair<int, int>>& spa
 
 }  // namespace
 
+template <typename V>
+void RangedLayout::PointerMap<V>::reset(size_t count) {
+  int bits = 4;
+  while ((size_t{1} << bits) < 2 * count) ++bits;
+  slots_.assign(size_t{1} << bits, Slot{});
+  shift_ = 64 - bits;
+}
+
+template <typename V>
+size_t RangedLayout::PointerMap<V>::first(const void* key) const {
+  // Fibonacci hashing: the high bits of the product mix all bits of the
+  // address, whose low ones are the same for every arena object.
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * UINT64_C(0x9E3779B97F4A7C15)) >> shift_);
+}
+
+template <typename V>
+V& RangedLayout::PointerMap<V>::findOrAdd(const void* key, const V& init, bool& added) {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = first(key);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key == key) {
+      added = false;
+      return slot.value;
+    }
+    if (!slot.key) {
+      slot.key = key;
+      slot.value = init;
+      added = true;
+      return slot.value;
+    }
+  }
+}
+
+template <typename V>
+V* RangedLayout::PointerMap<V>::find(const void* key) {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = first(key);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key == key) return &slot.value;
+    if (!slot.key) return nullptr;
+  }
+}
+
 RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet kept)
     : root_(root), kept_(std::move(kept)) {
   markLinks(root);
   const int places = 2 * breakCount_ + 1;
-  std::ranges::sort(breakPlaces_);
   // A break that stands at two places has no place of its own.
-  for (size_t i = 1; i < breakPlaces_.size(); ++i) {
-    if (breakPlaces_[i].first == breakPlaces_[i - 1].first) breakPlaces_[i].second = breakPlaces_[i - 1].second = -1;
+  breakPlaces_.reset(forcedBreaks_.size());
+  for (const auto& [brk, place] : forcedBreaks_) {
+    bool added;
+    int& at = breakPlaces_.findOrAdd(brk, place, added);
+    if (!added) at = -1;
   }
-  // The touches by tag, each tag's in ascending places: its span runs from
-  // the first to the last.
-  std::ranges::sort(touches_);
-  struct TagSpan {
-    const BreakTag* tag;
+  // Each tag's span runs from the first place that touches it to the last;
+  // the lowest and highest tok index of its conditional blank lines, when
+  // it has any, go with it.
+  struct TagLinks {
     int from;
     int to;
+    int lowKey = INT_MAX;
+    int highKey = INT_MIN;
   };
-  std::vector<TagSpan> tagSpans;
-  std::vector<std::pair<int, int>> spans;
-  for (size_t i = 0; i < touches_.size();) {
-    size_t j = i;
-    while (j + 1 < touches_.size() && touches_[j + 1].first == touches_[i].first) ++j;
-    tagSpans.push_back({touches_[i].first, touches_[i].second, touches_[j].second});
-    spans.emplace_back(touches_[i].second, touches_[j].second);
-    i = j + 1;
+  PointerMap<TagLinks> tags;
+  tags.reset(touches_.size());
+  for (const auto& [tag, place] : touches_) {
+    bool added;
+    TagLinks& links = tags.findOrAdd(tag, TagLinks{place, place}, added);
+    links.from = std::min(links.from, place);
+    links.to = std::max(links.to, place);
   }
-  linkedAt_ = marks(static_cast<size_t>(places), spans);
-  std::unordered_map<const BreakTag*, std::pair<int, int>> keys;
   for (const BlankLineWishes::Entry& entry : wishes) {
     if (!entry.second.isConditional()) continue;
     for (const BreakTag* tag : entry.second.tags()) {
-      auto [it, added] = keys.try_emplace(tag, entry.first, entry.first);
-      if (!added) it->second = {std::min(it->second.first, entry.first), std::max(it->second.second, entry.first)};
+      // A tag that no break sets is never taken: its wishes ask nothing.
+      TagLinks* links = tags.find(tag);
+      if (!links) continue;
+      links->lowKey = std::min(links->lowKey, entry.first);
+      links->highKey = std::max(links->highKey, entry.first);
     }
   }
-  for (const auto& [tag, span] : keys) {
-    // A tag that no break sets is never taken: its wishes ask nothing.
-    auto it = std::ranges::lower_bound(tagSpans, tag, std::less<>(), &TagSpan::tag);
-    if (it != tagSpans.end() && it->tag == tag) wished_.push_back({it->from, span.first, span.second});
-  }
+  std::vector<std::pair<int, int>> spans;
+  spans.reserve(touches_.size());
+  tags.forEach([&](const TagLinks& links) {
+    spans.emplace_back(links.from, links.to);
+    if (links.lowKey <= links.highKey) wished_.push_back({links.from, links.lowKey, links.highKey});
+  });
+  linkedAt_ = marks(static_cast<size_t>(places), spans);
   std::ranges::sort(wished_, {}, &Wished::from);
   int lastTok = 0;
   for (const auto& [from, to] : markerSpans_) lastTok = std::max(lastTok, to);
@@ -97,6 +147,7 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   std::vector<std::pair<int, int>> gaps;
   for (const auto& [from, to] : markerSpans_) gaps.emplace_back(from + 1, to);
   linkedAcross_ = marks(static_cast<size_t>(lastTok) + 1, gaps);
+  std::vector<std::pair<const Break*, int>>().swap(forcedBreaks_);
   std::vector<std::pair<const BreakTag*, int>>().swap(touches_);
   std::vector<std::pair<int, int>>().swap(markerSpans_);
 }
@@ -115,7 +166,7 @@ void RangedLayout::markLinks(const Level& level) {
         auto* brk = static_cast<const Break*>(doc);
         const int place = 2 * breakCount_++ + 1;
         // Only a forced break can stand next to a split left out.
-        if (brk->fillMode() == FillMode::FORCED) breakPlaces_.emplace_back(brk->id, place);
+        if (brk->fillMode() == FillMode::FORCED) forcedBreaks_.emplace_back(brk, place);
         if (brk->optTag()) touch(brk->optTag(), place);
         forEachCondition(brk->plusIndent(), [&](const BreakTag* tag) { touch(tag, place); });
         break;
@@ -143,8 +194,8 @@ void RangedLayout::markLinks(const Level& level) {
 }
 
 int RangedLayout::placeOf(const Break* brk) const {
-  auto it = std::ranges::lower_bound(breakPlaces_, brk->id, {}, &std::pair<UniqueId, int>::first);
-  return it == breakPlaces_.end() || it->first != brk->id ? -1 : it->second;
+  const int* place = breakPlaces_.find(brk);
+  return place ? *place : -1;
 }
 
 State RangedLayout::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,

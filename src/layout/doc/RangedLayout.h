@@ -100,12 +100,44 @@ class RangedLayout {
   // below, at q and above. -1 for a break at no place or at two.
   int placeOf(const Break* brk) const;
 
+  // A map from docs or tags to small values, sized once for a known number
+  // of keys: open addressing over one array. The links of a layout are
+  // found for thousands of breaks and tags per call, which sorting them, or
+  // a map of a node per key, made a fifth of the layout's set-up.
+  template <typename V>
+  class PointerMap {
+   public:
+    // Room for count keys (at most half the slots used).
+    void reset(size_t count);
+    // The key's value, made from init when the key is new (added tells).
+    V& findOrAdd(const void* key, const V& init, bool& added);
+    V* find(const void* key);
+    const V* find(const void* key) const { return const_cast<PointerMap*>(this)->find(key); }
+    template <typename F>
+    void forEach(F&& f) const {
+      for (const Slot& slot : slots_) {
+        if (slot.key) f(slot.value);
+      }
+    }
+
+   private:
+    struct Slot {
+      const void* key = nullptr;
+      V value{};
+    };
+    size_t first(const void* key) const;
+    std::vector<Slot> slots_;
+    int shift_ = 64;
+  };
+
   Level& root_;
   RangeSet kept_;
-  // The breaks' ids and places, by id.
-  std::vector<std::pair<UniqueId, int>> breakPlaces_;
+  // The forced breaks' places, by break; -1 for a break at two places.
+  PointerMap<int> breakPlaces_;
   int breakCount_ = 0;
-  // Each place where a tag is set or read, while the links are marked.
+  // Each forced break and its place, and each place where a tag is set or
+  // read, while the links are marked.
+  std::vector<std::pair<const Break*, int>> forcedBreaks_;
   std::vector<std::pair<const BreakTag*, int>> touches_;
   // Whether some tag's span holds place p.
   std::vector<bool> linkedAt_;
