@@ -36,17 +36,18 @@ Range rangeOf(std::span<Doc* const> docs) {
   return range;
 }
 
-// Marks the points a to b of every span, by counts summed from the left.
-std::vector<bool> marks(size_t size, const std::vector<std::pair<int, int>>& spans) {
-  std::vector<int> starts(size + 1);
+// How many spans hold each point from 0 to size - 1, a span holding the
+// points a to b: counts summed from the left, in place.
+std::vector<int> coverCounts(size_t size, const std::vector<std::pair<int, int>>& spans) {
+  std::vector<int> counts(size + 1);
   for (const auto& [a, b] : spans) {
     if (a > b) continue;
-    ++starts[static_cast<size_t>(a)];
-    --starts[static_cast<size_t>(b) + 1];
+    ++counts[static_cast<size_t>(a)];
+    --counts[static_cast<size_t>(b) + 1];
   }
-  std::vector<bool> marked(size);
-  for (int sum = 0, p = 0; p < static_cast<int>(size); ++p) marked[p] = (sum += starts[p]) > 0;
-  return marked;
+  for (int sum = 0, p = 0; p < static_cast<int>(size); ++p) counts[p] = (sum += counts[p]);
+  counts.pop_back();
+  return counts;
 }
 
 }  // namespace
@@ -139,14 +140,14 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
     spans.emplace_back(links.from, links.to);
     if (links.lowKey <= links.highKey) wished_.push_back({links.from, links.lowKey, links.highKey});
   });
-  linkedAt_ = marks(static_cast<size_t>(places), spans);
+  linkedAt_ = coverCounts(static_cast<size_t>(places), spans);
   std::ranges::sort(wished_, {}, &Wished::from);
   int lastTok = 0;
   for (const auto& [from, to] : markerSpans_) lastTok = std::max(lastTok, to);
   // The gaps before toks from + 1 to to.
   std::vector<std::pair<int, int>> gaps;
   for (const auto& [from, to] : markerSpans_) gaps.emplace_back(from + 1, to);
-  linkedAcross_ = marks(static_cast<size_t>(lastTok) + 1, gaps);
+  linkedAcross_ = coverCounts(static_cast<size_t>(lastTok) + 1, gaps);
   std::vector<std::pair<const Break*, int>>().swap(forcedBreaks_);
   std::vector<std::pair<const BreakTag*, int>>().swap(touches_);
   std::vector<std::pair<int, int>>().swap(markerSpans_);
@@ -292,7 +293,7 @@ bool RangedLayout::mayLeaveOut(const SplitsBreaks& sb, size_t i, Range& guard) c
   // wholly outside it.
   const int from = placeOf(split.before);
   const int to = placeOf(after);
-  if (from < 0 || to < 0 || linkedAt_[from] || linkedAt_[to]) return false;
+  if (from < 0 || to < 0 || linkedAt_[from] > 0 || linkedAt_[to] > 0) return false;
   // The tags inside may ask for blank lines only inside the split or at
   // its ends, lines that no kept line touches.
   const int lo = range.lowerEndpoint();
@@ -301,7 +302,7 @@ bool RangedLayout::mayLeaveOut(const SplitsBreaks& sb, size_t i, Range& guard) c
        ++it) {
     if (it->lowKey < lo || it->highKey > hi) return false;
   }
-  auto across = [this](int gap) { return gap < static_cast<int>(linkedAcross_.size()) && linkedAcross_[gap]; };
+  auto across = [this](int gap) { return gap < static_cast<int>(linkedAcross_.size()) && linkedAcross_[gap] > 0; };
   return !across(lo) && !across(hi);
 }
 

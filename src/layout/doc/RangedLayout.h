@@ -139,8 +139,8 @@ class RangedLayout {
   // read, while the links are marked.
   std::vector<std::pair<const Break*, int>> forcedBreaks_;
   std::vector<std::pair<const BreakTag*, int>> touches_;
-  // Whether some tag's span holds place p.
-  std::vector<bool> linkedAt_;
+  // How many tags' spans hold place p.
+  std::vector<int> linkedAt_;
   // The tags with conditional blank lines, by the lowest place of their
   // span: that place and the lowest and highest tok index of the wishes.
   struct Wished {
@@ -149,9 +149,9 @@ class RangedLayout {
     int highKey;
   };
   std::vector<Wished> wished_;
-  // Whether some marker comment and one of its literals lie on both sides
-  // of the gap before tok g.
-  std::vector<bool> linkedAcross_;
+  // How many marker comments lie on one side of the gap before tok g and
+  // one of their literals on the other.
+  std::vector<int> linkedAcross_;
   std::vector<std::pair<int, int>> markerSpans_;
   std::vector<Range> guards_;
   std::vector<Skipped> skipped_;
