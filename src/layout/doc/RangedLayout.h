@@ -21,12 +21,19 @@
 // the blank lines next to it may differ from a full layout's, but they
 // touch no kept line.
 //
+// The splits left out are never measured: their ranges come from the walk
+// that finds the links, a level that holds a forced break is known to be
+// infinitely wide without summing it, and a split's room is summed only as
+// far as it has some.
+//
 // Why only the path of normally broken levels from the root: a strategy
 // compares the line counts of its attempts, which a left-out split would
 // change, and is never on that path. Line counts elsewhere only move by the
 // same amount in every state, and nothing else reads them.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -35,8 +42,10 @@
 #include "base/HasUniqueId.h"
 #include "base/Range.h"
 #include "base/RangeSet.h"
+#include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
+#include "layout/io/InputOutput.h"
 #include "layout/ops/InputMetadata.h"
 
 namespace zd {
@@ -82,18 +91,55 @@ class RangedLayout {
     size_t split;
     Range range;
   };
+  // A split of a level laid out here, not yet measured.
+  struct Split {
+    std::span<Doc* const> docs;
+    Break* before;
+  };
+  // The range of a level's docs, or of a split's, as Level::range() finds
+  // it, and whether a forced break stands among them at any depth.
+  struct Extent {
+    int lower = INT_MAX;
+    int upper = INT_MIN;
+    bool forced = false;
+    void add(int lo, int hi) {
+      lower = std::min(lower, lo);
+      upper = std::max(upper, hi);
+    }
+    void add(const Extent& other) {
+      lower = std::min(lower, other.lower);
+      upper = std::max(upper, other.upper);
+      forced = forced || other.forced;
+    }
+    Range range() const { return lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE; }
+  };
+  // A forced break's place, and the range of the split before it in its
+  // level.
+  struct Placed {
+    int place;
+    Range before;
+  };
 
   State layOutLevel(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
                     ExplorationNode& explorationNode);
   State layOutBroken(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
                      ExplorationNode& explorationNode);
-  // Whether split i of the level's splits may be left out; its guard is
-  // set when it may.
-  bool mayLeaveOut(const SplitsBreaks& splits, size_t i, Range& guard) const;
+  // Whether split i of the level's splits may be left out; its range and
+  // guard are set when it may.
+  bool mayLeaveOut(const std::vector<Split>& splits, size_t i, Range& range, Range& guard) const;
+  // Whether the doc is a level that holds a forced break.
+  bool holdsForcedBreak(const Doc* doc) const;
+  // The split as Level::splitByBreaks makes it, for the search to lay out.
+  SplitsBreaks::Split measured(std::span<Doc* const> docs, Break* before, int maxWidth) const;
+  // hasRoom(maxWidth, column, w) for w the width Level::splitByBreaks
+  // finds for the docs, measuring no further than needed.
+  bool splitHasRoom(std::span<Doc* const> docs, int maxWidth, int column) const;
   void writeDoc(Doc* doc, const State& state, Output& output);
   // Records the places where each tag is set or read inside the level,
-  // and its marker comments, in document order.
-  void markLinks(const Level& level);
+  // and its marker comments, in document order; the ranges of the splits
+  // before forced breaks and the levels that hold one. Returns the level's
+  // extent.
+  Extent markLinks(const Level& level);
   // The place of a doc: twice the number of breaks before it, and one more
   // for a break itself. The docs of a split between the breaks of places
   // p and q lie strictly between them; those before and after it, at p and
@@ -133,11 +179,14 @@ class RangedLayout {
   Level& root_;
   RangeSet kept_;
   // The forced breaks' places, by break; -1 for a break at two places.
-  PointerMap<int> breakPlaces_;
+  PointerMap<Placed> breakPlaces_;
+  // The levels that hold a forced break.
+  PointerMap<bool> forcedHolders_;
   int breakCount_ = 0;
-  // Each forced break and its place, and each place where a tag is set or
-  // read, while the links are marked.
-  std::vector<std::pair<const Break*, int>> forcedBreaks_;
+  // Each forced break and its place, the levels that hold one, and each
+  // place where a tag is set or read, while the links are marked.
+  std::vector<std::pair<const Break*, Placed>> forcedBreaks_;
+  std::vector<const Level*> forcedLevels_;
   std::vector<std::pair<const BreakTag*, int>> touches_;
   // How many tags' spans hold place p.
   std::vector<int> linkedAt_;
@@ -155,6 +204,11 @@ class RangedLayout {
   std::vector<std::pair<int, int>> markerSpans_;
   std::vector<Range> guards_;
   std::vector<Skipped> skipped_;
+  // The levels being laid out split by split, from the root, each with
+  // whether it is among the holders yet; the levels that hold a split left
+  // out (sorted for the writer).
+  std::vector<std::pair<const Level*, bool>> path_;
+  std::vector<const Level*> holders_;
   size_t writeCursor_ = 0;
 };
 
