@@ -49,18 +49,18 @@ bool addWidthsWithRoom(std::span<Doc* const> docs, int maxWidth, int column, flo
   return true;
 }
 
-// How many spans hold each point from 0 to size - 1, a span holding the
-// points a to b: counts summed from the left, in place.
-std::vector<int> coverCounts(size_t size, const std::vector<std::pair<int, int>>& spans) {
-  std::vector<int> counts(size + 1);
+// Whether some span holds each point from 0 to size - 1, a span holding
+// the points a to b: counts summed from the left, one byte a point kept.
+std::vector<uint8_t> marks(size_t size, const std::vector<std::pair<int, int>>& spans) {
+  std::vector<int> starts(size + 1);
   for (const auto& [a, b] : spans) {
     if (a > b) continue;
-    ++counts[static_cast<size_t>(a)];
-    --counts[static_cast<size_t>(b) + 1];
+    ++starts[static_cast<size_t>(a)];
+    --starts[static_cast<size_t>(b) + 1];
   }
-  for (int sum = 0, p = 0; p < static_cast<int>(size); ++p) counts[p] = (sum += counts[p]);
-  counts.pop_back();
-  return counts;
+  std::vector<uint8_t> marked(size);
+  for (int sum = 0, p = 0; p < static_cast<int>(size); ++p) marked[p] = (sum += starts[p]) > 0;
+  return marked;
 }
 
 }  // namespace
@@ -113,17 +113,28 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
     : root_(root), kept_(std::move(kept)) {
   markLinks(root);
   const int places = 2 * breakCount_ + 1;
-  // A break that stands at two places has no place of its own.
-  breakPlaces_.reset(forcedBreaks_.size());
-  for (const auto& [brk, placed] : forcedBreaks_) {
-    bool added;
-    Placed& at = breakPlaces_.findOrAdd(brk, placed, added);
-    if (!added) at.place = -1;
-  }
-  forcedHolders_.reset(forcedLevels_.size());
-  for (const Level* level : forcedLevels_) {
-    bool added;
-    forcedHolders_.findOrAdd(level, true, added);
+  // The forced breaks are found by break through a table of their indexes
+  // (four bytes a slot, the breaks' own entries holding the keys), at most
+  // two thirds full. A break that stands at two places has no place of its
+  // own.
+  forcedBreaks_.shrink_to_fit();
+  int bits = 4;
+  while ((size_t{1} << bits) * 2 < 3 * forcedBreaks_.size()) ++bits;
+  breakSlots_.assign(size_t{1} << bits, -1);
+  breakShift_ = 64 - bits;
+  for (size_t k = 0; k < forcedBreaks_.size(); ++k) {
+    const Break* brk = forcedBreaks_[k].first;
+    const size_t mask = breakSlots_.size() - 1;
+    for (size_t i = breakSlot(brk);; i = (i + 1) & mask) {
+      if (breakSlots_[i] < 0) {
+        breakSlots_[i] = static_cast<int32_t>(k);
+        break;
+      }
+      if (forcedBreaks_[static_cast<size_t>(breakSlots_[i])].first == brk) {
+        forcedBreaks_[static_cast<size_t>(breakSlots_[i])].second.place = -1;
+        break;
+      }
+    }
   }
   // Each tag's span runs from the first place that touches it to the last;
   // the lowest and highest tok index of its conditional blank lines, when
@@ -158,16 +169,14 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
     spans.emplace_back(links.from, links.to);
     if (links.lowKey <= links.highKey) wished_.push_back({links.from, links.lowKey, links.highKey});
   });
-  linkedAt_ = coverCounts(static_cast<size_t>(places), spans);
+  linkedAt_ = marks(static_cast<size_t>(places), spans);
   std::ranges::sort(wished_, {}, &Wished::from);
   int lastTok = 0;
   for (const auto& [from, to] : markerSpans_) lastTok = std::max(lastTok, to);
   // The gaps before toks from + 1 to to.
   std::vector<std::pair<int, int>> gaps;
   for (const auto& [from, to] : markerSpans_) gaps.emplace_back(from + 1, to);
-  linkedAcross_ = coverCounts(static_cast<size_t>(lastTok) + 1, gaps);
-  std::vector<std::pair<const Break*, Placed>>().swap(forcedBreaks_);
-  std::vector<const Level*>().swap(forcedLevels_);
+  linkedAcross_ = marks(static_cast<size_t>(lastTok) + 1, gaps);
   std::vector<std::pair<const BreakTag*, int>>().swap(touches_);
   std::vector<std::pair<int, int>>().swap(markerSpans_);
 }
@@ -197,17 +206,13 @@ RangedLayout::Extent RangedLayout::markLinks(const Level& level) {
         Extent inner = markLinks(*static_cast<const Level*>(doc));
         Range range = inner.range();
         add(range.lowerEndpoint(), range.upperEndpoint());
-        split.forced = split.forced || inner.forced;
         break;
       }
       case OpKind::BREAK: {
         auto* brk = static_cast<const Break*>(doc);
         const int place = 2 * breakCount_++ + 1;
         // Only a forced break can stand next to a split left out.
-        if (brk->fillMode() == FillMode::FORCED) {
-          forcedBreaks_.push_back({brk, {place, split.range()}});
-          whole.forced = true;
-        }
+        if (brk->fillMode() == FillMode::FORCED) forcedBreaks_.push_back({brk, {place, split.range()}});
         whole.add(split);
         split = Extent();
         if (brk->optTag()) touch(brk->optTag(), place);
@@ -240,17 +245,38 @@ RangedLayout::Extent RangedLayout::markLinks(const Level& level) {
     }
   }
   whole.add(split);
-  if (whole.forced) forcedLevels_.push_back(&level);
   return whole;
 }
 
+size_t RangedLayout::breakSlot(const Break* brk) const {
+  // Fibonacci hashing, as in PointerMap.
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(brk) * UINT64_C(0x9E3779B97F4A7C15)) >> breakShift_);
+}
+
+const RangedLayout::Placed* RangedLayout::placedOf(const Break* brk) const {
+  const size_t mask = breakSlots_.size() - 1;
+  for (size_t i = breakSlot(brk);; i = (i + 1) & mask) {
+    if (breakSlots_[i] < 0) return nullptr;
+    const auto& [key, placed] = forcedBreaks_[static_cast<size_t>(breakSlots_[i])];
+    if (key == brk) return &placed;
+  }
+}
+
 int RangedLayout::placeOf(const Break* brk) const {
-  const Placed* placed = breakPlaces_.find(brk);
+  const Placed* placed = placedOf(brk);
   return placed ? placed->place : -1;
 }
 
-bool RangedLayout::holdsForcedBreak(const Doc* doc) const {
-  return doc->isLevel() && forcedHolders_.find(doc) != nullptr;
+bool RangedLayout::holdsForcedBreak(const Doc* doc) {
+  if (!doc->isLevel()) return false;
+  // The first forced break ends the walk: most levels that hold one hold
+  // it early (a body's first statement).
+  for (const Doc* inner : static_cast<const Level*>(doc)->getDocs()) {
+    if (inner->isBreak() ? static_cast<const Break*>(inner)->fillMode() == FillMode::FORCED : holdsForcedBreak(inner)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 SplitsBreaks::Split RangedLayout::measured(std::span<Doc* const> docs, Break* before, int maxWidth) const {
@@ -259,7 +285,7 @@ SplitsBreaks::Split RangedLayout::measured(std::span<Doc* const> docs, Break* be
   // reads of it then: Level::fitColumn looks no further than an infinite
   // width. Only the splits laid out are measured, as Level::splitByBreaks
   // measures them.
-  if (maxWidth < kExactWidthLimit && std::ranges::any_of(docs, [this](Doc* doc) { return holdsForcedBreak(doc); })) {
+  if (maxWidth < kExactWidthLimit && std::ranges::any_of(docs, [](Doc* doc) { return holdsForcedBreak(doc); })) {
     return SplitsBreaks::Split{docs, before, kInfiniteWidth, false};
   }
   float width = 0.0f;
@@ -274,7 +300,6 @@ SplitsBreaks::Split RangedLayout::measured(std::span<Doc* const> docs, Break* be
 
 bool RangedLayout::splitHasRoom(std::span<Doc* const> docs, int maxWidth, int column) const {
   if (maxWidth < kExactWidthLimit) {
-    if (std::ranges::any_of(docs, [this](Doc* doc) { return holdsForcedBreak(doc); })) return false;
     float sum = 0.0f;
     if (addWidthsWithRoom(docs, maxWidth, column, sum)) return hasRoom(maxWidth, column, sum);
     if (std::isinf(sum) || sum < kExactWidthLimit) return false;
@@ -394,7 +419,7 @@ bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range
   if (split.before->fillMode() != FillMode::FORCED || after->fillMode() != FillMode::FORCED) return false;
   // A break at two places has no place, nor a split before it of its own.
   const int from = placeOf(split.before);
-  const Placed* placed = breakPlaces_.find(after);
+  const Placed* placed = placedOf(after);
   const int to = placed ? placed->place : -1;
   if (from < 0 || to < 0) return false;
   range = placed->before;
@@ -406,7 +431,7 @@ bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range
   if (kept_.intersects(guard)) return false;
   // A tag whose span holds neither break lies wholly inside the split or
   // wholly outside it.
-  if (linkedAt_[from] > 0 || linkedAt_[to] > 0) return false;
+  if (linkedAt_[from] || linkedAt_[to]) return false;
   // The tags inside may ask for blank lines only inside the split or at
   // its ends, lines that no kept line touches.
   const int lo = range.lowerEndpoint();
@@ -415,7 +440,7 @@ bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range
        ++it) {
     if (it->lowKey < lo || it->highKey > hi) return false;
   }
-  auto across = [this](int gap) { return gap < static_cast<int>(linkedAcross_.size()) && linkedAcross_[gap] > 0; };
+  auto across = [this](int gap) { return gap < static_cast<int>(linkedAcross_.size()) && linkedAcross_[gap]; };
   return !across(lo) && !across(hi);
 }
 

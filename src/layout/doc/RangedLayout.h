@@ -97,20 +97,15 @@ class RangedLayout {
     Break* before;
   };
   // The range of a level's docs, or of a split's, as Level::range() finds
-  // it, and whether a forced break stands among them at any depth.
+  // it.
   struct Extent {
     int lower = INT_MAX;
     int upper = INT_MIN;
-    bool forced = false;
     void add(int lo, int hi) {
       lower = std::min(lower, lo);
       upper = std::max(upper, hi);
     }
-    void add(const Extent& other) {
-      lower = std::min(lower, other.lower);
-      upper = std::max(upper, other.upper);
-      forced = forced || other.forced;
-    }
+    void add(const Extent& other) { add(other.lower, other.upper); }
     Range range() const { return lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE; }
   };
   // A forced break's place, and the range of the split before it in its
@@ -128,7 +123,10 @@ class RangedLayout {
   // guard are set when it may.
   bool mayLeaveOut(const std::vector<Split>& splits, size_t i, Range& range, Range& guard) const;
   // Whether the doc is a level that holds a forced break.
-  bool holdsForcedBreak(const Doc* doc) const;
+  static bool holdsForcedBreak(const Doc* doc);
+  // A forced break's place and split, null for another break.
+  const Placed* placedOf(const Break* brk) const;
+  size_t breakSlot(const Break* brk) const;
   // The split as Level::splitByBreaks makes it, for the search to lay out.
   SplitsBreaks::Split measured(std::span<Doc* const> docs, Break* before, int maxWidth) const;
   // hasRoom(maxWidth, column, w) for w the width Level::splitByBreaks
@@ -136,9 +134,8 @@ class RangedLayout {
   bool splitHasRoom(std::span<Doc* const> docs, int maxWidth, int column) const;
   void writeDoc(Doc* doc, const State& state, Output& output);
   // Records the places where each tag is set or read inside the level,
-  // and its marker comments, in document order; the ranges of the splits
-  // before forced breaks and the levels that hold one. Returns the level's
-  // extent.
+  // and its marker comments, in document order, and the forced breaks with
+  // the ranges of the splits before them. Returns the level's extent.
   Extent markLinks(const Level& level);
   // The place of a doc: twice the number of breaks before it, and one more
   // for a break itself. The docs of a split between the breaks of places
@@ -178,18 +175,16 @@ class RangedLayout {
 
   Level& root_;
   RangeSet kept_;
-  // The forced breaks' places, by break; -1 for a break at two places.
-  PointerMap<Placed> breakPlaces_;
-  // The levels that hold a forced break.
-  PointerMap<bool> forcedHolders_;
-  int breakCount_ = 0;
-  // Each forced break and its place, the levels that hold one, and each
-  // place where a tag is set or read, while the links are marked.
+  // Each forced break, its place (-1 for a break at two places) and the
+  // range of the split before it; the slots of a table of their indexes.
   std::vector<std::pair<const Break*, Placed>> forcedBreaks_;
-  std::vector<const Level*> forcedLevels_;
+  std::vector<int32_t> breakSlots_;
+  int breakShift_ = 64;
+  int breakCount_ = 0;
+  // Each place where a tag is set or read, while the links are marked.
   std::vector<std::pair<const BreakTag*, int>> touches_;
-  // How many tags' spans hold place p.
-  std::vector<int> linkedAt_;
+  // Whether some tag's span holds place p.
+  std::vector<uint8_t> linkedAt_;
   // The tags with conditional blank lines, by the lowest place of their
   // span: that place and the lowest and highest tok index of the wishes.
   struct Wished {
@@ -198,9 +193,9 @@ class RangedLayout {
     int highKey;
   };
   std::vector<Wished> wished_;
-  // How many marker comments lie on one side of the gap before tok g and
-  // one of their literals on the other.
-  std::vector<int> linkedAcross_;
+  // Whether some marker comment and one of its literals lie on both sides
+  // of the gap before tok g.
+  std::vector<uint8_t> linkedAcross_;
   std::vector<std::pair<int, int>> markerSpans_;
   std::vector<Range> guards_;
   std::vector<Skipped> skipped_;
