@@ -106,26 +106,26 @@ ParseCache::Parse ParseCache::sameCodeParse(StringView text) {
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (hasPrinted_ && sameOrEqualText(*printedText_, text)) return printed_;
+    if (printed_ && sameOrEqualText(*printedText_, text)) return *printed_;
   }
-  String printed = print(text);
+  auto printed = std::make_shared<const String>(print(text));
   keepPrinted(nullptr, text, printed);
-  return printed;
+  return *printed;
 }
 
-String ParseCache::printedFoldedTree(const std::shared_ptr<const String>& text,
-                                     const std::function<String(StringView, frontend::ScannedText*)>& print) {
+std::shared_ptr<const String> ParseCache::printedFoldedTree(
+    const std::shared_ptr<const String>& text, const std::function<String(StringView, frontend::ScannedText*)>& print) {
   std::shared_ptr<const String> scanText;  // outlives the scan, which views it
   std::unique_ptr<frontend::ScannedText> scan;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (hasPrinted_ && sameOrEqualText(*printedText_, *text)) return printed_;
+    if (printed_ && sameOrEqualText(*printedText_, *text)) return printed_;
     if (scan_ && sameOrEqualText(*scanText_, *text)) {
       scanText = std::move(scanText_);
       scan = std::move(scan_);
     }
   }
-  String printed = print(*text, scan.get());
+  auto printed = std::make_shared<const String>(print(*text, scan.get()));
   keepPrinted(&text, *text, printed);
   // A parse rewinds the scan it walks: the next reader of the text may walk
   // it again. print's failures let the scan go with the call.
@@ -139,11 +139,11 @@ String ParseCache::printedFoldedTree(const std::shared_ptr<const String>& text,
   return printed;
 }
 
-void ParseCache::keepPrinted(const std::shared_ptr<const String>* shared, StringView text, const String& printed) {
+void ParseCache::keepPrinted(const std::shared_ptr<const String>* shared, StringView text,
+                             std::shared_ptr<const String> printed) {
   std::lock_guard<std::mutex> lock(mutex_);
   printedText_ = shared ? *shared : std::make_shared<const String>(text);
-  printed_ = printed;
-  hasPrinted_ = true;
+  printed_ = std::move(printed);
 }
 
 }  // namespace zd

@@ -75,15 +75,17 @@ class ParseCache {
   // The same over a shared text, which the cache keeps instead of a copy.
   // print gets the kept scan when it is of this text (else null), which it
   // may hand to its parse; the scan stays kept after the call unless
-  // another was kept meanwhile.
-  String printedFoldedTree(const std::shared_ptr<const String>& text,
-                           const std::function<String(StringView, frontend::ScannedText*)>& print);
+  // another was kept meanwhile. The printed tree, about as long as the text,
+  // is shared with the cache rather than copied.
+  std::shared_ptr<const String> printedFoldedTree(
+      const std::shared_ptr<const String>& text,
+      const std::function<String(StringView, frontend::ScannedText*)>& print);
 
  private:
   std::mutex mutex_;
   Parse parseLocked(StringView text, const std::shared_ptr<const String>* shared,
                     std::unique_ptr<frontend::ScannedText> scanned, bool keepScan = false);
-  void keepPrinted(const std::shared_ptr<const String>* shared, StringView text, const String& printed);
+  void keepPrinted(const std::shared_ptr<const String>* shared, StringView text, std::shared_ptr<const String> printed);
 
   Parse lastParse_;
   // The text noted as having the code of lastParse_, if any.
@@ -93,8 +95,7 @@ class ParseCache {
   std::shared_ptr<const String> scanText_;
   std::unique_ptr<frontend::ScannedText> scan_;
   std::shared_ptr<const String> printedText_;
-  String printed_;
-  bool hasPrinted_ = false;
+  std::shared_ptr<const String> printed_;  // null while nothing is kept
 };
 
 }  // namespace zd

@@ -124,11 +124,11 @@ TEST(ParseCacheTest, AKeptScanGoesToTheFoldedPrintOfItsText) {
   std::vector<bool> scans;
   auto print = foldedPrint(scans);
   cache.parse(text, scannedToEnd(*text), true);
-  String walked = cache.printedFoldedTree(other, print);  // another text: no scan
-  walked = cache.printedFoldedTree(text, print);          // its text: the scan
+  String walked = *cache.printedFoldedTree(other, print);  // another text: no scan
+  walked = *cache.printedFoldedTree(text, print);          // its text: the scan
   cache.printedFoldedTree(other, print);
   // The walk leaves the scan kept for the next reader of the same units.
-  String again = cache.printedFoldedTree(std::make_shared<const String>(*text), print);
+  String again = *cache.printedFoldedTree(std::make_shared<const String>(*text), print);
   EXPECT_EQ(scans, (std::vector<bool>{false, true, false, true}));
   EXPECT_EQ(walked, again);
   EXPECT_EQ(walked, frontend::printTree(frontend::parse(*text, {.allowStringFolding = true}).getCompilationUnit()));
@@ -155,9 +155,9 @@ TEST(ParseCacheTest, AScanKeptWithoutAParseGoesToThePrintOfItsText) {
   std::vector<bool> scans;
   auto print = foldedPrint(scans);
   cache.keepScan(text, scannedToEnd(*text));
-  String walked = cache.printedFoldedTree(text, print);
-  String fresh = cache.printedFoldedTree(std::make_shared<const String>(u"class C {}"), print);
-  fresh = cache.printedFoldedTree(std::make_shared<const String>(*text), print);
+  String walked = *cache.printedFoldedTree(text, print);
+  String fresh = *cache.printedFoldedTree(std::make_shared<const String>(u"class C {}"), print);
+  fresh = *cache.printedFoldedTree(std::make_shared<const String>(*text), print);
   cache.keepScan(broken, scannedToEnd(*broken));
   cache.printedFoldedTree(broken, print);
   cache.keepScan(text, scannedToEnd(*text));

@@ -4,6 +4,7 @@
 // end-of-line markers is reflowed with room for them and the markers are
 // spread over its new lines.
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 #include "base/Errors.h"
@@ -30,6 +31,12 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
   std::unordered_map<int, size_t> chainByStart;  // kNoChain: the run has nothing to split
   const frontend::Tree* operandsOf = nullptr;
   std::vector<frontend::ExpressionTree*> operands;
+  // The run found last among the operands: any operand of a run finds the
+  // whole run, so a long literal inside it needs no walk of its own (a run
+  // of a great many long literals would walk it once for each).
+  size_t runFirst = 1;
+  size_t runLast = 0;
+  size_t lastAt = 0;
   for (const TreePathPtr& path : longLiterals) {
     // The outermost "+" expression that holds the literal, or the literal.
     TreePathPtr top = path;
@@ -41,10 +48,19 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     if (top->getLeaf() != operandsOf) {
       operandsOf = top->getLeaf();
       operands = flattenExpressionTree(top->getLeaf()->as<frontend::ExpressionTree>());
+      runFirst = 1;
+      runLast = 0;
+      lastAt = 0;
     }
-    auto at = std::find(operands.begin(), operands.end(), path->getLeaf());
+    // The literal stands once among the operands, most often after the last
+    // one: the search starts there.
+    auto at = std::find(operands.begin() + static_cast<std::ptrdiff_t>(lastAt), operands.end(), path->getLeaf());
+    if (at == operands.end()) at = std::find(operands.begin(), operands.end(), path->getLeaf());
     verify(at != operands.end());
-    auto [firstOperand, lastOperand] = literalRun(text(), operands, static_cast<size_t>(at - operands.begin()));
+    lastAt = static_cast<size_t>(at - operands.begin());
+    if (lastAt < runFirst || lastAt > runLast) std::tie(runFirst, runLast) = literalRun(text(), operands, lastAt);
+    const size_t firstOperand = runFirst;
+    const size_t lastOperand = runLast;
     const int start = getStartPosition(operands[firstOperand]);
     if (auto seen = chainByStart.find(start); seen != chainByStart.end()) {
       if (seen->second != kNoChain) order.push_back(seen->second);

@@ -30,8 +30,8 @@ String printedTree(StringView text) {
   return frontend::printTree(parsed.getCompilationUnit());
 }
 
-String printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
-  if (!parses) return printedTree(*text);
+std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
+  if (!parses) return std::make_shared<const String>(printedTree(*text));
   // The parse of printedTree(StringView), over the shared text and walking
   // the cache's scan of it when it has one.
   return parses->printedFoldedTree(text, [&text](StringView, frontend::ScannedText* scan) {
@@ -149,6 +149,12 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     result = reformatted.apply(moreEdits);
     if (!sameText(result.text(), reformatted.text())) {
       result = layout.format(result, rangesAfterAppliedReplacements(moreEdits));
+    } else if (next && result.ranges() == reformatted.ranges()) {
+      // Edits that put back what they replace (a text block indented as it
+      // stands) leave the text whose edits they are, within the same ranges:
+      // they are the next pass's edits, found without a reflower of that
+      // text once more.
+      *next = NextPass{result, std::move(moreEdits), std::nullopt};
     }
   } else if (again && needWrapping(columnLimit, result.text())) {
     // What fails here fails again in the next pass, after this pass's proof.
@@ -163,12 +169,12 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   // The kept layout goes before the proof's parses come.
   again = nullptr;
 
-  String expected = printedTree(base.sharedText(), layout.parses);
-  String actual = printedTree(result.sharedText(), layout.parses);
-  if (actual != expected) {
+  std::shared_ptr<const String> expected = printedTree(base.sharedText(), layout.parses);
+  std::shared_ptr<const String> actual = printedTree(result.sharedText(), layout.parses);
+  if (*actual != *expected) {
     if (next) next->reset();
     throw FormatterException(u"Something has gone terribly wrong. Please file a bug: " + fromUtf8(ZD_NEW_ISSUE_URL) +
-                             u"\n\n=== Actual: ===\n" + actual + u"\n=== Expected: ===\n" + expected + u"\n");
+                             u"\n\n=== Actual: ===\n" + *actual + u"\n=== Expected: ===\n" + *expected + u"\n");
   }
   return result;
 }

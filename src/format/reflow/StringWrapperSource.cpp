@@ -32,6 +32,8 @@ bool Source::unchangedBy(const ReflowEdits& edits) const {
 }
 
 Source Source::apply(const ReflowEdits& edits) const {
+  // Edits that put back what they replace leave the text, shared, as it is.
+  if (unchangedBy(edits)) return Source(text_, moved(toReplacements(edits)));
   return Source(applyReplacements(text(), edits), moved(toReplacements(edits)));
 }
 

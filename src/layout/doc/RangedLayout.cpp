@@ -1,12 +1,14 @@
 #include "layout/doc/RangedLayout.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/Level.h"
+#include "layout/doc/Token.h"
 #include "layout/doc/Width.h"
 #include "layout/io/Input.h"
 #include "layout/ops/Indent.h"
@@ -29,67 +31,145 @@ void forEachCondition(const Indent* indent, F&& f) {
   }
 }
 
-Range rangeOf(std::span<Doc* const> docs) {
-  Range range = EMPTY_RANGE;
-  for (Doc* doc : docs) range = Level::unionOf(range, doc->range());
-  return range;
+// Adds the widths of the docs to sum while it still has room from the
+// column; false once it has none. Levels are summed from their docs rather
+// than asked for their width, so a split left out is measured only as far
+// as a line's worth of it. Sums of whole numbers below kExactWidthLimit are
+// exact in any order (false there too: the caller measures the docs as
+// Level does).
+bool addWidthsWithRoom(std::span<Doc* const> docs, int maxWidth, int column, float& sum) {
+  for (Doc* doc : docs) {
+    if (doc->isLevel()) {
+      if (!addWidthsWithRoom(static_cast<Level*>(doc)->getDocs(), maxWidth, column, sum)) return false;
+      continue;
+    }
+    sum += doc->getWidth();
+    if (!hasRoom(maxWidth, column, sum) || (sum >= kExactWidthLimit && !std::isinf(sum))) return false;
+  }
+  return true;
 }
 
-// Marks the points a to b of every span, by counts summed from the left.
-std::vector<bool> marks(size_t size, const std::vector<std::pair<int, int>>& spans) {
+// Whether some span holds each point from 0 to size - 1, a span holding
+// the points a to b: counts summed from the left, one byte a point kept.
+std::vector<uint8_t> marks(size_t size, const std::vector<std::pair<int, int>>& spans) {
   std::vector<int> starts(size + 1);
   for (const auto& [a, b] : spans) {
     if (a > b) continue;
     ++starts[static_cast<size_t>(a)];
     --starts[static_cast<size_t>(b) + 1];
   }
-  std::vector<bool> marked(size);
+  std::vector<uint8_t> marked(size);
   for (int sum = 0, p = 0; p < static_cast<int>(size); ++p) marked[p] = (sum += starts[p]) > 0;
   return marked;
 }
 
 }  // namespace
 
+template <typename V>
+void RangedLayout::PointerMap<V>::reset(size_t count) {
+  int bits = 4;
+  while ((size_t{1} << bits) < 2 * count) ++bits;
+  slots_.assign(size_t{1} << bits, Slot{});
+  shift_ = 64 - bits;
+}
+
+template <typename V>
+size_t RangedLayout::PointerMap<V>::first(const void* key) const {
+  // Fibonacci hashing: the high bits of the product mix all bits of the
+  // address, whose low ones are the same for every arena object.
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * UINT64_C(0x9E3779B97F4A7C15)) >> shift_);
+}
+
+template <typename V>
+V& RangedLayout::PointerMap<V>::findOrAdd(const void* key, const V& init, bool& added) {
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = first(key);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key == key) {
+      added = false;
+      return slot.value;
+    }
+    if (!slot.key) {
+      slot.key = key;
+      slot.value = init;
+      added = true;
+      return slot.value;
+    }
+  }
+}
+
+template <typename V>
+V* RangedLayout::PointerMap<V>::find(const void* key) {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = first(key);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.key == key) return &slot.value;
+    if (!slot.key) return nullptr;
+  }
+}
+
 RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet kept)
     : root_(root), kept_(std::move(kept)) {
   markLinks(root);
   const int places = 2 * breakCount_ + 1;
-  std::ranges::sort(breakPlaces_);
-  // A break that stands at two places has no place of its own.
-  for (size_t i = 1; i < breakPlaces_.size(); ++i) {
-    if (breakPlaces_[i].first == breakPlaces_[i - 1].first) breakPlaces_[i].second = breakPlaces_[i - 1].second = -1;
+  // The forced breaks are found by break through a table of their indexes
+  // (four bytes a slot, the breaks' own entries holding the keys), at most
+  // two thirds full. A break that stands at two places has no place of its
+  // own.
+  forcedBreaks_.shrink_to_fit();
+  int bits = 4;
+  while ((size_t{1} << bits) * 2 < 3 * forcedBreaks_.size()) ++bits;
+  breakSlots_.assign(size_t{1} << bits, -1);
+  breakShift_ = 64 - bits;
+  for (size_t k = 0; k < forcedBreaks_.size(); ++k) {
+    const Break* brk = forcedBreaks_[k].first;
+    const size_t mask = breakSlots_.size() - 1;
+    for (size_t i = breakSlot(brk);; i = (i + 1) & mask) {
+      if (breakSlots_[i] < 0) {
+        breakSlots_[i] = static_cast<int32_t>(k);
+        break;
+      }
+      if (forcedBreaks_[static_cast<size_t>(breakSlots_[i])].first == brk) {
+        forcedBreaks_[static_cast<size_t>(breakSlots_[i])].second.place = -1;
+        break;
+      }
+    }
   }
-  // The touches by tag, each tag's in ascending places: its span runs from
-  // the first to the last.
-  std::ranges::sort(touches_);
-  struct TagSpan {
-    const BreakTag* tag;
+  // Each tag's span runs from the first place that touches it to the last;
+  // the lowest and highest tok index of its conditional blank lines, when
+  // it has any, go with it.
+  struct TagLinks {
     int from;
     int to;
+    int lowKey = INT_MAX;
+    int highKey = INT_MIN;
   };
-  std::vector<TagSpan> tagSpans;
-  std::vector<std::pair<int, int>> spans;
-  for (size_t i = 0; i < touches_.size();) {
-    size_t j = i;
-    while (j + 1 < touches_.size() && touches_[j + 1].first == touches_[i].first) ++j;
-    tagSpans.push_back({touches_[i].first, touches_[i].second, touches_[j].second});
-    spans.emplace_back(touches_[i].second, touches_[j].second);
-    i = j + 1;
+  PointerMap<TagLinks> tags;
+  tags.reset(touches_.size());
+  for (const auto& [tag, place] : touches_) {
+    bool added;
+    TagLinks& links = tags.findOrAdd(tag, TagLinks{place, place}, added);
+    links.from = std::min(links.from, place);
+    links.to = std::max(links.to, place);
   }
-  linkedAt_ = marks(static_cast<size_t>(places), spans);
-  std::unordered_map<const BreakTag*, std::pair<int, int>> keys;
   for (const BlankLineWishes::Entry& entry : wishes) {
     if (!entry.second.isConditional()) continue;
     for (const BreakTag* tag : entry.second.tags()) {
-      auto [it, added] = keys.try_emplace(tag, entry.first, entry.first);
-      if (!added) it->second = {std::min(it->second.first, entry.first), std::max(it->second.second, entry.first)};
+      // A tag that no break sets is never taken: its wishes ask nothing.
+      TagLinks* links = tags.find(tag);
+      if (!links) continue;
+      links->lowKey = std::min(links->lowKey, entry.first);
+      links->highKey = std::max(links->highKey, entry.first);
     }
   }
-  for (const auto& [tag, span] : keys) {
-    // A tag that no break sets is never taken: its wishes ask nothing.
-    auto it = std::ranges::lower_bound(tagSpans, tag, std::less<>(), &TagSpan::tag);
-    if (it != tagSpans.end() && it->tag == tag) wished_.push_back({it->from, span.first, span.second});
-  }
+  std::vector<std::pair<int, int>> spans;
+  spans.reserve(touches_.size());
+  tags.forEach([&](const TagLinks& links) {
+    spans.emplace_back(links.from, links.to);
+    if (links.lowKey <= links.highKey) wished_.push_back({links.from, links.lowKey, links.highKey});
+  });
+  linkedAt_ = marks(static_cast<size_t>(places), spans);
   std::ranges::sort(wished_, {}, &Wished::from);
   int lastTok = 0;
   for (const auto& [from, to] : markerSpans_) lastTok = std::max(lastTok, to);
@@ -101,32 +181,53 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   std::vector<std::pair<int, int>>().swap(markerSpans_);
 }
 
-void RangedLayout::markLinks(const Level& level) {
+RangedLayout::Extent RangedLayout::markLinks(const Level& level) {
   auto touch = [this](const BreakTag* tag, int at) { touches_.emplace_back(tag, at); };
   forEachCondition(level.getPlusIndent(), [&](const BreakTag* tag) { touch(tag, 2 * breakCount_); });
+  // The level's range and that of the split since its last break, as
+  // Level::range() finds them (tokens by their tok, levels by their own
+  // range, other docs by theirs), so that no split is measured to find it.
+  // The level's extent gathers each split's as the split ends.
+  Extent whole;
+  Extent split;
+  auto add = [&split](int lo, int hi) {
+    if (lo != hi) split.add(lo, hi);
+  };
   // The docs are walked here, the levels among them in turn: most docs are
   // tokens, which set and read no tag.
   for (const Doc* doc : level.getDocs()) {
     switch (doc->opKind()) {
-      case OpKind::LEVEL:
-        markLinks(*static_cast<const Level*>(doc));
+      case OpKind::TOKEN: {
+        const int index = static_cast<const doc::Token*>(doc)->tokIndex();
+        add(index, index + 1);
         break;
+      }
+      case OpKind::LEVEL: {
+        Extent inner = markLinks(*static_cast<const Level*>(doc));
+        Range range = inner.range();
+        add(range.lowerEndpoint(), range.upperEndpoint());
+        break;
+      }
       case OpKind::BREAK: {
         auto* brk = static_cast<const Break*>(doc);
         const int place = 2 * breakCount_++ + 1;
         // Only a forced break can stand next to a split left out.
-        if (brk->fillMode() == FillMode::FORCED) breakPlaces_.emplace_back(brk->id, place);
+        if (brk->fillMode() == FillMode::FORCED) forcedBreaks_.push_back({brk, {place, split.range()}});
+        whole.add(split);
+        split = Extent();
         if (brk->optTag()) touch(brk->optTag(), place);
         forEachCondition(brk->plusIndent(), [&](const BreakTag* tag) { touch(tag, place); });
         break;
       }
       case OpKind::COMMENT: {
+        Range range = doc->range();
+        add(range.lowerEndpoint(), range.upperEndpoint());
         // A token's indents were read when the ops were put together;
         // neither the search nor the writer reads them. A comment's markers
         // move to the lines of their literals.
         std::span<const int> literals = static_cast<const Comment*>(doc)->nonNlsLiterals();
         if (literals.empty()) break;
-        int k = doc->range().lowerEndpoint();
+        int k = range.lowerEndpoint();
         int from = k, to = k;
         for (int literal : literals) {
           if (literal < 0) continue;
@@ -136,21 +237,81 @@ void RangedLayout::markLinks(const Level& level) {
         if (from < to) markerSpans_.emplace_back(from, to);
         break;
       }
-      default:
+      default: {
+        Range range = doc->range();
+        add(range.lowerEndpoint(), range.upperEndpoint());
         break;
+      }
     }
+  }
+  whole.add(split);
+  return whole;
+}
+
+size_t RangedLayout::breakSlot(const Break* brk) const {
+  // Fibonacci hashing, as in PointerMap.
+  return static_cast<size_t>((reinterpret_cast<uintptr_t>(brk) * UINT64_C(0x9E3779B97F4A7C15)) >> breakShift_);
+}
+
+const RangedLayout::Placed* RangedLayout::placedOf(const Break* brk) const {
+  const size_t mask = breakSlots_.size() - 1;
+  for (size_t i = breakSlot(brk);; i = (i + 1) & mask) {
+    if (breakSlots_[i] < 0) return nullptr;
+    const auto& [key, placed] = forcedBreaks_[static_cast<size_t>(breakSlots_[i])];
+    if (key == brk) return &placed;
   }
 }
 
 int RangedLayout::placeOf(const Break* brk) const {
-  auto it = std::ranges::lower_bound(breakPlaces_, brk->id, {}, &std::pair<UniqueId, int>::first);
-  return it == breakPlaces_.end() || it->first != brk->id ? -1 : it->second;
+  const Placed* placed = placedOf(brk);
+  return placed ? placed->place : -1;
+}
+
+bool RangedLayout::holdsForcedBreak(const Doc* doc) {
+  if (!doc->isLevel()) return false;
+  // The first forced break ends the walk: most levels that hold one hold
+  // it early (a body's first statement).
+  for (const Doc* inner : static_cast<const Level*>(doc)->getDocs()) {
+    if (inner->isBreak() ? static_cast<const Break*>(inner)->fillMode() == FillMode::FORCED : holdsForcedBreak(inner)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+SplitsBreaks::Split RangedLayout::measured(std::span<Doc* const> docs, Break* before, int maxWidth) const {
+  // A split that holds a forced break is infinitely wide (widths are whole
+  // numbers or +infinity, summed), which is all Level::computeBreakAndSplit
+  // reads of it then: Level::fitColumn looks no further than an infinite
+  // width. Only the splits laid out are measured, as Level::splitByBreaks
+  // measures them.
+  if (maxWidth < kExactWidthLimit && std::ranges::any_of(docs, [](Doc* doc) { return holdsForcedBreak(doc); })) {
+    return SplitsBreaks::Split{docs, before, kInfiniteWidth, false};
+  }
+  float width = 0.0f;
+  bool byWidth = true;
+  for (Doc* doc : docs) {
+    float w = doc->getWidth();
+    width += w;
+    byWidth = byWidth && (doc->isLevel() ? static_cast<const Level*>(doc)->fitsByWidth() : w >= 0.0f);
+  }
+  return SplitsBreaks::Split{docs, before, width, byWidth};
+}
+
+bool RangedLayout::splitHasRoom(std::span<Doc* const> docs, int maxWidth, int column) const {
+  if (maxWidth < kExactWidthLimit) {
+    float sum = 0.0f;
+    if (addWidthsWithRoom(docs, maxWidth, column, sum)) return hasRoom(maxWidth, column, sum);
+    if (std::isinf(sum) || sum < kExactWidthLimit) return false;
+  }
+  return hasRoom(maxWidth, column, Level::getWidth(docs));
 }
 
 State RangedLayout::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                   ExplorationNode& explorationNode) {
   guards_.clear();
   skipped_.clear();
+  holders_.clear();
   return layOutLevel(root_, commentsHelper, maxWidth, state, explorationNode);
 }
 
@@ -165,7 +326,12 @@ State RangedLayout::layOutLevel(Level& level, CommentsHelper& commentsHelper, in
                                 ExplorationNode& explorationNode) {
   // Level::computeBreaks, down to the normal breaking of a level that breaks
   // this level; everything else is laid out as it always is.
-  std::optional<int> oneLine = level.tryToFitOnOneLine(maxWidth, state, level.getDocs());
+  // A level that holds a forced break is infinitely wide: it cannot fit,
+  // which is found without its width.
+  std::optional<int> oneLine;
+  if (maxWidth >= kExactWidthLimit || !holdsForcedBreak(&level)) {
+    oneLine = level.tryToFitOnOneLine(maxWidth, state, level.getDocs());
+  }
   if (oneLine && !level.hasCommentByFirstWord()) return state.withOneLineLevel(&level, *oneLine);
   if (oneLine || level.getBreakBehaviour().kind() != BreakBehaviour::Kind::BREAK_THIS_LEVEL ||
       !explorationNode.sink().recordsNothing()) {
@@ -183,14 +349,28 @@ State RangedLayout::layOutLevel(Level& level, CommentsHelper& commentsHelper, in
 
 State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                  ExplorationNode& explorationNode) {
-  // Level::computeBroken.
-  const SplitsBreaks& sb = level.splitsBreaks();
-  State s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
-  for (size_t i = 0; i < sb.splits.size(); ++i) {
-    const SplitsBreaks::Split& split = sb.splits[i];
+  // Level::computeBroken, over the level's splits as Level::splitByBreaks
+  // cuts them, each measured only when it is laid out.
+  std::vector<Split> splits;
+  size_t start = 0;
+  Break* before = nullptr;
+  const std::span<Doc* const> docs = level.getDocs();
+  for (size_t i = 0; i < docs.size(); ++i) {
+    if (!docs[i]->isBreak()) continue;
+    splits.push_back({docs.subspan(start, i - start), before});
+    before = static_cast<Break*>(docs[i]);
+    start = i + 1;
+  }
+  splits.push_back({docs.subspan(start), before});
+  path_.emplace_back(&level, false);
+  State s = splits.size() == 1 ? state : state.withBrokenLevel();
+  for (size_t i = 0; i < splits.size(); ++i) {
+    const Split& split = splits[i];
+    Range range;
     Range guard;
-    if (!mayLeaveOut(sb, i, guard)) {
-      s = level.computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode, this);
+    if (!mayLeaveOut(splits, i, range, guard)) {
+      s = level.computeBreakAndSplit(commentsHelper, maxWidth, s, measured(split.docs, split.before, maxWidth),
+                                     explorationNode, this);
       continue;
     }
     // Level::computeBreakAndSplit without the split's docs: a forced break
@@ -199,10 +379,17 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
     // changes. The column left here is never read.
     s = split.before->computeBreaks(s, true);
     if (s.mustBreak()) s = std::move(s).withMustBreak(false);
-    if (!hasRoom(maxWidth, s.column(), split.width)) s = std::move(s).withMustBreak(true);
+    if (!splitHasRoom(split.docs, maxWidth, s.column())) s = std::move(s).withMustBreak(true);
     guards_.push_back(guard);
-    skipped_.push_back({&level, i, rangeOf(split.docs)});
+    skipped_.push_back({&level, i, range});
+    // The levels from the root to this one hold a split left out: the
+    // writer walks them split by split.
+    for (size_t d = path_.size(); d-- > 0 && !path_[d].second;) {
+      path_[d].second = true;
+      holders_.push_back(path_[d].first);
+    }
   }
+  path_.pop_back();
   return s;
 }
 
@@ -225,12 +412,17 @@ State RangedLayout::layOutSplit(CommentsHelper& commentsHelper, int maxWidth, st
   return state;
 }
 
-bool RangedLayout::mayLeaveOut(const SplitsBreaks& sb, size_t i, Range& guard) const {
-  if (i == 0 || i + 1 >= sb.splits.size()) return false;
-  const SplitsBreaks::Split& split = sb.splits[i];
-  const Break* after = sb.splits[i + 1].before;
+bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range& range, Range& guard) const {
+  if (i == 0 || i + 1 >= splits.size()) return false;
+  const Split& split = splits[i];
+  const Break* after = splits[i + 1].before;
   if (split.before->fillMode() != FillMode::FORCED || after->fillMode() != FillMode::FORCED) return false;
-  Range range = rangeOf(split.docs);
+  // A break at two places has no place, nor a split before it of its own.
+  const int from = placeOf(split.before);
+  const Placed* placed = placedOf(after);
+  const int to = placed ? placed->place : -1;
+  if (from < 0 || to < 0) return false;
+  range = placed->before;
   // A split without a tok might write nothing.
   if (range.isEmpty()) return false;
   // The lines next to a kept line hold the toks next to a kept tok; the
@@ -239,9 +431,7 @@ bool RangedLayout::mayLeaveOut(const SplitsBreaks& sb, size_t i, Range& guard) c
   if (kept_.intersects(guard)) return false;
   // A tag whose span holds neither break lies wholly inside the split or
   // wholly outside it.
-  const int from = placeOf(split.before);
-  const int to = placeOf(after);
-  if (from < 0 || to < 0 || linkedAt_[from] || linkedAt_[to]) return false;
+  if (linkedAt_[from] || linkedAt_[to]) return false;
   // The tags inside may ask for blank lines only inside the split or at
   // its ends, lines that no kept line touches.
   const int lo = range.lowerEndpoint();
@@ -256,6 +446,7 @@ bool RangedLayout::mayLeaveOut(const SplitsBreaks& sb, size_t i, Range& guard) c
 
 void RangedLayout::write(const State& state, Output& output) {
   writeCursor_ = 0;
+  std::ranges::sort(holders_);
   writeDoc(&root_, state, output);
 }
 
@@ -263,26 +454,34 @@ void RangedLayout::writeDoc(Doc* doc, const State& state, Output& output) {
   // Level::write, but for the levels that hold a split left out (broken
   // here, so none is on one line). A level not on one line writes its docs
   // in order, as the splits and breaks below do, so only the splits left
-  // out are written otherwise, whatever level is taken for theirs.
-  if (!doc->isLevel() || writeCursor_ == skipped_.size() || !doc->range().encloses(skipped_[writeCursor_].range) ||
+  // out are written otherwise.
+  if (!doc->isLevel() || writeCursor_ == skipped_.size() ||
+      !std::ranges::binary_search(holders_, static_cast<const Level*>(doc)) ||
       state.isOneLine(static_cast<const Level*>(doc))) {
     doc->write(state, output);
     return;
   }
   auto* level = static_cast<Level*>(doc);
-  const SplitsBreaks& sb = level->splitsBreaks();
-  for (size_t i = 0; i < sb.splits.size(); ++i) {
-    const SplitsBreaks::Split& split = sb.splits[i];
-    if (split.before) split.before->write(state, output);
-    if (writeCursor_ < skipped_.size() && skipped_[writeCursor_].level == level && skipped_[writeCursor_].split == i) {
+  // Split by split, as Level::splitByBreaks cuts them: split i follows the
+  // level's i-th break.
+  size_t i = 0;
+  bool leftOut = false;
+  for (Doc* inner : level->getDocs()) {
+    if (!inner->isBreak()) {
+      if (!leftOut) writeDoc(inner, state, output);
+      continue;
+    }
+    inner->write(state, output);
+    ++i;
+    leftOut =
+        writeCursor_ < skipped_.size() && skipped_[writeCursor_].level == level && skipped_[writeCursor_].split == i;
+    if (leftOut) {
       // One line for the toks of the split: the writer records them there
       // and moves past their input lines and blank-line wishes.
       const Range& range = skipped_[writeCursor_++].range;
       output.append(state, u"-", Range::closedOpen(range.lowerEndpoint(), range.lowerEndpoint() + 1));
       output.append(state, u"-", Range::closedOpen(range.upperEndpoint() - 1, range.upperEndpoint()));
-      continue;
     }
-    for (Doc* inner : split.docs) writeDoc(inner, state, output);
   }
 }
 

@@ -21,12 +21,19 @@
 // the blank lines next to it may differ from a full layout's, but they
 // touch no kept line.
 //
+// The splits left out are never measured: their ranges come from the walk
+// that finds the links, a level that holds a forced break is known to be
+// infinitely wide without summing it, and a split's room is summed only as
+// far as it has some.
+//
 // Why only the path of normally broken levels from the root: a strategy
 // compares the line counts of its attempts, which a left-out split would
 // change, and is never on that path. Line counts elsewhere only move by the
 // same amount in every state, and nothing else reads them.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -35,8 +42,10 @@
 #include "base/HasUniqueId.h"
 #include "base/Range.h"
 #include "base/RangeSet.h"
+#include "layout/doc/Level.h"
 #include "layout/doc/Obs.h"
 #include "layout/doc/State.h"
+#include "layout/io/InputOutput.h"
 #include "layout/ops/InputMetadata.h"
 
 namespace zd {
@@ -82,33 +91,100 @@ class RangedLayout {
     size_t split;
     Range range;
   };
+  // A split of a level laid out here, not yet measured.
+  struct Split {
+    std::span<Doc* const> docs;
+    Break* before;
+  };
+  // The range of a level's docs, or of a split's, as Level::range() finds
+  // it.
+  struct Extent {
+    int lower = INT_MAX;
+    int upper = INT_MIN;
+    void add(int lo, int hi) {
+      lower = std::min(lower, lo);
+      upper = std::max(upper, hi);
+    }
+    void add(const Extent& other) { add(other.lower, other.upper); }
+    Range range() const { return lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE; }
+  };
+  // A forced break's place, and the range of the split before it in its
+  // level.
+  struct Placed {
+    int place;
+    Range before;
+  };
 
   State layOutLevel(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
                     ExplorationNode& explorationNode);
   State layOutBroken(Level& level, CommentsHelper& commentsHelper, int maxWidth, const State& state,
                      ExplorationNode& explorationNode);
-  // Whether split i of the level's splits may be left out; its guard is
-  // set when it may.
-  bool mayLeaveOut(const SplitsBreaks& splits, size_t i, Range& guard) const;
+  // Whether split i of the level's splits may be left out; its range and
+  // guard are set when it may.
+  bool mayLeaveOut(const std::vector<Split>& splits, size_t i, Range& range, Range& guard) const;
+  // Whether the doc is a level that holds a forced break.
+  static bool holdsForcedBreak(const Doc* doc);
+  // A forced break's place and split, null for another break.
+  const Placed* placedOf(const Break* brk) const;
+  size_t breakSlot(const Break* brk) const;
+  // The split as Level::splitByBreaks makes it, for the search to lay out.
+  SplitsBreaks::Split measured(std::span<Doc* const> docs, Break* before, int maxWidth) const;
+  // hasRoom(maxWidth, column, w) for w the width Level::splitByBreaks
+  // finds for the docs, measuring no further than needed.
+  bool splitHasRoom(std::span<Doc* const> docs, int maxWidth, int column) const;
   void writeDoc(Doc* doc, const State& state, Output& output);
   // Records the places where each tag is set or read inside the level,
-  // and its marker comments, in document order.
-  void markLinks(const Level& level);
+  // and its marker comments, in document order, and the forced breaks with
+  // the ranges of the splits before them. Returns the level's extent.
+  Extent markLinks(const Level& level);
   // The place of a doc: twice the number of breaks before it, and one more
   // for a break itself. The docs of a split between the breaks of places
   // p and q lie strictly between them; those before and after it, at p and
   // below, at q and above. -1 for a break at no place or at two.
   int placeOf(const Break* brk) const;
 
+  // A map from docs or tags to small values, sized once for a known number
+  // of keys: open addressing over one array. The links of a layout are
+  // found for thousands of breaks and tags per call, which sorting them, or
+  // a map of a node per key, made a fifth of the layout's set-up.
+  template <typename V>
+  class PointerMap {
+   public:
+    // Room for count keys (at most half the slots used).
+    void reset(size_t count);
+    // The key's value, made from init when the key is new (added tells).
+    V& findOrAdd(const void* key, const V& init, bool& added);
+    V* find(const void* key);
+    const V* find(const void* key) const { return const_cast<PointerMap*>(this)->find(key); }
+    template <typename F>
+    void forEach(F&& f) const {
+      for (const Slot& slot : slots_) {
+        if (slot.key) f(slot.value);
+      }
+    }
+
+   private:
+    struct Slot {
+      const void* key = nullptr;
+      V value{};
+    };
+    size_t first(const void* key) const;
+    std::vector<Slot> slots_;
+    int shift_ = 64;
+  };
+
   Level& root_;
   RangeSet kept_;
-  // The breaks' ids and places, by id.
-  std::vector<std::pair<UniqueId, int>> breakPlaces_;
+  // Each forced break, its place (-1 for a break at two places) and the
+  // range of the split before it; the slots of a table of their indexes.
+  std::vector<std::pair<const Break*, Placed>> forcedBreaks_;
+  std::vector<int32_t> breakSlots_;
+  int breakShift_ = 64;
   int breakCount_ = 0;
   // Each place where a tag is set or read, while the links are marked.
   std::vector<std::pair<const BreakTag*, int>> touches_;
   // Whether some tag's span holds place p.
-  std::vector<bool> linkedAt_;
+  std::vector<uint8_t> linkedAt_;
   // The tags with conditional blank lines, by the lowest place of their
   // span: that place and the lowest and highest tok index of the wishes.
   struct Wished {
@@ -119,10 +195,15 @@ class RangedLayout {
   std::vector<Wished> wished_;
   // Whether some marker comment and one of its literals lie on both sides
   // of the gap before tok g.
-  std::vector<bool> linkedAcross_;
+  std::vector<uint8_t> linkedAcross_;
   std::vector<std::pair<int, int>> markerSpans_;
   std::vector<Range> guards_;
   std::vector<Skipped> skipped_;
+  // The levels being laid out split by split, from the root, each with
+  // whether it is among the holders yet; the levels that hold a split left
+  // out (sorted for the writer).
+  std::vector<std::pair<const Level*, bool>> path_;
+  std::vector<const Level*> holders_;
   size_t writeCursor_ = 0;
 };
 
