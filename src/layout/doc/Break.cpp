@@ -12,17 +12,19 @@
 
 namespace zd::doc {
 
-const StringView* Break::copiedFlat(Arena& arena, StringView flat) {
+const StringView* Break::keptFlat(Arena& arena, StringView flat) {
+  if (flat.empty()) return &kNoFlatText;
+  if (isSpace(flat)) return &kSpaceFlatText;
   char16_t* copy = arena.allocateArray<char16_t>(flat.size());
   std::copy(flat.begin(), flat.end(), copy);
   StringView* view = arena.allocateArray<StringView>(1);
   return new (view) StringView(copy, flat.size());
 }
 
-Break* Break::makeWithIndent(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
-                             const BreakTag* optTag, bool hasColumnLimit) {
+Break* Break::makeFull(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
+                       const BreakTag* optTag, bool hasColumnLimit) {
   if (!plusIndent) throw NullValueError(std::string("plusIndent"));
-  return arena.make<WithIndent>(fillMode, keptFlat(arena, flat), plusIndent, optTag, hasColumnLimit);
+  return arena.make<Full>(fillMode, keptFlat(arena, flat), plusIndent, optTag, hasColumnLimit);
 }
 
 Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, StringView(), Indent::ZERO); }
@@ -47,7 +49,7 @@ void Break::write(const State& state, Output& output) {
     output.append(state, u"\n", EMPTY_RANGE);
     output.indent(breakState.newIndent);
   } else {
-    output.append(state, *flat_, range());
+    output.append(state, flat(), range());
   }
 }
 
@@ -55,7 +57,7 @@ int32_t Break::hashCode() const {
   uint32_t h = 5381;
   auto step = [&h](uint32_t v) { h += (h << 5) + v; };
   step(static_cast<uint32_t>(fillMode()));
-  step(static_cast<uint32_t>(javaHashCode(*flat_)));
+  step(static_cast<uint32_t>(javaHashCode(flat())));
   step(static_cast<uint32_t>(std::hash<const void*>()(plusIndent())));
   step(optTag() ? static_cast<uint32_t>(optTag()->id) : 0);
   step(static_cast<uint32_t>(hasColumnLimit() ? 1231 : 1237));
@@ -63,7 +65,7 @@ int32_t Break::hashCode() const {
 }
 
 String Break::toString() const {
-  return u"Break{fillMode=" + String(name(fillMode())) + u", flat=" + String(*flat_) + u", plusIndent=" +
+  return u"Break{fillMode=" + String(name(fillMode())) + u", flat=" + String(flat()) + u", plusIndent=" +
          plusIndent()->toString() + u", optTag=" +
          (optTag() ? u"Optional[" + optTag()->toString() + u"]" : String(u"Optional.empty")) + u", hasColumnLimit=" +
          (hasColumnLimit() ? u"true" : u"false") + u"}";

@@ -9,11 +9,12 @@
 // Made in the task's arena with `Break::make`, `Break::makeForced` or
 // `Break::builder()` ... `.build(arena)` (the builder also sets hasColumnLimit);
 // the flat text is kept in the arena too. A file makes a break for every
-// other token, and most of them have the zero indent and no tag: those are
-// a bare Break, and only the others carry the two (Break::WithIndent), a
-// bit of Doc's own bytes telling which is which. The flat text is nearly
-// always nothing or one space, so a break points at a view of it, shared
-// for those two, rather than holding a view of its own.
+// other token, and most of them have the zero indent, no tag and a flat
+// text of nothing or one space: those are a bare Break, Doc's own bytes
+// telling which of the two texts it writes, and only the others carry
+// their attributes (Break::Full, a bit of the own bytes telling which is
+// which). A full break points at a view of its flat text, shared for the
+// two common ones.
 #pragma once
 
 #include "base/Arena.h"
@@ -34,9 +35,10 @@ class Break : public Doc {
   // Inline: the translator makes a break for every other token.
   static Break* make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag,
                      bool hasColumnLimit) {
-    if (plusIndent == Indent::ZERO && !optTag)
-      return arena.make<Break>(fillMode, keptFlat(arena, flat), hasColumnLimit);
-    return makeWithIndent(arena, fillMode, flat, plusIndent, optTag, hasColumnLimit);
+    if (plusIndent == Indent::ZERO && !optTag && (flat.empty() || isSpace(flat))) {
+      return arena.make<Break>(fillMode, !flat.empty(), hasColumnLimit);
+    }
+    return makeFull(arena, fillMode, flat, plusIndent, optTag, hasColumnLimit);
   }
 
   static Builder builder();
@@ -48,13 +50,13 @@ class Break : public Doc {
   // FORCED, flat "", plusIndent ZERO, no tag.
   static Break* makeForced(Arena& arena);
 
-  // A break with the zero indent and no tag, whose flat text *flat lives as
-  // long as it; made by the factories.
-  Break(FillMode fillMode, const StringView* flat, bool hasColumnLimit)
-      : Break(fillMode, flat, hasColumnLimit, false) {}
+  // A break with the zero indent, no tag and a flat text of one space or
+  // nothing; made by the factories.
+  Break(FillMode fillMode, bool spaceFlat, bool hasColumnLimit)
+      : Break(fillMode, hasColumnLimit, static_cast<uint8_t>(spaceFlat ? kSpaceFlat : 0)) {}
 
   FillMode fillMode() const { return static_cast<FillMode>(ownByte0()); }
-  StringView flat() const { return *flat_; }
+  StringView flat() const;
   const Indent* plusIndent() const;
   // Null when the break has no tag.
   const BreakTag* optTag() const;
@@ -70,7 +72,7 @@ class Break : public Doc {
                       ExplorationNode& observer) final;
   void add(DocBuilder& builder) final;
   void write(const State& state, Output& output) final;
-  void appendFlat(String& out) const final { out += *flat_; }
+  void appendFlat(String& out) const final { out += flat(); }
 
   friend bool operator==(const Break& a, const Break& b) {
     return a.fillMode() == b.fillMode() && a.flat() == b.flat() && a.plusIndent() == b.plusIndent() &&
@@ -83,66 +85,70 @@ class Break : public Doc {
  protected:
   Range computeRange() const final { return EMPTY_RANGE; }
   float computeWidth() const final {
-    return fillMode() == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat_->size());
+    return fillMode() == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat().size());
   }
 
  private:
-  class WithIndent;
+  class Full;
 
   // The bits of Doc's second own byte; the fill mode is the first.
   static constexpr uint8_t kHasColumnLimit = 1;
-  static constexpr uint8_t kWithIndent = 2;
+  // A Full.
+  static constexpr uint8_t kFull = 2;
+  // A bare break whose flat text is one space.
+  static constexpr uint8_t kSpaceFlat = 4;
 
-  // The width is known now; the search asks for it of every break.
-  Break(FillMode fillMode, const StringView* flat, bool hasColumnLimit, bool withIndent)
-      : Doc(OpKind::BREAK, static_cast<uint8_t>(fillMode),
-            (hasColumnLimit ? kHasColumnLimit : 0) | (withIndent ? kWithIndent : 0)),
-        flat_(flat) {
-    fillWidth(Break::computeWidth());
+  // The width is known now; the search asks for it of every break. The
+  // width of a full break is found by its own constructor, which sets its
+  // flat text first.
+  Break(FillMode fillMode, bool hasColumnLimit, uint8_t bits)
+      : Doc(OpKind::BREAK, static_cast<uint8_t>(fillMode), (hasColumnLimit ? kHasColumnLimit : 0) | bits) {
+    if (!isFull()) fillWidth(Break::computeWidth());
   }
 
-  static Break* makeWithIndent(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
-                               const BreakTag* optTag, bool hasColumnLimit);
+  static bool isSpace(StringView flat) { return flat.size() == 1 && flat[0] == u' '; }
+  static Break* makeFull(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
+                         const BreakTag* optTag, bool hasColumnLimit);
 
   // The flat texts that nearly every break has, shared.
-  static constexpr StringView kNoFlat{};
-  static constexpr StringView kSpaceFlat{u" "};
+  static constexpr StringView kNoFlatText{};
+  static constexpr StringView kSpaceFlatText{u" "};
   // A view of the flat text that lives as long as the arena.
-  static const StringView* keptFlat(Arena& arena, StringView flat) {
-    if (flat.empty()) return &kNoFlat;
-    if (flat.size() == 1 && flat[0] == u' ') return &kSpaceFlat;
-    return copiedFlat(arena, flat);
-  }
-  static const StringView* copiedFlat(Arena& arena, StringView flat);
+  static const StringView* keptFlat(Arena& arena, StringView flat);
 
-  bool hasIndent() const { return (ownByte1() & kWithIndent) != 0; }
-
-  const StringView* const flat_;
+  bool isFull() const { return (ownByte1() & kFull) != 0; }
 };
 
-static_assert(sizeof(Break) == 32);
+// A bare break is a doc and nothing more.
+static_assert(sizeof(Break) == 24);
 
-// A break with an indent other than zero or with a tag.
-class Break::WithIndent final : public Break {
+// A break with an indent other than zero, a tag or a flat text other than
+// one space or nothing.
+class Break::Full final : public Break {
  public:
-  WithIndent(FillMode fillMode, const StringView* flat, const Indent* plusIndent, const BreakTag* optTag,
-             bool hasColumnLimit)
-      : Break(fillMode, flat, hasColumnLimit, true), plusIndent_(plusIndent), optTag_(optTag) {}
+  Full(FillMode fillMode, const StringView* flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
+      : Break(fillMode, hasColumnLimit, kFull), flat_(flat), plusIndent_(plusIndent), optTag_(optTag) {
+    fillWidth(Break::computeWidth());
+  }
 
  private:
   friend class Break;
 
+  const StringView* const flat_;
   const Indent* const plusIndent_;
   const BreakTag* const optTag_;
 };
 
-inline const Indent* Break::plusIndent() const {
-  return hasIndent() ? static_cast<const WithIndent*>(this)->plusIndent_ : Indent::ZERO;
+inline StringView Break::flat() const {
+  if (isFull()) return *static_cast<const Full*>(this)->flat_;
+  return (ownByte1() & kSpaceFlat) != 0 ? kSpaceFlatText : kNoFlatText;
 }
 
-inline const BreakTag* Break::optTag() const {
-  return hasIndent() ? static_cast<const WithIndent*>(this)->optTag_ : nullptr;
+inline const Indent* Break::plusIndent() const {
+  return isFull() ? static_cast<const Full*>(this)->plusIndent_ : Indent::ZERO;
 }
+
+inline const BreakTag* Break::optTag() const { return isFull() ? static_cast<const Full*>(this)->optTag_ : nullptr; }
 
 class Break::Builder {
  public:
