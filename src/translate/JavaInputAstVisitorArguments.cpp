@@ -28,8 +28,7 @@ void JavaInputAstVisitor::addArguments(List<ExpressionTree> arguments, const Ind
                    .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(false))
                    .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER)
                    .isSimple(arguments.size() < 2)
-                   .debugName(u"addArguments")
-                   .build(builder.arena()));
+                   .debugName(u"addArguments"));
   token(u"(");
   if (!arguments.empty()) {
     if (arguments.size() % 2 == 0 && argumentsAreTabular(arguments) == 2) {
@@ -75,8 +74,7 @@ void JavaInputAstVisitor::argList(List<ExpressionTree> arguments) {
                    .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
                    .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER)
                    .isSimple(arguments.size() < 2)
-                   .debugName(u"argList")
-                   .build(builder.arena()));
+                   .debugName(u"argList"));
   doc::FillMode fillMode = hasOnlyShortItems(arguments) ? doc::FillMode::INDEPENDENT : doc::FillMode::UNIFIED;
   bool first = true;
   for (ExpressionTree* argument : arguments) {

@@ -127,8 +127,7 @@ void JavaInputAstVisitor::visitDot(ExpressionTree* node0) {
                                      : LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER)
                        .complexity(Complexity::COMPLEX)
                        .debugName(u"visitDot")
-                       .columnLimitBeforeLastBreak(80)
-                       .build(builder.arena()));
+                       .columnLimitBeforeLastBreak(80));
       scan(base);
       if (!textBlock) builder.breakOp();
       needDot = true;
@@ -205,8 +204,7 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
                    .partialInlineability(PartialInlineability::IF_FIRST_LEVEL_FITS)
                    .complexity(trailingDereferences ? Complexity::COMPLEX : Complexity::SIMPLE)
                    .debugName(u"visitDotWithPrefix")
-                   .columnLimitBeforeLastBreak(80)
-                   .build(builder.arena()));
+                   .columnLimitBeforeLastBreak(80));
   char16_t name[32];
   for (size_t i = 0; i < prefixes.size(); i++) builder.open(prefixName(name, static_cast<int>(i)), ZERO);
 
@@ -259,8 +257,7 @@ void JavaInputAstVisitor::visitRegularDot(std::span<ExpressionTree* const> items
             .breakabilityIfLastLevel(LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER)
             .complexity(trailingDereferences ? Complexity::COMPLEX : Complexity::SIMPLE)
             .debugName(u"visitRegularDot")
-            .columnLimitBeforeLastBreak(80)
-            .build(builder.arena()));
+            .columnLimitBeforeLastBreak(80));
   }
   // Don't break after a first item shorter than the continuation indent.
   int minLength = indentMultiplier * 4;
@@ -325,8 +322,7 @@ void JavaInputAstVisitor::dotExpressionArgsAndParen(ExpressionTree* expression, 
                      .plusIndent(tyargIndent)
                      .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
                      .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER)
-                     .debugName(u"dotExpressionArgsAndParen")
-                     .build(builder.arena()));
+                     .debugName(u"dotExpressionArgsAndParen"));
     addArguments(invocation->getArguments(), indent);
     builder.close();
   }

@@ -67,8 +67,7 @@ void JavaInputAstVisitor::visitMemberReference(MemberReferenceTree* node) {
                    .plusIndent(plusFour)
                    .breakBehaviour(BreakBehaviour::inlineSuffix())
                    .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER)
-                   .debugName(u"methodReference")
-                   .build(builder.arena()));
+                   .debugName(u"methodReference"));
   scan(node->getQualifierExpression());
   builder.open(ZERO);
   builder.breakOp();
@@ -97,8 +96,7 @@ void JavaInputAstVisitor::visitNewClass(NewClassTree* node) {
                    .breakabilityIfLastLevel(
                        body != nullptr ? LastLevelBreakability::ACCEPT_INLINE_CHAIN
                                        : LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER)
-                   .debugName(u"visitNewClass")
-                   .build(builder.arena()));
+                   .debugName(u"visitNewClass"));
   if (node->getEnclosingExpression() != nullptr) {
     scan(node->getEnclosingExpression());
     builder.breakOp();

@@ -105,10 +105,8 @@ namespace {
 void assignment(JavaInputAstVisitor& visitor, OpsBuilder& builder, const Indent* plusFour, ExpressionTree* node,
                 ExpressionTree* variable, ExpressionTree* expression) {
   visitor.sync(node);
-  builder.open(OpenOp::builder()
-                   .plusIndent(plusFour)
-                   .breakBehaviour(BreakBehaviour::breakOnlyIfInnerLevelsThenFitOnOneLine(false))
-                   .build(builder.arena()));
+  builder.open(OpenOp::builder().plusIndent(plusFour).breakBehaviour(
+      BreakBehaviour::breakOnlyIfInnerLevelsThenFitOnOneLine(false)));
   visitor.scan(variable);
   builder.space();
   visitor.splitToken(Trees::operatorName(node));
@@ -204,8 +202,7 @@ void JavaInputAstVisitor::visitTypeCast(TypeCastTree* node) {
                    .plusIndent(plusFour)
                    .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
                    .breakabilityIfLastLevel(LastLevelBreakability::ACCEPT_INLINE_CHAIN)
-                   .partialInlineability(PartialInlineability::IF_FIRST_LEVEL_FITS)
-                   .build(builder.arena()));
+                   .partialInlineability(PartialInlineability::IF_FIRST_LEVEL_FITS));
   token(u"(");
   scan(node->getType());
   token(u")");

@@ -392,8 +392,7 @@ bool JavaInputAstVisitor::visitSingleMemberAnnotation(AnnotationTree* node) {
   builder.open(OpenOp::builder()
                    .plusIndent(isArrayInitializer ? static_cast<const Indent*>(ZERO) : plusFour)
                    .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
-                   .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER)
-                   .build(builder.arena()));
+                   .breakabilityIfLastLevel(LastLevelBreakability::CHECK_INNER));
   token(u"@");
   scan(node->getAnnotationType());
   token(u"(");
@@ -407,11 +406,11 @@ bool JavaInputAstVisitor::visitSingleMemberAnnotation(AnnotationTree* node) {
 void JavaInputAstVisitor::visitAnnotationArgument(AssignmentTree* node) {
   bool isArrayInitializer = isArrayValue(node->getExpression());
   sync(node);
-  builder.open(OpenOp::builder()
-                   .plusIndent(isArrayInitializer ? static_cast<const Indent*>(ZERO) : plusFour)
-                   .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
-                   .breakabilityIfLastLevel(LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER)
-                   .build(builder.arena()));
+  builder.open(
+      OpenOp::builder()
+          .plusIndent(isArrayInitializer ? static_cast<const Indent*>(ZERO) : plusFour)
+          .breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true))
+          .breakabilityIfLastLevel(LastLevelBreakability::ACCEPT_INLINE_CHAIN_IF_SIMPLE_OTHERWISE_CHECK_INNER));
   scan(node->getVariable());
   builder.space();
   token(u"=");

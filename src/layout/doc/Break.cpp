@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 
 #include "base/Errors.h"
 #include "layout/doc/DocBuilder.h"
@@ -11,46 +12,28 @@
 
 namespace zd::doc {
 
-namespace {
-
-// The flat text kept for the arena's lifetime; the common ones, nothing and
-// one space, are shared.
-StringView inArena(Arena& arena, StringView flat) {
-  if (flat.empty()) return StringView();
-  if (flat == u" ") return u" ";
+const StringView* Break::keptFlat(Arena& arena, StringView flat) {
+  if (flat.empty()) return &kNoFlatText;
+  if (isSpace(flat)) return &kSpaceFlatText;
   char16_t* copy = arena.allocateArray<char16_t>(flat.size());
   std::copy(flat.begin(), flat.end(), copy);
-  return StringView(copy, flat.size());
+  StringView* view = arena.allocateArray<StringView>(1);
+  return new (view) StringView(copy, flat.size());
 }
 
-}  // namespace
-
-Break::Break(FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag, bool hasColumnLimit)
-    : Doc(OpKind::BREAK, static_cast<uint8_t>(fillMode), hasColumnLimit ? 1 : 0),
-      flat_(flat),
-      plusIndent_(plusIndent),
-      optTag_(optTag) {
-  if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
-  // Known now; the search asks for it of every break.
-  fillWidth(Break::computeWidth());
-}
-
-Break* Break::make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag) {
-  // What the builder would build, without its copies: the translator makes a break for every other token.
-  return arena.make<Break>(fillMode, inArena(arena, flat), plusIndent, optTag, false);
+Break* Break::makeFull(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
+                       const BreakTag* optTag, bool hasColumnLimit) {
+  if (!plusIndent) throw NullValueError(std::string("plusIndent"));
+  return arena.make<Full>(fillMode, keptFlat(arena, flat), plusIndent, optTag, hasColumnLimit);
 }
 
 Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, StringView(), Indent::ZERO); }
 
-float Break::computeWidth() const {
-  return fillMode() == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat_.size());
-}
-
 State Break::computeBreaks(const State& state, bool broken) const {
   // breakTaken gives a copy of the state when the tag already says so: one
   // copy fewer then.
-  if (optTag_ && state.wasBreakTaken(optTag_) != broken)
-    return state.breakTaken(optTag_, broken).withBreak(*this, broken);
+  const BreakTag* tag = optTag();
+  if (tag && state.wasBreakTaken(tag) != broken) return state.breakTaken(tag, broken).withBreak(*this, broken);
   return state.withBreak(*this, broken);
 }
 
@@ -66,7 +49,7 @@ void Break::write(const State& state, Output& output) {
     output.append(state, u"\n", EMPTY_RANGE);
     output.indent(breakState.newIndent);
   } else {
-    output.append(state, flat_, range());
+    output.append(state, flat(), range());
   }
 }
 
@@ -74,17 +57,17 @@ int32_t Break::hashCode() const {
   uint32_t h = 5381;
   auto step = [&h](uint32_t v) { h += (h << 5) + v; };
   step(static_cast<uint32_t>(fillMode()));
-  step(static_cast<uint32_t>(javaHashCode(flat_)));
-  step(static_cast<uint32_t>(std::hash<const void*>()(plusIndent_)));
-  step(optTag_ ? static_cast<uint32_t>(optTag_->id) : 0);
+  step(static_cast<uint32_t>(javaHashCode(flat())));
+  step(static_cast<uint32_t>(std::hash<const void*>()(plusIndent())));
+  step(optTag() ? static_cast<uint32_t>(optTag()->id) : 0);
   step(static_cast<uint32_t>(hasColumnLimit() ? 1231 : 1237));
   return static_cast<int32_t>(h);
 }
 
 String Break::toString() const {
-  return u"Break{fillMode=" + String(name(fillMode())) + u", flat=" + String(flat_) + u", plusIndent=" +
-         plusIndent_->toString() + u", optTag=" +
-         (optTag_ ? u"Optional[" + optTag_->toString() + u"]" : String(u"Optional.empty")) + u", hasColumnLimit=" +
+  return u"Break{fillMode=" + String(name(fillMode())) + u", flat=" + String(flat()) + u", plusIndent=" +
+         plusIndent()->toString() + u", optTag=" +
+         (optTag() ? u"Optional[" + optTag()->toString() + u"]" : String(u"Optional.empty")) + u", hasColumnLimit=" +
          (hasColumnLimit() ? u"true" : u"false") + u"}";
 }
 
@@ -123,7 +106,7 @@ Break* Break::Builder::build(Arena& arena) const {
     throw IllegalStateError(u"Cannot build Break, some of required attributes are not set [" + join(missing, u", ") +
                             u"]");
   }
-  return arena.make<Break>(*fillMode_, inArena(arena, *flat_), plusIndent_, optTag_, hasColumnLimit_);
+  return Break::make(arena, *fillMode_, *flat_, plusIndent_, optTag_, hasColumnLimit_);
 }
 
 }  // namespace zd::doc

@@ -46,12 +46,13 @@ struct DocWidthCache {
 };
 
 // Two bytes for a kind's own one-byte fields (a token's real-or-imaginary,
-// a break's fill mode and column-limit flag, a comment's two flags): like
-// the width, a base of its own, so that they fill the rest of the word of
-// the op's kind rather than start a word after the id. Set once, when the
-// doc is made.
+// a break's fill mode and column-limit flag, a comment's two flags, a
+// level's cached flags): like the width, a base of its own, so that they
+// fill the rest of the word of the op's kind rather than start a word after
+// the id. A leaf sets them once, when it is made; a level fills its own as
+// it caches what it finds, hence mutable.
 struct DocOwnBytes {
-  uint8_t ownBytes_[2] = {0, 0};
+  mutable uint8_t ownBytes_[2] = {0, 0};
 };
 
 class Doc : public Op, private DocOwnBytes, private DocWidthCache, public HasUniqueId {
@@ -100,6 +101,9 @@ class Doc : public Op, private DocOwnBytes, private DocWidthCache, public HasUni
   // The two bytes given to the constructor.
   uint8_t ownByte0() const { return ownBytes_[0]; }
   uint8_t ownByte1() const { return ownBytes_[1]; }
+  // For a doc that caches in its own bytes (a level).
+  void setOwnByte0(uint8_t value) const { ownBytes_[0] = value; }
+  void setOwnByte1(uint8_t value) const { ownBytes_[1] = value; }
 
   // For docs whose width is known when they are made.
   void fillWidth(float width) { cachedWidth_ = width; }

@@ -28,10 +28,18 @@ class DocList {
     capacity_ = static_cast<uint32_t>(n);
   }
 
-  void push_back(Arena& arena, Doc* doc) {
-    if (size_ == capacity_) grow(arena);
-    data_[size_++] = doc;
+  // Whether the next doc needs a larger block.
+  bool full() const { return size_ == capacity_; }
+  // Moves the docs to a block twice as large.
+  void grow(Arena& arena) {
+    size_t capacity = std::max<size_t>(4, 2 * static_cast<size_t>(capacity_));
+    Doc** grown = arena.allocateArray<Doc*>(capacity);
+    std::copy(data_, data_ + size_, grown);
+    data_ = grown;
+    capacity_ = static_cast<uint32_t>(capacity);
   }
+  // Appends a doc; only when the list is not full.
+  void append(Doc* doc) { data_[size_++] = doc; }
 
   Doc* const* data() const { return data_; }
   size_t size() const { return size_; }
@@ -42,14 +50,6 @@ class DocList {
   Doc* const* end() const { return data_ + size_; }
 
  private:
-  void grow(Arena& arena) {
-    size_t capacity = std::max<size_t>(4, 2 * static_cast<size_t>(capacity_));
-    Doc** grown = arena.allocateArray<Doc*>(capacity);
-    std::copy(data_, data_ + size_, grown);
-    data_ = grown;
-    capacity_ = static_cast<uint32_t>(capacity);
-  }
-
   Doc** data_ = nullptr;
   uint32_t size_ = 0;
   uint32_t capacity_ = 0;

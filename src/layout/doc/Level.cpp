@@ -55,24 +55,36 @@ String SplitsBreaks::toString() const {
   return s + u"]]";
 }
 
-Level::Level(Arena& arena, const OpenOp* openOp) : Doc(OpKind::LEVEL), arena_(&arena), openOp_(openOp) {
+Level::Level(Arena& arena, const OpenOp* openOp) : Doc(OpKind::LEVEL), home_{&arena}, openOp_(openOp) {
   if (!openOp_) throw NullValueError(std::string("openOp"));
 }
 
 Level::SearchCaches& Level::caches() const {
-  if (!caches_) caches_ = arena_->make<SearchCaches>();
-  return *caches_;
+  if (!hasCaches()) {
+    Arena& arena = *home_.arena;
+    home_.caches = arena.make<SearchCaches>(arena);
+    setOwnByte1(1);
+  }
+  return *home_.caches;
 }
 
 Level::Memos& Level::memos() {
   SearchCaches& c = caches();
-  if (!c.memos) c.memos = arena_->make<Memos>();
+  if (!c.memos) c.memos = c.arena->make<Memos>();
   return *c.memos;
 }
 
 int Level::getMaxDepth() const {
-  if (maxDepth_ == -1) maxDepth_ = computeMaxDepth(getDocs());
-  return maxDepth_;
+  SearchCaches& c = caches();
+  if (c.maxDepth == -1) c.maxDepth = computeMaxDepth(getDocs());
+  return c.maxDepth;
+}
+
+int Level::innerMaxDepth() const {
+  // Each level is walked once by the nearest level above it that keeps
+  // its depth, so the walks stay linear in the size of the tree.
+  if (hasCaches()) return getMaxDepth();
+  return computeMaxDepth(getDocs());
 }
 
 int Level::computeMaxDepth(std::span<Doc* const> docs) {
@@ -80,7 +92,7 @@ int Level::computeMaxDepth(std::span<Doc* const> docs) {
   bool hasBreak = false;
   for (Doc* doc : docs) {
     if (doc->isLevel()) {
-      max = std::max(max, static_cast<Level*>(doc)->getMaxDepth());
+      max = std::max(max, static_cast<Level*>(doc)->innerMaxDepth());
     } else if (doc->isBreak()) {
       hasBreak = true;
     }
@@ -147,8 +159,8 @@ float Level::computeWidth() const {
       case OpKind::LEVEL: {
         // Its getWidth above found its own flags.
         auto* level = static_cast<const Level*>(doc);
-        byWidth = byWidth && level->fitsByWidth_;
-        commentByFirstWord = commentByFirstWord || level->hasCommentByFirstWord_;
+        byWidth = byWidth && (level->ownByte0() & kFitsByWidth) != 0;
+        commentByFirstWord = commentByFirstWord || (level->ownByte0() & kHasCommentByFirstWord) != 0;
         break;
       }
       case OpKind::BREAK:
@@ -167,8 +179,7 @@ float Level::computeWidth() const {
     lower = std::min(lower, lo);
     upper = std::max(upper, hi);
   }
-  fitsByWidth_ = byWidth;
-  hasCommentByFirstWord_ = commentByFirstWord;
+  setOwnByte0((byWidth ? kFitsByWidth : 0) | (commentByFirstWord ? kHasCommentByFirstWord : 0));
   // Every doc's range is closed-open, so the union of the non-empty ones
   // runs from the lowest lower to the highest upper endpoint.
   Range range = lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
@@ -179,7 +190,7 @@ float Level::computeWidth() const {
 
 bool Level::fitsByWidth() const {
   getWidth();
-  return fitsByWidth_;
+  return (ownByte0() & kFitsByWidth) != 0;
 }
 
 float Level::getWidth(std::span<Doc* const> docs) {
@@ -225,7 +236,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
 
 const SplitsBreaks& Level::splitsBreaks() const {
   SearchCaches& c = caches();
-  if (!c.splitsBreaks) c.splitsBreaks = splitByBreaks(*arena_, getDocs());
+  if (!c.splitsBreaks) c.splitsBreaks = splitByBreaks(*c.arena, getDocs());
   return *c.splitsBreaks;
 }
 
@@ -235,7 +246,7 @@ std::span<Level* const> Level::getNonEmptyInnerLevels() const {
     auto nonEmpty = [](Doc* doc) {
       return doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY;
     };
-    auto* levels = arena_->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs_, nonEmpty)));
+    auto* levels = c.arena->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs_, nonEmpty)));
     size_t n = 0;
     for (Doc* doc : docs_) {
       if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);
@@ -282,7 +293,7 @@ const EndBound& Level::endBound() const {
 
 bool Level::hasCommentByFirstWord() const {
   getWidth();
-  return hasCommentByFirstWord_;
+  return (ownByte0() & kHasCommentByFirstWord) != 0;
 }
 
 size_t Level::indexOf(const Doc* doc) const {

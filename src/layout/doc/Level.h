@@ -77,7 +77,12 @@ class Level final : public Doc {
   static Level* make(Arena& arena, const OpenOp* openOp) { return arena.make<Level>(arena, openOp); }
 
   // Appends a doc; only the document builder calls it, before the search.
-  void add(Doc* doc) { docs_.push_back(*arena_, doc); }
+  // The arena is looked up only when the list must grow: the builder
+  // places each list at its size.
+  void add(Doc* doc) {
+    if (docs_.full()) docs_.grow(arena());
+    docs_.append(doc);
+  }
   // Makes room for n docs in all, in the arena; only before the first add.
   void reserve(Arena& arena, size_t n) { docs_.reserve(arena, n); }
 
@@ -90,7 +95,8 @@ class Level final : public Doc {
   std::optional<int> getColumnLimitBeforeLastBreak() const { return openOp_->columnLimitBeforeLastBreak(); }
   std::optional<StringView> getDebugName() const { return openOp_->debugName(); }
   Complexity complexity() const { return openOp_->complexity(); }
-  // How deeply breaks nest below this level.
+  // How deeply breaks nest below this level. Kept with the search caches,
+  // which it makes: the search asks this of the levels it breaks.
   int getMaxDepth() const;
 
   // Lays the level out: as one line when it fits, else by its break behaviour.
@@ -170,9 +176,9 @@ class Level final : public Doc {
   void appendFlat(String& out) const override;
 
   // How many attempts the memo holds (for tests).
-  size_t failedAttemptCount() const { return hasMemos() ? caches_->memos->failedAttempts.size() : 0; }
+  size_t failedAttemptCount() const { return hasMemos() ? home_.caches->memos->failedAttempts.size() : 0; }
   // How many layouts this level can replay (for tests).
-  size_t replayableLayoutCount() const { return hasMemos() ? caches_->memos->layoutMemo.storedCount() : 0; }
+  size_t replayableLayoutCount() const { return hasMemos() ? home_.caches->memos->layoutMemo.storedCount() : 0; }
 
  protected:
   Range computeRange() const override;
@@ -192,17 +198,33 @@ class Level final : public Doc {
   // looks into; most levels are laid out on one line and never need it.
   // The memos belong here too: only a level the search breaks remembers,
   // and every level pays for the pointer it keeps to these.
+  // The arena moves here from the level when the caches are made: the
+  // level keeps one or the other.
   struct SearchCaches {
+    explicit SearchCaches(Arena& arena) : arena(&arena) {}
+
+    Arena* const arena;
     std::optional<SplitsBreaks> splitsBreaks;
     std::optional<std::span<Level* const>> nonEmptyInnerLevels;
     std::optional<InnerIds> innerIds;
     std::optional<EndBound> endBound;
     Memos* memos = nullptr;
+    // -1 until found.
+    int maxDepth = -1;
   };
 
+  // The bits of Doc's first own byte: flags found with the width.
+  static constexpr uint8_t kFitsByWidth = 1;
+  static constexpr uint8_t kHasCommentByFirstWord = 2;
+  // Doc's second own byte: whether home_ holds the caches.
+  bool hasCaches() const { return ownByte1() != 0; }
+  Arena& arena() const { return hasCaches() ? *home_.caches->arena : *home_.arena; }
   SearchCaches& caches() const;
   Memos& memos();
-  bool hasMemos() const { return caches_ && caches_->memos; }
+  bool hasMemos() const { return hasCaches() && home_.caches->memos; }
+  // The depth of an inner level: cached when it has its search caches,
+  // else found afresh (the asking level keeps the total).
+  int innerMaxDepth() const;
 
   // tryToFitOnOneLine from a column; knownWidth is the docs' total width when known (NaN otherwise),
   // and byWidth tells that the docs fit exactly when that width has room.
@@ -220,21 +242,24 @@ class Level final : public Doc {
   size_t indexOf(const Doc* doc) const;
 
   // The range, found with the width (computeWidth): the two fill the word
-  // after Doc's.
+  // after Doc's. Whether the level fits by width and holds a comment
+  // measured by its first word, found with them, are bits of Doc's first
+  // own byte.
   mutable int rangeLower_ = 0;
   mutable int rangeUpper_ = 0;
-  // Docs own nothing (Doc.h): everything below is in the arena.
-  Arena* const arena_;
+  // Docs own nothing (Doc.h): everything below is in the arena. The arena
+  // until the search first looks inside the level, then the caches, which
+  // keep it: a file makes a level for every other token or so, and the
+  // search looks into few of them.
+  mutable union {
+    Arena* arena;
+    SearchCaches* caches;
+  } home_;
   // At its size, when the document builder made the level.
   DocList docs_;
   const OpenOp* openOp_;
-  mutable SearchCaches* caches_ = nullptr;
-  mutable int maxDepth_ = -1;
-  // Found with the width.
-  mutable bool fitsByWidth_ = false;
-  mutable bool hasCommentByFirstWord_ = false;
 };
 
-static_assert(sizeof(Level) == 80);
+static_assert(sizeof(Level) == 64);
 
 }  // namespace zd::doc

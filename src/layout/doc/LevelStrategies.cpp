@@ -79,7 +79,7 @@ std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, in
                                               ExplorationNode& explorationNode, bool isSimpleInliningSoFar) {
   if (docs_.empty() || !docs_.back()->isLevel()) return std::nullopt;
   LastLevelAttempt attempt{maxWidth, isSimpleInliningSoFar, state.layoutInputs()};
-  if (hasMemos() && caches_->memos->failedAttempts.contains(attempt)) return std::nullopt;
+  if (hasMemos() && home_.caches->memos->failedAttempts.contains(attempt)) return std::nullopt;
   std::optional<State> r = tryBreakInnerLevel(commentsHelper, maxWidth, state, explorationNode,
                                               static_cast<Level*>(docs_.back()), isSimpleInliningSoFar);
   if (!r) memos().failedAttempts.insert(std::move(attempt));

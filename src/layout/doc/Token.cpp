@@ -7,18 +7,10 @@
 
 namespace zd::doc {
 
-Token::Token(const zd::Token& token, RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
-             const Indent* breakAndIndentTrailingComment)
-    : Doc(OpKind::TOKEN, static_cast<uint8_t>(realOrImaginary)),
-      token_(token),
-      plusIndentCommentsBefore_(plusIndentCommentsBefore),
-      breakAndIndentTrailingComment_(breakAndIndentTrailingComment) {
-  if (!plusIndentCommentsBefore_) throw NullValueError(std::string("plusIndentCommentsBefore"));
-  // Known now; the search asks for it of every token. Worked out here as
-  // computeWidth does, without its call: a token doc is made for every token.
-  StringView text = token_.getTok().getSourceText();
-  bool textBlock = text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
-  fillWidth(textBlock ? 3.0f : static_cast<float>(text.size()));
+Token* Token::makeWithIndents(Arena& arena, const zd::Token& token, RealOrImaginary realOrImaginary,
+                              const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
+  if (!plusIndentCommentsBefore) throw NullValueError(std::string("plusIndentCommentsBefore"));
+  return arena.make<WithIndents>(token, realOrImaginary, plusIndentCommentsBefore, breakAndIndentTrailingComment);
 }
 
 Range Token::computeRange() const {
@@ -45,7 +37,7 @@ void Token::write(const State& state, Output& output) {
 
 String Token::toString() const {
   return u"Token{token=" + token_.toString() + u", realOrImaginary=" + String(name(realOrImaginary())) +
-         u", plusIndentCommentsBefore=" + plusIndentCommentsBefore_->toString() + u"}";
+         u", plusIndentCommentsBefore=" + plusIndentCommentsBefore()->toString() + u"}";
 }
 
 StringView name(Token::RealOrImaginary value) { return value == Token::RealOrImaginary::REAL ? u"REAL" : u"IMAGINARY"; }

@@ -118,9 +118,14 @@ OpenOp::Builder& OpenOp::Builder::isSimple(bool simple) {
   return *this;
 }
 
-OpenOp* OpenOp::Builder::build(Arena& arena) const {
+const Indent* OpenOp::Builder::requiredPlusIndent() const {
   if (!plusIndent_)
     throw IllegalStateError(std::string("Cannot build OpenOp, some of required attributes are not set [plusIndent]"));
+  return plusIndent_;
+}
+
+OpenOp* OpenOp::Builder::build(Arena& arena) const {
+  requiredPlusIndent();
   std::optional<StringView> debugName;
   if (debugName_ && debugNameIsLiteral_) {
     debugName = debugName_;

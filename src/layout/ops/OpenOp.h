@@ -108,8 +108,19 @@ class OpenOp::Builder {
   // [plusIndent]" when plusIndent was not set. Unset attributes take their
   // defaults: breakThisLevel(), ABORT, ALWAYS_PARTIALLY_INLINEABLE, SIMPLE.
   OpenOp* build(Arena& arena) const;
+  // Whether build() would make an op equal to op: a caller that keeps the
+  // ops it built can hand out an equal one again instead of building
+  // another. False when plusIndent was not set (build() then fails).
+  bool builds(const OpenOp& op) const;
+  // A hash of what build() would make that equal ops share, for such a
+  // caller's table: cheaper than the op's hashCode, as it takes a name by
+  // its address (the names are mostly literals).
+  size_t slotHash() const;
 
  private:
+  // plusIndent, or the failure of a build without it.
+  const Indent* requiredPlusIndent() const;
+
   const Indent* plusIndent_ = nullptr;
   std::optional<BreakBehaviour> breakBehaviour_;
   std::optional<LastLevelBreakability> breakabilityIfLastLevel_;
@@ -121,5 +132,40 @@ class OpenOp::Builder {
 };
 
 inline OpenOp::Builder OpenOp::builder() { return Builder(); }
+
+// Inline: the op-stream builder asks these for every open op the translator
+// builds.
+inline bool OpenOp::Builder::builds(const OpenOp& op) const {
+  if (plusIndent_ != op.plusIndent_ || !plusIndent_ ||
+      breakBehaviour_.value_or(BreakBehaviour::breakThisLevel()) != op.breakBehaviour_ ||
+      breakabilityIfLastLevel_.value_or(LastLevelBreakability::ABORT) != op.breakabilityIfLastLevel_ ||
+      partialInlineability_.value_or(PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE) != op.partialInlineability_ ||
+      complexity_.value_or(Complexity::SIMPLE) != op.complexity_ ||
+      columnLimitBeforeLastBreak_ != op.columnLimitBeforeLastBreak()) {
+    return false;
+  }
+  if (!debugName_ || !op.debugNameData_) return !debugName_ && !op.debugNameData_;
+  // The names are most often the same literal.
+  if (debugName_->size() != op.debugNameSize_) return false;
+  return debugName_->data() == op.debugNameData_ || *debugName_ == *op.debugName();
+}
+
+inline size_t OpenOp::Builder::slotHash() const {
+  BreakBehaviour behaviour = breakBehaviour_.value_or(BreakBehaviour::breakThisLevel());
+  size_t small = static_cast<size_t>(behaviour.kind()) | (behaviour.keepIndentWhenInlined() ? 8u : 0u) |
+                 static_cast<size_t>(breakabilityIfLastLevel_.value_or(LastLevelBreakability::ABORT)) << 4 |
+                 static_cast<size_t>(partialInlineability_.value_or(PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE))
+                     << 8 |
+                 static_cast<size_t>(complexity_.value_or(Complexity::SIMPLE)) << 12;
+  size_t name = 0;
+  if (debugName_ && debugNameIsLiteral_) {
+    name = reinterpret_cast<uintptr_t>(debugName_->data());
+  } else if (debugName_) {
+    name = static_cast<uint32_t>(javaHashCode(*debugName_));
+  }
+  size_t h = reinterpret_cast<uintptr_t>(plusIndent_) * 0x9E3779B97F4A7C15ull;
+  h ^= (name + small * 31 + static_cast<size_t>(columnLimitBeforeLastBreak_.value_or(-1))) * 0xC2B2AE3D27D4EB4Full;
+  return h ^ (h >> 29);
+}
 
 }  // namespace zd

@@ -75,19 +75,26 @@ void OpsBuilder::open(const Indent* plusIndent) {
 }
 
 void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
-  add(OpenOp::builder().debugName(debugName).plusIndent(plusIndent).build(arena_));
+  open(OpenOp::builder().debugName(debugName).plusIndent(plusIndent));
 }
 
 void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
                       LastLevelBreakability breakabilityIfLastLevel) {
-  add(OpenOp::builder()
-          .plusIndent(plusIndent)
-          .breakBehaviour(breakBehaviour)
-          .breakabilityIfLastLevel(breakabilityIfLastLevel)
-          .build(arena_));
+  open(OpenOp::builder()
+           .plusIndent(plusIndent)
+           .breakBehaviour(breakBehaviour)
+           .breakabilityIfLastLevel(breakabilityIfLastLevel));
 }
 
 void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
+
+void OpsBuilder::open(const OpenOp::Builder& openOp) {
+  // An open op is an immutable value whose id nothing reads but the debug
+  // output, so equal ones can be one.
+  OpenOp*& slot = builtOpens_[openOp.slotHash() % builtOpens_.size()];
+  if (!slot || !openOp.builds(*slot)) slot = openOp.build(arena_);
+  add(slot);
+}
 
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }
 

@@ -81,6 +81,9 @@ class OpsBuilder {
   void open(StringView debugName, const Indent* plusIndent);
   void open(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel);
   void open(OpenOp* openOp);
+  // Opens with an op equal to the one openOp builds: one built before when
+  // the builder still has it at hand, else one built now.
+  void open(const OpenOp::Builder& openOp);
   // Inline, like add: the translator closes a level for every other token.
   void close() {
     if (depth_ == 0) failCloseWithoutOpen();
@@ -167,6 +170,13 @@ class OpsBuilder {
   // reads but the debug output, and nearly all open ops of a file are one of
   // a few such values.
   std::array<OpenOp*, 6> plainOpens_{};
+  // The open ops built from builders, to hand out again like the plain
+  // ones: a file opens thousands of levels with a few hundred distinct
+  // named ops ("argList", "visitDotWithPrefix", ...), each 48 bytes of the
+  // arena at the task's peak. A table of slots chosen by a cheap hash, a
+  // new op taking the place of the one in its slot: a set of every op built
+  // cost more time than the bytes it saved.
+  std::array<OpenOp*, 128> builtOpens_{};
   // The one space of the stream (a doc::NonBreakingSpace), beside comments
   // and wherever the translator asks for one; its caches are filled when it
   // is made.

@@ -72,6 +72,61 @@ TEST(DocTest, BreakValueAndFailures) {
   EXPECT_FALSE(a->computeBreaks(State().breakTaken(tag, true), false).wasBreakTaken(tag));
 }
 
+// Tokens and breaks with the common indents are made in a short form and
+// the others in a long one: every form answers what it was made with.
+TEST(DocTest, TokensAndBreaksKeepWhatTheyWereMadeWith) {
+  DocFixture f;
+  BreakTag* tag = BreakTag::make(f.arena);
+  const Indent* four = Indent::Const::make(f.arena, 4);
+  const Indent* choice = Indent::If::make(f.arena, tag, four, Indent::ZERO);
+  struct TokenCase {
+    const Indent* before;
+    const Indent* trailing;
+  };
+  for (TokenCase c : {TokenCase{Indent::ZERO, nullptr}, TokenCase{four, nullptr}, TokenCase{Indent::ZERO, four},
+                      TokenCase{choice, four}}) {
+    for (auto kind : {Token::RealOrImaginary::REAL, Token::RealOrImaginary::IMAGINARY}) {
+      Token* t = Token::make(f.arena, f.inputToken(u"abc"), kind, c.before, c.trailing);
+      EXPECT_EQ(t->plusIndentCommentsBefore(), c.before);
+      EXPECT_EQ(t->breakAndIndentTrailingComment(), c.trailing);
+      EXPECT_EQ(t->realOrImaginary(), kind);
+      EXPECT_EQ(t->getWidth(), 3.0f);
+    }
+  }
+  EXPECT_THROW(Token::make(f.arena, f.inputToken(u"a"), Token::RealOrImaginary::REAL, nullptr), NullValueError);
+
+  String longFlat(300, u'-');
+  for (FillMode mode : {FillMode::UNIFIED, FillMode::INDEPENDENT, FillMode::FORCED}) {
+    for (StringView flat : {StringView(), StringView(u" "), StringView(u"ab"), StringView(longFlat)}) {
+      for (const Indent* indent : {static_cast<const Indent*>(Indent::ZERO), four, choice}) {
+        for (const BreakTag* optTag : {static_cast<const BreakTag*>(nullptr), static_cast<const BreakTag*>(tag)}) {
+          for (bool limit : {false, true}) {
+            String copy(flat);
+            Break* b = Break::make(f.arena, mode, copy, indent, optTag, limit);
+            copy.assign(copy.size(), u'x');  // the break keeps a text of its own
+            EXPECT_EQ(b->fillMode(), mode);
+            EXPECT_EQ(b->flat(), flat);
+            EXPECT_EQ(b->plusIndent(), indent);
+            EXPECT_EQ(b->optTag(), optTag);
+            EXPECT_EQ(b->hasColumnLimit(), limit);
+            EXPECT_EQ(b->getWidth(), mode == FillMode::FORCED ? kInfiniteWidth : static_cast<float>(flat.size()));
+            Break* built = Break::builder()
+                               .fillMode(mode)
+                               .flat(String(flat))
+                               .plusIndent(indent)
+                               .optTag(optTag)
+                               .hasColumnLimit(limit)
+                               .build(f.arena);
+            EXPECT_EQ(*built, *b);
+            EXPECT_EQ(built->toString(), b->toString());
+          }
+        }
+      }
+    }
+  }
+  EXPECT_THROW(Break::make(f.arena, FillMode::UNIFIED, u" ", nullptr), NullValueError);
+}
+
 TEST(DocTest, CommentWidthsAndLayout) {
   DocFixture f;
   NoopSink sink;
@@ -185,6 +240,34 @@ TEST(LevelTest, WritesFlatOrDocByDoc) {
   Level* root = f.build();
   EXPECT_EQ(root->getFlat(), u"aa bb cc");
   EXPECT_EQ(root->getMaxDepth(), 1);
+}
+
+// A level keeps its depth with the caches the search makes for it; a level
+// inside without them is walked afresh: whatever the order in which levels
+// are asked, each answers its own depth.
+TEST(LevelTest, MaxDepthWhateverTheOrderOfAsking) {
+  auto levels = [](Level* root) {
+    std::vector<Level*> all{root};
+    for (size_t i = 0; i < all.size(); ++i) {
+      for (Doc* doc : all[i]->getDocs()) {
+        if (doc->isLevel()) all.push_back(static_cast<Level*>(doc));
+      }
+    }
+    return all;
+  };
+  const std::string ops = "[ ^ a [ ^ b [ c ^ d [ e ] ] ] [ f ] [ ^ g ] ]";
+  // Breadth first: the root, [ ^ a ...], [ ^ b c ...], [ ], [ ^ g ], [ ^ d e ... f ], [ ].
+  const std::vector<int> depths{3, 3, 2, 0, 1, 1, 0};
+  for (bool innermostFirst : {false, true}) {
+    DocFixture f;
+    f.ops(ops);
+    std::vector<Level*> all = levels(f.build());
+    ASSERT_EQ(all.size(), depths.size());
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = innermostFirst ? order.size() - 1 - i : i;
+    for (size_t i : order) EXPECT_EQ(all[i]->getMaxDepth(), depths[i]) << "level " << i;
+    for (size_t i : order) EXPECT_EQ(all[i]->getMaxDepth(), depths[i]) << "level " << i << ", asked again";
+  }
 }
 
 // A level's list of docs sits in the arena at the size the builder counted;

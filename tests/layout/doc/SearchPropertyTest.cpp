@@ -98,7 +98,7 @@ void copyWithShuffledBreakIds(DocFixture& f, DocFixture& into, std::mt19937& ran
   std::map<size_t, Op*> copies;
   for (size_t i : order) {
     auto* b = static_cast<Break*>(f.opList()[i]);
-    copies[i] = f.arena.make<Break>(b->fillMode(), b->flat(), b->plusIndent(), b->optTag(), b->hasColumnLimit());
+    copies[i] = Break::make(f.arena, b->fillMode(), b->flat(), b->plusIndent(), b->optTag(), b->hasColumnLimit());
   }
   for (size_t i = 0; i < f.opList().size(); ++i) into.op(copies.contains(i) ? copies[i] : f.opList()[i]);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "base/Errors.h"
@@ -181,6 +182,63 @@ TEST(OpsBuilderTest, PlainOpenOpsKeepTheirIndent) {
   EXPECT_EQ(got, asked);
   EXPECT_EQ(t.layOut(out, 100), "a b c d e f g h");
   EXPECT_EQ(t.layOut(out, 3), "a\nb c\nd e\nf\n    g\n        h");
+}
+
+// Open ops from builders are values the builder may hand out more than once
+// too: each op of the stream equals what its builder builds, equal builders
+// share one op, and a name read from a buffer that changes is taken by its
+// text, not its address.
+TEST(OpsBuilderTest, OpenOpsFromBuildersAreTheOpsTheyBuild) {
+  HandTranslator t(u"a");
+  const Indent* four = Indent::Const::make(t.arena, 4);
+  char16_t buffer[8] = u"name 0";
+  std::vector<OpenOp::Builder> asked;
+  for (int round = 0; round < 3; ++round) {
+    asked.push_back(OpenOp::builder().plusIndent(four).debugName(u"argList"));
+    asked.push_back(OpenOp::builder().plusIndent(Indent::ZERO).debugName(u"argList"));
+    asked.push_back(OpenOp::builder().plusIndent(four).debugName(u"argList").columnLimitBeforeLastBreak(80));
+    asked.push_back(OpenOp::builder().plusIndent(four).debugName(u"argList").isSimple(false));
+    asked.push_back(
+        OpenOp::builder().plusIndent(four).breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(true)));
+    asked.push_back(
+        OpenOp::builder().plusIndent(four).breakBehaviour(BreakBehaviour::preferBreakingLastInnerLevel(false)));
+    asked.push_back(OpenOp::builder().plusIndent(four));
+  }
+  std::vector<String> names;
+  for (int i = 0; i < 3; ++i) {
+    buffer[5] = static_cast<char16_t>(u'0' + i);
+    names.push_back(String(buffer, 6));
+  }
+  std::vector<const OpenOp*> opened;
+  for (const OpenOp::Builder& b : asked) {
+    t.builder.open(b);
+    t.builder.close();
+  }
+  for (const String& name : names) {
+    buffer[5] = name[5];
+    t.builder.open(StringView(buffer, 6), four);
+    t.builder.close();
+  }
+  t.emit("a");
+  OpsBuilder::OpsOutput out = t.finish();
+  for (const Op* op : out.ops) {
+    if (op->isOpenOp()) opened.push_back(static_cast<const OpenOp*>(op));
+  }
+  ASSERT_EQ(opened.size(), asked.size() + names.size());
+  for (size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(*opened[i], *asked[i].build(t.arena)) << "open " << i;
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_EQ(*opened[i] == *opened[j], *asked[i].build(t.arena) == *asked[j].build(t.arena)) << i << ", " << j;
+    }
+  }
+  // Which ops are shared depends on the slots their builders fall in; the
+  // seven values asked three times each share some.
+  std::set<const OpenOp*> distinct(opened.begin(), opened.begin() + static_cast<std::ptrdiff_t>(asked.size()));
+  EXPECT_LT(distinct.size(), asked.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(opened[asked.size() + i]->debugName(), StringView(names[i]));
+  }
+  EXPECT_THROW(t.builder.open(OpenOp::builder()), IllegalStateError);
 }
 
 TEST(OpsBuilderTest, OperatorsAreOneTokenPerCharacter) {
