@@ -58,6 +58,20 @@ TEST_P(BuildToksTest, Toks) {
     EXPECT_EQ(tok.isSlashStarComment(), fromText.isSlashStarComment()) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isJavadocComment(), fromText.isJavadocComment()) << toUtf8(tok.toString());
   }
+  // The input makes room for its toks from the scan at once: never too
+  // little, and too much only by the line break, indentation and comment
+  // that each merge into a trailing comment leaves out (a lexical error
+  // aside, which leaves the end tok alone).
+  const JavaInput whole(input);
+  const std::vector<Tok>& kept = whole.getToks();
+  size_t merges = 0;
+  for (const Tok& tok : kept) {
+    if (tok.isSlashSlashComment()) merges += static_cast<size_t>(Newlines::count(tok.getText()));
+  }
+  EXPECT_GE(kept.capacity(), kept.size()) << c.input;
+  if (kept.size() > 1 || input.empty()) {
+    EXPECT_LE(kept.capacity(), kept.size() + 3 * merges) << c.input;
+  }
 }
 
 TEST(TokTest, ShapeFromText) {
