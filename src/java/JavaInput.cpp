@@ -227,40 +227,42 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
   // the count looks at those units alone, never at a whole gap.
   const StringView text = scanner.text();
   const size_t n = text.size();
-  auto opensPiece = [&](size_t i) {
-    if (i >= n) return false;
-    const char16_t c = text[i];
-    return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v' || c == u'\x1a' || (c >= 0x1C && c <= 0x1F);
-  };
+  const char16_t* const units = text.data();
+  // The blank units but line breaks: space, tab, vertical tab, form feed,
+  // the end-of-input character and the separators U+001C to U+001F.
+  constexpr uint64_t kBlanks = (uint64_t{1} << u' ') | (uint64_t{1} << u'\t') | (uint64_t{1} << u'\v') |
+                               (uint64_t{1} << u'\f') | (uint64_t{1} << 0x1A) | (uint64_t{0xF} << 0x1C);
+  auto opensPiece = [&](size_t i) -> size_t { return i < n && units[i] <= u' ' && ((kBlanks >> units[i]) & 1); };
   const std::vector<int>& starts = lineMap_->getLineStarts();
-  size_t count = 1 + (opensPiece(0) ? 1 : 0);  // the end tok, and a piece at the start
-  for (size_t i = 1; i < starts.size(); ++i) count += opensPiece(starts[i]) ? 2 : 1;
+  size_t count = 1 + opensPiece(0);  // the end tok, and a piece at the start
+  for (size_t i = 1; i < starts.size(); ++i) count += 1 + opensPiece(starts[i]);
   // The breaks inside a comment or a text block are none of a gap's.
   size_t nextStart = 1;
   auto leaveOutBreaksIn = [&](int pos, int end) {
     while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
-    for (; nextStart < starts.size() && starts[nextStart] < end; ++nextStart) {
-      count -= opensPiece(starts[nextStart]) ? 2 : 1;
-    }
+    for (; nextStart < starts.size() && starts[nextStart] < end; ++nextStart)
+      count -= 1 + opensPiece(starts[nextStart]);
   };
   scanner.rewind();
   for (;;) {
     const frontend::Token& t = scanner.token();
-    for (const frontend::Comment& c : scanner.commentsOf(t)) {
-      count += 1 + (opensPiece(c.endPos) ? 1 : 0);
-      if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
+    if (t.commentCount != 0) {
+      for (const frontend::Comment& c : scanner.commentsOf(t)) {
+        count += 1 + opensPiece(c.endPos);
+        if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
+      }
     }
     if (t.kind == TokenKind::EOF_) break;
-    const StringView s = text.substr(t.pos, t.endPos - t.pos);
-    if (s.size() <= 1 || isAsciiNameStart(s[0]) || t.kind == TokenKind::CHARLITERAL) {
-      ++count;
-    } else if (t.kind == TokenKind::STRINGLITERAL) {
-      ++count;
-      if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
-    } else {
-      count += startsWordOrNumber(s) ? 1 : s.size();
+    const auto size = static_cast<size_t>(t.endPos - t.pos);
+    size_t toks = 1;
+    if (size > 1 && !isAsciiNameStart(units[t.pos])) {
+      if (t.kind == TokenKind::STRINGLITERAL) {
+        if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
+      } else if (t.kind != TokenKind::CHARLITERAL && !startsWordOrNumber(StringView(units + t.pos, size))) {
+        toks = size;
+      }
     }
-    if (opensPiece(t.endPos)) ++count;
+    count += toks + opensPiece(t.endPos);
     scanner.nextToken();
   }
   scanner.rewind();
