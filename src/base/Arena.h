@@ -118,10 +118,18 @@ class BumpArena {
   // this size are backed by huge pages and kept for the thread's next
   // arenas (ArenaChunks.h).
   static constexpr size_t kMaxChunk = ArenaChunks::kHugeChunk;
-  // The first chunk without an expectation, and the unit of chunk sizes.
+  // The first chunk without an expectation, and the unit of larger chunk
+  // sizes.
   static constexpr size_t kFirstChunk = size_t{64} << 10;
 
-  static constexpr size_t roundUpToStep(size_t bytes) { return (bytes + kFirstChunk - 1) / kFirstChunk * kFirstChunk; }
+  // Below kFirstChunk, the unit of sizes is smaller: a small file's
+  // arenas, which take a few kilobytes, had each taken 64 KB.
+  static constexpr size_t kSmallStep = size_t{16} << 10;
+
+  static constexpr size_t roundUpToStep(size_t bytes) {
+    const size_t step = bytes < kFirstChunk ? kSmallStep : kFirstChunk;
+    return (bytes + step - 1) / step * step;
+  }
 
   // The chunk for what is left of the expectation: a whole huge chunk when
   // that is most of one (a chunk of huge pages costs one page fault where

@@ -36,6 +36,7 @@ TEST(ArenaTest, ChunksCoverTheExpectationWithLittleUnused) {
     };
     const Case cases[] = {
         {300 * kKb, 290 * kKb, 320 * kKb},     // one chunk of the rest, rounded up
+        {20 * kKb, 18 * kKb, 32 * kKb},        // a small one, in steps of 16 KB
         {1600 * kKb, 1500 * kKb, kHugeChunk},  // most of a huge chunk: a huge one
         {kHugeChunk + 100 * kKb, kHugeChunk + 50 * kKb, kHugeChunk + 128 * kKb},
         // Past the expectation, steps of an eighth of it, doubling.
