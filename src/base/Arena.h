@@ -4,7 +4,9 @@
 // BumpArena is the bump allocator: chunks that grow geometrically, so a
 // parse makes few allocations, and no destructor ever runs, so only trivially
 // destructible values may live in it. The parser keeps every node, list and
-// name of one parse in one.
+// name of one parse in one. An arena that is told how many bytes it is
+// likely to hand out takes chunks that cover about that many from the start
+// (see BumpArena(size_t)).
 //
 // Arena is the memory of one formatting task, built on a BumpArena. Everything
 // the op stream and the document tree are made of (ops, docs, levels,
@@ -40,6 +42,13 @@ namespace zd {
 class BumpArena {
  public:
   BumpArena() = default;
+  // An arena expected to hand out about `expectedBytes`. Its first chunks
+  // cover the expectation; past it, growth starts again from a step of an
+  // eighth of it. The doubling from 64 KB that an arena without an
+  // expectation makes leaves its last chunk up to half unused, and for a
+  // task of 2 to 4 MB that tail had been a third of the task's peak heap.
+  explicit BumpArena(size_t expectedBytes)
+      : expected_(expectedBytes), nextChunk_(std::clamp(roundUpToStep(expectedBytes / 8), kFirstChunk, kMaxChunk)) {}
   BumpArena(const BumpArena&) = delete;
   BumpArena& operator=(const BumpArena&) = delete;
   ~BumpArena() {
@@ -79,12 +88,24 @@ class BumpArena {
   size_t bytesAllocated() const { return total_; }
 
  private:
-  void* allocateSlow(size_t size, size_t align) {
+  // Out of line: allocate() is inlined into every maker of values, and a
+  // larger inlined body had changed how the compiler inlined its callers.
+  [[gnu::noinline]] void* allocateSlow(size_t size, size_t align) {
     chunks_.reserve(chunks_.size() + 1);
-    ArenaChunks::Chunk chunk = ArenaChunks::take(size + align, nextChunk_);
+    const bool withinExpectation = total_ < expected_;
+    // Within the expectation a cached chunk is taken only if it is no more
+    // than twice the size wanted: a parse's arena would otherwise take the
+    // huge chunk that the next task arena then asks of the system again.
+    ArenaChunks::Chunk chunk;
+    if (withinExpectation) {
+      const size_t wanted = chunkForExpectation();
+      chunk = ArenaChunks::take(size + align, wanted, std::max(2 * wanted, size + align));
+    } else {
+      chunk = ArenaChunks::take(size + align, nextChunk_);
+    }
     chunks_.push_back(chunk);
     // A larger chunk from the cache counts as a step of the growth.
-    nextChunk_ = std::min<size_t>(std::max(nextChunk_, chunk.size) * 2, kMaxChunk);
+    if (!withinExpectation) nextChunk_ = std::min<size_t>(std::max(nextChunk_, chunk.size) * 2, kMaxChunk);
     total_ += chunk.size;
     next_ = chunk.memory;
     end_ = next_ + chunk.size;
@@ -97,11 +118,32 @@ class BumpArena {
   // this size are backed by huge pages and kept for the thread's next
   // arenas (ArenaChunks.h).
   static constexpr size_t kMaxChunk = ArenaChunks::kHugeChunk;
+  // The first chunk without an expectation, and the unit of larger chunk
+  // sizes.
+  static constexpr size_t kFirstChunk = size_t{64} << 10;
+
+  // Below kFirstChunk, the unit of sizes is smaller: a small file's
+  // arenas, which take a few kilobytes, had each taken 64 KB.
+  static constexpr size_t kSmallStep = size_t{16} << 10;
+
+  static constexpr size_t roundUpToStep(size_t bytes) {
+    const size_t step = bytes < kFirstChunk ? kSmallStep : kFirstChunk;
+    return (bytes + step - 1) / step * step;
+  }
+
+  // The chunk for what is left of the expectation: a whole huge chunk when
+  // that is most of one (a chunk of huge pages costs one page fault where
+  // a regular one costs 256 a megabyte), else the rest rounded up.
+  size_t chunkForExpectation() const {
+    const size_t rest = expected_ - total_;
+    return rest >= kMaxChunk / 4 * 3 ? kMaxChunk : roundUpToStep(rest);
+  }
 
   std::vector<ArenaChunks::Chunk> chunks_;
   char* next_ = nullptr;
   char* end_ = nullptr;
-  size_t nextChunk_ = 64 << 10;
+  size_t expected_ = 0;
+  size_t nextChunk_ = kFirstChunk;
   size_t total_ = 0;
 };
 
@@ -117,6 +159,8 @@ concept SkipsArenaDestructor = requires {
 class Arena {
  public:
   Arena() = default;
+  // An arena expected to hand out about `expectedBytes` (BumpArena(size_t)).
+  explicit Arena(size_t expectedBytes) : memory_(expectedBytes) {}
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena() {

@@ -1,6 +1,7 @@
 #include "base/ArenaChunks.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 
 #include "base/HugePages.h"
@@ -50,12 +51,15 @@ Cache::~Cache() {
 
 }  // namespace
 
-Chunk take(size_t needed, size_t wanted) {
+Chunk take(size_t needed, size_t wanted) { return take(needed, wanted, SIZE_MAX); }
+
+Chunk take(size_t needed, size_t wanted, size_t largest) {
   // The largest cached chunk that is large enough: the most memory that is
   // already faulted in.
   int best = -1;
   for (int i = 0; i < cache.count; ++i) {
-    if (cache.chunks[i].size >= needed && (best < 0 || cache.chunks[i].size > cache.chunks[best].size)) best = i;
+    const size_t size = cache.chunks[i].size;
+    if (size >= needed && size <= largest && (best < 0 || size > cache.chunks[best].size)) best = i;
   }
   if (best >= 0) {
     Chunk chunk = cache.chunks[best];

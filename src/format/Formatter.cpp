@@ -206,6 +206,16 @@ namespace {
 // code stays far below this.
 constexpr int kNestingOnCallersStack = 48;
 
+// What a task's arena holds for one token of the input (ops, docs, levels,
+// indents and tags): about 190 bytes in the JDK's sources, from 110 to 290
+// in its files of 64 KB and more. Sized from it, the arena's chunks cover
+// what it takes with little left unused.
+constexpr size_t kArenaBytesPerToken = 190;
+
+std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
+  return std::make_unique<Arena>(kArenaBytesPerToken * static_cast<size_t>(javaInput.getkN() + 1));
+}
+
 // The op stream of the parsed compilation unit, its ops made in the arena.
 OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterOptions& options,
                                 const frontend::ParseResult& parse, Arena& arena) {
@@ -231,7 +241,7 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
                                  const std::filesystem::path& dumpDirectory, ParseCache* parses,
                                  const RangeSet* tokenRanges) {
   Run run;
-  run.arena = std::make_unique<Arena>();
+  run.arena = taskArena(javaInput);
 
   // Parse with constant string concatenations kept as written.
   // The tokenizer's scan of the text, when it has one, spares the parse
@@ -331,7 +341,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       doc = nullptr;
       ranged.reset();
       run.arena.reset();
-      run.arena = std::make_unique<Arena>();
+      run.arena = taskArena(javaInput);
       opsOutput = translate(javaInput, options, *run.parse, *run.arena);
       ops = std::move(opsOutput.ops);
     }

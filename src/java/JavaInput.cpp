@@ -212,15 +212,68 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
   frontend::ScannedText scan(text);
-  return buildToks(text, stopTokens, scan);
-}
-
-std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan) {
-  stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
-  std::vector<Tok> toks;
   // Most toks are a few characters long; a third of the text's length is
   // rarely passed, and the pages never reached are never touched.
-  toks.reserve(text.size() / 3 + 16);
+  return buildToks(text, stopTokens, scan, text.size() / 3 + 16);
+}
+
+size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
+  // What forEachToken hands buildToks, counted as buildToks cuts it: a
+  // token is one tok, or one a character for an operator of several; a
+  // comment is one (a merged one is less); a gap of white space is a tok
+  // for each line break and one for each piece between breaks that is not
+  // empty. Such a piece starts where a gap does, at the end of a token or a
+  // comment, or just past a break, and there it starts with a blank unit:
+  // the count looks at those units alone, never at a whole gap.
+  const StringView text = scanner.text();
+  const size_t n = text.size();
+  const char16_t* const units = text.data();
+  // The blank units but line breaks: space, tab, vertical tab, form feed,
+  // the end-of-input character and the separators U+001C to U+001F.
+  constexpr uint64_t kBlanks = (uint64_t{1} << u' ') | (uint64_t{1} << u'\t') | (uint64_t{1} << u'\v') |
+                               (uint64_t{1} << u'\f') | (uint64_t{1} << 0x1A) | (uint64_t{0xF} << 0x1C);
+  auto opensPiece = [&](size_t i) -> size_t { return i < n && units[i] <= u' ' && ((kBlanks >> units[i]) & 1); };
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  size_t count = 1 + opensPiece(0);  // the end tok, and a piece at the start
+  for (size_t i = 1; i < starts.size(); ++i) count += 1 + opensPiece(starts[i]);
+  // The breaks inside a comment or a text block are none of a gap's.
+  size_t nextStart = 1;
+  auto leaveOutBreaksIn = [&](int pos, int end) {
+    while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
+    for (; nextStart < starts.size() && starts[nextStart] < end; ++nextStart)
+      count -= 1 + opensPiece(starts[nextStart]);
+  };
+  scanner.rewind();
+  for (;;) {
+    const frontend::Token& t = scanner.token();
+    if (t.commentCount != 0) {
+      for (const frontend::Comment& c : scanner.commentsOf(t)) {
+        count += 1 + opensPiece(c.endPos);
+        if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
+      }
+    }
+    if (t.kind == TokenKind::EOF_) break;
+    const auto size = static_cast<size_t>(t.endPos - t.pos);
+    size_t toks = 1;
+    if (size > 1 && !isAsciiNameStart(units[t.pos])) {
+      if (t.kind == TokenKind::STRINGLITERAL) {
+        if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
+      } else if (t.kind != TokenKind::CHARLITERAL && !startsWordOrNumber(StringView(units + t.pos, size))) {
+        toks = size;
+      }
+    }
+    count += toks + opensPiece(t.endPos);
+    scanner.nextToken();
+  }
+  scanner.rewind();
+  return count;
+}
+
+std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
+                                      size_t expectedToks) {
+  stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
+  std::vector<Tok> toks;
+  toks.reserve(expectedToks);
   int charI = 0;
   int columnI = 0;
   int kN = 0;
@@ -524,7 +577,7 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   } else {
     scan = std::make_unique<frontend::ScannedText>(text);
   }
-  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan);
+  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, countToks(scan->scanner()));
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
   computeLineRanges(toks);

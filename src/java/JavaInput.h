@@ -126,8 +126,15 @@ class JavaInput : public Input {
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
   static void checkWhitespace(StringView text, int position, StringView gap);
-  // buildToks with the scan it reads.
-  static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan);
+  // buildToks with the scan it reads and room for expectedToks toks.
+  static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
+                                    size_t expectedToks);
+  // The toks buildToks makes of the whole text at most (three more for each
+  // line a trailing comment merges), from the scan, which it completes and
+  // rewinds. The toks live through the whole task, and a reserve from the
+  // text's length had been two and a half times what a file needs (doubled
+  // on a dense file), 6 to 10 bytes a unit of text at the task's peak.
+  size_t countToks(frontend::JavaScanner& scanner) const;
   // Groups the toks as buildToks cuts them (white space cut at line breaks)
   // into Tokens (a real tok with the toks attached before and after it, in
   // attachedToks_), and fills the spans and the table from tok index to

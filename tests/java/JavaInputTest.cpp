@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "JdkSample.h"
 #include "base/Errors.h"
 #include "base/Newlines.h"
 #include "java/JavaInput.h"
@@ -30,6 +33,22 @@ std::vector<std::string> describe(const std::vector<Tok>& toks) {
   return out;
 }
 
+// The input makes room for its toks from the scan at once: never too
+// little, and too much only by the line break, indentation and comment
+// that each merge into a trailing comment leaves out (a lexical error aside,
+// which leaves the end tok alone).
+void expectRoomForItsToksAlone(const JavaInput& input, const std::string& where) {
+  const std::vector<Tok>& toks = input.getToks();
+  size_t merges = 0;
+  for (const Tok& tok : toks) {
+    if (tok.isSlashSlashComment()) merges += static_cast<size_t>(Newlines::count(tok.getText()));
+  }
+  EXPECT_GE(toks.capacity(), toks.size()) << where;
+  if (toks.size() > 1 || input.getText().empty()) {
+    EXPECT_LE(toks.capacity(), toks.size() + 3 * merges) << where;
+  }
+}
+
 struct ToksCase {
   const char* input;
   std::vector<std::string> toks;
@@ -58,6 +77,7 @@ TEST_P(BuildToksTest, Toks) {
     EXPECT_EQ(tok.isSlashStarComment(), fromText.isSlashStarComment()) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isJavadocComment(), fromText.isJavadocComment()) << toUtf8(tok.toString());
   }
+  expectRoomForItsToksAlone(JavaInput(input), c.input);
 }
 
 TEST(TokTest, ShapeFromText) {
@@ -416,6 +436,20 @@ TEST(JavaInputTest, CharacterRangeToTokenRange) {
   RangeSet set =
       input.characterRangesToTokenRanges({Range::closed(0, 0), Range::closedOpen(4, 6), Range::closedOpen(14, 15)});
   EXPECT_EQ(set.asRanges(), (std::vector<Range>{Range::closedOpen(0, 3), Range::closedOpen(4, 5)}));
+}
+
+TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSample) {
+  std::filesystem::path jdk = testsupport::findJdk();
+  if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
+  std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+  if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sample)) {
+    if (entry.path().extension() != ".java") continue;
+    ++files;
+    expectRoomForItsToksAlone(JavaInput(testsupport::readSource(entry.path())), entry.path().string());
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -138,6 +138,8 @@ class JavaScanner {
   void rewind();
   // Whether EOF has been scanned.
   bool scannedToEnd() const { return tokens_.back().kind == TokenKind::EOF_; }
+  // How many tokens have been scanned so far.
+  size_t scannedTokenCount() const { return tokens_.size(); }
 
  private:
   class Lexer;
@@ -195,6 +197,7 @@ class ScannedText {
   ScannedText& operator=(const ScannedText&) = delete;
 
   JavaScanner& scanner() { return scanner_; }
+  const JavaScanner& scanner() const { return scanner_; }
   const Log& log() const { return log_; }
   // Every token up to EOF is scanned and none had a lexical error: walking
   // the tokens again gives what a fresh scan would, diagnostics included.

@@ -389,17 +389,27 @@ ParseResult parseText(StringView text, std::shared_ptr<const String> sharedText,
                      maxNestingDepth);
 }
 
+// What the trees, lists and names of a parse take in its arena: about 30
+// bytes a token in the JDK's sources (25 to 47 in its files of 64 KB and
+// more), or 2.3 bytes a unit of text where no scan has counted the tokens.
+// Sized from it, the arena's chunks cover the parse with little unused.
+size_t expectedTreeBytes(StringView text, const ScannedText* scanned) {
+  if (scanned != nullptr && scanned->isCompleteAndClean()) return 30 * scanned->scanner().scannedTokenCount();
+  return text.size() * 23 / 10;
+}
+
 }  // namespace
 
 ParseResult parse(StringView source, const ParseOptions& options, ScannedText* scanned) {
-  auto arena = std::make_unique<Arena>();
+  auto arena = std::make_unique<Arena>(expectedTreeBytes(source, scanned) + source.size() * sizeof(char16_t));
   StringView text = arena->copy(source);
   return parseText(text, nullptr, std::move(arena), options, scanned);
 }
 
 ParseResult parse(std::shared_ptr<const String> source, const ParseOptions& options, ScannedText* scanned) {
   StringView text = *source;
-  return parseText(text, std::move(source), std::make_unique<Arena>(), options, scanned);
+  return parseText(text, std::move(source), std::make_unique<Arena>(expectedTreeBytes(text, scanned)), options,
+                   scanned);
 }
 
 }  // namespace zd::frontend
