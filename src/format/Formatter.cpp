@@ -207,10 +207,10 @@ namespace {
 constexpr int kNestingOnCallersStack = 48;
 
 // What a task's arena holds for one token of the input (ops, docs, levels,
-// indents and tags): about 190 bytes in the JDK's sources, from 110 to 290
-// in its files of 64 KB and more. Sized from it, the arena's chunks cover
-// what it takes with little left unused.
-constexpr size_t kArenaBytesPerToken = 190;
+// indents and tags): about 150 bytes in java.base, from 120 to 170 in nine
+// of ten of its files of 5,000 tokens and more. Sized from it, the arena's
+// chunks cover what it takes with little left unused.
+constexpr size_t kArenaBytesPerToken = 150;
 
 std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
   return std::make_unique<Arena>(kArenaBytesPerToken * static_cast<size_t>(javaInput.getkN() + 1));
