@@ -20,10 +20,6 @@ namespace zd::doc {
 
 namespace {
 
-// Below this limit width sums of whole columns are exact in float32, so a
-// list whose total width has no room cannot fit either.
-constexpr int kExactWidthLimit = 1 << 24;
-
 int addColumns(int column, int n) {
   int64_t sum = static_cast<int64_t>(column) + n;
   return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
@@ -341,23 +337,9 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
 
 State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
                           ExplorationNode& explorationNode) {
-  // A token only moves the column on by its width (Token::computeBreaks;
-  // the width is its length, exact in float32 below kExactWidthLimit), so a
-  // run of tokens makes one state rather than one each.
-  State& s = state;
-  int advance = 0;
-  for (Doc* doc : split) {
-    if (doc->opKind() == OpKind::TOKEN && doc->getWidth() < kExactWidthLimit) {
-      advance += static_cast<int>(doc->getWidth());
-      continue;
-    }
-    if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
-    advance = 0;
-    s = doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
-  }
-  // Returned as it is, not through a conditional expression, which would copy it.
-  if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
-  return state;
+  return layOutSplit(split, std::move(state), [&](Doc* doc, State& s) {
+    return doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
+  });
 }
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,

@@ -124,6 +124,16 @@ class Level final : public Doc {
   // Each doc of split laid out in turn.
   static State computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
                             ExplorationNode& explorationNode);
+  // Each doc of split laid out in turn by layOut(doc, state), except that a
+  // token only moves the column on by its width (Token::computeBreaks; the
+  // width is its length, exact in float32 below kExactWidthLimit), so a run
+  // of tokens makes one state rather than one each. A template, so that the
+  // caller's way of laying out a doc is inlined into the search's hottest
+  // loop.
+  template <typename LayOut>
+  static State layOutSplit(std::span<Doc* const> split, State state, LayOut&& layOut);
+  // Widths and columns below this are whole numbers exactly in float32.
+  static constexpr int kExactWidthLimit = 1 << 24;
   // The direct docs that are levels and do not start EMPTY, in order.
   std::span<Level* const> getNonEmptyInnerLevels() const;
   // The ids of the breaks, levels and comments inside this level.
@@ -261,5 +271,23 @@ class Level final : public Doc {
 };
 
 static_assert(sizeof(Level) == 64);
+
+template <typename LayOut>
+State Level::layOutSplit(std::span<Doc* const> split, State state, LayOut&& layOut) {
+  State& s = state;
+  int advance = 0;
+  for (Doc* doc : split) {
+    if (doc->opKind() == OpKind::TOKEN && doc->getWidth() < kExactWidthLimit) {
+      advance += static_cast<int>(doc->getWidth());
+      continue;
+    }
+    if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
+    advance = 0;
+    s = layOut(doc, s);
+  }
+  // Returned as it is, not through a conditional expression, which would copy it.
+  if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
+  return state;
+}
 
 }  // namespace zd::doc

@@ -21,9 +21,6 @@ namespace {
 // when it fails.
 constexpr int kMaxDepthForComparingLayouts = 9;
 
-// Below this limit width sums of whole columns are exact in float32.
-constexpr int kExactWidthLimit = 1 << 24;
-
 int availableWidth(int maxWidth, const State& state) {
   int64_t w = static_cast<int64_t>(maxWidth) - state.indent();
   return w > INT_MAX ? INT_MAX : w < INT_MIN ? INT_MIN : static_cast<int>(w);

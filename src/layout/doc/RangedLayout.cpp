@@ -17,9 +17,8 @@ namespace zd::doc {
 
 namespace {
 
-// As in Level::computeSplit: a token below it moves the column by its
-// width, exactly.
-constexpr float kExactWidthLimit = 1 << 24;
+// Below it widths and their sums are whole numbers exactly (Level).
+constexpr int kExactWidthLimit = Level::kExactWidthLimit;
 
 // The tags an indent asks about, however deeply its choices nest.
 template <typename F>
@@ -396,20 +395,10 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
 State RangedLayout::layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State state,
                                 ExplorationNode& explorationNode) {
   // Level::computeSplit, with the levels laid out here.
-  State& s = state;
-  int advance = 0;
-  for (Doc* doc : docs) {
-    if (doc->opKind() == OpKind::TOKEN && doc->getWidth() < kExactWidthLimit) {
-      advance += static_cast<int>(doc->getWidth());
-      continue;
-    }
-    if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
-    advance = 0;
-    s = doc->isLevel() ? layOutLevel(*static_cast<Level*>(doc), commentsHelper, maxWidth, s, explorationNode)
-                       : doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
-  }
-  if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
-  return state;
+  return Level::layOutSplit(docs, std::move(state), [&](Doc* doc, State& s) {
+    return doc->isLevel() ? layOutLevel(*static_cast<Level*>(doc), commentsHelper, maxWidth, s, explorationNode)
+                          : doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
+  });
 }
 
 bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range& range, Range& guard) const {
