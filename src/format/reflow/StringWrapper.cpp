@@ -58,27 +58,11 @@ Source Source::format(const Formatter& formatter, const std::vector<Range>& char
   return formatted;
 }
 
-namespace {
-
-// Every replacement puts back the very text it replaces: the text as it
-// stands, whatever their order.
-bool allPutBack(StringView text, const std::vector<Replacement>& replacements) {
-  for (const Replacement& r : replacements) {
-    const Range& range = r.getReplaceRange();
-    const int lo = range.lowerEndpoint();
-    const int hi = range.upperEndpoint();
-    if (lo < 0 || hi > length(text) || text.substr(lo, hi - lo) != StringView(r.getReplacementString())) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 Source Source::withFormatReplacements(const std::vector<Replacement>& replacements) const {
   // Laid out as it stood (as the layout of reflow's regions nearly always
   // leaves the formatter's output): the new source shares this one's text,
   // found without a copy of the whole text to compare.
-  if (allPutBack(text(), replacements)) return Source(text_, moved(replacements));
+  if (unchangedBy(replacements)) return Source(text_, moved(replacements));
   String formatted = Utils::applyReplacements(text(), replacements);
   if (sameText(formatted, text())) return Source(text_, moved(replacements));
   return Source(std::move(formatted), moved(replacements));

@@ -1,5 +1,6 @@
 #include "format/reflow/StringWrapperSource.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "format/reflow/StringWrapper.h"
@@ -20,15 +21,23 @@ ReflowEdits Source::withinRanges(const ReflowEdits& edits) const {
   return kept;
 }
 
+bool Source::holds(const Range& range, StringView replacement) const {
+  const int lo = range.lowerEndpoint();
+  const int hi = range.upperEndpoint();
+  return lo >= 0 && hi <= length(text()) && StringView(text()).substr(lo, hi - lo) == replacement;
+}
+
 bool Source::unchangedBy(const ReflowEdits& edits) const {
   bool unchanged = true;
   edits.forEach([&](const Range& range, const String& replacement) {
-    if (!unchanged) return;
-    size_t lo = static_cast<size_t>(range.lowerEndpoint());
-    size_t hi = static_cast<size_t>(range.upperEndpoint());
-    if (hi > text().size() || StringView(text()).substr(lo, hi - lo) != replacement) unchanged = false;
+    if (unchanged && !holds(range, replacement)) unchanged = false;
   });
   return unchanged;
+}
+
+bool Source::unchangedBy(const std::vector<Replacement>& replacements) const {
+  return std::ranges::all_of(
+      replacements, [this](const Replacement& r) { return holds(r.getReplaceRange(), r.getReplacementString()); });
 }
 
 Source Source::apply(const ReflowEdits& edits) const {

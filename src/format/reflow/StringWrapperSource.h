@@ -52,6 +52,7 @@ class Source {
   ReflowEdits withinRanges(const ReflowEdits& edits) const;
   // Every edit would put back the text it replaces (true for no edits).
   bool unchangedBy(const ReflowEdits& edits) const;
+  bool unchangedBy(const std::vector<Replacement>& replacements) const;
   // The text with the edits applied, the ranges moved through them.
   Source apply(const ReflowEdits& edits) const;
   // The text with the given ranges formatted, the ranges moved through the
@@ -76,6 +77,8 @@ class Source {
   // The text with the formatter's replacements applied, sharing this
   // text when they change nothing.
   Source withFormatReplacements(const std::vector<Replacement>& replacements) const;
+  // Whether the text holds replacement at range, as it stands.
+  bool holds(const Range& range, StringView replacement) const;
 
   std::shared_ptr<const String> text_;  // never null
   std::optional<RangeSet> ranges_;
