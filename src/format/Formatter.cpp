@@ -131,6 +131,11 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
   // Every rewritten modifier run keeps its length, so the ranges hold for
   // the rewritten text as well.
   std::shared_ptr<JavaInput> javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);
+  // The text as written is read again only for its errors, from its own
+  // parse: its toks, tokens and scan go before the rewritten text is laid
+  // out, instead of doubling the lexical part of the task's peak.
+  const bool reordered = javaInput != original;
+  if (reordered) original.reset();
   JavaCommentsHelper commentsHelper(*javaInput, options_);
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
   // A whole text keeps every line: nothing could be left out.
@@ -145,12 +150,12 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
     // The errors of a text whose modifiers were moved can stand elsewhere
     // than in the text as written ("final public public" moved to "public
     // public final"): report those of the text as written.
-    if (javaInput != original) JavaParsing::checkErrors(*parses_->parse(original->sharedText()));
+    if (reordered) JavaParsing::checkErrors(*parses_->parse(input));
     throw;
   }
   parse = run.parse;
   std::vector<Replacement> replacements = run.output->getFormatReplacements(tokenRanges);
-  if (kept && !debugMode_ && javaInput == original) {
+  if (kept && !debugMode_ && !reordered) {
     *kept = std::shared_ptr<const Layout>(new Layout(std::move(original), std::move(run)));
   }
   return replacements;
