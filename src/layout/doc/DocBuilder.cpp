@@ -40,40 +40,55 @@ DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
     }
   }
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
-  reservations_ = std::move(counts);
-  nextReservation_ = 1;
-  // Dispatched by kind rather than through each op's add: the same calls,
-  // made without a virtual call for each of the stream's many ops.
+  // Dispatched by kind rather than through each op's add, and with the
+  // stack and the receiving level in locals: the same steps as open, close,
+  // breakDoc and add, without a call and a reload of the members for each
+  // of the stream's many ops.
+  std::vector<Level*>& levels = stack_;
+  Level* appendLevel = appendLevel_;
+  size_t nextCount = 1;
   for (Op* op : ops) {
     switch (op->opKind()) {
-      case OpKind::OPEN_OP:
-        open(static_cast<const OpenOp*>(op));
+      case OpKind::OPEN_OP: {
+        Level* level = Level::make(arena_, static_cast<const OpenOp*>(op));
+        level->reserve(arena_, counts[nextCount++]);
+        levels.push_back(level);
         break;
-      case OpKind::CLOSE_OP:
-        close();
+      }
+      case OpKind::CLOSE_OP: {
+        if (levels.size() <= 1) {
+          appendLevel_ = appendLevel;
+          close();  // reports the unbalanced stream
+        }
+        Level* top = levels.back();
+        levels.pop_back();
+        levels.back()->add(top);
         break;
+      }
       case OpKind::BREAK:
-        breakDoc(static_cast<Break*>(op));
+        appendLevel = levels.back();
+        appendLevel->add(static_cast<Break*>(op));
         break;
       case OpKind::TOKEN:
       case OpKind::COMMENT:
       case OpKind::NON_BREAKING_SPACE:
       case OpKind::RESERVED_WIDTH:
-        add(static_cast<Doc*>(op));
+        appendLevel->add(static_cast<Doc*>(op));
         break;
       default:
         // A fence or a level in the stream: its own add reports the fault.
+        appendLevel_ = appendLevel;
         op->add(*this);
+        appendLevel = appendLevel_;
         break;
     }
   }
-  reservations_.clear();
+  appendLevel_ = appendLevel;
   return *this;
 }
 
 void DocBuilder::open(const OpenOp* openOp) {
   Level* level = Level::make(arena_, openOp);
-  if (nextReservation_ < reservations_.size()) level->reserve(arena_, reservations_[nextReservation_++]);
   stack_.push_back(level);
 }
 

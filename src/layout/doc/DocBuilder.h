@@ -48,10 +48,6 @@ class DocBuilder {
   Level* base_;
   std::vector<Level*> stack_;
   Level* appendLevel_;
-  // While withOps adds its ops: the number of docs of each level, in the
-  // order of their open ops (the root's first), and the next level's place.
-  std::vector<size_t> reservations_;
-  size_t nextReservation_ = 0;
 };
 
 }  // namespace zd::doc
