@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -47,6 +48,14 @@ std::optional<JavaInputAstVisitor::Accessor> makeAccessor(std::string_view name)
   }
   return std::nullopt;
 }
+
+// Whether each kind is an expression's, looked up by scan for every node
+// instead of a call that switches over the kinds.
+const std::array<bool, kKindCount> kExpressionKinds = [] {
+  std::array<bool, kKindCount> kinds{};
+  for (int k = 0; k < kKindCount; ++k) kinds[k] = isExpressionKind(static_cast<Kind>(k));
+  return kinds;
+}();
 
 // The name of a type as the compiler spells it, namespaces included.
 std::string typeName(const std::type_info& type) {
@@ -135,7 +144,7 @@ void JavaInputAstVisitor::scan(Tree* tree) {
   };
   path_.push_back(tree);
   Restore restore{*this, inExpression_};
-  if (tree->isExpression()) inExpression_ = true;
+  if (kExpressionKinds[static_cast<int>(tree->getKind())]) inExpression_ = true;
   if (auto* unit = tree->dyn<CompilationUnitTree>()) unit_ = unit;
   int previous = builder.depth();
   try {
@@ -148,7 +157,8 @@ void JavaInputAstVisitor::scan(Tree* tree) {
   } catch (const std::exception& e) {
     throw FormattingError(builder.diagnostic(failureText(e)));
   }
-  builder.checkClosed(previous);
+  // The call only to report levels left open.
+  if (builder.depth() != previous) builder.checkClosed(previous);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,21 @@ bool sameToken(StringView a, StringView b) {
   return true;
 }
 
+// The failure of a real token that is not the next one, apart from the
+// path every token takes: made there, its strings and the throw had every
+// token's call save and restore the registers they need.
+[[noreturn, gnu::noinline, gnu::cold]] void failExpectedToken(const OpsBuilder& builder, StringView token) {
+  std::optional<StringView> peeked = builder.peekToken();
+  throw FormattingError(builder.diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
+                                           u"'; generated " + String(token) + u" instead"));
+}
+
+// The failure of a sync past a token that no op took, apart from the path
+// of every sync, as above.
+[[noreturn, gnu::noinline, gnu::cold]] void failSkippedToken(const OpsBuilder& builder, const Tok& skipped) {
+  throw FormattingError(builder.diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
+}
+
 }  // namespace
 
 constinit OpsBuilder::CommentFence OpsBuilder::CommentFence::FENCE;
@@ -115,9 +130,7 @@ void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImagi
     ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
                                     breakAndIndentTrailingComment));
   } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
-    std::optional<StringView> peeked = peekToken();
-    throw FormattingError(diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
-                                     u"'; generated " + String(token) + u" instead"));
+    failExpectedToken(*this, token);
   }
 }
 
@@ -140,7 +153,7 @@ void OpsBuilder::sync(int inputPosition) {
   inputPosition_ = inputPosition;
   if (static_cast<size_t>(tokenI_) < tokens_.size() && inputPosition > tokens_[tokenI_].getTok().getPosition()) {
     const Tok& skipped = tokens_[tokenI_++].getTok();
-    throw FormattingError(diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
+    failSkippedToken(*this, skipped);
   }
 }
 
