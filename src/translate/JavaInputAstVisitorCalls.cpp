@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/Chars.h"
@@ -53,7 +54,10 @@ bool isStreamStart(ExpressionTree* item) {
   auto* invocation = item->dyn<MethodInvocationTree>();
   if (invocation == nullptr) return false;
   Name name = Trees::getMethodName(invocation);
-  return name == u"stream" || name == u"parallelStream" || name == u"toBuilder";
+  // Views of the literals, whose lengths are known when compiled: a
+  // comparison with a bare literal measures it first, unit by unit.
+  using namespace std::string_view_literals;
+  return name == u"stream"sv || name == u"parallelStream"sv || name == u"toBuilder"sv;
 }
 
 }  // namespace

@@ -171,7 +171,9 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
 
   std::shared_ptr<const String> expected = printedTree(base.sharedText(), layout.parses);
   std::shared_ptr<const String> actual = printedTree(result.sharedText(), layout.parses);
-  if (*actual != *expected) {
+  // The printed trees are as long as the program: compared as memory, not
+  // unit by unit as the string's own comparison of UTF-16 text does.
+  if (actual != expected && !sameText(*actual, *expected)) {
     if (next) next->reset();
     throw FormatterException(u"Something has gone terribly wrong. Please file a bug: " + fromUtf8(ZD_NEW_ISSUE_URL) +
                              u"\n\n=== Actual: ===\n" + *actual + u"\n=== Expected: ===\n" + *expected + u"\n");
