@@ -73,7 +73,11 @@ class GroupIterator {
     // modifier by its kind alone, which is all most tokens need.
     const std::optional<TokenKind> kind = token.getTok().getKind();
     if (kind && *kind != TokenKind::IDENTIFIER) return {first, 1, keywordModifier(*kind)};
-    if (token.getTok().getText() != u"non") return {first, 1, ModifierOrderer::asModifier(token)};
+    // Every layout of a text walks all its tokens here, and nearly every
+    // name has neither length.
+    const StringView text = token.getTok().getText();
+    if (text.size() == 6) return {first, 1, text == u"sealed" ? std::optional(Modifier::SEALED) : std::nullopt};
+    if (text.size() != 3 || text != u"non") return {first, 1, std::nullopt};
     if (!hasNext()) return {first, 1, std::nullopt};
     const Token& dash = tokens_[next_++];
     if (dash.getTok().getText() != u"-" || !hasNext()) return {first, 2, std::nullopt};
