@@ -81,7 +81,9 @@ class InputMetadataBuilder {
   // The region that contains token index k, or nothing.
   std::optional<Range> regionContaining(int k) const { return partialFormatRanges_.rangeContaining(k); }
   // A copy; the builder stays usable.
-  InputMetadata build() const;
+  InputMetadata build() const&;
+  // The same, taking the builder's lists instead of copying them.
+  InputMetadata build() &&;
 
  private:
   // The wishes in the order they came. The translator moves forward through
@@ -93,6 +95,10 @@ class InputMetadataBuilder {
   // Where each run after the first starts.
   std::vector<size_t> runStarts_;
   RangeSet partialFormatRanges_;
+
+  // The wishes in token order, one per index: the entries' runs merged.
+  static std::vector<BlankLineWishes::Entry> merged(std::vector<BlankLineWishes::Entry> entries,
+                                                    const std::vector<size_t>& runStarts);
 };
 
 }  // namespace zd
