@@ -80,17 +80,9 @@ void InputMetadataBuilder::blankLine(int k, const BlankLineWanted& wanted) {
   blankLines_.emplace_back(k, wanted);
 }
 
-InputMetadata InputMetadataBuilder::build() const& {
+InputMetadata InputMetadataBuilder::build() const {
   if (runStarts_.empty()) return InputMetadata(BlankLineWishes(blankLines_), partialFormatRanges_);
   return InputMetadata(BlankLineWishes(merged(blankLines_, runStarts_)), partialFormatRanges_);
-}
-
-InputMetadata InputMetadataBuilder::build() && {
-  // The op-stream builder hands its metadata on at the end of translation,
-  // the task's peak of memory: the lists move rather than stand twice.
-  std::vector<BlankLineWishes::Entry> wishes =
-      runStarts_.empty() ? std::move(blankLines_) : merged(std::move(blankLines_), runStarts_);
-  return InputMetadata(BlankLineWishes(std::move(wishes)), std::move(partialFormatRanges_));
 }
 
 std::vector<BlankLineWishes::Entry> InputMetadataBuilder::merged(std::vector<BlankLineWishes::Entry> sorted,

@@ -80,10 +80,10 @@ class InputMetadataBuilder {
   void markForPartialFormat(const Token& start, const Token& end);
   // The region that contains token index k, or nothing.
   std::optional<Range> regionContaining(int k) const { return partialFormatRanges_.rangeContaining(k); }
-  // A copy; the builder stays usable.
-  InputMetadata build() const&;
-  // The same, taking the builder's lists instead of copying them.
-  InputMetadata build() &&;
+  // A copy; the builder stays usable. The copy's lists are no longer than
+  // they need to be (the builder's have grown by doubling), as the output
+  // writer keeps them through the layout.
+  InputMetadata build() const;
 
  private:
   // The wishes in the order they came. The translator moves forward through

@@ -322,7 +322,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   // The stream returned is the builder's list itself: the builder keeps none.
   std::vector<Op*> stream = std::move(ops_);
   ops_ = {};
-  return OpsOutput{std::move(stream), std::move(inputMetadataBuilder_).build(), std::move(commentIndexes)};
+  return OpsOutput{std::move(stream), inputMetadataBuilder_.build(), std::move(commentIndexes)};
 }
 
 }  // namespace zd
