@@ -83,12 +83,12 @@ std::shared_ptr<const String> Formatter::formatAll(const std::shared_ptr<const S
   std::shared_ptr<const String> result =
       sameText(output, *input) ? input : std::make_shared<const String>(std::move(output));
   // The whole text written anew from the tokens of the parse: the output
-  // has the code of that parse, or the code the answers are of when the
-  // parse went early.
-  if (code.parse) {
-    parses_->noteSameCode(result, code.parse);
-  } else if (code.answers) {
+  // has the code of that parse: noted with what was asked of it ahead
+  // when it was (the parse may be gone), else with the parse.
+  if (code.answers) {
     parses_->noteSameCode(result, *code.answers);
+  } else if (code.parse) {
+    parses_->noteSameCode(result, code.parse);
   }
   return result;
 }
@@ -254,15 +254,15 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
 // line pre-test lets the text through; unused-import removal parses the
 // text when some import may be unused by the code's names, and reads the
 // parse when the text is unchanged. The answer to the removal's question
-// goes with the note of the output instead. A parse let go is made again
-// only when a comment that wraps has the tree translated anew.
+// goes with the note of the output, the parse or no parse, so that the
+// removal does not walk the tree for it again. A parse let go is made
+// again only when a comment that wraps has the tree translated anew.
 void letGoOfParse(const JavaInput& javaInput, int columnLimit, ParseCache& parses, Formatter::Run& run) {
   if (!run.answers) {
     if (StringWrapper::needWrapping(columnLimit, javaInput.getText())) return;
-    ParseCache::CodeAnswers answers{RemoveUnusedImports::mayRemoveAny(*run.parse->getCompilationUnit())};
-    if (answers.mayRemoveImports) return;
-    run.answers = answers;
+    run.answers = ParseCache::CodeAnswers{RemoveUnusedImports::mayRemoveAny(*run.parse->getCompilationUnit())};
   }
+  if (run.answers->mayRemoveImports) return;
   parses.letGo(run.parse);
   run.parse.reset();
 }

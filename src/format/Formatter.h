@@ -85,8 +85,8 @@ class Formatter {
     Run& operator=(Run&&) noexcept;
     ~Run();
     std::unique_ptr<Arena> arena;
-    // Null once let go (format's letParseGo): answers then holds what the
-    // passes that follow ask of its code.
+    // Null once let go (format's letParseGo). answers, when set, holds what
+    // the passes that follow ask of its code (set whenever it was let go).
     std::shared_ptr<const frontend::ParseResult> parse;
     std::optional<ParseCache::CodeAnswers> answers;
     std::unique_ptr<JavaOutput> output;

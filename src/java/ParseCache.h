@@ -82,7 +82,8 @@ class ParseCache {
     bool mayRemoveImports = true;
   };
   // Notes that text has the code whose answers are given, in place of any
-  // note; the parse of that code is no longer at hand (see letGo).
+  // note; sameCodeParse then hands out no parse (the parse of that code may
+  // be gone: see letGo, but a parse of the same text is still the last).
   void noteSameCode(std::shared_ptr<const String> text, CodeAnswers answers);
   // The answers noted for text, else nothing.
   std::optional<CodeAnswers> sameCodeAnswers(StringView text);
