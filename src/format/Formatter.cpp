@@ -1,6 +1,7 @@
 #include "format/Formatter.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "base/Arena.h"
@@ -9,6 +10,7 @@
 #include "debug/DebugRenderer.h"
 #include "debug/JsonSink.h"
 #include "format/Utils.h"
+#include "format/imports/RemoveUnusedImports.h"
 #include "format/modifiers/ModifierOrderer.h"
 #include "format/reflow/StringWrapper.h"
 #include "frontend/parse/JavaParser.h"
@@ -50,9 +52,8 @@ String Formatter::formatSource(const String& input) const {
 
 String Formatter::formatSource(const String& input, const std::vector<Range>& characterRanges) const {
   if (coversAll(input, characterRanges)) return *formatAll(std::make_shared<const String>(input), characterRanges);
-  std::shared_ptr<const frontend::ParseResult> parse;
   return Utils::applyReplacements(input,
-                                  formatReplacements(std::make_shared<const String>(input), characterRanges, parse));
+                                  formatReplacements(std::make_shared<const String>(input), characterRanges, nullptr));
 }
 
 std::shared_ptr<const String> Formatter::formatWhole(const std::shared_ptr<const String>& input) const {
@@ -68,8 +69,11 @@ bool Formatter::coversAll(StringView input, const std::vector<Range>& characterR
 
 std::shared_ptr<const String> Formatter::formatAll(const std::shared_ptr<const String>& input,
                                                    const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const frontend::ParseResult> parse;
-  std::vector<Replacement> replacements = formatReplacements(input, characterRanges, parse);
+  // Only a whole text is noted (formatting part of a text leaves the rest
+  // as it stood).
+  const bool noted = coversAll(*input, characterRanges);
+  LaidOutCode code;
+  std::vector<Replacement> replacements = formatReplacements(input, characterRanges, noted ? &code : nullptr);
   // The writer replaces a whole text at once, most often from its first
   // character to its last: then the replacement is the output itself.
   const bool replacesAll =
@@ -79,28 +83,29 @@ std::shared_ptr<const String> Formatter::formatAll(const std::shared_ptr<const S
   std::shared_ptr<const String> result =
       sameText(output, *input) ? input : std::make_shared<const String>(std::move(output));
   // The whole text written anew from the tokens of the parse: the output
-  // has the code of that parse. (Formatting part of a text leaves the rest
-  // as it stood, so only a whole text is noted.)
-  if (coversAll(*input, characterRanges)) parses_->noteSameCode(result, parse);
+  // has the code of that parse: noted with what was asked of it ahead
+  // when it was (the parse may be gone), else with the parse.
+  if (code.answers) {
+    parses_->noteSameCode(result, *code.answers);
+  } else if (code.parse) {
+    parses_->noteSameCode(result, code.parse);
+  }
   return result;
 }
 
 std::vector<Replacement> Formatter::getFormatReplacements(const String& input,
                                                           const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const frontend::ParseResult> parse;
-  return formatReplacements(std::make_shared<const String>(input), characterRanges, parse);
+  return formatReplacements(std::make_shared<const String>(input), characterRanges, nullptr);
 }
 
 std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<const String>& input,
                                                           const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const frontend::ParseResult> parse;
-  return formatReplacements(input, characterRanges, parse);
+  return formatReplacements(input, characterRanges, nullptr);
 }
 
 std::vector<Replacement> Formatter::getFormatReplacementsLayingOutAll(const String& input,
                                                                       const std::vector<Range>& characterRanges) const {
-  std::shared_ptr<const frontend::ParseResult> parse;
-  return formatReplacements(std::make_shared<const String>(input), characterRanges, parse, nullptr, true);
+  return formatReplacements(std::make_shared<const String>(input), characterRanges, nullptr, nullptr, true);
 }
 
 Formatter::Layout::Layout(std::shared_ptr<JavaInput> input, Run run) : input_(std::move(input)), run_(std::move(run)) {}
@@ -116,14 +121,12 @@ std::optional<std::vector<Replacement>> Formatter::Layout::formatReplacements(
 std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<const String>& input,
                                                           const std::vector<Range>& characterRanges,
                                                           std::shared_ptr<const Layout>& kept) const {
-  std::shared_ptr<const frontend::ParseResult> parse;
   kept.reset();
-  return formatReplacements(input, characterRanges, parse, &kept);
+  return formatReplacements(input, characterRanges, nullptr, &kept);
 }
 
 std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<const String>& input,
-                                                       const std::vector<Range>& characterRanges,
-                                                       std::shared_ptr<const frontend::ParseResult>& parse,
+                                                       const std::vector<Range>& characterRanges, LaidOutCode* code,
                                                        std::shared_ptr<const Layout>* kept, bool layOutAll) const {
   // A scan of this very text that string reflow's parses left in the cache
   // spares the tokenizer scanning it again.
@@ -143,7 +146,7 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
   Run run;
   try {
     run = format(*javaInput, options_, commentsHelper, debugMode_, dumpDirectory_, parses_.get(),
-                 ranged ? &tokenRanges : nullptr);
+                 ranged ? &tokenRanges : nullptr, code && !ranged);
   } catch (const FormattingError& e) {
     throw FormatterException(e.diagnostics());
   } catch (const FormatterException&) {
@@ -153,7 +156,7 @@ std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<con
     if (reordered) JavaParsing::checkErrors(*parses_->parse(input));
     throw;
   }
-  parse = run.parse;
+  if (code) *code = LaidOutCode{run.parse, run.answers};
   std::vector<Replacement> replacements = run.output->getFormatReplacements(tokenRanges);
   if (kept && !debugMode_ && !reordered) {
     *kept = std::shared_ptr<const Layout>(new Layout(std::move(original), std::move(run)));
@@ -222,8 +225,11 @@ std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
 }
 
 // The op stream of the parsed compilation unit, its ops made in the arena.
+// afterWalk, when given, runs once the tree is walked: what follows reads
+// only the input.
 OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterOptions& options,
-                                const frontend::ParseResult& parse, Arena& arena) {
+                                const frontend::ParseResult& parse, Arena& arena,
+                                const std::function<void()>& afterWalk = nullptr) {
   OpsBuilder builder(javaInput, arena);
   std::unique_ptr<JavaInputAstVisitor> visitor;
   if (Formatter::getRuntimeVersion() >= 21) {
@@ -234,9 +240,31 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
     visitor = std::make_unique<JavaInputAstVisitor>(builder, options.indentationMultiplier());
   }
   visitor->scan(parse.getCompilationUnit());
+  visitor.reset();
+  if (afterWalk) afterWalk();
   builder.sync(length(javaInput.getText()));
   builder.drain();
   return builder.build();
+}
+
+// Lets a whole text's parse go once its tree is walked, before the op
+// list is assembled and laid out (the parse is a tenth of the task's peak
+// memory), unless a pass that follows would read it: string reflow reads
+// the parse of a text it finds unchanged, which it looks at only when the
+// line pre-test lets the text through; unused-import removal parses the
+// text when some import may be unused by the code's names, and reads the
+// parse when the text is unchanged. The answer to the removal's question
+// goes with the note of the output, the parse or no parse, so that the
+// removal does not walk the tree for it again. A parse let go is made
+// again only when a comment that wraps has the tree translated anew.
+void letGoOfParse(const JavaInput& javaInput, int columnLimit, ParseCache& parses, Formatter::Run& run) {
+  if (!run.answers) {
+    if (StringWrapper::needWrapping(columnLimit, javaInput.getText())) return;
+    run.answers = ParseCache::CodeAnswers{RemoveUnusedImports::mayRemoveAny(*run.parse->getCompilationUnit())};
+  }
+  if (run.answers->mayRemoveImports) return;
+  parses.letGo(run.parse);
+  run.parse.reset();
 }
 
 }  // namespace
@@ -244,7 +272,7 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
 Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOptions& options,
                                  JavaCommentsHelper& commentsHelper, bool debugMode,
                                  const std::filesystem::path& dumpDirectory, ParseCache* parses,
-                                 const RangeSet* tokenRanges) {
+                                 const RangeSet* tokenRanges, bool letParseGo) {
   Run run;
   run.arena = taskArena(javaInput);
 
@@ -270,11 +298,14 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   if (!errors.empty()) throw FormatterExceptions::fromJavacDiagnostics(errors, run.parse->getLineMap());
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
+  // The debug dump shows the tree.
+  ParseCache* letGoTo = letParseGo && parses && !tokenRanges && !debugMode ? parses : nullptr;
   if (int depth = run.parse->getMaxNestingDepth(); depth > kNestingOnCallersStack) {
-    LargeStack::runOnLargeStack(
-        depth, [&] { layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, run); });
+    LargeStack::runOnLargeStack(depth, [&] {
+      layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run);
+    });
   } else {
-    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, run);
+    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run);
   }
   // The written output holds its own text and reads only the input from
   // here on: the ops and docs go now, before the replacements are worked
@@ -287,8 +318,15 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
 
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                        bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
-                       Run& run) {
-  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena);
+                       ParseCache* letGoTo, Run& run) {
+  std::function<void()> afterWalk;
+  if (letGoTo) {
+    afterWalk = [&] {
+      letGoOfParse(javaInput, options.maxLineLength(), *letGoTo, run);
+      if (!run.parse) javaInput.setCompilationUnit(nullptr);
+    };
+  }
+  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk);
   const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
@@ -347,7 +385,12 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       ranged.reset();
       run.arena.reset();
       run.arena = taskArena(javaInput);
-      opsOutput = translate(javaInput, options, *run.parse, *run.arena);
+      if (!run.parse) {
+        // The same text parses to the same tree.
+        run.parse = letGoTo->parse(javaInput.sharedText());
+        javaInput.setCompilationUnit(run.parse->getCompilationUnit());
+      }
+      opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk);
       ops = std::move(opsOutput.ops);
     }
     ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, *run.arena);

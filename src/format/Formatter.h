@@ -19,6 +19,7 @@
 #include "base/RangeSet.h"
 #include "base/Text.h"
 #include "java/JavaFormatterOptions.h"
+#include "java/ParseCache.h"
 #include "java/Replacement.h"
 
 namespace zd {
@@ -84,7 +85,10 @@ class Formatter {
     Run& operator=(Run&&) noexcept;
     ~Run();
     std::unique_ptr<Arena> arena;
+    // Null once let go (format's letParseGo). answers, when set, holds what
+    // the passes that follow ask of its code (set whenever it was let go).
     std::shared_ptr<const frontend::ParseResult> parse;
+    std::optional<ParseCache::CodeAnswers> answers;
     std::unique_ptr<JavaOutput> output;
     // The guards of the splits the layout left out (doc::RangedLayout):
     // the output answers the toks of other ranges only where they meet none.
@@ -119,10 +123,13 @@ class Formatter {
   // from parses when given. Deeply nested input is laid out on a thread
   // with a stack for its nesting (LargeStack::runOnLargeStack). With
   // tokenRanges, the output needs to answer only their replacements, and
-  // the layout leaves out what cannot change them.
+  // the layout leaves out what cannot change them. With letParseGo (a
+  // whole text, parses given), the output is to be noted as having the
+  // parse's code: the parse goes once its tree is walked when none of the
+  // passes that follow would read it but for the answers Run keeps.
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                     bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr,
-                    const RangeSet* tokenRanges = nullptr);
+                    const RangeSet* tokenRanges = nullptr, bool letParseGo = false);
 
   // Whether a front-end diagnostic stops formatting: an error other than a
   // method declaration without a return type.
@@ -146,16 +153,24 @@ class Formatter {
   // nothing; a whole text formatted is noted as having the parse's code.
   std::shared_ptr<const String> formatAll(const std::shared_ptr<const String>& input,
                                           const std::vector<Range>& characterRanges) const;
-  // getFormatReplacements, also handing out the parse that was laid out.
+  // The code a whole text's layout hands to the note of its output: the
+  // parse, or what is asked of it when it was let go.
+  struct LaidOutCode {
+    std::shared_ptr<const frontend::ParseResult> parse;
+    std::optional<ParseCache::CodeAnswers> answers;
+  };
+  // getFormatReplacements, also handing out the code that was laid out
+  // when code is given (the parse may then go early: format's letParseGo).
   // With kept, the layout is kept as getFormatReplacements keeps it.
   std::vector<Replacement> formatReplacements(const std::shared_ptr<const String>& input,
-                                              const std::vector<Range>& characterRanges,
-                                              std::shared_ptr<const frontend::ParseResult>& parse,
+                                              const std::vector<Range>& characterRanges, LaidOutCode* code,
                                               std::shared_ptr<const Layout>* kept = nullptr,
                                               bool layOutAll = false) const;
-  // Translation, layout and output of a parsed input into run.
+  // Translation, layout and output of a parsed input into run; letGoTo,
+  // when given, takes the parse once its tree is walked if it may go.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
-                     bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges, Run& run);
+                     bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
+                     ParseCache* letGoTo, Run& run);
 
   JavaFormatterOptions options_;
   bool debugMode_ = false;

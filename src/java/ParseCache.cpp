@@ -71,6 +71,7 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   if (!shared && noted && sameView(*noted, text)) shared = &noted;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
   sameCodeText_.reset();
+  sameCodeAnswers_.reset();
   scan_.reset();
   scanText_.reset();
   frontend::ParseOptions options;
@@ -95,12 +96,33 @@ void ParseCache::noteSameCode(std::shared_ptr<const String> text, const Parse& p
   std::lock_guard<std::mutex> lock(mutex_);
   if (!parse || parse != lastParse_) return;
   sameCodeText_ = std::move(text);
+  sameCodeAnswers_.reset();
 }
 
 ParseCache::Parse ParseCache::sameCodeParse(StringView text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (sameCodeText_ && sameOrEqualText(*sameCodeText_, text)) return lastParse_;
+  if (!sameCodeAnswers_ && sameCodeText_ && sameOrEqualText(*sameCodeText_, text)) return lastParse_;
   return nullptr;
+}
+
+void ParseCache::noteSameCode(std::shared_ptr<const String> text, CodeAnswers answers) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sameCodeText_ = std::move(text);
+  sameCodeAnswers_ = answers;
+}
+
+std::optional<ParseCache::CodeAnswers> ParseCache::sameCodeAnswers(StringView text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (sameCodeAnswers_ && sameCodeText_ && sameOrEqualText(*sameCodeText_, text)) return sameCodeAnswers_;
+  return std::nullopt;
+}
+
+void ParseCache::letGo(const Parse& parse) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!parse || parse != lastParse_) return;
+  lastParse_.reset();
+  sameCodeText_.reset();
+  sameCodeAnswers_.reset();
 }
 
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {

@@ -14,6 +14,10 @@
 // the code (unused-import removal asks which names the code uses) may read
 // that parse instead of parsing the output. The note goes with the parse.
 //
+// The formatter may let its parse go once its tree is walked, when none
+// of the passes that follow would read the parse itself: it then notes its
+// output with what those passes ask of the code, answered ahead.
+//
 // A parse is immutable once made, and the cache never throws for a text
 // that does not parse: each caller looks at the diagnostics as it did with
 // a parse of its own. The cache may be shared by threads; each call takes
@@ -23,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "base/Text.h"
 #include "frontend/parse/JavaParser.h"
@@ -69,6 +74,23 @@ class ParseCache {
   // The last parse when text was noted as having its code, else null.
   Parse sameCodeParse(StringView text);
 
+  // What the passes after the formatter ask of the code of its parse,
+  // answered while the parse was at hand.
+  struct CodeAnswers {
+    // Whether some import may be unused by the code's names
+    // (RemoveUnusedImports::mayRemoveAny).
+    bool mayRemoveImports = true;
+  };
+  // Notes that text has the code whose answers are given, in place of any
+  // note; sameCodeParse then hands out no parse (the parse of that code may
+  // be gone: see letGo, but a parse of the same text is still the last).
+  void noteSameCode(std::shared_ptr<const String> text, CodeAnswers answers);
+  // The answers noted for text, else nothing.
+  std::optional<CodeAnswers> sameCodeAnswers(StringView text);
+  // Lets the parse go when it is the last parse, with any note of its
+  // code: the next parse of its text parses anew.
+  void letGo(const Parse& parse);
+
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
@@ -88,8 +110,10 @@ class ParseCache {
   void keepPrinted(const std::shared_ptr<const String>* shared, StringView text, std::shared_ptr<const String> printed);
 
   Parse lastParse_;
-  // The text noted as having the code of lastParse_, if any.
+  // The text noted as having the code of lastParse_, or the code that
+  // sameCodeAnswers_ answers for, if any.
   std::shared_ptr<const String> sameCodeText_;
+  std::optional<CodeAnswers> sameCodeAnswers_;
   // The scan kept with lastParse_, and the text it views; the scan goes
   // first.
   std::shared_ptr<const String> scanText_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -78,6 +79,37 @@ TEST(ParseCacheTest, ASameCodeNoteGoesWithItsParse) {
   EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int x;\n}\n").get(), last.get());
   cache.parse(u"class C {}");
   EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int x;\n}\n"), nullptr);
+}
+
+TEST(ParseCacheTest, AParseLetGoLeavesOnlyTheAnswersNoted) {
+  ParseCache cache;
+  ParseCache::Parse other = cache.parse(u"class B {}");
+  ParseCache::Parse parsed = cache.parse(u"class A{int x;}");
+  // Only the last parse is let go.
+  cache.letGo(other);
+  EXPECT_TRUE(cache.holds(u"class A{int x;}"));
+  cache.noteSameCode(u"class A {\n  int x;\n}\n", parsed);
+  cache.letGo(parsed);
+  EXPECT_FALSE(cache.holds(u"class A{int x;}"));
+  EXPECT_EQ(cache.sameCodeParse(u"class A {\n  int x;\n}\n"), nullptr) << "the note goes with its parse";
+  EXPECT_NE(cache.parse(u"class A{int x;}").get(), parsed.get()) << "parsed anew";
+
+  const String formatted = u"class A {\n  int x;\n}\n";
+  cache.noteSameCode(std::make_shared<const String>(formatted), ParseCache::CodeAnswers{false});
+  std::optional<ParseCache::CodeAnswers> answers = cache.sameCodeAnswers(formatted);
+  ASSERT_TRUE(answers.has_value());
+  EXPECT_FALSE(answers->mayRemoveImports);
+  // The answers stand in for a parse that is gone: none is handed out.
+  EXPECT_EQ(cache.sameCodeParse(formatted), nullptr);
+  EXPECT_FALSE(cache.sameCodeAnswers(u"class A {}").has_value());
+  // A note with a parse replaces the answers; a new parse drops them.
+  ParseCache::Parse last = cache.parse(u"class A{int x;}");
+  cache.noteSameCode(formatted, last);
+  EXPECT_FALSE(cache.sameCodeAnswers(formatted).has_value());
+  EXPECT_EQ(cache.sameCodeParse(formatted).get(), last.get());
+  cache.noteSameCode(std::make_shared<const String>(formatted), ParseCache::CodeAnswers{true});
+  cache.parse(u"class C {}");
+  EXPECT_FALSE(cache.sameCodeAnswers(formatted).has_value());
 }
 
 TEST(ParseCacheTest, PrintedTreesAreKeptByText) {

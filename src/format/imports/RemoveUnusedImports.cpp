@@ -308,9 +308,21 @@ bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
   return false;
 }
 
+namespace {
+
+// Whether the formatter answered ahead, for the code of its output, that
+// every import of it is used.
+bool answeredAllUsed(StringView text, ParseCache& parses) {
+  std::optional<ParseCache::CodeAnswers> answers = parses.sameCodeAnswers(text);
+  return answers && !answers->mayRemoveImports;
+}
+
+}  // namespace
+
 String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& parses) {
   // A formatted text whose imports the code of its formatter's parse all
   // uses stays as it is, unparsed.
+  if (answeredAllUsed(text, parses)) return text;
   if (ParseCache::Parse sameCode = parses.sameCodeParse(text)) {
     if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
   }
@@ -321,6 +333,7 @@ String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& 
 
 std::shared_ptr<const String> RemoveUnusedImports::removeUnusedImports(const std::shared_ptr<const String>& text,
                                                                        ParseCache& parses) {
+  if (answeredAllUsed(*text, parses)) return text;
   if (ParseCache::Parse sameCode = parses.sameCodeParse(*text)) {
     if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
   }

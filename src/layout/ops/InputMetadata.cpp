@@ -82,30 +82,37 @@ void InputMetadataBuilder::blankLine(int k, const BlankLineWanted& wanted) {
 
 InputMetadata InputMetadataBuilder::build() const {
   if (runStarts_.empty()) return InputMetadata(BlankLineWishes(blankLines_), partialFormatRanges_);
+  return InputMetadata(BlankLineWishes(merged(blankLines_, runStarts_)), partialFormatRanges_);
+}
+
+std::vector<BlankLineWishes::Entry> InputMetadataBuilder::merged(std::vector<BlankLineWishes::Entry> sorted,
+                                                                 const std::vector<size_t>& runStarts) {
   // Entries of one index keep the order they came in (both ways of sorting
   // are stable), and each is merged into the earlier ones.
-  std::vector<BlankLineWishes::Entry> sorted = blankLines_;
-  if (runStarts_.size() <= 4) {
+  if (runStarts.size() <= 4) {
     // The sorted front, run by run, takes in the next run.
-    for (size_t r = 0; r < runStarts_.size(); ++r) {
-      auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(runStarts_[r]);
+    for (size_t r = 0; r < runStarts.size(); ++r) {
+      auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(runStarts[r]);
       auto last =
-          r + 1 < runStarts_.size() ? sorted.begin() + static_cast<std::ptrdiff_t>(runStarts_[r + 1]) : sorted.end();
+          r + 1 < runStarts.size() ? sorted.begin() + static_cast<std::ptrdiff_t>(runStarts[r + 1]) : sorted.end();
       std::inplace_merge(sorted.begin(), middle, last, byIndex);
     }
   } else {
     std::stable_sort(sorted.begin(), sorted.end(), byIndex);
   }
-  std::vector<BlankLineWishes::Entry> merged;
-  merged.reserve(sorted.size());
-  for (BlankLineWishes::Entry& entry : sorted) {
-    if (!merged.empty() && merged.back().first == entry.first) {
-      merged.back().second = merged.back().second.merge(entry.second);
+  // Merged in place: the list is written from the front, never past what is
+  // still to be read.
+  size_t kept = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (kept > 0 && sorted[kept - 1].first == sorted[i].first) {
+      sorted[kept - 1].second = sorted[kept - 1].second.merge(sorted[i].second);
     } else {
-      merged.push_back(std::move(entry));
+      if (kept != i) sorted[kept] = std::move(sorted[i]);
+      ++kept;
     }
   }
-  return InputMetadata(BlankLineWishes(std::move(merged)), partialFormatRanges_);
+  sorted.erase(sorted.begin() + static_cast<std::ptrdiff_t>(kept), sorted.end());
+  return sorted;
 }
 
 void InputMetadataBuilder::markForPartialFormat(const Token& start, const Token& end) {

@@ -80,7 +80,9 @@ class InputMetadataBuilder {
   void markForPartialFormat(const Token& start, const Token& end);
   // The region that contains token index k, or nothing.
   std::optional<Range> regionContaining(int k) const { return partialFormatRanges_.rangeContaining(k); }
-  // A copy; the builder stays usable.
+  // A copy; the builder stays usable. The copy's lists are no longer than
+  // they need to be (the builder's have grown by doubling), as the output
+  // writer keeps them through the layout.
   InputMetadata build() const;
 
  private:
@@ -93,6 +95,10 @@ class InputMetadataBuilder {
   // Where each run after the first starts.
   std::vector<size_t> runStarts_;
   RangeSet partialFormatRanges_;
+
+  // The wishes in token order, one per index: the entries' runs merged.
+  static std::vector<BlankLineWishes::Entry> merged(std::vector<BlankLineWishes::Entry> entries,
+                                                    const std::vector<size_t>& runStarts);
 };
 
 }  // namespace zd

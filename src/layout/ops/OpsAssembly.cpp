@@ -239,17 +239,33 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     }
   }
 
+  // The token list is not read again; it goes before the stream grows.
+  std::vector<uint32_t>().swap(tokenOps_);
+
+  // The stream is put together in the builder's own list, not in a second
+  // one: at the end of translation, the task's peak of memory, a copy of
+  // the whole stream (8 bytes an op) would stand beside it. The builder's
+  // ops move to the back of the list, and the walk writes the stream from
+  // the front: what it writes never passes what it has yet to read, as it
+  // writes no more ops than it places plus those it has read.
   const doc::State start = doc::State::startingState();
   std::span<const Placement> inserted = insertedOps.inOrder();
   std::span<const Placement> reserved = reservedWidthOps.inOrder();
-  std::vector<Op*> newOps;
-  newOps.reserve(n + inserted.size() + reserved.size());
+  const size_t total = n + inserted.size() + reserved.size();
+  // Exactly the room needed when the reserve falls short (a resize alone
+  // would double the list).
+  if (ops_.capacity() < total) ops_.reserve(total);
+  ops_.resize(total);
+  const size_t offset = total - n;
+  std::move_backward(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(n), ops_.end());
+  size_t written = 0;
+  auto write = [&](Op* op) { ops_[written++] = op; };
   std::vector<size_t> commentIndexes;
   bool afterForcedBreak = false;
   auto appendInserted = [&](Op* op) {
     if (afterForcedBreak && op->isNonBreakingSpace()) return;
-    if (op->isComment()) commentIndexes.push_back(newOps.size());
-    newOps.push_back(op);
+    if (op->isComment()) commentIndexes.push_back(written);
+    write(op);
     afterForcedBreak = isForcedBreak(op);
   };
   size_t nextInserted = 0;
@@ -264,7 +280,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   for (size_t i = 0; i < n; ++i) {
     if (i == placedAt) {
       for (; nextReserved < reserved.size() && reserved[nextReserved].index == i; ++nextReserved) {
-        newOps.push_back(reserved[nextReserved].op);
+        write(reserved[nextReserved].op);
       }
       for (; nextInserted < inserted.size() && inserted[nextInserted].index == i; ++nextInserted) {
         appendInserted(inserted[nextInserted].op);
@@ -272,13 +288,13 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       placedAt = nextPlacement();
     }
     // Every op of the stream passes here: one look at its kind decides.
-    Op* op = ops_[i];
+    Op* op = ops_[offset + i];
     switch (op->opKind()) {
       case OpKind::COMMENT_FENCE:
         continue;
       case OpKind::OPEN_OP:
         // An open op leaves the flag as it was.
-        newOps.push_back(op);
+        write(op);
         continue;
       case OpKind::NON_BREAKING_SPACE:
         if (afterForcedBreak) continue;
@@ -286,26 +302,27 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       case OpKind::BREAK: {
         auto* b = static_cast<doc::Break*>(op);
         if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
-        newOps.push_back(op);
+        write(op);
         afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
         continue;
       }
       case OpKind::COMMENT:
-        commentIndexes.push_back(newOps.size());
+        commentIndexes.push_back(written);
         break;
       default:
         break;
     }
     // No break, so no forced break.
-    newOps.push_back(op);
+    write(op);
     afterForcedBreak = false;
   }
   // What is left goes after the last op; a reserved width there has no literal to follow.
   for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
-  // Nothing asks for the builder's own lists again: they go before the layout.
-  std::vector<uint32_t>().swap(tokenOps_);
-  std::vector<Op*>().swap(ops_);
-  return OpsOutput{std::move(newOps), inputMetadataBuilder_.build(), std::move(commentIndexes)};
+  ops_.resize(written);
+  // The stream returned is the builder's list itself: the builder keeps none.
+  std::vector<Op*> stream = std::move(ops_);
+  ops_ = {};
+  return OpsOutput{std::move(stream), inputMetadataBuilder_.build(), std::move(commentIndexes)};
 }
 
 }  // namespace zd

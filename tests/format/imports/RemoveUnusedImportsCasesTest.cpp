@@ -34,14 +34,16 @@ TEST_P(RemoveUnusedImportsCasesTest, RemovesAsExpected) {
 }
 
 // After whole-file formatting the formatter's parse stands for the output's
-// code, and the removal reads it instead of parsing the output where it can:
-// the answer must be the one a parse of the output gives.
+// code (noted with the parse, or with what was asked of it ahead), and the
+// removal reads that instead of parsing the output where it can: the answer
+// must be the one a parse of the output gives.
 TEST_P(RemoveUnusedImportsCasesTest, FormattedTextTheSameWithTheFormattersParse) {
   const CaseFile& c = GetParam();
   if (!c.setting("message").empty()) return;
   Formatter formatter;
   String formatted = formatter.formatSource(c.input);
-  ASSERT_NE(formatter.parses().sameCodeParse(formatted), nullptr);
+  ASSERT_TRUE(formatter.parses().sameCodeParse(formatted) != nullptr ||
+              formatter.parses().sameCodeAnswers(formatted).has_value());
   EXPECT_EQ(toUtf8(RemoveUnusedImports::removeUnusedImports(formatted, formatter.parses())),
             toUtf8(RemoveUnusedImports::removeUnusedImports(formatted)));
   // The same over the shared output of whole-file formatting; an output
