@@ -74,17 +74,6 @@ void cutAtBreaks(StringView s, std::vector<StringView>& pieces) {
 // ---------------------------------------------------------------------------
 // The tokenizer.
 
-int JavaInput::updateColumnAfterLongPiece(int columnI, StringView piece) {
-  // The characters after the last line break, which starts the last line
-  // ("\r\n" is one break, so its '\n' is the last character of it). Most
-  // pieces hold no break at all.
-  if (Newlines::findBreak(piece, 0) == piece.size()) return columnI + static_cast<int>(piece.size());
-  for (size_t i = piece.size(); i > 0; --i) {
-    if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
-  }
-  return columnI + static_cast<int>(piece.size());
-}
-
 bool JavaInput::isSpaces(const Tok& tok) { return !tok.isToken() && !tok.isNewline() && !tok.isComment(); }
 
 FormatterException JavaInput::error(StringView text, int position, String message) {
@@ -204,7 +193,7 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
   // is a view of them all.
   const char16_t* begin = previous.getSourceText().data();
   StringView merged(begin, static_cast<size_t>(commentText.data() + commentText.size() - begin));
-  Tok tok(previous.getIndex(), merged, previous.getPosition(), previous.getColumn(), false, previous.getKind());
+  Tok tok(previous.getIndex(), merged, previous.getPosition(), false, previous.getKind());
   toks.erase(toks.end() - 3, toks.end());
   toks.push_back(std::move(tok));
   return true;
@@ -275,20 +264,16 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   std::vector<Tok> toks;
   toks.reserve(expectedToks);
   int charI = 0;
-  int columnI = 0;
   int kN = 0;
-  auto add = [&](int index, StringView s, bool isToken, std::optional<TokenKind> kind, int nextColumn) {
-    toks.emplace_back(index, s, charI, columnI, isToken, kind);
+  auto add = [&](int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+    toks.emplace_back(index, s, charI, isToken, kind);
     charI += static_cast<int>(s.size());
-    columnI = nextColumn;
   };
   // The same for a tok whose shape is known here: a real token, spaces, or
   // one line break.
-  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind,
-                      int nextColumn) {
-    toks.emplace_back(index, s, charI, columnI, isToken, kind, known);
+  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+    toks.emplace_back(index, s, charI, isToken, kind, known);
     charI += static_cast<int>(s.size());
-    columnI = nextColumn;
   };
   constexpr Tok::Known kPlain = Tok::Known::PLAIN;
   // A gap of spaces, tabs, form feeds and line breaks alone, the common
@@ -297,7 +282,6 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   auto addPlainWhitespace = [&](StringView gap) {
     const size_t mark = toks.size();
     const int charMark = charI;
-    const int columnMark = columnI;
     const size_t n = gap.size();
     size_t bodyStart = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -309,19 +293,15 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       if (c != u'\n' && c != u'\r') {
         toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(mark), toks.end());
         charI = charMark;
-        columnI = columnMark;
         return false;
       }
-      if (i > bodyStart)
-        addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt,
-                 columnI + static_cast<int>(i - bodyStart));
+      if (i > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
       const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
-      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt, 0);
+      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt);
       i += breakLength - 1;
       bodyStart = i + 1;
     }
-    if (n > bodyStart)
-      addKnown(kPlain, -1, gap.substr(bodyStart), false, std::nullopt, columnI + static_cast<int>(n - bodyStart));
+    if (n > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart), false, std::nullopt);
     return true;
   };
   std::vector<StringView> pieces;  // of a gap that is not plain white space
@@ -333,10 +313,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     if (t.kind) {
       if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
         checkLiteral(text, t.pos, *t.kind, orig);
-        // Only a text block can hold a line break.
-        const int nextColumn =
-            t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
-        addKnown(kPlain, kN++, orig, true, t.kind, nextColumn);
+        addKnown(kPlain, kN++, orig, true, t.kind);
         return;
       }
       // A name the scanner read as the raw text itself, with an ASCII start,
@@ -344,7 +321,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // its value a translated copy): it is one tok, with nothing to check.
       const StringView value = t.token != nullptr ? t.token->value : StringView();
       if (!orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
-        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        addKnown(kPlain, kN++, orig, true, t.kind);
         return;
       }
       // Printable ASCII other than a backslash is always allowed; only a
@@ -366,11 +343,10 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // so a supplementary letter starts an identifier. None of these can
       // hold a line break without a lexical error.
       if (orig.size() == 1 || startsWordOrNumber(orig)) {
-        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        addKnown(kPlain, kN++, orig, true, t.kind);
         return;
       }
-      for (size_t i = 0; i < orig.size(); ++i)
-        addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+      for (size_t i = 0; i < orig.size(); ++i) addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
       return;
     }
     const char16_t c0 = orig[0];
@@ -382,7 +358,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       checkWhitespace(text, t.pos, orig);
       pieces.clear();
       cutAtBreaks(orig, pieces);
-      for (StringView s : pieces) add(-1, s, false, std::nullopt, updateColumn(columnI, s));
+      for (StringView s : pieces) add(-1, s, false, std::nullopt);
       return;
     }
     if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
@@ -394,14 +370,12 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
         comment = orig.substr(0, orig.size() - ending->size());
         extraNewline = orig.substr(orig.size() - ending->size());
       }
-      const int nextColumn = updateColumn(columnI, comment);
       if (isSlashSlash(comment) && continueTrailingComment(toks, comment, text)) {
         charI += static_cast<int>(comment.size());
-        columnI = nextColumn;
       } else {
-        add(kN++, comment, false, t.kind, nextColumn);
+        add(kN++, comment, false, t.kind);
       }
-      if (extraNewline) addKnown(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt, 0);
+      if (extraNewline) addKnown(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt);
       return;
     }
     int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
@@ -421,10 +395,10 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   }
   if (scan.log().hasErrors()) {
     toks.clear();
-    toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
+    toks.emplace_back(0, StringView(), 0, true, std::nullopt);
     return toks;
   }
-  toks.emplace_back(kN, text.substr(charI, 0), charI, columnI, true, std::nullopt);
+  toks.emplace_back(kN, text.substr(charI, 0), charI, true, std::nullopt);
   return toks;
 }
 
@@ -655,7 +629,7 @@ const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
   if (!positionToColumnMap_) {
     positionToColumnMap_ = std::make_unique<std::unordered_map<int, int>>();
     positionToColumnMap_->reserve(toks_.size());
-    for (const Tok& tok : toks_) positionToColumnMap_->emplace(tok.getPosition(), tok.getColumn());
+    for (const Tok& tok : toks_) positionToColumnMap_->emplace(tok.getPosition(), columnOf(tok));
   }
   return *positionToColumnMap_;
 }
@@ -679,7 +653,7 @@ int JavaInput::columnAt(int position) const {
   auto it = std::lower_bound(toks_.begin(), toks_.end(), position,
                              [](const Tok& tok, int value) { return tok.getPosition() < value; });
   if (it == toks_.end() || it->getPosition() != position) return -1;
-  return it->getColumn();
+  return columnOf(*it);
 }
 
 const Token& JavaInput::getToken(int k) const {

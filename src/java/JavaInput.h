@@ -61,16 +61,6 @@ class JavaInput : public Input {
   // starts in the same column; true when merged.
   static bool continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text);
   static bool isSpaces(const Tok& tok);
-  // The column after a piece of text that starts at columnI. Short pieces
-  // (operators, most names and spaces) are looked at here.
-  static int updateColumn(int columnI, StringView piece) {
-    if (piece.size() > 8) return updateColumnAfterLongPiece(columnI, piece);
-    for (size_t i = piece.size(); i > 0; --i) {
-      if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
-    }
-    return columnI + static_cast<int>(piece.size());
-  }
-  static int updateColumnAfterLongPiece(int columnI, StringView piece);
   // The FormatterException for a position of the text (1-based line and
   // column, a tab counting one).
   static FormatterException error(StringView text, int position, String message);
@@ -89,6 +79,11 @@ class JavaInput : public Input {
   const Token* tokenAt(int position) const override;
   // The column of the tok that starts at a position, or -1.
   int columnAt(int position) const override;
+  // The 0-based column of a tok of this input: the units between the start
+  // of its line and the tok. No tok starts inside a "\r\n", so the line
+  // starts are those the tokenizer cuts at; no tok keeps its column, which
+  // only a few look-ups ask for.
+  int columnOf(const Tok& tok) const { return lineMap_->getColumnNumber(tok.getPosition()) - 1; }
   const std::vector<Tok>& getToks() const { return toks_; }
   // 1-based line and column (a tab counts one column) of a position.
   int getLineNumber(int position) const override { return lineMap_->getLineNumber(position); }

@@ -70,7 +70,7 @@ TEST_P(BuildToksTest, Toks) {
   // The tokenizer tells most toks what they are; they answer as a tok that
   // looks at its text does.
   for (const Tok& tok : toks) {
-    const Tok fromText(tok.getIndex(), tok.getText(), tok.getPosition(), tok.getColumn(), tok.isToken(), tok.getKind());
+    const Tok fromText(tok.getIndex(), tok.getText(), tok.getPosition(), tok.isToken(), tok.getKind());
     EXPECT_EQ(tok.isNewline(), fromText.isNewline()) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isComment(), fromText.isComment()) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isSlashSlashComment(), fromText.isSlashSlashComment()) << toUtf8(tok.toString());
@@ -91,7 +91,7 @@ TEST(TokTest, ShapeFromText) {
                         Case{u"/*", false, false, true, false}, Case{u"/**/", false, false, true, false},
                         Case{u"/***/", false, false, true, false}, Case{u"/** */", false, false, true, true},
                         Case{u"/**x*/", false, false, true, true}, Case{u"x", false, false, false, false}}) {
-    const Tok tok(0, c.text, 0, 0, false, std::nullopt);
+    const Tok tok(0, c.text, 0, false, std::nullopt);
     EXPECT_EQ(tok.isNewline(), c.newline) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isSlashSlashComment(), c.slashSlash) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isSlashStarComment(), c.slashStar) << toUtf8(tok.toString());
@@ -161,9 +161,31 @@ TEST(BuildToksTest, KindsAndColumns) {
                                                           TokenKind::SEMI, std::nullopt, std::nullopt,
                                                           TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
                                                           std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
-  EXPECT_EQ(toks[6].getColumn(), 2);
-  EXPECT_EQ(toks.back().getColumn(), 7);
   EXPECT_EQ(toks.back().getPosition(), 14);
+  JavaInput input(u"int x;\n  a + b");
+  EXPECT_EQ(input.columnOf(input.getToks()[6]), 2);
+  EXPECT_EQ(input.columnOf(input.getToks().back()), 7);
+  EXPECT_EQ(input.columnAt(14), 7);
+  EXPECT_EQ(input.columnAt(1), -1);  // no tok starts inside "int"
+}
+
+// A tok's column, found from the line starts, is the count of units since
+// the last line break before it, whatever the breaks and the toks that hold
+// them.
+TEST(BuildToksTest, ColumnsCountFromTheLastBreak) {
+  for (StringView text :
+       {u"", u"int x;", u"a\r\n\r\n  b\rc\n\nd", u"/* a\r\n b */ x\r  y", u"f(); // c\r\n  // d\n\n z",
+        u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n", u"foo(); // a\n       // b\n       // c\nx",
+        u"\tint\f x = 1;\n\u000b y", u"x\r\u001a", u"a \"unclosed"}) {
+    const String owned(text);
+    JavaInput input(owned);
+    for (const Tok& tok : input.getToks()) {
+      int lineStart = tok.getPosition();
+      while (lineStart > 0 && owned[lineStart - 1] != u'\n' && owned[lineStart - 1] != u'\r') --lineStart;
+      EXPECT_EQ(input.columnOf(tok), tok.getPosition() - lineStart) << toUtf8(text) << " at " << tok.getPosition();
+      EXPECT_EQ(input.columnAt(tok.getPosition()), tok.getPosition() - lineStart) << toUtf8(text);
+    }
+  }
 }
 
 TEST(BuildToksTest, StopTokens) {
@@ -239,9 +261,6 @@ TEST(BuildToksTest, CharacterChecks) {
   EXPECT_EQ(JavaInput::indexOfIgnorable(u"ab\u00adc"), 2);
   EXPECT_EQ(JavaInput::indexOfIgnorable(u"\U0001D400\u200b"), 2);
   EXPECT_EQ(JavaInput::indexOfIgnorable(u"abc"), -1);
-  EXPECT_EQ(JavaInput::updateColumn(4, u"abc"), 7);
-  EXPECT_EQ(JavaInput::updateColumn(4, u"a\r\nbc"), 2);
-  EXPECT_EQ(JavaInput::updateColumn(4, u"a\n"), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,7 +325,7 @@ TEST(JavaInputTest, Attachment) {
 }
 
 TEST(JavaInputTest, ParamComment) {
-  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, text, 0, 0, false, std::nullopt)); };
+  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, text, 0, false, std::nullopt)); };
   EXPECT_TRUE(isParam(u"/* name= */"));
   EXPECT_TRUE(isParam(u"/*is-ok_2 =*/"));
   EXPECT_TRUE(isParam(u"/*a=\n*/"));
