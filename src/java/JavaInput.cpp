@@ -439,21 +439,15 @@ void JavaInput::buildTokens() {
   const size_t tokenCount =
       static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
-  spans_.reserve(tokenCount);
   attachedToks_.assign(n - tokenCount, nullptr);
   kToToken_.assign(kN_ + 1, 0);
   const Tok** const attached = attachedToks_.data();
   size_t out = 0;  // the attached toks so far
-  // The token being made: its index, where its toks before start, and the
-  // position of the first numbered tok among them (-1 while there is none).
+  // Where the toks before the token being made start.
   size_t beforeStart = 0;
-  int spanStart = -1;
   auto attachBefore = [&](const Tok& t, size_t index) ZD_ALWAYS_INLINE {
     attached[out++] = &t;
-    if (t.getIndex() >= 0) {
-      kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
-      if (spanStart < 0) spanStart = t.getPosition();
-    }
+    if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
   };
   auto skipNewlinesAfter = [&](size_t& at) {
     while (at + 1 < n && toks[at + 1].isNewline()) ++at;
@@ -468,16 +462,11 @@ void JavaInput::buildTokens() {
     }
     const Tok* tok = &toks[k++];
     kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
-    if (spanStart < 0) spanStart = tok->getPosition();
     const size_t afterStart = out;
-    const Tok* end = tok;  // the last numbered tok of the token
     auto finish = [&]() ZD_ALWAYS_INLINE {
       tokens_.emplace_back(AttachedToks(attached + beforeStart, afterStart - beforeStart), tok,
                            AttachedToks(attached + afterStart, out - afterStart));
-      const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
-      spans_.push_back(Span{spanStart, last});
       beforeStart = out;
-      spanStart = -1;
     };
     bool carried = false;
     while (k < n && !toks[k].isToken()) {
@@ -497,10 +486,7 @@ void JavaInput::buildTokens() {
       }
       attached[out++] = &t;
       ++k;
-      if (t.getIndex() >= 0) {
-        kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
-        end = &t;
-      }
+      if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
@@ -532,12 +518,28 @@ JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<fronten
   toks_ = buildToksOfText(text_, std::move(scan));
   buildTokens();
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
-  firstSpanOfBlock_.resize(blocks);
-  size_t span = 0;
+  blocks_.resize(blocks);
+  // Each block's start lies in the last tok that starts at or before it.
+  // Only the end tok is empty, so a block holds the starts of as many toks
+  // as it has units at most: the search looks that far past the last
+  // block's tok, and the look back for a numbered tok goes no further.
+  const auto from = [](int value, const Tok& tok) { return value < tok.getPosition(); };
+  size_t tok = 0;
+  int numberedBefore = -1;  // before toks_[tok]
   for (size_t block = 0; block < blocks; ++block) {
-    const int blockStart = static_cast<int>(block << kBlockShift);
-    while (span < spans_.size() && spans_[span].end < blockStart) ++span;
-    firstSpanOfBlock_[block] = static_cast<uint32_t>(span);
+    const int start = static_cast<int>(block << kBlockShift);
+    const size_t limit = std::min(toks_.size(), tok + (size_t{1} << kBlockShift) + 2);
+    const auto it = std::upper_bound(toks_.begin() + static_cast<std::ptrdiff_t>(tok) + 1,
+                                     toks_.begin() + static_cast<std::ptrdiff_t>(limit), start, from);
+    const size_t next = static_cast<size_t>(it - toks_.begin()) - 1;
+    for (size_t i = next; i > tok; --i) {
+      if (toks_[i - 1].getIndex() >= 0) {
+        numberedBefore = toks_[i - 1].getIndex();
+        break;
+      }
+    }
+    tok = next;
+    blocks_[block] = Block{static_cast<uint32_t>(tok), numberedBefore};
   }
 }
 
@@ -618,8 +620,10 @@ void JavaInput::setLineRange(int line, Range range) {
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
   if (!positionTokenMap_) {
     positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
-    for (size_t i = 0; i < spans_.size(); ++i) {
-      positionTokenMap_->putAfterLast(Range::closed(spans_[i].start, spans_[i].end), &tokens_[i]);
+    for (const Token& token : tokens_) {
+      const Tok& end = token.endTok();
+      const int last = end.length() == 0 ? end.getPosition() : end.getPosition() + end.length() - 1;
+      positionTokenMap_->putAfterLast(Range::closed(token.startTok().getPosition(), last), &token);
     }
   }
   return *positionTokenMap_;
@@ -634,19 +638,42 @@ const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
   return *positionToColumnMap_;
 }
 
-const Token* JavaInput::tokenAt(int position) const {
-  // The first span that reaches position.
-  auto it = spans_.begin();
+JavaInput::Located JavaInput::locate(int position) const {
+  // The toks that start in the block lie between its first one and the
+  // next block's: a search among those few.
   const size_t block = static_cast<size_t>(position) >> kBlockShift;
-  if (position >= 0 && block < firstSpanOfBlock_.size()) {
-    it += firstSpanOfBlock_[block];
-    while (it != spans_.end() && it->end < position) ++it;
-  } else {
-    it = std::lower_bound(spans_.begin(), spans_.end(), position,
-                          [](const Span& span, int value) { return span.end < value; });
+  const size_t from = blocks_[block].firstTok;
+  const size_t to = block + 1 < blocks_.size() ? blocks_[block + 1].firstTok : toks_.size() - 1;
+  auto it = std::upper_bound(toks_.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                             toks_.begin() + static_cast<std::ptrdiff_t>(to) + 1, position,
+                             [](int value, const Tok& tok) { return value < tok.getPosition(); });
+  return Located{static_cast<size_t>(it - toks_.begin()) - 1, block};
+}
+
+int JavaInput::numberedBefore(const Located& at) const {
+  // Most often the tok just before, else the one the block knows.
+  const size_t from = blocks_[at.block].firstTok;
+  for (size_t i = at.tok; i > from; --i) {
+    if (toks_[i - 1].getIndex() >= 0) return toks_[i - 1].getIndex();
   }
-  if (it == spans_.end() || it->start > position) return nullptr;
-  return &tokens_[static_cast<size_t>(it - spans_.begin())];
+  return blocks_[at.block].numberedBefore;
+}
+
+const Token* JavaInput::tokenAt(int position) const {
+  if (position < 0 || position > static_cast<int>(text_.size())) return nullptr;
+  const Located at = locate(position);
+  const Tok& tok = toks_[at.tok];
+  if (tok.getIndex() >= 0) {
+    // Past its last unit only when the tokenizer gave the end tok alone.
+    const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
+    return position <= last ? &tokens_[kToToken_[tok.getIndex()]] : nullptr;
+  }
+  // Spaces or a line break: inside a token's span when the numbered toks on
+  // either side are that token's (a numbered tok, the end tok at least,
+  // follows every other).
+  const int before = numberedBefore(at);
+  if (before < 0 || kToToken_[before] != kToToken_[before + 1]) return nullptr;
+  return &tokens_[kToToken_[before]];
 }
 
 int JavaInput::columnAt(int position) const {
@@ -684,14 +711,24 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   if (length < 0) return EMPTY_RANGE;
   if (length == 0) length = 1;
   const int end = offset + length;  // closed-open; no overflow, end <= text length
-  // The first span that reaches offset, then every span that starts before end.
-  auto it = std::lower_bound(spans_.begin(), spans_.end(), offset,
-                             [](const Span& span, int value) { return span.end < value; });
-  if (it == spans_.end() || it->start >= end) return EMPTY_RANGE;
-  auto last = it;
-  while (last + 1 != spans_.end() && (last + 1)->start < end) ++last;
-  auto indexOf = [&](auto span) { return tokens_[static_cast<size_t>(span - spans_.begin())].getTok().getIndex(); };
-  return Range::closedOpen(indexOf(it), indexOf(last) + 1);
+  // The first token whose span reaches offset: that of the numbered tok at
+  // offset, or of the first one after it.
+  const Located at = locate(offset);
+  const Tok& tok = toks_[at.tok];
+  int firstK = tok.getIndex();
+  if (firstK >= 0) {
+    const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
+    if (offset > last) return EMPTY_RANGE;  // the end tok alone, of a text with a lexical error
+  } else {
+    firstK = numberedBefore(at) + 1;
+  }
+  const Token& first = tokens_[kToToken_[firstK]];
+  if (first.startTok().getPosition() >= end) return EMPTY_RANGE;
+  // The last token whose span starts before end: that of the last numbered
+  // tok that does.
+  const Located atEnd = locate(end - 1);
+  const int lastK = toks_[atEnd.tok].getIndex() >= 0 ? toks_[atEnd.tok].getIndex() : numberedBefore(atEnd);
+  return Range::closedOpen(first.getTok().getIndex(), tokens_[kToToken_[lastK]].getTok().getIndex() + 1);
 }
 
 RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {

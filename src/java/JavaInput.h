@@ -111,12 +111,18 @@ class JavaInput : public Input {
   String toString() const;
 
  private:
-  // The characters of tokens_[i] and of the toks attached to it are
-  // spans_[i].
-  struct Span {
-    int start;  // closed
-    int end;    // closed
+  // The last tok that starts at or before a position (of 0 to the text's
+  // length), by its index in toks_, and the block of the position.
+  // The characters of a token and of the toks attached to it, its span, run
+  // from its first numbered tok to the last unit of its last; spaces and line
+  // breaks between two numbered toks lie in a span when both are one token's.
+  struct Located {
+    size_t tok;
+    size_t block;
   };
+  Located locate(int position) const;
+  // The number of the last numbered tok before the located one, -1 when none.
+  int numberedBefore(const Located& at) const;
 
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
@@ -152,12 +158,16 @@ class JavaInput : public Input {
   std::vector<Tok> toks_;
   std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
-  std::vector<Span> spans_;
-  // For each block of 2^kBlockShift positions, the index of the first span
-  // that reaches the block's start: tokenAt looks from there, past the few
-  // spans of one block, instead of searching all of them.
-  static constexpr int kBlockShift = 6;
-  std::vector<uint32_t> firstSpanOfBlock_;
+  // For each block of 2^kBlockShift positions, the tok its start lies in
+  // and the number of the last numbered tok before that one: locate searches
+  // the few toks of one block instead of all of them. The spans are found
+  // from the toks rather than kept, 8 bytes a token.
+  static constexpr int kBlockShift = 8;
+  struct Block {
+    uint32_t firstTok;
+    int numberedBefore;
+  };
+  std::vector<Block> blocks_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
   std::vector<uint32_t> kToToken_;  // tok index to the index of its token

@@ -353,24 +353,69 @@ TEST(JavaInputTest, TokenLookups) {
   EXPECT_EQ(input.getRanges(1), Range::closedOpen(3, 7));
 }
 
-// tokenAt answers for every position, in the text and around it, what a
-// look at every token's span does; the text runs over many blocks of the
-// look-up's index, with gaps, long pieces and runs of short tokens.
-TEST(JavaInputTest, TokenAtEveryPosition) {
-  const String text =
+// The characters of a token and of the toks attached to it: from its
+// first numbered tok to the last unit of its last.
+Range spanOf(const Token& token) {
+  const Tok& end = token.endTok();
+  const int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
+  return Range::closed(token.startTok().getPosition(), last);
+}
+
+// Texts for the look-ups: many blocks of the look-up's index, gaps longer
+// than a block, long pieces, runs of short tokens, comments before, after
+// and between tokens, a parameter comment with the line breaks after it
+// attached to no token, and a text the tokenizer gives the end tok alone.
+const std::vector<String>& lookUpTexts() {
+  static const std::vector<String> texts = {
+      u"",
       u"/** A long comment that runs past one block of positions, and then some more. */\n"
       u"class A { int a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z; }\n\n\n"
-      u"                                                                        // end";
-  JavaInput input(text);
-  for (int position = -2; position <= static_cast<int>(text.size()) + 70; ++position) {
-    const Token* expected = nullptr;
-    for (const Token& token : input.getTokens()) {
-      const Tok& start = token.startTok();
-      const Tok& end = token.endTok();
-      const int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
-      if (start.getPosition() <= position && position <= last) expected = &token;
+      u"                                                                        // end",
+      u"f(/* x= */\n\n\n  true, /* a */ /* b */ y); // c\r\n" + String(150, u'\n') + u"  /* d */\r\n  z;",
+      u"a; /** doc */ b" + String(200, u' ') + u"c /* e */",
+      u"x = 1 \"unclosed",
+  };
+  return texts;
+}
+
+// tokenAt answers for every position, in the text and around it, what a
+// look at every token's span does.
+TEST(JavaInputTest, TokenAtEveryPosition) {
+  for (const String& text : lookUpTexts()) {
+    JavaInput input(text);
+    for (int position = -2; position <= static_cast<int>(text.size()) + 70; ++position) {
+      const Token* expected = nullptr;
+      for (const Token& token : input.getTokens()) {
+        if (spanOf(token).contains(position)) expected = &token;
+      }
+      EXPECT_EQ(input.tokenAt(position), expected) << toUtf8(text) << " at " << position;
     }
-    EXPECT_EQ(input.tokenAt(position), expected) << position;
+  }
+}
+
+// A character range selects the tokens whose spans share a character with
+// it, for every range of the text.
+TEST(JavaInputTest, CharacterRangesOfEveryLength) {
+  for (const String& text : lookUpTexts()) {
+    JavaInput input(text);
+    const int n = static_cast<int>(text.size());
+    const int step = n > 200 ? 7 : 1;  // the long texts in steps, to keep the test quick
+    for (int offset = 0; offset <= n; ++offset) {
+      for (int length = 0; offset + length <= n; length += (length < 3 ? 1 : step)) {
+        const Range chars = Range::closedOpen(offset, offset + std::max(length, 1));
+        int first = -1;
+        int last = -1;
+        for (const Token& token : input.getTokens()) {
+          const Range span = spanOf(token);
+          if (span.lowerEndpoint() >= chars.upperEndpoint() || span.upperEndpoint() < chars.lowerEndpoint()) continue;
+          if (first < 0) first = token.getTok().getIndex();
+          last = token.getTok().getIndex();
+        }
+        const Range expected = first < 0 ? Range::closedOpen(-1, -1) : Range::closedOpen(first, last + 1);
+        EXPECT_EQ(input.characterRangeToTokenRange(offset, length), expected)
+            << toUtf8(text) << " at " << offset << ", " << length;
+      }
+    }
   }
 }
 
