@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "base/AsciiRuns.h"
 #include "base/Chars.h"
@@ -504,17 +506,10 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : JavaInput(std::move(t
 JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<frontend::ScannedText> scan)
     : sharedText_(std::move(text)), text_(*sharedText_) {
   lineMap_ = std::make_unique<frontend::LineMap>(text_);
-  // The lines as Newlines::lines cuts them, from the starts the line map
-  // found: each with its break, no empty line after a final break.
+  // A line starts at each start of the line map but a last one at the end
+  // of the text, after a final break (or of an empty text).
   const std::vector<int>& starts = lineMap_->getLineStarts();
-  std::vector<StringView> lines;
-  lines.reserve(starts.size());
-  const StringView all = text_;
-  for (size_t i = 0; i < starts.size(); ++i) {
-    size_t end = i + 1 < starts.size() ? static_cast<size_t>(starts[i + 1]) : all.size();
-    if (static_cast<size_t>(starts[i]) < end) lines.push_back(all.substr(starts[i], end - starts[i]));
-  }
-  setLines(std::move(lines));
+  lineCount_ = static_cast<int>(starts.size()) - (static_cast<size_t>(starts.back()) == text_.size() ? 1 : 0);
   toks_ = buildToksOfText(text_, std::move(scan));
   buildTokens();
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
@@ -688,6 +683,14 @@ const Token& JavaInput::getToken(int k) const {
     throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
   }
   return tokens_[kToToken_[k]];
+}
+
+StringView JavaInput::getLine(int i) const {
+  if (i < 0 || i >= getLineCount()) throw std::out_of_range("line " + std::to_string(i) + " out of range");
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  const size_t start = static_cast<size_t>(starts[static_cast<size_t>(i)]);
+  const size_t end = static_cast<size_t>(i) + 1 < starts.size() ? static_cast<size_t>(starts[i + 1]) : text_.size();
+  return StringView(text_).substr(start, end - start);
 }
 
 StringView JavaInput::getLineSeparator() const {

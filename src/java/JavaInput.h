@@ -21,7 +21,7 @@
 
 namespace zd {
 
-class JavaInput : public Input {
+class JavaInput final : public Input {
  public:
   // Tokenizes the text; a FormatterException of the tokenizer passes
   // through.
@@ -89,6 +89,11 @@ class JavaInput : public Input {
   int getLineNumber(int position) const override { return lineMap_->getLineNumber(position); }
   int getColumnNumber(int position) const override { return lineMap_->getColumnNumber(position); }
   StringView getLineSeparator() const override;
+  // The lines as Newlines::lines cuts the text, each with its break, no
+  // empty line after a final break: found from the line map's starts, which
+  // the input keeps anyway, instead of kept as views.
+  int getLineCount() const override { return lineCount_; }
+  StringView getLine(int i) const override;
 
   // The scan the tokenizer made of the whole text, when it had no lexical
   // error, for the parse of the same text to walk again (ScannedText); null
@@ -173,6 +178,7 @@ class JavaInput : public Input {
   std::vector<uint32_t> kToToken_;  // tok index to the index of its token
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;
+  int lineCount_ = 0;
 };
 
 }  // namespace zd

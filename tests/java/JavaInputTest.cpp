@@ -429,6 +429,8 @@ TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
     std::vector<StringView> expected = Newlines::lines(owned);
     ASSERT_EQ(input.getLineCount(), static_cast<int>(expected.size())) << toUtf8(text);
     for (int i = 0; i < input.getLineCount(); ++i) EXPECT_EQ(input.getLine(i), expected[i]) << toUtf8(text);
+    EXPECT_THROW(input.getLine(input.getLineCount()), std::out_of_range) << toUtf8(text);
+    EXPECT_THROW(input.getLine(-1), std::out_of_range) << toUtf8(text);
   }
 }
 
