@@ -112,7 +112,7 @@ void rewriteComments(benchmark::State& state) {
   for (auto _ : state) {
     for (const Tok& tok : input.getToks()) {
       if (!tok.isComment()) continue;
-      benchmark::DoNotOptimize(helper.rewrite(tok, 120, tok.getColumn()));
+      benchmark::DoNotOptimize(helper.rewrite(tok, 120, input.columnOf(tok)));
       ++comments;
     }
   }

@@ -35,7 +35,7 @@ class Stream {
 
   void token(StringView text) {
     const String& owned = texts_.emplace_back(text);
-    toks_.emplace_back(static_cast<int>(toks_.size()), StringView(owned), 0, 0, true, std::nullopt);
+    toks_.emplace_back(static_cast<int>(toks_.size()), StringView(owned), 0, true, std::nullopt);
     tokens_.emplace_back(AttachedToks(), &toks_.back(), AttachedToks());
     ops.push_back(Token::make(arena, tokens_.back(), Token::RealOrImaginary::REAL, Indent::ZERO));
   }

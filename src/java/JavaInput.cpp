@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "base/AsciiRuns.h"
 #include "base/Chars.h"
@@ -73,17 +75,6 @@ void cutAtBreaks(StringView s, std::vector<StringView>& pieces) {
 
 // ---------------------------------------------------------------------------
 // The tokenizer.
-
-int JavaInput::updateColumnAfterLongPiece(int columnI, StringView piece) {
-  // The characters after the last line break, which starts the last line
-  // ("\r\n" is one break, so its '\n' is the last character of it). Most
-  // pieces hold no break at all.
-  if (Newlines::findBreak(piece, 0) == piece.size()) return columnI + static_cast<int>(piece.size());
-  for (size_t i = piece.size(); i > 0; --i) {
-    if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
-  }
-  return columnI + static_cast<int>(piece.size());
-}
 
 bool JavaInput::isSpaces(const Tok& tok) { return !tok.isToken() && !tok.isNewline() && !tok.isComment(); }
 
@@ -204,7 +195,7 @@ bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView comme
   // is a view of them all.
   const char16_t* begin = previous.getSourceText().data();
   StringView merged(begin, static_cast<size_t>(commentText.data() + commentText.size() - begin));
-  Tok tok(previous.getIndex(), merged, previous.getPosition(), previous.getColumn(), false, previous.getKind());
+  Tok tok(previous.getIndex(), merged, previous.getPosition(), false, previous.getKind());
   toks.erase(toks.end() - 3, toks.end());
   toks.push_back(std::move(tok));
   return true;
@@ -275,20 +266,16 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   std::vector<Tok> toks;
   toks.reserve(expectedToks);
   int charI = 0;
-  int columnI = 0;
   int kN = 0;
-  auto add = [&](int index, StringView s, bool isToken, std::optional<TokenKind> kind, int nextColumn) {
-    toks.emplace_back(index, s, charI, columnI, isToken, kind);
+  auto add = [&](int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+    toks.emplace_back(index, s, charI, isToken, kind);
     charI += static_cast<int>(s.size());
-    columnI = nextColumn;
   };
   // The same for a tok whose shape is known here: a real token, spaces, or
   // one line break.
-  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind,
-                      int nextColumn) {
-    toks.emplace_back(index, s, charI, columnI, isToken, kind, known);
+  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+    toks.emplace_back(index, s, charI, isToken, kind, known);
     charI += static_cast<int>(s.size());
-    columnI = nextColumn;
   };
   constexpr Tok::Known kPlain = Tok::Known::PLAIN;
   // A gap of spaces, tabs, form feeds and line breaks alone, the common
@@ -297,7 +284,6 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   auto addPlainWhitespace = [&](StringView gap) {
     const size_t mark = toks.size();
     const int charMark = charI;
-    const int columnMark = columnI;
     const size_t n = gap.size();
     size_t bodyStart = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -309,19 +295,15 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       if (c != u'\n' && c != u'\r') {
         toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(mark), toks.end());
         charI = charMark;
-        columnI = columnMark;
         return false;
       }
-      if (i > bodyStart)
-        addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt,
-                 columnI + static_cast<int>(i - bodyStart));
+      if (i > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
       const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
-      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt, 0);
+      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt);
       i += breakLength - 1;
       bodyStart = i + 1;
     }
-    if (n > bodyStart)
-      addKnown(kPlain, -1, gap.substr(bodyStart), false, std::nullopt, columnI + static_cast<int>(n - bodyStart));
+    if (n > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart), false, std::nullopt);
     return true;
   };
   std::vector<StringView> pieces;  // of a gap that is not plain white space
@@ -333,10 +315,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     if (t.kind) {
       if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
         checkLiteral(text, t.pos, *t.kind, orig);
-        // Only a text block can hold a line break.
-        const int nextColumn =
-            t.kind == TokenKind::STRINGLITERAL ? updateColumn(columnI, orig) : columnI + static_cast<int>(orig.size());
-        addKnown(kPlain, kN++, orig, true, t.kind, nextColumn);
+        addKnown(kPlain, kN++, orig, true, t.kind);
         return;
       }
       // A name the scanner read as the raw text itself, with an ASCII start,
@@ -344,7 +323,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // its value a translated copy): it is one tok, with nothing to check.
       const StringView value = t.token != nullptr ? t.token->value : StringView();
       if (!orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
-        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        addKnown(kPlain, kN++, orig, true, t.kind);
         return;
       }
       // Printable ASCII other than a backslash is always allowed; only a
@@ -366,11 +345,10 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // so a supplementary letter starts an identifier. None of these can
       // hold a line break without a lexical error.
       if (orig.size() == 1 || startsWordOrNumber(orig)) {
-        addKnown(kPlain, kN++, orig, true, t.kind, columnI + static_cast<int>(orig.size()));
+        addKnown(kPlain, kN++, orig, true, t.kind);
         return;
       }
-      for (size_t i = 0; i < orig.size(); ++i)
-        addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt, columnI + 1);
+      for (size_t i = 0; i < orig.size(); ++i) addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
       return;
     }
     const char16_t c0 = orig[0];
@@ -382,7 +360,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       checkWhitespace(text, t.pos, orig);
       pieces.clear();
       cutAtBreaks(orig, pieces);
-      for (StringView s : pieces) add(-1, s, false, std::nullopt, updateColumn(columnI, s));
+      for (StringView s : pieces) add(-1, s, false, std::nullopt);
       return;
     }
     if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
@@ -394,14 +372,12 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
         comment = orig.substr(0, orig.size() - ending->size());
         extraNewline = orig.substr(orig.size() - ending->size());
       }
-      const int nextColumn = updateColumn(columnI, comment);
       if (isSlashSlash(comment) && continueTrailingComment(toks, comment, text)) {
         charI += static_cast<int>(comment.size());
-        columnI = nextColumn;
       } else {
-        add(kN++, comment, false, t.kind, nextColumn);
+        add(kN++, comment, false, t.kind);
       }
-      if (extraNewline) addKnown(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt, 0);
+      if (extraNewline) addKnown(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt);
       return;
     }
     int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
@@ -421,10 +397,10 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   }
   if (scan.log().hasErrors()) {
     toks.clear();
-    toks.emplace_back(0, StringView(), 0, 0, true, std::nullopt);
+    toks.emplace_back(0, StringView(), 0, true, std::nullopt);
     return toks;
   }
-  toks.emplace_back(kN, text.substr(charI, 0), charI, columnI, true, std::nullopt);
+  toks.emplace_back(kN, text.substr(charI, 0), charI, true, std::nullopt);
   return toks;
 }
 
@@ -465,21 +441,15 @@ void JavaInput::buildTokens() {
   const size_t tokenCount =
       static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
-  spans_.reserve(tokenCount);
   attachedToks_.assign(n - tokenCount, nullptr);
   kToToken_.assign(kN_ + 1, 0);
   const Tok** const attached = attachedToks_.data();
   size_t out = 0;  // the attached toks so far
-  // The token being made: its index, where its toks before start, and the
-  // position of the first numbered tok among them (-1 while there is none).
+  // Where the toks before the token being made start.
   size_t beforeStart = 0;
-  int spanStart = -1;
   auto attachBefore = [&](const Tok& t, size_t index) ZD_ALWAYS_INLINE {
     attached[out++] = &t;
-    if (t.getIndex() >= 0) {
-      kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
-      if (spanStart < 0) spanStart = t.getPosition();
-    }
+    if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
   };
   auto skipNewlinesAfter = [&](size_t& at) {
     while (at + 1 < n && toks[at + 1].isNewline()) ++at;
@@ -494,16 +464,11 @@ void JavaInput::buildTokens() {
     }
     const Tok* tok = &toks[k++];
     kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
-    if (spanStart < 0) spanStart = tok->getPosition();
     const size_t afterStart = out;
-    const Tok* end = tok;  // the last numbered tok of the token
     auto finish = [&]() ZD_ALWAYS_INLINE {
       tokens_.emplace_back(AttachedToks(attached + beforeStart, afterStart - beforeStart), tok,
                            AttachedToks(attached + afterStart, out - afterStart));
-      const int last = end->getText().empty() ? end->getPosition() : end->getPosition() + end->length() - 1;
-      spans_.push_back(Span{spanStart, last});
       beforeStart = out;
-      spanStart = -1;
     };
     bool carried = false;
     while (k < n && !toks[k].isToken()) {
@@ -523,10 +488,7 @@ void JavaInput::buildTokens() {
       }
       attached[out++] = &t;
       ++k;
-      if (t.getIndex() >= 0) {
-        kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
-        end = &t;
-      }
+      if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
@@ -544,26 +506,35 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : JavaInput(std::move(t
 JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<frontend::ScannedText> scan)
     : sharedText_(std::move(text)), text_(*sharedText_) {
   lineMap_ = std::make_unique<frontend::LineMap>(text_);
-  // The lines as Newlines::lines cuts them, from the starts the line map
-  // found: each with its break, no empty line after a final break.
+  // A line starts at each start of the line map but a last one at the end
+  // of the text, after a final break (or of an empty text).
   const std::vector<int>& starts = lineMap_->getLineStarts();
-  std::vector<StringView> lines;
-  lines.reserve(starts.size());
-  const StringView all = text_;
-  for (size_t i = 0; i < starts.size(); ++i) {
-    size_t end = i + 1 < starts.size() ? static_cast<size_t>(starts[i + 1]) : all.size();
-    if (static_cast<size_t>(starts[i]) < end) lines.push_back(all.substr(starts[i], end - starts[i]));
-  }
-  setLines(std::move(lines));
+  lineCount_ = static_cast<int>(starts.size()) - (static_cast<size_t>(starts.back()) == text_.size() ? 1 : 0);
   toks_ = buildToksOfText(text_, std::move(scan));
   buildTokens();
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
-  firstSpanOfBlock_.resize(blocks);
-  size_t span = 0;
+  blocks_.resize(blocks);
+  // Each block's start lies in the last tok that starts at or before it.
+  // Only the end tok is empty, so a block holds the starts of as many toks
+  // as it has units at most: the search looks that far past the last
+  // block's tok, and the look back for a numbered tok goes no further.
+  const auto from = [](int value, const Tok& tok) { return value < tok.getPosition(); };
+  size_t tok = 0;
+  int numberedBefore = -1;  // before toks_[tok]
   for (size_t block = 0; block < blocks; ++block) {
-    const int blockStart = static_cast<int>(block << kBlockShift);
-    while (span < spans_.size() && spans_[span].end < blockStart) ++span;
-    firstSpanOfBlock_[block] = static_cast<uint32_t>(span);
+    const int start = static_cast<int>(block << kBlockShift);
+    const size_t limit = std::min(toks_.size(), tok + (size_t{1} << kBlockShift) + 2);
+    const auto it = std::upper_bound(toks_.begin() + static_cast<std::ptrdiff_t>(tok) + 1,
+                                     toks_.begin() + static_cast<std::ptrdiff_t>(limit), start, from);
+    const size_t next = static_cast<size_t>(it - toks_.begin()) - 1;
+    for (size_t i = next; i > tok; --i) {
+      if (toks_[i - 1].getIndex() >= 0) {
+        numberedBefore = toks_[i - 1].getIndex();
+        break;
+      }
+    }
+    tok = next;
+    blocks_[block] = Block{static_cast<uint32_t>(tok), numberedBefore};
   }
 }
 
@@ -644,8 +615,10 @@ void JavaInput::setLineRange(int line, Range range) {
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
   if (!positionTokenMap_) {
     positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
-    for (size_t i = 0; i < spans_.size(); ++i) {
-      positionTokenMap_->putAfterLast(Range::closed(spans_[i].start, spans_[i].end), &tokens_[i]);
+    for (const Token& token : tokens_) {
+      const Tok& end = token.endTok();
+      const int last = end.length() == 0 ? end.getPosition() : end.getPosition() + end.length() - 1;
+      positionTokenMap_->putAfterLast(Range::closed(token.startTok().getPosition(), last), &token);
     }
   }
   return *positionTokenMap_;
@@ -655,31 +628,54 @@ const std::unordered_map<int, int>& JavaInput::getPositionToColumnMap() const {
   if (!positionToColumnMap_) {
     positionToColumnMap_ = std::make_unique<std::unordered_map<int, int>>();
     positionToColumnMap_->reserve(toks_.size());
-    for (const Tok& tok : toks_) positionToColumnMap_->emplace(tok.getPosition(), tok.getColumn());
+    for (const Tok& tok : toks_) positionToColumnMap_->emplace(tok.getPosition(), columnOf(tok));
   }
   return *positionToColumnMap_;
 }
 
-const Token* JavaInput::tokenAt(int position) const {
-  // The first span that reaches position.
-  auto it = spans_.begin();
+JavaInput::Located JavaInput::locate(int position) const {
+  // The toks that start in the block lie between its first one and the
+  // next block's: a search among those few.
   const size_t block = static_cast<size_t>(position) >> kBlockShift;
-  if (position >= 0 && block < firstSpanOfBlock_.size()) {
-    it += firstSpanOfBlock_[block];
-    while (it != spans_.end() && it->end < position) ++it;
-  } else {
-    it = std::lower_bound(spans_.begin(), spans_.end(), position,
-                          [](const Span& span, int value) { return span.end < value; });
+  const size_t from = blocks_[block].firstTok;
+  const size_t to = block + 1 < blocks_.size() ? blocks_[block + 1].firstTok : toks_.size() - 1;
+  auto it = std::upper_bound(toks_.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                             toks_.begin() + static_cast<std::ptrdiff_t>(to) + 1, position,
+                             [](int value, const Tok& tok) { return value < tok.getPosition(); });
+  return Located{static_cast<size_t>(it - toks_.begin()) - 1, block};
+}
+
+int JavaInput::numberedBefore(const Located& at) const {
+  // Most often the tok just before, else the one the block knows.
+  const size_t from = blocks_[at.block].firstTok;
+  for (size_t i = at.tok; i > from; --i) {
+    if (toks_[i - 1].getIndex() >= 0) return toks_[i - 1].getIndex();
   }
-  if (it == spans_.end() || it->start > position) return nullptr;
-  return &tokens_[static_cast<size_t>(it - spans_.begin())];
+  return blocks_[at.block].numberedBefore;
+}
+
+const Token* JavaInput::tokenAt(int position) const {
+  if (position < 0 || position > static_cast<int>(text_.size())) return nullptr;
+  const Located at = locate(position);
+  const Tok& tok = toks_[at.tok];
+  if (tok.getIndex() >= 0) {
+    // Past its last unit only when the tokenizer gave the end tok alone.
+    const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
+    return position <= last ? &tokens_[kToToken_[tok.getIndex()]] : nullptr;
+  }
+  // Spaces or a line break: inside a token's span when the numbered toks on
+  // either side are that token's (a numbered tok, the end tok at least,
+  // follows every other).
+  const int before = numberedBefore(at);
+  if (before < 0 || kToToken_[before] != kToToken_[before + 1]) return nullptr;
+  return &tokens_[kToToken_[before]];
 }
 
 int JavaInput::columnAt(int position) const {
   auto it = std::lower_bound(toks_.begin(), toks_.end(), position,
                              [](const Tok& tok, int value) { return tok.getPosition() < value; });
   if (it == toks_.end() || it->getPosition() != position) return -1;
-  return it->getColumn();
+  return columnOf(*it);
 }
 
 const Token& JavaInput::getToken(int k) const {
@@ -687,6 +683,14 @@ const Token& JavaInput::getToken(int k) const {
     throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
   }
   return tokens_[kToToken_[k]];
+}
+
+StringView JavaInput::getLine(int i) const {
+  if (i < 0 || i >= getLineCount()) throw std::out_of_range("line " + std::to_string(i) + " out of range");
+  const std::vector<int>& starts = lineMap_->getLineStarts();
+  const size_t start = static_cast<size_t>(starts[static_cast<size_t>(i)]);
+  const size_t end = static_cast<size_t>(i) + 1 < starts.size() ? static_cast<size_t>(starts[i + 1]) : text_.size();
+  return StringView(text_).substr(start, end - start);
 }
 
 StringView JavaInput::getLineSeparator() const {
@@ -710,14 +714,24 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   if (length < 0) return EMPTY_RANGE;
   if (length == 0) length = 1;
   const int end = offset + length;  // closed-open; no overflow, end <= text length
-  // The first span that reaches offset, then every span that starts before end.
-  auto it = std::lower_bound(spans_.begin(), spans_.end(), offset,
-                             [](const Span& span, int value) { return span.end < value; });
-  if (it == spans_.end() || it->start >= end) return EMPTY_RANGE;
-  auto last = it;
-  while (last + 1 != spans_.end() && (last + 1)->start < end) ++last;
-  auto indexOf = [&](auto span) { return tokens_[static_cast<size_t>(span - spans_.begin())].getTok().getIndex(); };
-  return Range::closedOpen(indexOf(it), indexOf(last) + 1);
+  // The first token whose span reaches offset: that of the numbered tok at
+  // offset, or of the first one after it.
+  const Located at = locate(offset);
+  const Tok& tok = toks_[at.tok];
+  int firstK = tok.getIndex();
+  if (firstK >= 0) {
+    const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
+    if (offset > last) return EMPTY_RANGE;  // the end tok alone, of a text with a lexical error
+  } else {
+    firstK = numberedBefore(at) + 1;
+  }
+  const Token& first = tokens_[kToToken_[firstK]];
+  if (first.startTok().getPosition() >= end) return EMPTY_RANGE;
+  // The last token whose span starts before end: that of the last numbered
+  // tok that does.
+  const Located atEnd = locate(end - 1);
+  const int lastK = toks_[atEnd.tok].getIndex() >= 0 ? toks_[atEnd.tok].getIndex() : numberedBefore(atEnd);
+  return Range::closedOpen(first.getTok().getIndex(), tokens_[kToToken_[lastK]].getTok().getIndex() + 1);
 }
 
 RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {

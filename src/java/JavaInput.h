@@ -21,7 +21,7 @@
 
 namespace zd {
 
-class JavaInput : public Input {
+class JavaInput final : public Input {
  public:
   // Tokenizes the text; a FormatterException of the tokenizer passes
   // through.
@@ -61,16 +61,6 @@ class JavaInput : public Input {
   // starts in the same column; true when merged.
   static bool continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text);
   static bool isSpaces(const Tok& tok);
-  // The column after a piece of text that starts at columnI. Short pieces
-  // (operators, most names and spaces) are looked at here.
-  static int updateColumn(int columnI, StringView piece) {
-    if (piece.size() > 8) return updateColumnAfterLongPiece(columnI, piece);
-    for (size_t i = piece.size(); i > 0; --i) {
-      if (piece[i - 1] == u'\n' || piece[i - 1] == u'\r') return static_cast<int>(piece.size() - i);
-    }
-    return columnI + static_cast<int>(piece.size());
-  }
-  static int updateColumnAfterLongPiece(int columnI, StringView piece);
   // The FormatterException for a position of the text (1-based line and
   // column, a tab counting one).
   static FormatterException error(StringView text, int position, String message);
@@ -89,11 +79,21 @@ class JavaInput : public Input {
   const Token* tokenAt(int position) const override;
   // The column of the tok that starts at a position, or -1.
   int columnAt(int position) const override;
+  // The 0-based column of a tok of this input: the units between the start
+  // of its line and the tok. No tok starts inside a "\r\n", so the line
+  // starts are those the tokenizer cuts at; no tok keeps its column, which
+  // only a few look-ups ask for.
+  int columnOf(const Tok& tok) const { return lineMap_->getColumnNumber(tok.getPosition()) - 1; }
   const std::vector<Tok>& getToks() const { return toks_; }
   // 1-based line and column (a tab counts one column) of a position.
   int getLineNumber(int position) const override { return lineMap_->getLineNumber(position); }
   int getColumnNumber(int position) const override { return lineMap_->getColumnNumber(position); }
   StringView getLineSeparator() const override;
+  // The lines as Newlines::lines cuts the text, each with its break, no
+  // empty line after a final break: found from the line map's starts, which
+  // the input keeps anyway, instead of kept as views.
+  int getLineCount() const override { return lineCount_; }
+  StringView getLine(int i) const override;
 
   // The scan the tokenizer made of the whole text, when it had no lexical
   // error, for the parse of the same text to walk again (ScannedText); null
@@ -116,12 +116,18 @@ class JavaInput : public Input {
   String toString() const;
 
  private:
-  // The characters of tokens_[i] and of the toks attached to it are
-  // spans_[i].
-  struct Span {
-    int start;  // closed
-    int end;    // closed
+  // The last tok that starts at or before a position (of 0 to the text's
+  // length), by its index in toks_, and the block of the position.
+  // The characters of a token and of the toks attached to it, its span, run
+  // from its first numbered tok to the last unit of its last; spaces and line
+  // breaks between two numbered toks lie in a span when both are one token's.
+  struct Located {
+    size_t tok;
+    size_t block;
   };
+  Located locate(int position) const;
+  // The number of the last numbered tok before the located one, -1 when none.
+  int numberedBefore(const Located& at) const;
 
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
@@ -157,17 +163,22 @@ class JavaInput : public Input {
   std::vector<Tok> toks_;
   std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
-  std::vector<Span> spans_;
-  // For each block of 2^kBlockShift positions, the index of the first span
-  // that reaches the block's start: tokenAt looks from there, past the few
-  // spans of one block, instead of searching all of them.
-  static constexpr int kBlockShift = 6;
-  std::vector<uint32_t> firstSpanOfBlock_;
+  // For each block of 2^kBlockShift positions, the tok its start lies in
+  // and the number of the last numbered tok before that one: locate searches
+  // the few toks of one block instead of all of them. The spans are found
+  // from the toks rather than kept, 8 bytes a token.
+  static constexpr int kBlockShift = 8;
+  struct Block {
+    uint32_t firstTok;
+    int numberedBefore;
+  };
+  std::vector<Block> blocks_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
   std::vector<uint32_t> kToToken_;  // tok index to the index of its token
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;
+  int lineCount_ = 0;
 };
 
 }  // namespace zd

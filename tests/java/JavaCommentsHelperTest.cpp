@@ -204,10 +204,10 @@ TEST(JavaCommentsHelperCorpusTest, RewritingKeepsTextAndIsStable) {
     for (const Tok& tok : input.getToks()) {
       if (!tok.isComment()) continue;
       ++comments;
-      for (int column : {tok.getColumn(), tok.getColumn() + 40}) {
+      for (int column : {input.columnOf(tok), input.columnOf(tok) + 40}) {
         String once = helper.rewrite(tok, 0, column);
         ASSERT_EQ(content(once), content(tok.getSourceText())) << entry.path() << ":" << tok.getPosition();
-        Tok rewritten(tok.getIndex(), once, tok.getPosition(), column, false, std::nullopt);
+        Tok rewritten(tok.getIndex(), once, tok.getPosition(), false, std::nullopt);
         ASSERT_EQ(written(helper.rewrite(rewritten, 0, column)), written(once))
             << entry.path() << ":" << tok.getPosition();
         if (!tok.isSlashSlashComment()) continue;

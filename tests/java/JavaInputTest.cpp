@@ -70,7 +70,7 @@ TEST_P(BuildToksTest, Toks) {
   // The tokenizer tells most toks what they are; they answer as a tok that
   // looks at its text does.
   for (const Tok& tok : toks) {
-    const Tok fromText(tok.getIndex(), tok.getText(), tok.getPosition(), tok.getColumn(), tok.isToken(), tok.getKind());
+    const Tok fromText(tok.getIndex(), tok.getText(), tok.getPosition(), tok.isToken(), tok.getKind());
     EXPECT_EQ(tok.isNewline(), fromText.isNewline()) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isComment(), fromText.isComment()) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isSlashSlashComment(), fromText.isSlashSlashComment()) << toUtf8(tok.toString());
@@ -91,7 +91,7 @@ TEST(TokTest, ShapeFromText) {
                         Case{u"/*", false, false, true, false}, Case{u"/**/", false, false, true, false},
                         Case{u"/***/", false, false, true, false}, Case{u"/** */", false, false, true, true},
                         Case{u"/**x*/", false, false, true, true}, Case{u"x", false, false, false, false}}) {
-    const Tok tok(0, c.text, 0, 0, false, std::nullopt);
+    const Tok tok(0, c.text, 0, false, std::nullopt);
     EXPECT_EQ(tok.isNewline(), c.newline) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isSlashSlashComment(), c.slashSlash) << toUtf8(tok.toString());
     EXPECT_EQ(tok.isSlashStarComment(), c.slashStar) << toUtf8(tok.toString());
@@ -161,9 +161,31 @@ TEST(BuildToksTest, KindsAndColumns) {
                                                           TokenKind::SEMI, std::nullopt, std::nullopt,
                                                           TokenKind::IDENTIFIER, std::nullopt, TokenKind::PLUS,
                                                           std::nullopt, TokenKind::IDENTIFIER, std::nullopt}));
-  EXPECT_EQ(toks[6].getColumn(), 2);
-  EXPECT_EQ(toks.back().getColumn(), 7);
   EXPECT_EQ(toks.back().getPosition(), 14);
+  JavaInput input(u"int x;\n  a + b");
+  EXPECT_EQ(input.columnOf(input.getToks()[6]), 2);
+  EXPECT_EQ(input.columnOf(input.getToks().back()), 7);
+  EXPECT_EQ(input.columnAt(14), 7);
+  EXPECT_EQ(input.columnAt(1), -1);  // no tok starts inside "int"
+}
+
+// A tok's column, found from the line starts, is the count of units since
+// the last line break before it, whatever the breaks and the toks that hold
+// them.
+TEST(BuildToksTest, ColumnsCountFromTheLastBreak) {
+  for (StringView text :
+       {u"", u"int x;", u"a\r\n\r\n  b\rc\n\nd", u"/* a\r\n b */ x\r  y", u"f(); // c\r\n  // d\n\n z",
+        u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n", u"foo(); // a\n       // b\n       // c\nx",
+        u"\tint\f x = 1;\n\u000b y", u"x\r\u001a", u"a \"unclosed"}) {
+    const String owned(text);
+    JavaInput input(owned);
+    for (const Tok& tok : input.getToks()) {
+      int lineStart = tok.getPosition();
+      while (lineStart > 0 && owned[lineStart - 1] != u'\n' && owned[lineStart - 1] != u'\r') --lineStart;
+      EXPECT_EQ(input.columnOf(tok), tok.getPosition() - lineStart) << toUtf8(text) << " at " << tok.getPosition();
+      EXPECT_EQ(input.columnAt(tok.getPosition()), tok.getPosition() - lineStart) << toUtf8(text);
+    }
+  }
 }
 
 TEST(BuildToksTest, StopTokens) {
@@ -239,9 +261,6 @@ TEST(BuildToksTest, CharacterChecks) {
   EXPECT_EQ(JavaInput::indexOfIgnorable(u"ab\u00adc"), 2);
   EXPECT_EQ(JavaInput::indexOfIgnorable(u"\U0001D400\u200b"), 2);
   EXPECT_EQ(JavaInput::indexOfIgnorable(u"abc"), -1);
-  EXPECT_EQ(JavaInput::updateColumn(4, u"abc"), 7);
-  EXPECT_EQ(JavaInput::updateColumn(4, u"a\r\nbc"), 2);
-  EXPECT_EQ(JavaInput::updateColumn(4, u"a\n"), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,7 +325,7 @@ TEST(JavaInputTest, Attachment) {
 }
 
 TEST(JavaInputTest, ParamComment) {
-  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, text, 0, 0, false, std::nullopt)); };
+  auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, text, 0, false, std::nullopt)); };
   EXPECT_TRUE(isParam(u"/* name= */"));
   EXPECT_TRUE(isParam(u"/*is-ok_2 =*/"));
   EXPECT_TRUE(isParam(u"/*a=\n*/"));
@@ -334,24 +353,69 @@ TEST(JavaInputTest, TokenLookups) {
   EXPECT_EQ(input.getRanges(1), Range::closedOpen(3, 7));
 }
 
-// tokenAt answers for every position, in the text and around it, what a
-// look at every token's span does; the text runs over many blocks of the
-// look-up's index, with gaps, long pieces and runs of short tokens.
-TEST(JavaInputTest, TokenAtEveryPosition) {
-  const String text =
+// The characters of a token and of the toks attached to it: from its
+// first numbered tok to the last unit of its last.
+Range spanOf(const Token& token) {
+  const Tok& end = token.endTok();
+  const int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
+  return Range::closed(token.startTok().getPosition(), last);
+}
+
+// Texts for the look-ups: many blocks of the look-up's index, gaps longer
+// than a block, long pieces, runs of short tokens, comments before, after
+// and between tokens, a parameter comment with the line breaks after it
+// attached to no token, and a text the tokenizer gives the end tok alone.
+const std::vector<String>& lookUpTexts() {
+  static const std::vector<String> texts = {
+      u"",
       u"/** A long comment that runs past one block of positions, and then some more. */\n"
       u"class A { int a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z; }\n\n\n"
-      u"                                                                        // end";
-  JavaInput input(text);
-  for (int position = -2; position <= static_cast<int>(text.size()) + 70; ++position) {
-    const Token* expected = nullptr;
-    for (const Token& token : input.getTokens()) {
-      const Tok& start = token.startTok();
-      const Tok& end = token.endTok();
-      const int last = end.getText().empty() ? end.getPosition() : end.getPosition() + end.length() - 1;
-      if (start.getPosition() <= position && position <= last) expected = &token;
+      u"                                                                        // end",
+      u"f(/* x= */\n\n\n  true, /* a */ /* b */ y); // c\r\n" + String(150, u'\n') + u"  /* d */\r\n  z;",
+      u"a; /** doc */ b" + String(200, u' ') + u"c /* e */",
+      u"x = 1 \"unclosed",
+  };
+  return texts;
+}
+
+// tokenAt answers for every position, in the text and around it, what a
+// look at every token's span does.
+TEST(JavaInputTest, TokenAtEveryPosition) {
+  for (const String& text : lookUpTexts()) {
+    JavaInput input(text);
+    for (int position = -2; position <= static_cast<int>(text.size()) + 70; ++position) {
+      const Token* expected = nullptr;
+      for (const Token& token : input.getTokens()) {
+        if (spanOf(token).contains(position)) expected = &token;
+      }
+      EXPECT_EQ(input.tokenAt(position), expected) << toUtf8(text) << " at " << position;
     }
-    EXPECT_EQ(input.tokenAt(position), expected) << position;
+  }
+}
+
+// A character range selects the tokens whose spans share a character with
+// it, for every range of the text.
+TEST(JavaInputTest, CharacterRangesOfEveryLength) {
+  for (const String& text : lookUpTexts()) {
+    JavaInput input(text);
+    const int n = static_cast<int>(text.size());
+    const int step = n > 200 ? 7 : 1;  // the long texts in steps, to keep the test quick
+    for (int offset = 0; offset <= n; ++offset) {
+      for (int length = 0; offset + length <= n; length += (length < 3 ? 1 : step)) {
+        const Range chars = Range::closedOpen(offset, offset + std::max(length, 1));
+        int first = -1;
+        int last = -1;
+        for (const Token& token : input.getTokens()) {
+          const Range span = spanOf(token);
+          if (span.lowerEndpoint() >= chars.upperEndpoint() || span.upperEndpoint() < chars.lowerEndpoint()) continue;
+          if (first < 0) first = token.getTok().getIndex();
+          last = token.getTok().getIndex();
+        }
+        const Range expected = first < 0 ? Range::closedOpen(-1, -1) : Range::closedOpen(first, last + 1);
+        EXPECT_EQ(input.characterRangeToTokenRange(offset, length), expected)
+            << toUtf8(text) << " at " << offset << ", " << length;
+      }
+    }
   }
 }
 
@@ -365,6 +429,8 @@ TEST(JavaInputTest, LinesAsNewlinesCutsThem) {
     std::vector<StringView> expected = Newlines::lines(owned);
     ASSERT_EQ(input.getLineCount(), static_cast<int>(expected.size())) << toUtf8(text);
     for (int i = 0; i < input.getLineCount(); ++i) EXPECT_EQ(input.getLine(i), expected[i]) << toUtf8(text);
+    EXPECT_THROW(input.getLine(input.getLineCount()), std::out_of_range) << toUtf8(text);
+    EXPECT_THROW(input.getLine(-1), std::out_of_range) << toUtf8(text);
   }
 }
 

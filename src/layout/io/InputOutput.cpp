@@ -45,9 +45,9 @@ std::unordered_map<int, Range> InputOutput::makeKToIJ() const {
 
 String InputOutput::toString() const {
   String s = u"InputOutput{lines=[";
-  for (size_t i = 0; i < lines_.size(); ++i) {
+  for (int i = 0; i < getLineCount(); ++i) {
     if (i > 0) s += u", ";
-    s += lines_[i];
+    s += getLine(i);
   }
   s += u"], ranges=[";
   for (size_t i = 0; i < ranges_.size(); ++i) {

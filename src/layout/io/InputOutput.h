@@ -19,8 +19,9 @@ class InputOutput {
  public:
   virtual ~InputOutput() = default;
 
-  int getLineCount() const { return static_cast<int>(lines_.size()); }
-  StringView getLine(int i) const { return lines_.at(i); }
+  // The lines kept by setLines; an input may answer from its text instead.
+  virtual int getLineCount() const { return static_cast<int>(lines_.size()); }
+  virtual StringView getLine(int i) const { return lines_.at(i); }
   // EMPTY_RANGE for a line outside the recorded ones.
   Range getRanges(int i) const;
   // The lines are views into a text the subclass keeps unchanged.

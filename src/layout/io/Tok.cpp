@@ -4,8 +4,7 @@ namespace zd {
 
 String Tok::toString() const {
   String s = u"Tok{index=" + toString16(index_) + u", text=" + String(getText()) + u", position=" +
-             toString16(position_) + u", columnI=" + toString16(columnI_) + u", isToken=" +
-             (isToken_ ? u"true" : u"false") + u"}";
+             toString16(position_) + u", isToken=" + (isToken_ ? u"true" : u"false") + u"}";
   return s;
 }
 

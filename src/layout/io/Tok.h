@@ -1,7 +1,8 @@
 // Tok and Token: the lexical pieces of one source text. A Tok is one token,
 // comment, run of spaces or single line break, with its text as written, its
-// number (tokens and comments are numbered, spaces and line breaks are -1),
-// position and column. A Token is one real tok with the non-token toks
+// number (tokens and comments are numbered, spaces and line breaks are -1)
+// and position; its column is the input's to tell (JavaInput::columnAt),
+// from the position and the line starts. A Token is one real tok with the non-token toks
 // attached before and after it. The Java input makes them; the layout engine
 // and the output writer read them.
 #pragma once
@@ -21,28 +22,25 @@ class Tok {
  public:
   // The text is a view into the source text (or another text that outlives
   // the tok); toks are made by the thousand, so none owns a copy.
-  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind)
-      : Tok(index, text, position, columnI, isToken, kind, shapeOf(text)) {}
+  Tok(int index, StringView text, int position, bool isToken, std::optional<frontend::TokenKind> kind)
+      : Tok(index, text, position, isToken, kind, shapeOf(text)) {}
   // What the tokenizer knows of most of the toks it cuts: a real token, a
   // run of spaces or the end (PLAIN: neither a line break nor a comment), or
   // a single line break; its shape is then not looked for in the text.
   enum class Known : uint8_t { PLAIN, NEWLINE };
-  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind,
-      Known known)
-      : Tok(index, text, position, columnI, isToken, kind, known == Known::NEWLINE ? kNewline : uint8_t{0}) {}
+  Tok(int index, StringView text, int position, bool isToken, std::optional<frontend::TokenKind> kind, Known known)
+      : Tok(index, text, position, isToken, kind, known == Known::NEWLINE ? kNewline : uint8_t{0}) {}
   // A temporary text would leave the tok dangling.
-  Tok(int index, String&& text, int position, int columnI, bool isToken,
-      std::optional<frontend::TokenKind> kind) = delete;
+  Tok(int index, String&& text, int position, bool isToken, std::optional<frontend::TokenKind> kind) = delete;
 
   int getIndex() const { return index_; }
   // The text as written in the source; every tok's text is its source text.
-  StringView getSourceText() const { return text_; }
-  StringView getText() const { return text_; }
+  StringView getSourceText() const { return StringView(text_, length_); }
+  StringView getText() const { return StringView(text_, length_); }
   int getPosition() const { return position_; }
-  int getColumn() const { return columnI_; }
   bool isToken() const { return isToken_; }
   std::optional<frontend::TokenKind> getKind() const { return kind_; }
-  int length() const { return static_cast<int>(text_.size()); }
+  int length() const { return static_cast<int>(length_); }
 
   // These run for every tok, several times over: the answers are found once,
   // from the first units while the text is at hand, and kept in a byte that
@@ -54,26 +52,27 @@ class Tok {
   // "//" or "/*" at the start: asked of every tok beside every token.
   bool isComment() const { return (shape_ & (kSlashSlash | kSlashStar)) != 0; }
 
-  // "Tok{index=0, text=int, position=0, columnI=0, isToken=true}".
+  // "Tok{index=0, text=int, position=0, isToken=true}".
   String toString() const;
 
  private:
-  Tok(int index, StringView text, int position, int columnI, bool isToken, std::optional<frontend::TokenKind> kind,
-      uint8_t shape)
-      : text_(text),
-        index_(index),
+  Tok(int index, StringView text, int position, bool isToken, std::optional<frontend::TokenKind> kind, uint8_t shape)
+      : text_(text.data()),
+        length_(static_cast<uint32_t>(text.size())),
         position_(position),
-        columnI_(columnI),
-        isToken_(isToken),
+        index_(index),
         kind_(kind),
+        isToken_(isToken),
         shape_(shape) {}
 
-  StringView text_;
-  int index_;
+  // A text and its length rather than a view: positions are ints, so no
+  // tok is longer than a 32-bit count, and the record packs into 24 bytes.
+  const char16_t* text_;
+  uint32_t length_;
   int position_;
-  int columnI_;
-  bool isToken_;
+  int index_;
   std::optional<frontend::TokenKind> kind_;
+  bool isToken_;
   uint8_t shape_;
 
   static constexpr uint8_t kNewline = 1;     // "\n", "\r" or "\r\n"
@@ -93,7 +92,9 @@ class Tok {
   }
 };
 
-static_assert(sizeof(Tok) <= 32, "the shape byte fills the tok's padding");
+// A text holds a tok for every few units, and its toks live through the
+// whole task.
+static_assert(sizeof(Tok) == 24, "a tok packs into 24 bytes");
 
 // The toks attached to one side of a token, in order: a view into a list
 // that the input owns.

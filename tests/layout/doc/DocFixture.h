@@ -203,7 +203,7 @@ class DocFixture {
   const Tok& makeTok(StringView text, bool isToken) {
     // A deque keeps its elements in place, so the toks may view the texts.
     const String& owned = texts_.emplace_back(text);
-    toks_.emplace_back(nextIndex_, StringView(owned), position_, 0, isToken, std::nullopt);
+    toks_.emplace_back(nextIndex_, StringView(owned), position_, isToken, std::nullopt);
     ++nextIndex_;
     position_ += static_cast<int>(text.size());
     return toks_.back();
