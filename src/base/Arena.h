@@ -5,8 +5,8 @@
 // parse makes few allocations, and no destructor ever runs, so only trivially
 // destructible values may live in it. The parser keeps every node, list and
 // name of one parse in one. An arena that is told how many bytes it is
-// likely to hand out takes chunks that cover about that many from the start
-// (see BumpArena(size_t)).
+// likely to hand out takes chunks of a step sized from that many, as it
+// fills them (see BumpArena(size_t)).
 //
 // Arena is the memory of one formatting task, built on a BumpArena. Everything
 // the op stream and the document tree are made of (ops, docs, levels,
@@ -42,13 +42,16 @@ namespace zd {
 class BumpArena {
  public:
   BumpArena() = default;
-  // An arena expected to hand out about `expectedBytes`. Its first chunks
-  // cover the expectation; past it, growth starts again from a step of an
-  // eighth of it. The doubling from 64 KB that an arena without an
-  // expectation makes leaves its last chunk up to half unused, and for a
-  // task of 2 to 4 MB that tail had been a third of the task's peak heap.
+  // An arena expected to hand out about `expectedBytes`. It takes chunks of
+  // an eighth of the expectation as it fills them, up to the expectation;
+  // past it, growth starts again from that step. The doubling from 64 KB
+  // that an arena without an expectation makes leaves its last chunk up to
+  // half unused, and for a task of 2 to 4 MB that tail had been a third of
+  // the task's peak heap.
   explicit BumpArena(size_t expectedBytes)
-      : expected_(expectedBytes), nextChunk_(std::clamp(roundUpToStep(expectedBytes / 8), kFirstChunk, kMaxChunk)) {}
+      : expected_(expectedBytes),
+        step_(std::clamp(roundUpToStep(expectedBytes / 8), kFirstChunk, kMaxChunk)),
+        nextChunk_(step_) {}
   BumpArena(const BumpArena&) = delete;
   BumpArena& operator=(const BumpArena&) = delete;
   ~BumpArena() {
@@ -90,27 +93,7 @@ class BumpArena {
  private:
   // Out of line: allocate() is inlined into every maker of values, and a
   // larger inlined body had changed how the compiler inlined its callers.
-  [[gnu::noinline]] void* allocateSlow(size_t size, size_t align) {
-    chunks_.reserve(chunks_.size() + 1);
-    const bool withinExpectation = total_ < expected_;
-    // Within the expectation a cached chunk is taken only if it is no more
-    // than twice the size wanted: a parse's arena would otherwise take the
-    // huge chunk that the next task arena then asks of the system again.
-    ArenaChunks::Chunk chunk;
-    if (withinExpectation) {
-      const size_t wanted = chunkForExpectation();
-      chunk = ArenaChunks::take(size + align, wanted, std::max(2 * wanted, size + align));
-    } else {
-      chunk = ArenaChunks::take(size + align, nextChunk_);
-    }
-    chunks_.push_back(chunk);
-    // A larger chunk from the cache counts as a step of the growth.
-    if (!withinExpectation) nextChunk_ = std::min<size_t>(std::max(nextChunk_, chunk.size) * 2, kMaxChunk);
-    total_ += chunk.size;
-    next_ = chunk.memory;
-    end_ = next_ + chunk.size;
-    return allocate(size, align);
-  }
+  [[gnu::noinline]] void* allocateSlow(size_t size, size_t align);
 
   // Chunks grow no larger than this: the last chunk is in part unused, and
   // an arena's last chunks of 8 MB had made a quarter of the peak heap of a
@@ -131,18 +114,20 @@ class BumpArena {
     return (bytes + step - 1) / step * step;
   }
 
-  // The chunk for what is left of the expectation: a whole huge chunk when
-  // that is most of one (a chunk of huge pages costs one page fault where
-  // a regular one costs 256 a megabyte), else the rest rounded up.
-  size_t chunkForExpectation() const {
-    const size_t rest = expected_ - total_;
-    return rest >= kMaxChunk / 4 * 3 ? kMaxChunk : roundUpToStep(rest);
-  }
+  // The chunk for what is left of the expectation: a step, or the rest
+  // rounded up when that is less. Taken whole from the start, the
+  // expectation had been a large part of a task's peak heap: a task arena
+  // holds less than half of what it ends with while the translation's
+  // other memory is alive, and expectations miss by a third either way
+  // (ML_KEM.java of the JDK: one huge chunk of 2 MB, 0.78 MB of it used at
+  // the end of the translation and 1.54 MB at the end).
+  size_t chunkForExpectation() const { return std::min(roundUpToStep(expected_ - total_), step_); }
 
   std::vector<ArenaChunks::Chunk> chunks_;
   char* next_ = nullptr;
   char* end_ = nullptr;
   size_t expected_ = 0;
+  size_t step_ = kFirstChunk;
   size_t nextChunk_ = kFirstChunk;
   size_t total_ = 0;
 };

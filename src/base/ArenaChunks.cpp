@@ -51,15 +51,13 @@ Cache::~Cache() {
 
 }  // namespace
 
-Chunk take(size_t needed, size_t wanted) { return take(needed, wanted, SIZE_MAX); }
-
-Chunk take(size_t needed, size_t wanted, size_t largest) {
+Chunk take(size_t needed, size_t wanted) {
   // The largest cached chunk that is large enough: the most memory that is
   // already faulted in.
   int best = -1;
   for (int i = 0; i < cache.count; ++i) {
     const size_t size = cache.chunks[i].size;
-    if (size >= needed && size <= largest && (best < 0 || size > cache.chunks[best].size)) best = i;
+    if (size >= needed && (best < 0 || size > cache.chunks[best].size)) best = i;
   }
   if (best >= 0) {
     Chunk chunk = cache.chunks[best];

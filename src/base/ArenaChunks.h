@@ -34,10 +34,6 @@ inline constexpr size_t kCachedBytes = size_t{2} << 20;
 // A chunk of at least `needed` bytes: a cached one when one is that large,
 // else a new one of max(needed, wanted) bytes. Throws std::bad_alloc.
 Chunk take(size_t needed, size_t wanted);
-// The same, taking from the cache only a chunk of at most `largest` bytes:
-// an arena that knows what it needs leaves a much larger cached chunk to an
-// arena that needs that one.
-Chunk take(size_t needed, size_t wanted, size_t largest);
 
 // Gives the chunk back: into the thread's cache when there is room, else
 // to the system.

@@ -1,6 +1,5 @@
 // Bump arenas told what they will hand out: chunks that cover the
-// expectation with little unused, growth past it, and a cached chunk far
-// larger than an arena needs left for another arena.
+// expectation with little unused as they fill, and growth past it.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -35,10 +34,15 @@ TEST(ArenaTest, ChunksCoverTheExpectationWithLittleUnused) {
       size_t atMost;  // the bytes of chunks the arena may take
     };
     const Case cases[] = {
-        {300 * kKb, 290 * kKb, 320 * kKb},     // one chunk of the rest, rounded up
-        {20 * kKb, 18 * kKb, 32 * kKb},        // a small one, in steps of 16 KB
-        {1600 * kKb, 1500 * kKb, kHugeChunk},  // most of a huge chunk: a huge one
-        {kHugeChunk + 100 * kKb, kHugeChunk + 50 * kKb, kHugeChunk + 128 * kKb},
+        {300 * kKb, 290 * kKb, 320 * kKb},     // steps of 64 KB at least
+        {20 * kKb, 18 * kKb, 32 * kKb},        // a small one: the rest, in steps of 16 KB
+        {1600 * kKb, 1500 * kKb, 1600 * kKb},  // steps of an eighth, rounded up to 64 KB
+        {kHugeChunk + 100 * kKb, kHugeChunk + 50 * kKb, kHugeChunk + 192 * kKb},
+        // Partly filled, an arena holds about what it handed out: a task's
+        // arena is less than half full while its translation's other memory
+        // is alive, and a chunk for the whole expectation had made that the
+        // task's peak.
+        {kHugeChunk + 100 * kKb, 800 * kKb, 800 * kKb + 320 * kKb},
         // Past the expectation, steps of an eighth of it, doubling.
         {1024 * kKb, 1300 * kKb, 1024 * kKb + 128 * kKb + 256 * kKb},
         {0, 100 * kKb, 64 * kKb + 128 * kKb},  // none: the doubling from 64 KB
@@ -51,20 +55,6 @@ TEST(ArenaTest, ChunksCoverTheExpectationWithLittleUnused) {
       EXPECT_LE(arena.bytesAllocated(), c.atMost) << c.expected;
     }
     ArenaChunks::releaseCached();
-  }).join();
-}
-
-TEST(ArenaTest, AnArenaThatExpectsLittleLeavesACachedHugeChunkToOneThatNeedsIt) {
-  std::thread([] {
-    ArenaChunks::releaseCached();
-    ArenaChunks::Chunk huge = ArenaChunks::take(1, kHugeChunk);
-    ArenaChunks::give(huge);
-    BumpArena small(200 * kKb);
-    char* p = small.allocateArray<char>(16);
-    EXPECT_FALSE(p >= huge.memory && p < huge.memory + kHugeChunk);
-    BumpArena large(kHugeChunk);
-    char* q = large.allocateArray<char>(16);
-    EXPECT_TRUE(q >= huge.memory && q < huge.memory + kHugeChunk);
   }).join();
 }
 

@@ -26,10 +26,10 @@ class State;
 struct EndBound {
   // The width of the docs after the last break; all docs when there is none.
   double trailingWidth = 0.0;
-  bool hasBreak = false;
   // The sum of the negative plus-indents (of levels and breaks) along the
   // nesting path where it is lowest; 0 or less.
   int indentDrop = 0;
+  bool hasBreak = false;
   // No comment, no doc of negative width and no ill-formed inlineSuffix
   // level inside.
   bool plain = true;
@@ -40,5 +40,7 @@ struct EndBound {
   // nothing when the level is not plain.
   std::optional<double> minEndColumn(const State& state) const;
 };
+// In 16 bytes: each level the search looks into keeps one.
+static_assert(sizeof(EndBound) == 16);
 
 }  // namespace zd::doc

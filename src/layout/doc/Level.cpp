@@ -232,13 +232,16 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
 
 const SplitsBreaks& Level::splitsBreaks() const {
   SearchCaches& c = caches();
-  if (!c.splitsBreaks) c.splitsBreaks = splitByBreaks(*c.arena, getDocs());
-  return *c.splitsBreaks;
+  if (!(c.found & SearchCaches::kSplitsBreaks)) {
+    c.splitsBreaks = splitByBreaks(*c.arena, getDocs());
+    c.found |= SearchCaches::kSplitsBreaks;
+  }
+  return c.splitsBreaks;
 }
 
 std::span<Level* const> Level::getNonEmptyInnerLevels() const {
   SearchCaches& c = caches();
-  if (!c.nonEmptyInnerLevels) {
+  if (!(c.found & SearchCaches::kNonEmptyInnerLevels)) {
     auto nonEmpty = [](Doc* doc) {
       return doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY;
     };
@@ -248,13 +251,14 @@ std::span<Level* const> Level::getNonEmptyInnerLevels() const {
       if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);
     }
     c.nonEmptyInnerLevels = std::span<Level* const>(levels, n);
+    c.found |= SearchCaches::kNonEmptyInnerLevels;
   }
-  return *c.nonEmptyInnerLevels;
+  return c.nonEmptyInnerLevels;
 }
 
 const InnerIds& Level::innerIds() const {
   SearchCaches& c = caches();
-  if (!c.innerIds) {
+  if (!(c.found & SearchCaches::kInnerIds)) {
     InnerIds ids;
     for (Doc* doc : docs_) {
       switch (doc->opKind()) {
@@ -277,14 +281,18 @@ const InnerIds& Level::innerIds() const {
       }
     }
     c.innerIds = ids;
+    c.found |= SearchCaches::kInnerIds;
   }
-  return *c.innerIds;
+  return c.innerIds;
 }
 
 const EndBound& Level::endBound() const {
   SearchCaches& c = caches();
-  if (!c.endBound) c.endBound = EndBound::of(*this);
-  return *c.endBound;
+  if (!(c.found & SearchCaches::kEndBound)) {
+    c.endBound = EndBound::of(*this);
+    c.found |= SearchCaches::kEndBound;
+  }
+  return c.endBound;
 }
 
 bool Level::hasCommentByFirstWord() const {

@@ -210,18 +210,27 @@ class Level final : public Doc {
   // and every level pays for the pointer it keeps to these.
   // The arena moves here from the level when the caches are made: the
   // level keeps one or the other.
+  // The bits of `found` tell which parts are: an optional's flag had
+  // padded each part by a word, a quarter of the caches.
   struct SearchCaches {
     explicit SearchCaches(Arena& arena) : arena(&arena) {}
 
+    static constexpr uint8_t kSplitsBreaks = 1;
+    static constexpr uint8_t kNonEmptyInnerLevels = 2;
+    static constexpr uint8_t kInnerIds = 4;
+    static constexpr uint8_t kEndBound = 8;
+
     Arena* const arena;
-    std::optional<SplitsBreaks> splitsBreaks;
-    std::optional<std::span<Level* const>> nonEmptyInnerLevels;
-    std::optional<InnerIds> innerIds;
-    std::optional<EndBound> endBound;
+    SplitsBreaks splitsBreaks;
+    std::span<Level* const> nonEmptyInnerLevels;
+    InnerIds innerIds;
+    EndBound endBound;
     Memos* memos = nullptr;
     // -1 until found.
     int maxDepth = -1;
+    uint8_t found = 0;
   };
+  static_assert(sizeof(SearchCaches) == 120);
 
   // The bits of Doc's first own byte: flags found with the width.
   static constexpr uint8_t kFitsByWidth = 1;
