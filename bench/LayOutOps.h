@@ -28,8 +28,10 @@ struct LaidOut {
   doc::State state;
 };
 
-// Builds the docs of `ops` in `docs` and lays them out at `maxWidth`.
-inline LaidOut layOutOps(Arena& docs, const std::vector<Op*>& ops, int maxWidth = 120) {
+// Builds the docs of `ops` (a list of ops or an OpList) in `docs` and lays
+// them out at `maxWidth`.
+template <typename Ops>
+LaidOut layOutOps(Arena& docs, const Ops& ops, int maxWidth = 120) {
   doc::Level* root = doc::DocBuilder(docs).withOps(ops).build();
   doc::NoopSink sink;
   doc::ExplorationNode node = doc::Obs::createRoot(sink);

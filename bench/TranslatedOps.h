@@ -34,7 +34,7 @@ class TranslatedOps {
   }
 
   // The op stream: translate() must have run.
-  const std::vector<Op*>& ops() const { return ops_->ops; }
+  const OpList& ops() const { return ops_->ops; }
 
  private:
   JavaInput input_;

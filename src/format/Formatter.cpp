@@ -193,9 +193,9 @@ std::vector<size_t> Formatter::wrappedComments(const std::vector<const doc::Comm
   return wrapped;
 }
 
-std::vector<Op*> Formatter::withFirstWordOnly(const std::vector<Op*>& ops, const std::vector<size_t>& commentIndexes,
-                                              const std::vector<size_t>& ordinals, Arena& arena) {
-  std::vector<Op*> result = ops;
+OpList Formatter::withFirstWordOnly(const OpList& ops, const std::vector<size_t>& commentIndexes,
+                                    const std::vector<size_t>& ordinals, Arena& arena) {
+  OpList result = ops;
   for (size_t k : ordinals) {
     auto* comment = static_cast<const doc::Comment*>(result[commentIndexes[k]]);
     if (!comment->firstWordOnly()) result[commentIndexes[k]] = comment->withFirstWordOnly(arena);
@@ -335,7 +335,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   // memory (8 bytes an op). A comment wraps in few files: the stream is
   // then translated anew, which gives the same ops in the same order. The
   // debug dump shows the builder's stream, which it keeps.
-  std::vector<Op*> ops = debugMode ? opsOutput.ops : std::move(opsOutput.ops);
+  OpList ops = debugMode ? opsOutput.ops : std::move(opsOutput.ops);
   std::vector<size_t> firstWordOnly;
   std::vector<const doc::Comment*> comments(commentIndexes.size());
   doc::Level* doc;
@@ -353,7 +353,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     for (size_t k = 0; k < commentIndexes.size(); ++k) {
       comments[k] = static_cast<const doc::Comment*>(ops[commentIndexes[k]]);
     }
-    if (!debugMode) std::vector<Op*>().swap(ops);
+    if (!debugMode) ops = OpList();
     if (debugMode) {
       sink = std::make_unique<JsonSink>();
     } else {
@@ -405,7 +405,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   }
   run.output->flush();
   if (debugMode) {
-    DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops, *doc, state, *run.output,
+    DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops.toVector(), *doc, state, *run.output,
                           sink->getOutput());
   }
 }

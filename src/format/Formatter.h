@@ -21,6 +21,7 @@
 #include "java/JavaFormatterOptions.h"
 #include "java/ParseCache.h"
 #include "java/Replacement.h"
+#include "layout/ops/OpList.h"
 
 namespace zd {
 
@@ -140,8 +141,8 @@ class Formatter {
   // the op stream with the comments of the given ordinals measured by their
   // first word only (those that are already so are left as they are).
   static std::vector<size_t> wrappedComments(const std::vector<const doc::Comment*>& comments, const doc::State& state);
-  static std::vector<Op*> withFirstWordOnly(const std::vector<Op*>& ops, const std::vector<size_t>& commentIndexes,
-                                            const std::vector<size_t>& ordinals, Arena& arena);
+  static OpList withFirstWordOnly(const OpList& ops, const std::vector<size_t>& commentIndexes,
+                                  const std::vector<size_t>& ordinals, Arena& arena);
 
   // The feature release of the platform the translator is chosen for.
   static int getRuntimeVersion();

@@ -14,35 +14,51 @@ DocBuilder::DocBuilder(Arena& arena)
       appendLevel_(base_) {}
 
 DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
+  const std::span<Op* const> whole(ops);
+  return withBlocks({&whole, 1});
+}
+
+DocBuilder& DocBuilder::withOps(const OpList& ops) {
+  std::vector<std::span<Op* const>> blocks;
+  blocks.reserve(ops.blockCount());
+  for (size_t b = 0; b < ops.blockCount(); ++b) blocks.push_back(ops.block(b));
+  return withBlocks(blocks);
+}
+
+DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks) {
+  size_t opCount = 0;
+  for (std::span<Op* const> block : blocks) opCount += block.size();
   // Counts first how many docs each level will hold, so that each level's
   // list is allocated once at its size instead of growing doc by doc.
   // A level's list holds fewer than 2^32 docs (DocList). About one op in
   // four opens a level (0.23 in java/util/regex/Pattern.java): the counts seldom grow.
   std::vector<uint32_t> counts(1, 0);
-  counts.reserve(ops.size() / 4 + 1);
+  counts.reserve(opCount / 4 + 1);
   std::vector<uint32_t> stack(1, 0);
   stack.reserve(64);
   uint32_t append = 0;
-  for (const Op* op : ops) {
-    switch (op->opKind()) {
-      case OpKind::OPEN_OP:
-        stack.push_back(static_cast<uint32_t>(counts.size()));
-        counts.push_back(0);
-        break;
-      case OpKind::CLOSE_OP:
-        // A close of the root fails below, when the ops are added.
-        if (stack.size() > 1) {
-          stack.pop_back();
-          ++counts[stack.back()];
-        }
-        break;
-      case OpKind::BREAK:
-        append = stack.back();
-        ++counts[append];
-        break;
-      default:
-        ++counts[append];
-        break;
+  for (std::span<Op* const> block : blocks) {
+    for (const Op* op : block) {
+      switch (op->opKind()) {
+        case OpKind::OPEN_OP:
+          stack.push_back(static_cast<uint32_t>(counts.size()));
+          counts.push_back(0);
+          break;
+        case OpKind::CLOSE_OP:
+          // A close of the root fails below, when the ops are added.
+          if (stack.size() > 1) {
+            stack.pop_back();
+            ++counts[stack.back()];
+          }
+          break;
+        case OpKind::BREAK:
+          append = stack.back();
+          ++counts[append];
+          break;
+        default:
+          ++counts[append];
+          break;
+      }
     }
   }
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
@@ -54,40 +70,42 @@ DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
   levels.reserve(64);
   Level* appendLevel = appendLevel_;
   size_t nextCount = 1;
-  for (Op* op : ops) {
-    switch (op->opKind()) {
-      case OpKind::OPEN_OP: {
-        Level* level = Level::make(arena_, static_cast<const OpenOp*>(op));
-        level->reserve(arena_, counts[nextCount++]);
-        levels.push_back(level);
-        break;
-      }
-      case OpKind::CLOSE_OP: {
-        if (levels.size() <= 1) {
-          appendLevel_ = appendLevel;
-          close();  // reports the unbalanced stream
+  for (std::span<Op* const> block : blocks) {
+    for (Op* op : block) {
+      switch (op->opKind()) {
+        case OpKind::OPEN_OP: {
+          Level* level = Level::make(arena_, static_cast<const OpenOp*>(op));
+          level->reserve(arena_, counts[nextCount++]);
+          levels.push_back(level);
+          break;
         }
-        Level* top = levels.back();
-        levels.pop_back();
-        levels.back()->add(top);
-        break;
+        case OpKind::CLOSE_OP: {
+          if (levels.size() <= 1) {
+            appendLevel_ = appendLevel;
+            close();  // reports the unbalanced stream
+          }
+          Level* top = levels.back();
+          levels.pop_back();
+          levels.back()->add(top);
+          break;
+        }
+        case OpKind::BREAK:
+          appendLevel = levels.back();
+          appendLevel->add(static_cast<Break*>(op));
+          break;
+        case OpKind::TOKEN:
+        case OpKind::COMMENT:
+        case OpKind::NON_BREAKING_SPACE:
+        case OpKind::RESERVED_WIDTH:
+          appendLevel->add(static_cast<Doc*>(op));
+          break;
+        default:
+          // A fence or a level in the stream: its own add reports the fault.
+          appendLevel_ = appendLevel;
+          op->add(*this);
+          appendLevel = appendLevel_;
+          break;
       }
-      case OpKind::BREAK:
-        appendLevel = levels.back();
-        appendLevel->add(static_cast<Break*>(op));
-        break;
-      case OpKind::TOKEN:
-      case OpKind::COMMENT:
-      case OpKind::NON_BREAKING_SPACE:
-      case OpKind::RESERVED_WIDTH:
-        appendLevel->add(static_cast<Doc*>(op));
-        break;
-      default:
-        // A fence or a level in the stream: its own add reports the fault.
-        appendLevel_ = appendLevel;
-        op->add(*this);
-        appendLevel = appendLevel_;
-        break;
     }
   }
   appendLevel_ = appendLevel;

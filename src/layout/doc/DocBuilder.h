@@ -11,10 +11,12 @@
 // error; the op-stream builder never produces one.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "base/Arena.h"
 #include "layout/doc/Level.h"
+#include "layout/ops/OpList.h"
 #include "layout/ops/OpenOp.h"
 
 namespace zd::doc {
@@ -29,6 +31,7 @@ class DocBuilder {
 
   // Adds every op in order.
   DocBuilder& withOps(const std::vector<Op*>& ops);
+  DocBuilder& withOps(const OpList& ops);
   // Pushes a new level for openOp.
   void open(const OpenOp* openOp);
   // Ends the innermost level and appends it to the one around it.
@@ -44,6 +47,9 @@ class DocBuilder {
   String toString() const;
 
  private:
+  // withOps over the ops of the blocks, in order.
+  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks);
+
   Arena& arena_;
   Level* base_;
   std::vector<Level*> stack_;

@@ -69,7 +69,22 @@ void RangedLayout::PointerMap<V>::reset(size_t count) {
   int bits = 4;
   while ((size_t{1} << bits) < 2 * count) ++bits;
   slots_.assign(size_t{1} << bits, Slot{});
+  used_ = 0;
   shift_ = 64 - bits;
+}
+
+template <typename V>
+void RangedLayout::PointerMap<V>::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(old.size() * 2, Slot{});
+  --shift_;
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (!slot.key) continue;
+    size_t i = first(slot.key);
+    while (slots_[i].key) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
 }
 
 template <typename V>
@@ -81,6 +96,8 @@ size_t RangedLayout::PointerMap<V>::first(const void* key) const {
 
 template <typename V>
 V& RangedLayout::PointerMap<V>::findOrAdd(const void* key, const V& init, bool& added) {
+  // Grown before the probe, so that a new key always finds an empty slot.
+  if (2 * (used_ + 1) > slots_.size()) grow();
   const size_t mask = slots_.size() - 1;
   for (size_t i = first(key);; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
@@ -91,6 +108,7 @@ V& RangedLayout::PointerMap<V>::findOrAdd(const void* key, const V& init, bool& 
     if (!slot.key) {
       slot.key = key;
       slot.value = init;
+      ++used_;
       added = true;
       return slot.value;
     }
@@ -110,6 +128,7 @@ V* RangedLayout::PointerMap<V>::find(const void* key) {
 
 RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet kept)
     : root_(root), kept_(std::move(kept)) {
+  tagLinks_.reset(64);
   markLinks(root);
   const int places = 2 * breakCount_ + 1;
   // The forced breaks are found by break through a table of their indexes
@@ -135,23 +154,7 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
       }
     }
   }
-  // Each tag's span runs from the first place that touches it to the last;
-  // the lowest and highest tok index of its conditional blank lines, when
-  // it has any, go with it.
-  struct TagLinks {
-    int from;
-    int to;
-    int lowKey = INT_MAX;
-    int highKey = INT_MIN;
-  };
-  PointerMap<TagLinks> tags;
-  tags.reset(touches_.size());
-  for (const auto& [tag, place] : touches_) {
-    bool added;
-    TagLinks& links = tags.findOrAdd(tag, TagLinks{place, place}, added);
-    links.from = std::min(links.from, place);
-    links.to = std::max(links.to, place);
-  }
+  PointerMap<TagLinks>& tags = tagLinks_;
   for (const BlankLineWishes::Entry& entry : wishes) {
     if (!entry.second.isConditional()) continue;
     for (const BreakTag* tag : entry.second.tags()) {
@@ -163,7 +166,7 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
     }
   }
   std::vector<std::pair<int, int>> spans;
-  spans.reserve(touches_.size());
+  spans.reserve(tags.size());
   tags.forEach([&](const TagLinks& links) {
     spans.emplace_back(links.from, links.to);
     if (links.lowKey <= links.highKey) wished_.push_back({links.from, links.lowKey, links.highKey});
@@ -176,12 +179,17 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   std::vector<std::pair<int, int>> gaps;
   for (const auto& [from, to] : markerSpans_) gaps.emplace_back(from + 1, to);
   linkedAcross_ = marks(static_cast<size_t>(lastTok) + 1, gaps);
-  std::vector<std::pair<const BreakTag*, int>>().swap(touches_);
+  tagLinks_ = PointerMap<TagLinks>();
   std::vector<std::pair<int, int>>().swap(markerSpans_);
 }
 
 RangedLayout::Extent RangedLayout::markLinks(const Level& level) {
-  auto touch = [this](const BreakTag* tag, int at) { touches_.emplace_back(tag, at); };
+  auto touch = [this](const BreakTag* tag, int at) {
+    bool added;
+    TagLinks& links = tagLinks_.findOrAdd(tag, TagLinks{at, at}, added);
+    links.from = std::min(links.from, at);
+    links.to = std::max(links.to, at);
+  };
   forEachCondition(level.getPlusIndent(), [&](const BreakTag* tag) { touch(tag, 2 * breakCount_); });
   // The level's range and that of the split since its last break, as
   // Level::range() finds them (tokens by their tok, levels by their own

@@ -153,8 +153,10 @@ class RangedLayout {
     // Room for count keys (at most half the slots used).
     void reset(size_t count);
     // The key's value, made from init when the key is new (added tells).
+    // A new key beyond the room reset gave doubles the slots first.
     V& findOrAdd(const void* key, const V& init, bool& added);
     V* find(const void* key);
+    size_t size() const { return used_; }
     const V* find(const void* key) const { return const_cast<PointerMap*>(this)->find(key); }
     template <typename F>
     void forEach(F&& f) const {
@@ -169,8 +171,20 @@ class RangedLayout {
       V value{};
     };
     size_t first(const void* key) const;
+    void grow();
     std::vector<Slot> slots_;
+    size_t used_ = 0;
     int shift_ = 64;
+  };
+
+  // Each tag's span runs from the first place that touches it to the last;
+  // the lowest and highest tok index of its conditional blank lines, when
+  // it has any, go with it.
+  struct TagLinks {
+    int from;
+    int to;
+    int lowKey = INT_MAX;
+    int highKey = INT_MIN;
   };
 
   Level& root_;
@@ -181,8 +195,12 @@ class RangedLayout {
   std::vector<int32_t> breakSlots_;
   int breakShift_ = 64;
   int breakCount_ = 0;
-  // Each place where a tag is set or read, while the links are marked.
-  std::vector<std::pair<const BreakTag*, int>> touches_;
+  // The span of each tag, while the links are marked. Kept per tag rather
+  // than per place that touches one: a file's breaks touch tags several
+  // thousand times, and a list of every touch and a map sized for it were
+  // the largest part of the layout's set-up at the peak of a reflow's
+  // ranged layout.
+  PointerMap<TagLinks> tagLinks_;
   // Whether some tag's span holds place p.
   std::vector<uint8_t> linkedAt_;
   // The tags with conditional blank lines, by the lowest place of their

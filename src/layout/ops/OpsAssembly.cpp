@@ -242,29 +242,34 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   // The token list is not read again; it goes before the stream grows.
   std::vector<uint32_t>().swap(tokenOps_);
 
-  // The stream is put together in the builder's own list, not in a second
-  // one: at the end of translation, the task's peak of memory, a copy of
-  // the whole stream (8 bytes an op) would stand beside it. The builder's
-  // ops move to the back of the list, and the walk writes the stream from
-  // the front: what it writes never passes what it has yet to read, as it
-  // writes no more ops than it places plus those it has read.
+  // The stream is written into a list of its own while the builder's is
+  // read, and each block of the builder's goes once it is read: at the end
+  // of translation, the task's peak of memory for some files, the two
+  // lists together hold little more than the stream.
   const doc::State start = doc::State::startingState();
   std::span<const Placement> inserted = insertedOps.inOrder();
   std::span<const Placement> reserved = reservedWidthOps.inOrder();
-  const size_t total = n + inserted.size() + reserved.size();
-  // Exactly the room needed when the reserve falls short (a resize alone
-  // would double the list).
-  if (ops_.capacity() < total) ops_.reserve(total);
-  ops_.resize(total);
-  const size_t offset = total - n;
-  std::move_backward(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(n), ops_.end());
-  size_t written = 0;
-  auto write = [&](Op* op) { ops_[written++] = op; };
+  OpList stream(n + inserted.size() + reserved.size());
+  // The ops before the block being written, and that block's slots.
+  size_t before = 0;
+  Op** blockStart = nullptr;
+  Op** out = nullptr;
+  Op** outEnd = nullptr;
+  auto write = [&](Op* op) {
+    if (out == outEnd) {
+      before += static_cast<size_t>(out - blockStart);
+      blockStart = out = stream.writeBlock();
+      outEnd = out + stream.blockSize();
+    }
+    *out++ = op;
+  };
+  // The index the next op written takes.
+  auto written = [&] { return before + static_cast<size_t>(out - blockStart); };
   std::vector<size_t> commentIndexes;
   bool afterForcedBreak = false;
   auto appendInserted = [&](Op* op) {
     if (afterForcedBreak && op->isNonBreakingSpace()) return;
-    if (op->isComment()) commentIndexes.push_back(written);
+    if (op->isComment()) commentIndexes.push_back(written());
     write(op);
     afterForcedBreak = isForcedBreak(op);
   };
@@ -277,51 +282,56 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     return std::min(a, b);
   };
   size_t placedAt = nextPlacement();
-  for (size_t i = 0; i < n; ++i) {
-    if (i == placedAt) {
-      for (; nextReserved < reserved.size() && reserved[nextReserved].index == i; ++nextReserved) {
-        write(reserved[nextReserved].op);
+  // Read a block at a time, each freed once read.
+  size_t i = 0;
+  for (size_t b = 0; b < ops_.blockCount(); ++b) {
+    const std::span<Op* const> block = ops_.block(b);
+    for (size_t k = 0; k < block.size(); ++k, ++i) {
+      if (i == placedAt) {
+        for (; nextReserved < reserved.size() && reserved[nextReserved].index == i; ++nextReserved) {
+          write(reserved[nextReserved].op);
+        }
+        for (; nextInserted < inserted.size() && inserted[nextInserted].index == i; ++nextInserted) {
+          appendInserted(inserted[nextInserted].op);
+        }
+        placedAt = nextPlacement();
       }
-      for (; nextInserted < inserted.size() && inserted[nextInserted].index == i; ++nextInserted) {
-        appendInserted(inserted[nextInserted].op);
+      // Every op of the stream passes here: one look at its kind decides.
+      Op* op = block[k];
+      switch (op->opKind()) {
+        case OpKind::COMMENT_FENCE:
+          continue;
+        case OpKind::OPEN_OP:
+          // An open op leaves the flag as it was.
+          write(op);
+          continue;
+        case OpKind::NON_BREAKING_SPACE:
+          if (afterForcedBreak) continue;
+          break;
+        case OpKind::BREAK: {
+          auto* b = static_cast<doc::Break*>(op);
+          if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
+          write(op);
+          afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
+          continue;
+        }
+        case OpKind::COMMENT:
+          commentIndexes.push_back(written());
+          break;
+        default:
+          break;
       }
-      placedAt = nextPlacement();
+      // No break, so no forced break.
+      write(op);
+      afterForcedBreak = false;
     }
-    // Every op of the stream passes here: one look at its kind decides.
-    Op* op = ops_[offset + i];
-    switch (op->opKind()) {
-      case OpKind::COMMENT_FENCE:
-        continue;
-      case OpKind::OPEN_OP:
-        // An open op leaves the flag as it was.
-        write(op);
-        continue;
-      case OpKind::NON_BREAKING_SPACE:
-        if (afterForcedBreak) continue;
-        break;
-      case OpKind::BREAK: {
-        auto* b = static_cast<doc::Break*>(op);
-        if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
-        write(op);
-        afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
-        continue;
-      }
-      case OpKind::COMMENT:
-        commentIndexes.push_back(written);
-        break;
-      default:
-        break;
-    }
-    // No break, so no forced break.
-    write(op);
-    afterForcedBreak = false;
+    ops_.releaseBefore(i);
   }
   // What is left goes after the last op; a reserved width there has no literal to follow.
   for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
-  ops_.resize(written);
-  // The stream returned is the builder's list itself: the builder keeps none.
-  std::vector<Op*> stream = std::move(ops_);
-  ops_ = {};
+  stream.endWriting(out);
+  // The builder keeps no list: the stream returned is the only one.
+  ops_ = OpList();
   return OpsOutput{std::move(stream), inputMetadataBuilder_.build(), std::move(commentIndexes)};
 }
 

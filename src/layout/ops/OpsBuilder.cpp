@@ -51,10 +51,13 @@ void OpsBuilder::CommentFence::add(doc::DocBuilder&) {
 }
 
 OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
-    : input_(input), tokens_(input.getTokens()), arena_(arena), space_(doc::NonBreakingSpace::make(arena)) {
-  // A real file makes about three ops per token (java/util: 3.2, at most
-  // 4.4): room for four seldom grows, and the list is freed by build().
-  ops_.reserve(tokens_.size() * 4 + 16);
+    : input_(input),
+      tokens_(input.getTokens()),
+      arena_(arena),
+      // A real file makes about three ops per token (java/util: 3.2, at
+      // most 4.4); the list grows a block at a time from there.
+      ops_(tokens_.size() * 3 + 16),
+      space_(doc::NonBreakingSpace::make(arena)) {
   tokenOps_.reserve(tokens_.size());
 }
 

@@ -30,6 +30,7 @@
 #include "layout/ops/Indent.h"
 #include "layout/ops/InputMetadata.h"
 #include "layout/ops/Op.h"
+#include "layout/ops/OpList.h"
 #include "layout/ops/OpenOp.h"
 
 namespace zd {
@@ -45,7 +46,7 @@ class OpsBuilder {
 
   // The op stream with comments placed, and what the output writer needs.
   struct OpsOutput {
-    std::vector<Op*> ops;
+    OpList ops;
     InputMetadata inputMetadata;
     // The indexes in ops of the comment docs, ascending: the layout asks
     // which comments wrap, and a file has far fewer comments than ops.
@@ -156,7 +157,7 @@ class OpsBuilder {
   // The input's tokens, asked for once: the builder reads them at every token.
   const std::vector<Token>& tokens_;
   Arena& arena_;
-  std::vector<Op*> ops_;
+  OpList ops_;
   // The indexes in ops_ of the token ops, ascending: build() places
   // comments beside tokens only, and most ops are no tokens.
   std::vector<uint32_t> tokenOps_;

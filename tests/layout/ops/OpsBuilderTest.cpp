@@ -66,7 +66,7 @@ std::string describe(const Op* op) {
   }
 }
 
-std::string describe(const std::vector<Op*>& ops) {
+std::string describe(const OpList& ops) {
   std::string s;
   for (const Op* op : ops) s += (s.empty() ? "" : " ") + describe(op);
   return s;
