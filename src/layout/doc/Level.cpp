@@ -201,32 +201,50 @@ Range Level::unionOf(const Range& a, const Range& b) {
   return a.span(b).canonical();
 }
 
+namespace {
+
+// Finds the splits of docs one by one, as splitByBreaks lists them: a
+// level broken normally lays them out as they come.
+class SplitFinder {
+ public:
+  explicit SplitFinder(std::span<Doc* const> docs) : docs_(docs) {}
+
+  // The next split, or false after the last. Out of line: inlined into
+  // computeBroken, its loop had made the compiler call the state's move
+  // assignment there instead of inlining it, which cost more than the call.
+  [[gnu::noinline]] bool next(SplitsBreaks::Split& split) {
+    if (start_ > docs_.size()) return false;
+    float width = 0.0f;
+    // No doc of a split is a break of the level's own, so only a negative
+    // column limit, which fitColumn checks, could make it fail otherwise.
+    bool byWidth = true;
+    size_t i = start_;
+    for (; i < docs_.size() && !docs_[i]->isBreak(); ++i) {
+      float w = docs_[i]->getWidth();
+      width += w;
+      byWidth = byWidth && sumsLikeColumns(docs_[i], w);
+    }
+    split = SplitsBreaks::Split{docs_.subspan(start_, i - start_), before_, width, byWidth};
+    before_ = i < docs_.size() ? static_cast<Break*>(docs_[i]) : nullptr;
+    start_ = i + 1;
+    return true;
+  }
+
+ private:
+  std::span<Doc* const> docs_;
+  size_t start_ = 0;
+  Break* before_ = nullptr;
+};
+
+}  // namespace
+
 SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
   // The list is allocated once, at its final size.
   size_t count = 1 + static_cast<size_t>(std::ranges::count_if(docs, [](const Doc* doc) { return doc->isBreak(); }));
   auto* splits = arena.allocateArray<SplitsBreaks::Split>(count);
   size_t n = 0;
-  size_t start = 0;
-  float width = 0.0f;
-  // No doc of a split is a break of the level's own, so only a negative
-  // column limit, which fitColumn checks, could make it fail otherwise.
-  bool byWidth = true;
-  Break* before = nullptr;
-  for (size_t i = 0; i < docs.size(); ++i) {
-    Doc* doc = docs[i];
-    if (doc->isBreak()) {
-      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), before, width, byWidth};
-      before = static_cast<Break*>(doc);
-      start = i + 1;
-      width = 0.0f;
-      byWidth = true;
-    } else {
-      float w = doc->getWidth();
-      width += w;
-      byWidth = byWidth && sumsLikeColumns(doc, w);
-    }
-  }
-  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), before, width, byWidth};
+  SplitFinder finder(docs);
+  for (SplitsBreaks::Split split; finder.next(split);) new (&splits[n++]) SplitsBreaks::Split(split);
   return SplitsBreaks{std::span<const SplitsBreaks::Split>(splits, n)};
 }
 
@@ -413,9 +431,15 @@ Exploration Level::breakNormally(const State& state, const LevelNode& levelNode,
 
 State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                            ExplorationNode& explorationNode) {
-  const SplitsBreaks& sb = splitsBreaks();
-  State s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
-  for (const SplitsBreaks::Split& split : sb.splits) {
+  // The splits are laid out as they are found, not from the list the
+  // search caches keep: nearly every level the search breaks, it breaks
+  // once (all but a few dozen of the 4,600 of ScopedMemoryAccess.java of
+  // the JDK), and the caches and the list had been a sixth of its task's
+  // arena. Finding a split again costs a walk over its cached widths.
+  const bool hasBreaks = std::ranges::any_of(docs_, [](const Doc* doc) { return doc->isBreak(); });
+  State s = hasBreaks ? state.withBrokenLevel() : state;
+  SplitFinder finder(getDocs());
+  for (SplitsBreaks::Split split; finder.next(split);) {
     s = computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
   }
   return s;
