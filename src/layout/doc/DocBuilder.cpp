@@ -30,7 +30,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks)
   for (std::span<Op* const> block : blocks) opCount += block.size();
   // Counts first how many docs each level will hold, so that each level's
   // list is allocated once at its size instead of growing doc by doc.
-  // A level's list holds fewer than 2^32 docs (DocList). About one op in
+  // A level holds fewer than 2^32 docs (Level). About one op in
   // four opens a level (0.23 in java/util/regex/Pattern.java): the counts seldom grow.
   std::vector<uint32_t> counts(1, 0);
   counts.reserve(opCount / 4 + 1);
@@ -74,8 +74,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks)
     for (Op* op : block) {
       switch (op->opKind()) {
         case OpKind::OPEN_OP: {
-          Level* level = Level::make(arena_, static_cast<const OpenOp*>(op));
-          level->reserve(arena_, counts[nextCount++]);
+          Level* level = Level::make(arena_, static_cast<const OpenOp*>(op), counts[nextCount++]);
           levels.push_back(level);
           break;
         }

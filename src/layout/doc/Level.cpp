@@ -51,15 +51,34 @@ String SplitsBreaks::toString() const {
   return s + u"]]";
 }
 
-Level::Level(Arena& arena, const OpenOp* openOp) : Doc(OpKind::LEVEL), home_{&arena}, openOp_(openOp) {
+Level::Level(Arena& arena, const OpenOp* openOp, uint32_t room)
+    : Doc(OpKind::LEVEL), home_{&arena}, openOp_(openOp), capacity_(room) {
   if (!openOp_) throw NullValueError(std::string("openOp"));
+}
+
+Level* Level::make(Arena& arena, const OpenOp* openOp, size_t room) {
+  // One block of Doc*: the level in its first words, its docs after it.
+  // Levels own nothing (Doc.h), so the arena needs no destructor for them.
+  constexpr size_t kLevelWords = sizeof(Level) / sizeof(Doc*);
+  Doc** block = arena.allocateArray<Doc*>(kLevelWords + room);
+  return new (block) Level(arena, openOp, static_cast<uint32_t>(room));
+}
+
+void Level::grow(size_t n) {
+  size_t capacity = std::max<size_t>({4, n, 2 * static_cast<size_t>(capacity_)});
+  SearchCaches& c = caches();
+  Doc** moved = c.arena->allocateArray<Doc*>(capacity);
+  std::copy(docsData(), docsData() + size_, moved);
+  c.movedDocs = moved;
+  setOwnByte1(ownByte1() | kDocsMoved);
+  capacity_ = static_cast<uint32_t>(capacity);
 }
 
 Level::SearchCaches& Level::caches() const {
   if (!hasCaches()) {
     Arena& arena = *home_.arena;
     home_.caches = arena.make<SearchCaches>(arena);
-    setOwnByte1(1);
+    setOwnByte1(ownByte1() | kHasCaches);
   }
   return *home_.caches;
 }
@@ -97,7 +116,7 @@ int Level::computeMaxDepth(std::span<Doc* const> docs) {
 }
 
 void Level::appendFlat(String& out) const {
-  for (Doc* doc : docs_) doc->appendFlat(out);
+  for (Doc* doc : docs()) doc->appendFlat(out);
 }
 
 Range Level::computeRange() const {
@@ -148,7 +167,7 @@ float Level::computeWidth() const {
   // A non-empty range has lower < upper, so these bounds show whether any
   // doc had one without a flag to test for each doc.
   int lower = INT_MAX, upper = INT_MIN;
-  for (Doc* doc : docs_) {
+  for (Doc* doc : docs()) {
     float w = doc->getWidth();
     width += w;
     switch (doc->opKind()) {
@@ -201,32 +220,50 @@ Range Level::unionOf(const Range& a, const Range& b) {
   return a.span(b).canonical();
 }
 
+namespace {
+
+// Finds the splits of docs one by one, as splitByBreaks lists them: a
+// level broken normally lays them out as they come.
+class SplitFinder {
+ public:
+  explicit SplitFinder(std::span<Doc* const> docs) : docs_(docs) {}
+
+  // The next split, or false after the last. Out of line: inlined into
+  // computeBroken, its loop had made the compiler call the state's move
+  // assignment there instead of inlining it, which cost more than the call.
+  [[gnu::noinline]] bool next(SplitsBreaks::Split& split) {
+    if (start_ > docs_.size()) return false;
+    float width = 0.0f;
+    // No doc of a split is a break of the level's own, so only a negative
+    // column limit, which fitColumn checks, could make it fail otherwise.
+    bool byWidth = true;
+    size_t i = start_;
+    for (; i < docs_.size() && !docs_[i]->isBreak(); ++i) {
+      float w = docs_[i]->getWidth();
+      width += w;
+      byWidth = byWidth && sumsLikeColumns(docs_[i], w);
+    }
+    split = SplitsBreaks::Split{docs_.subspan(start_, i - start_), before_, width, byWidth};
+    before_ = i < docs_.size() ? static_cast<Break*>(docs_[i]) : nullptr;
+    start_ = i + 1;
+    return true;
+  }
+
+ private:
+  std::span<Doc* const> docs_;
+  size_t start_ = 0;
+  Break* before_ = nullptr;
+};
+
+}  // namespace
+
 SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
   // The list is allocated once, at its final size.
   size_t count = 1 + static_cast<size_t>(std::ranges::count_if(docs, [](const Doc* doc) { return doc->isBreak(); }));
   auto* splits = arena.allocateArray<SplitsBreaks::Split>(count);
   size_t n = 0;
-  size_t start = 0;
-  float width = 0.0f;
-  // No doc of a split is a break of the level's own, so only a negative
-  // column limit, which fitColumn checks, could make it fail otherwise.
-  bool byWidth = true;
-  Break* before = nullptr;
-  for (size_t i = 0; i < docs.size(); ++i) {
-    Doc* doc = docs[i];
-    if (doc->isBreak()) {
-      new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start, i - start), before, width, byWidth};
-      before = static_cast<Break*>(doc);
-      start = i + 1;
-      width = 0.0f;
-      byWidth = true;
-    } else {
-      float w = doc->getWidth();
-      width += w;
-      byWidth = byWidth && sumsLikeColumns(doc, w);
-    }
-  }
-  new (&splits[n++]) SplitsBreaks::Split{docs.subspan(start), before, width, byWidth};
+  SplitFinder finder(docs);
+  for (SplitsBreaks::Split split; finder.next(split);) new (&splits[n++]) SplitsBreaks::Split(split);
   return SplitsBreaks{std::span<const SplitsBreaks::Split>(splits, n)};
 }
 
@@ -245,9 +282,9 @@ std::span<Level* const> Level::getNonEmptyInnerLevels() const {
     auto nonEmpty = [](Doc* doc) {
       return doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY;
     };
-    auto* levels = c.arena->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs_, nonEmpty)));
+    auto* levels = c.arena->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs(), nonEmpty)));
     size_t n = 0;
-    for (Doc* doc : docs_) {
+    for (Doc* doc : docs()) {
       if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);
     }
     c.nonEmptyInnerLevels = std::span<Level* const>(levels, n);
@@ -260,7 +297,7 @@ const InnerIds& Level::innerIds() const {
   SearchCaches& c = caches();
   if (!(c.found & SearchCaches::kInnerIds)) {
     InnerIds ids;
-    for (Doc* doc : docs_) {
+    for (Doc* doc : docs()) {
       switch (doc->opKind()) {
         case OpKind::BREAK:
           ids.breaks.add(doc->id);
@@ -301,14 +338,14 @@ bool Level::hasCommentByFirstWord() const {
 }
 
 size_t Level::indexOf(const Doc* doc) const {
-  for (size_t i = docs_.size(); i-- > 0;) {
-    if (docs_[i] == doc) return i;
+  for (size_t i = docs().size(); i-- > 0;) {
+    if (docs()[i] == doc) return i;
   }
   throw InternalError(std::string("the doc is not in this level"));
 }
 
 std::optional<int> Level::tryToFitOnOneLine(int maxWidth, const State& state, std::span<Doc* const> docs) const {
-  bool whole = docs.data() == docs_.data() && docs.size() == docs_.size();
+  bool whole = docs.data() == getDocs().data() && docs.size() == getDocs().size();
   return whole ? fitColumn(maxWidth, state.column(), docs, getWidth(), fitsByWidth())
                : fitColumn(maxWidth, state.column(), docs, NAN);
 }
@@ -413,9 +450,15 @@ Exploration Level::breakNormally(const State& state, const LevelNode& levelNode,
 
 State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                            ExplorationNode& explorationNode) {
-  const SplitsBreaks& sb = splitsBreaks();
-  State s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
-  for (const SplitsBreaks::Split& split : sb.splits) {
+  // The splits are laid out as they are found, not from the list the
+  // search caches keep: nearly every level the search breaks, it breaks
+  // once (all but a few dozen of the 4,600 of ScopedMemoryAccess.java of
+  // the JDK), and the caches and the list had been a sixth of its task's
+  // arena. Finding a split again costs a walk over its cached widths.
+  const bool hasBreaks = std::ranges::any_of(docs(), [](const Doc* doc) { return doc->isBreak(); });
+  State s = hasBreaks ? state.withBrokenLevel() : state;
+  SplitFinder finder(getDocs());
+  for (SplitsBreaks::Split split; finder.next(split);) {
     s = computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
   }
   return s;
@@ -451,7 +494,7 @@ void Level::write(const State& state, Output& output) {
     return;
   }
   // Split by split with the breaks between them: every doc in order.
-  for (Doc* doc : docs_) doc->write(state, output);
+  for (Doc* doc : docs()) doc->write(state, output);
 }
 
 String Level::toString() const {

@@ -25,7 +25,6 @@
 
 #include "base/Arena.h"
 #include "layout/doc/Doc.h"
-#include "layout/doc/DocList.h"
 #include "layout/doc/EndBound.h"
 #include "layout/doc/LastLevelAttempt.h"
 #include "layout/doc/LayoutMemo.h"
@@ -72,21 +71,27 @@ struct SplitsBreaks {
 class Level final : public Doc {
  public:
   // The level keeps its lists and caches in arena, which must outlive it.
-  Level(Arena& arena, const OpenOp* openOp);
+  // room: how many docs the level's own list after it holds (make).
+  Level(Arena& arena, const OpenOp* openOp, uint32_t room = 0);
 
-  static Level* make(Arena& arena, const OpenOp* openOp) { return arena.make<Level>(arena, openOp); }
+  // A level with room for `room` docs right after it, in the same block of
+  // the arena: the document builder counts each level's docs before it
+  // makes the level, so nearly every list sits there at its size, and the
+  // level needs no pointer to it. A level filled past its room moves its
+  // docs to a block that its search caches point at.
+  static Level* make(Arena& arena, const OpenOp* openOp, size_t room = 0);
 
   // Appends a doc; only the document builder calls it, before the search.
-  // The arena is looked up only when the list must grow: the builder
-  // places each list at its size.
   void add(Doc* doc) {
-    if (docs_.full()) docs_.grow(arena());
-    docs_.append(doc);
+    if (size_ == capacity_) grow(size_ + 1);
+    docsData()[size_++] = doc;
   }
   // Makes room for n docs in all, in the arena; only before the first add.
-  void reserve(Arena& arena, size_t n) { docs_.reserve(arena, n); }
+  void reserve(Arena&, size_t n) {
+    if (size_ == 0 && n > capacity_) grow(n);
+  }
 
-  std::span<Doc* const> getDocs() const { return {docs_.data(), docs_.size()}; }
+  std::span<Doc* const> getDocs() const { return {docsData(), size_}; }
   const OpenOp* openOp() const { return openOp_; }
   const Indent* getPlusIndent() const { return openOp_->plusIndent(); }
   BreakBehaviour getBreakBehaviour() const { return openOp_->breakBehaviour(); }
@@ -226,17 +231,33 @@ class Level final : public Doc {
     InnerIds innerIds;
     EndBound endBound;
     Memos* memos = nullptr;
+    // The docs of a level filled past the room after it (Level::make).
+    Doc** movedDocs = nullptr;
     // -1 until found.
     int maxDepth = -1;
     uint8_t found = 0;
   };
-  static_assert(sizeof(SearchCaches) == 120);
+  static_assert(sizeof(SearchCaches) == 128);
 
   // The bits of Doc's first own byte: flags found with the width.
   static constexpr uint8_t kFitsByWidth = 1;
   static constexpr uint8_t kHasCommentByFirstWord = 2;
-  // Doc's second own byte: whether home_ holds the caches.
-  bool hasCaches() const { return ownByte1() != 0; }
+  // The bits of Doc's second own byte: whether home_ holds the caches, and
+  // whether the docs moved out of the room after the level to the caches'
+  // movedDocs.
+  static constexpr uint8_t kHasCaches = 1;
+  static constexpr uint8_t kDocsMoved = 2;
+  bool hasCaches() const { return (ownByte1() & kHasCaches) != 0; }
+  // The docs: in the room after the level unless they moved.
+  Doc** docsData() const {
+    if (ownByte1() & kDocsMoved) [[unlikely]]
+      return home_.caches->movedDocs;
+    // The level was placed at the start of a block of Doc* (make).
+    return reinterpret_cast<Doc**>(const_cast<Level*>(this) + 1);
+  }
+  std::span<Doc* const> docs() const { return getDocs(); }
+  // Moves the docs to a block for at least n, twice as large as the room.
+  void grow(size_t n);
   Arena& arena() const { return hasCaches() ? *home_.caches->arena : *home_.arena; }
   SearchCaches& caches() const;
   Memos& memos();
@@ -274,12 +295,16 @@ class Level final : public Doc {
     Arena* arena;
     SearchCaches* caches;
   } home_;
-  // At its size, when the document builder made the level.
-  DocList docs_;
   const OpenOp* openOp_;
+  // The docs and the room for them (after the level, or where they moved).
+  // A level holds fewer than 2^32 docs.
+  uint32_t size_ = 0;
+  uint32_t capacity_;
 };
 
-static_assert(sizeof(Level) == 64);
+// A file makes a level for every token or so.
+static_assert(sizeof(Level) == 56);
+static_assert(sizeof(Level) % sizeof(Doc*) == 0 && alignof(Level) <= alignof(Doc*));
 
 template <typename LayOut>
 State Level::layOutSplit(std::span<Doc* const> split, State state, LayOut&& layOut) {

@@ -74,28 +74,28 @@ State Level::BreakImpl::breakOnlyIfInnerLevelsThenFitOnOneLine(bool keepIndentWh
 
 std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                               ExplorationNode& explorationNode, bool isSimpleInliningSoFar) {
-  if (docs_.empty() || !docs_.back()->isLevel()) return std::nullopt;
+  if (docs().empty() || !docs().back()->isLevel()) return std::nullopt;
   LastLevelAttempt attempt{maxWidth, isSimpleInliningSoFar, state.layoutInputs()};
   if (hasMemos() && home_.caches->memos->failedAttempts.contains(attempt)) return std::nullopt;
   std::optional<State> r = tryBreakInnerLevel(commentsHelper, maxWidth, state, explorationNode,
-                                              static_cast<Level*>(docs_.back()), isSimpleInliningSoFar);
+                                              static_cast<Level*>(docs().back()), isSimpleInliningSoFar);
   if (!r) memos().failedAttempts.insert(std::move(attempt));
   return r;
 }
 
 std::optional<State> Level::tryInlineSuffix(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                                             ExplorationNode& explorationNode, bool isSimpleInliningSoFar) {
-  if (docs_.empty() || !docs_.back()->isLevel()) {
+  if (docs().empty() || !docs().back()->isLevel()) {
     throw IllegalStateError(
         std::string("Level with break behaviour inlineSuffix must end with a level as its last doc"));
   }
-  if (StartsWithBreakVisitor::INSTANCE.visit(docs_.back()) != StartsWithBreakResult::YES) {
+  if (StartsWithBreakVisitor::INSTANCE.visit(docs().back()) != StartsWithBreakResult::YES) {
     throw IllegalStateError(
         std::string("Level with break behaviour inlineSuffix must have a last level that starts with a break"));
   }
-  if (docs_.size() < 2 || !docs_[docs_.size() - 2]->isLevel()) return std::nullopt;
+  if (docs().size() < 2 || !docs()[docs().size() - 2]->isLevel()) return std::nullopt;
   return tryBreakInnerLevel(commentsHelper, maxWidth, state, explorationNode,
-                            static_cast<Level*>(docs_[docs_.size() - 2]), isSimpleInliningSoFar);
+                            static_cast<Level*>(docs()[docs().size() - 2]), isSimpleInliningSoFar);
 }
 
 std::optional<State> Level::tryBreakInnerLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -103,8 +103,8 @@ std::optional<State> Level::tryBreakInnerLevel(CommentsHelper& commentsHelper, i
                                                bool isSimpleInliningSoFar) {
   if (innerLevel->getBreakabilityIfLastLevel() == LastLevelBreakability::ABORT) return std::nullopt;
   size_t i = indexOf(innerLevel);
-  std::span<Doc* const> prefix(docs_.data(), i);
-  std::span<Doc* const> suffix(docs_.data() + i + 1, docs_.size() - i - 1);
+  std::span<Doc* const> prefix(docs().data(), i);
+  std::span<Doc* const> suffix(docs().data() + i + 1, docs().size() - i - 1);
   if (!fitColumn(maxWidth, state.column(), prefix, NAN)) return std::nullopt;
   if (std::isinf(getWidth(suffix))) return std::nullopt;
   bool isSimpleInlining = isSimpleInliningSoFar && complexity() == Complexity::SIMPLE;
@@ -244,8 +244,8 @@ std::optional<State> Level::tryInlinePrefixOntoCurrentLine(CommentsHelper& comme
   }
   Level* last = inner.back();
   size_t i = indexOf(last);
-  float prefixWidth = getWidth(std::span<Doc* const>(docs_.data(), i));
-  std::span<Doc* const> suffix(docs_.data() + i + 1, docs_.size() - i - 1);
+  float prefixWidth = getWidth(std::span<Doc* const>(docs().data(), i));
+  std::span<Doc* const> suffix(docs().data() + i + 1, docs().size() - i - 1);
   if (std::isinf(getWidth(suffix))) return std::nullopt;
   float w = prefixWidth + CountWidthUntilBreakVisitor(availableWidth(maxWidth, state)).visit(last);
   if (std::isinf(w)) return std::nullopt;

@@ -270,9 +270,9 @@ TEST(LevelTest, MaxDepthWhateverTheOrderOfAsking) {
   }
 }
 
-// A level's list of docs sits in the arena at the size the builder counted;
+// A level's list of docs sits right after it at the size the builder counted;
 // one filled past its room (or without one) keeps every doc, in order.
-TEST(LevelTest, DocListKeepsItsDocsPastItsRoom) {
+TEST(LevelTest, KeepsItsDocsPastItsRoom) {
   DocFixture f;
   std::vector<Doc*> made;
   for (int i = 0; i < 11; ++i) {

@@ -123,5 +123,41 @@ TEST(LevelSearchTest, CommentsMeasuredByTheirFirstWordKeepTheLevelOnOneLine) {
             sink.events.end());
 }
 
+TEST(LevelSearchTest, BreakingNormallyLaysOutTheListedSplits) {
+  // Breaking normally finds the splits as it lays them out; it must end as
+  // laying out the list of splits does, from any state, with and without
+  // breaks of the level's own (a level takes the docs from its first break
+  // on, and the levels closed inside it).
+  for (std::string_view notation : {"[+4 ^^ aaaa ~ bbbb ^ [+2 ^^ cc ~ dd ] ~ eeeeee ]",
+                                    "[+4 [+2 ^^ aaaa ~ bbbbbbbbbbbbb ] ]", "[+4 ^^ aaaa ! bbbb ^^ cc ]"}) {
+    SCOPED_TRACE(std::string(notation));
+    for (int column : {0, 3, 9}) {
+      auto layOut = [&](bool fromList) {
+        DocFixture f;
+        f.ops(notation);
+        auto* level = static_cast<Level*>(f.build()->getDocs()[0]);
+        NoopSink sink;
+        ExplorationNode node = Obs::createRoot(sink);
+        // As breaking normally enters it: indented by the level's own indent.
+        State state = State::startingState().withColumn(column).withIndentIncrementedBy(level->getPlusIndent());
+        State s;
+        if (fromList) {
+          SplitsBreaks sb = Level::splitByBreaks(f.arena, level->getDocs());
+          s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
+          for (const SplitsBreaks::Split& split : sb.splits) {
+            s = level->computeBreakAndSplit(f.commentsHelper, 12, s, split, node);
+          }
+        } else {
+          s = level->computeBroken(f.commentsHelper, 12, state, node);
+        }
+        testing::RecordingOutput text;
+        level->write(s, text);
+        return std::pair(s, text.utf8());
+      };
+      EXPECT_EQ(layOut(false), layOut(true));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zd::doc
