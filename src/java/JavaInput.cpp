@@ -17,14 +17,6 @@
 #include "base/UnitSearch.h"
 #include "java/JavaCommentsHelper.h"
 
-// A step of the grouping that runs for every token and is written once for
-// two places: inlined into both, it costs no call.
-#if defined(__GNUC__)
-#define ZD_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define ZD_ALWAYS_INLINE
-#endif
-
 namespace zd {
 
 using frontend::TokenKind;
@@ -278,6 +270,18 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     charI += static_cast<int>(s.size());
   };
   constexpr Tok::Known kPlain = Tok::Known::PLAIN;
+  // The grouping into tokens attaches no line break that follows a
+  // parameter comment, directly or after other such breaks: the break says
+  // so itself, so that a token's attached toks stay a run of the tok list.
+  auto breakKnown = [&]() {
+    if (!toks.empty()) {
+      const Tok& last = toks.back();
+      if (last.isDetached() || (last.isSlashStarComment() && isParamComment(last))) {
+        return Tok::Known::DETACHED_NEWLINE;
+      }
+    }
+    return Tok::Known::NEWLINE;
+  };
   // A gap of spaces, tabs, form feeds and line breaks alone, the common
   // one, cut into the body of each line and its break ("\r\n" whole) as
   // toks at once; false, with nothing added, at any other unit.
@@ -299,7 +303,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       }
       if (i > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
       const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
-      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt);
+      addKnown(breakKnown(), -1, gap.substr(i, breakLength), false, std::nullopt);
       i += breakLength - 1;
       bodyStart = i + 1;
     }
@@ -360,7 +364,14 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       checkWhitespace(text, t.pos, orig);
       pieces.clear();
       cutAtBreaks(orig, pieces);
-      for (StringView s : pieces) add(-1, s, false, std::nullopt);
+      // A body never starts with a break, and a break is a piece alone.
+      for (StringView s : pieces) {
+        if (s[0] == u'\n' || s[0] == u'\r') {
+          addKnown(breakKnown(), -1, s, false, std::nullopt);
+        } else {
+          add(-1, s, false, std::nullopt);
+        }
+      }
       return;
     }
     if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
@@ -435,68 +446,41 @@ bool JavaInput::isParamComment(const Tok& tok) {
 void JavaInput::buildTokens() {
   const std::vector<Tok>& toks = toks_;
   const size_t n = toks.size();
-  // There is one token per real tok, and every other tok is attached to one
-  // token at most: the lists are made at their size once, so that none is
-  // copied as it grows and the views into the attached toks stay valid.
+  const Tok* const base = toks.data();
+  // There is one token per real tok; every other tok but a detached break
+  // is attached to one, and a token's attached toks are the runs of the tok
+  // list on either side of its tok (a detached break inside a run is
+  // stepped over by whoever walks it).
   const size_t tokenCount =
       static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
-  attachedToks_.assign(n - tokenCount, nullptr);
   kToToken_.assign(kN_ + 1, 0);
-  const Tok** const attached = attachedToks_.data();
-  size_t out = 0;  // the attached toks so far
-  // Where the toks before the token being made start.
-  size_t beforeStart = 0;
-  auto attachBefore = [&](const Tok& t, size_t index) ZD_ALWAYS_INLINE {
-    attached[out++] = &t;
-    if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
-  };
-  auto skipNewlinesAfter = [&](size_t& at) {
-    while (at + 1 < n && toks[at + 1].isNewline()) ++at;
-  };
   size_t k = 0;
   while (k < n) {
-    const size_t index = tokens_.size();
+    const uint32_t index = static_cast<uint32_t>(tokens_.size());
+    const size_t beforeStart = k;
     for (; !toks[k].isToken(); ++k) {
-      attachBefore(toks[k], index);
-      // Most toks are no slash-star comment: asked inline before the call.
-      if (toks[k].isSlashStarComment() && isParamComment(toks[k])) skipNewlinesAfter(k);
+      if (toks[k].getIndex() >= 0) kToToken_[toks[k].getIndex()] = index;
     }
-    const Tok* tok = &toks[k++];
-    kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
-    const size_t afterStart = out;
-    auto finish = [&]() ZD_ALWAYS_INLINE {
-      tokens_.emplace_back(AttachedToks(attached + beforeStart, afterStart - beforeStart), tok,
-                           AttachedToks(attached + afterStart, out - afterStart));
-      beforeStart = out;
-    };
-    bool carried = false;
+    const size_t at = k++;
+    const Tok* tok = base + at;
+    kToToken_[tok->getIndex()] = index;
     while (k < n && !toks[k].isToken()) {
       const Tok& t = toks[k];
       StringView text = tok->getText();
       if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
       if (t.isJavadocComment() && text == u";") break;
-      if (t.isSlashStarComment() && isParamComment(t)) {
-        // The comment names the next token's argument: it goes with that
-        // token, and so do the line breaks after it.
-        finish();
-        attachBefore(t, index + 1);
-        skipNewlinesAfter(k);
-        ++k;
-        carried = true;
-        break;
-      }
-      attached[out++] = &t;
+      // A comment that names the next token's argument goes with that
+      // token, and so do the (detached) line breaks after it.
+      if (t.isSlashStarComment() && isParamComment(t)) break;
       ++k;
-      if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
+      if (t.getIndex() >= 0) kToToken_[t.getIndex()] = index;
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
     }
-    if (!carried) finish();
+    tokens_.emplace_back(AttachedToks(base + beforeStart, tok), tok, AttachedToks(tok + 1, base + k));
   }
-  // The newlines after a parameter comment are attached to no token.
-  attachedToks_.resize(out);
 }
 
 JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}

@@ -142,9 +142,8 @@ class JavaInput final : public Input {
   // on a dense file), 6 to 10 bytes a unit of text at the task's peak.
   size_t countToks(frontend::JavaScanner& scanner) const;
   // Groups the toks as buildToks cuts them (white space cut at line breaks)
-  // into Tokens (a real tok with the toks attached before and after it, in
-  // attachedToks_), and fills the spans and the table from tok index to
-  // token as it goes.
+  // into Tokens (a real tok with the runs of toks attached before and after
+  // it), and fills the table from tok index to token as it goes.
   void buildTokens();
   // buildToks over the whole text, walking scan when given (complete and
   // clean, of this text); also sets kN, the per-line token ranges and the
@@ -161,7 +160,6 @@ class JavaInput final : public Input {
   std::unique_ptr<frontend::LineMap> lineMap_;   // reads text_
   std::unique_ptr<frontend::ScannedText> scan_;  // reads text_
   std::vector<Tok> toks_;
-  std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
   // For each block of 2^kBlockShift positions, the tok its start lies in
   // and the number of the last numbered tok before that one: locate searches

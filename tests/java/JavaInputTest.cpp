@@ -295,6 +295,20 @@ TEST(JavaInputTest, Attachment) {
     EXPECT_EQ(texts(tokenWithText(input, u"true").getToksBefore()), (std::vector<std::string>{"/* x= */", "  "}));
   }
   {
+    // The breaks right after a parameter comment go with no token, however
+    // the gap is cut; a break after other white space is attached.
+    JavaInput input(u"f(x,\n/* y= */\r\n\n  true);");
+    EXPECT_EQ(texts(tokenWithText(input, u",").getToksAfter()), (std::vector<std::string>{"\n"}));
+    EXPECT_EQ(texts(tokenWithText(input, u"true").getToksBefore()), (std::vector<std::string>{"/* y= */", "  "}));
+    EXPECT_EQ(tokenWithText(input, u"true").startTok().getText(), u"/* y= */");
+    EXPECT_EQ(input.tokenAt(13), &tokenWithText(input, u"true"));  // inside the detached "\r\n"
+  }
+  {
+    // A gap with an end-of-input character is cut apart the slow way.
+    JavaInput input(u"f(/* z= */\n\x1a\n");
+    EXPECT_EQ(texts(input.getTokens().back().getToksBefore()), (std::vector<std::string>{"/* z= */", "\x1a", "\n"}));
+  }
+  {
     JavaInput input(u"a; /** doc */ b");
     EXPECT_EQ(texts(tokenWithText(input, u";").getToksAfter()), (std::vector<std::string>{" "}));
     EXPECT_EQ(texts(tokenWithText(input, u"b").getToksBefore()), (std::vector<std::string>{"/** doc */", " "}));
