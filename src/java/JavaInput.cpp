@@ -454,17 +454,17 @@ void JavaInput::buildTokens() {
   const size_t tokenCount =
       static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
-  kToToken_.assign(kN_ + 1, 0);
+  // Each block of numbers gets the first token numbered in it or later.
+  numberBlocks_.resize((static_cast<size_t>(kN_) >> kNumberBlockShift) + 1);
+  size_t block = 0;
   size_t k = 0;
   while (k < n) {
-    const uint32_t index = static_cast<uint32_t>(tokens_.size());
     const size_t beforeStart = k;
-    for (; !toks[k].isToken(); ++k) {
-      if (toks[k].getIndex() >= 0) kToToken_[toks[k].getIndex()] = index;
-    }
+    while (!toks[k].isToken()) ++k;
     const size_t at = k++;
     const Tok* tok = base + at;
-    kToToken_[tok->getIndex()] = index;
+    const size_t upTo = static_cast<size_t>(tok->getIndex()) >> kNumberBlockShift;
+    for (; block <= upTo; ++block) numberBlocks_[block] = static_cast<uint32_t>(tokens_.size());
     while (k < n && !toks[k].isToken()) {
       const Tok& t = toks[k];
       StringView text = tok->getText();
@@ -474,7 +474,6 @@ void JavaInput::buildTokens() {
       // token, and so do the (detached) line breaks after it.
       if (t.isSlashStarComment() && isParamComment(t)) break;
       ++k;
-      if (t.getIndex() >= 0) kToToken_[t.getIndex()] = index;
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
@@ -645,14 +644,15 @@ const Token* JavaInput::tokenAt(int position) const {
   if (tok.getIndex() >= 0) {
     // Past its last unit only when the tokenizer gave the end tok alone.
     const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
-    return position <= last ? &tokens_[kToToken_[tok.getIndex()]] : nullptr;
+    return position <= last ? &tokenOf(tok.getIndex()) : nullptr;
   }
   // Spaces or a line break: inside a token's span when the numbered toks on
   // either side are that token's (a numbered tok, the end tok at least,
   // follows every other).
   const int before = numberedBefore(at);
-  if (before < 0 || kToToken_[before] != kToToken_[before + 1]) return nullptr;
-  return &tokens_[kToToken_[before]];
+  if (before < 0) return nullptr;
+  const Token& token = tokenOf(before);
+  return &token == &tokenOf(before + 1) ? &token : nullptr;
 }
 
 int JavaInput::columnAt(int position) const {
@@ -662,11 +662,35 @@ int JavaInput::columnAt(int position) const {
   return columnOf(*it);
 }
 
+const Token& JavaInput::tokenOf(int k) const {
+  // A token's index is its tok's number less the comments numbered before
+  // it, so the token of number k lies among the few that the comments leave
+  // room for (with no comment it is the k-th), and among those that the
+  // block of k starts and the next block's start.
+  const size_t block = static_cast<size_t>(k) >> kNumberBlockShift;
+  // Most blocks number no comment: then the token is as far past the
+  // block's first one as k is past the block's first number.
+  const size_t guess = numberBlocks_[block] + (static_cast<size_t>(k) & ((size_t{1} << kNumberBlockShift) - 1));
+  if (guess < tokens_.size() && tokens_[guess].getTok().getIndex() == k) return tokens_[guess];
+  const int comments = kN_ + 1 - static_cast<int>(tokens_.size());
+  const int first = std::max<int>(k - comments, static_cast<int>(numberBlocks_[block]));
+  const int last = block + 1 < numberBlocks_.size() ? std::min<int>(k, static_cast<int>(numberBlocks_[block + 1]))
+                                                    : std::min<int>(k, static_cast<int>(tokens_.size()) - 1);
+  // The first token whose tok is numbered k or more: the end tok, numbered
+  // kN, is one.
+  const auto it = std::lower_bound(tokens_.begin() + first, tokens_.begin() + last + 1, k,
+                                   [](const Token& t, int value) { return t.getTok().getIndex() < value; });
+  if (it->getTok().getIndex() == k) return *it;
+  // A comment: before that token's tok, or after the one before it.
+  if (it != tokens_.begin() && std::prev(it)->endTok().getIndex() >= k) return *std::prev(it);
+  return *it;
+}
+
 const Token& JavaInput::getToken(int k) const {
   if (k < 0 || k > kN_) {
     throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
   }
-  return tokens_[kToToken_[k]];
+  return tokenOf(k);
 }
 
 StringView JavaInput::getLine(int i) const {
@@ -709,13 +733,13 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   } else {
     firstK = numberedBefore(at) + 1;
   }
-  const Token& first = tokens_[kToToken_[firstK]];
+  const Token& first = tokenOf(firstK);
   if (first.startTok().getPosition() >= end) return EMPTY_RANGE;
   // The last token whose span starts before end: that of the last numbered
   // tok that does.
   const Located atEnd = locate(end - 1);
   const int lastK = toks_[atEnd.tok].getIndex() >= 0 ? toks_[atEnd.tok].getIndex() : numberedBefore(atEnd);
-  return Range::closedOpen(first.getTok().getIndex(), tokens_[kToToken_[lastK]].getTok().getIndex() + 1);
+  return Range::closedOpen(first.getTok().getIndex(), tokenOf(lastK).getTok().getIndex() + 1);
 }
 
 RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {

@@ -128,6 +128,9 @@ class JavaInput final : public Input {
   Located locate(int position) const;
   // The number of the last numbered tok before the located one, -1 when none.
   int numberedBefore(const Located& at) const;
+  // The Token holding the numbered tok k (0 to kN): a search among a few
+  // tokens, where a table from number to token had cost 4 bytes a tok.
+  const Token& tokenOf(int k) const;
 
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
@@ -143,7 +146,7 @@ class JavaInput final : public Input {
   size_t countToks(frontend::JavaScanner& scanner) const;
   // Groups the toks as buildToks cuts them (white space cut at line breaks)
   // into Tokens (a real tok with the runs of toks attached before and after
-  // it), and fills the table from tok index to token as it goes.
+  // it).
   void buildTokens();
   // buildToks over the whole text, walking scan when given (complete and
   // clean, of this text); also sets kN, the per-line token ranges and the
@@ -171,9 +174,12 @@ class JavaInput final : public Input {
     int numberedBefore;
   };
   std::vector<Block> blocks_;
+  // For each block of 2^kNumberBlockShift tok numbers, the first token
+  // whose tok is numbered in it or later: tokenOf searches between two.
+  static constexpr int kNumberBlockShift = 4;
+  std::vector<uint32_t> numberBlocks_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
-  std::vector<uint32_t> kToToken_;  // tok index to the index of its token
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;
   int lineCount_ = 0;

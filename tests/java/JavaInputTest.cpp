@@ -388,6 +388,16 @@ const std::vector<String>& lookUpTexts() {
       u"f(/* x= */\n\n\n  true, /* a */ /* b */ y); // c\r\n" + String(150, u'\n') + u"  /* d */\r\n  z;",
       u"a; /** doc */ b" + String(200, u' ') + u"c /* e */",
       u"x = 1 \"unclosed",
+      [] {
+        // Runs of comments longer than a block of tok numbers, before and
+        // after tokens, between runs of tokens without any.
+        String text = u"a";
+        for (int i = 0; i < 20; ++i) text += u" /* c */";
+        text += u" b(/* p= */\n c, d) /* e */ /* f */\n";
+        for (int i = 0; i < 40; ++i) text += u"x ";
+        for (int i = 0; i < 17; ++i) text += u"// l\n";
+        return text + u"/* g */;";
+      }(),
   };
   return texts;
 }
@@ -403,6 +413,18 @@ TEST(JavaInputTest, TokenAtEveryPosition) {
         if (spanOf(token).contains(position)) expected = &token;
       }
       EXPECT_EQ(input.tokenAt(position), expected) << toUtf8(text) << " at " << position;
+    }
+  }
+}
+
+// getToken answers for every tok number the token that holds it.
+TEST(JavaInputTest, TokenOfEveryNumber) {
+  for (const String& text : lookUpTexts()) {
+    JavaInput input(text);
+    for (const Token& token : input.getTokens()) {
+      for (int k = token.startTok().getIndex(); k <= token.endTok().getIndex(); ++k) {
+        EXPECT_EQ(&input.getToken(k), &token) << toUtf8(text) << " at " << k;
+      }
     }
   }
 }

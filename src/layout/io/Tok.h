@@ -117,11 +117,14 @@ class AttachedToks {
     using value_type = const Tok*;
     using difference_type = std::ptrdiff_t;
     iterator() = default;
-    iterator(const Tok* at, const Tok* end) : at_(at), end_(end) { skip(); }
+    iterator(const Tok* at, const Tok* end) : at_(at), end_(end) {}
     const Tok* operator*() const { return at_; }
+    // Detached breaks follow a parameter comment, a slash-star one, and no
+    // run starts with one: the common step asks a single byte.
     iterator& operator++() {
-      ++at_;
-      skip();
+      if ((at_++)->isSlashStarComment()) {
+        while (at_ != end_ && at_->isDetached()) ++at_;
+      }
       return *this;
     }
     iterator operator++(int) {
@@ -132,9 +135,6 @@ class AttachedToks {
     bool operator==(const iterator& other) const { return at_ == other.at_; }
 
    private:
-    void skip() {
-      while (at_ != end_ && at_->isDetached()) ++at_;
-    }
     const Tok* at_ = nullptr;
     const Tok* end_ = nullptr;
   };
@@ -143,7 +143,7 @@ class AttachedToks {
   AttachedToks(const Tok* begin, const Tok* end) : begin_(begin), end_(end) {}
   iterator begin() const { return iterator(begin_, end_); }
   iterator end() const { return iterator(end_, end_); }
-  bool empty() const { return begin() == end(); }
+  bool empty() const { return begin_ == end_; }
   // The run as it lies in the tok list, detached toks included.
   const Tok* runBegin() const { return begin_; }
   const Tok* runEnd() const { return end_; }
@@ -162,7 +162,7 @@ class Token {
       : tok_(tok),
         before_(static_cast<uint32_t>(toksBefore.runEnd() - toksBefore.runBegin())),
         after_(static_cast<uint32_t>(toksAfter.runEnd() - toksAfter.runBegin())) {
-    verify(before_ == 0 || toksBefore.runEnd() == tok);
+    verify(before_ == 0 || (toksBefore.runEnd() == tok && !toksBefore.runBegin()->isDetached()));
     verify(after_ == 0 || toksAfter.runBegin() == tok + 1);
   }
 
