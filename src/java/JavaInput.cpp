@@ -325,7 +325,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // A name the scanner read as the raw text itself, with an ASCII start,
       // holds no escape and no ignorable character (either would have made
       // its value a translated copy): it is one tok, with nothing to check.
-      const StringView value = t.token != nullptr ? t.token->value : StringView();
+      const StringView value = t.token != nullptr ? t.token->value() : StringView();
       if (!orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
         addKnown(kPlain, kN++, orig, true, t.kind);
         return;
