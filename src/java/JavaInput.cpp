@@ -545,14 +545,14 @@ void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
   // tok holds one, and among the numbered ones only a comment or a text
   // block (any other token with a break is a lexical error, which leaves
   // the end tok alone).
-  ranges_.assign(static_cast<size_t>(lineMap_->getLineCount()), EMPTY_RANGE);
+  lineRanges_.assign(static_cast<size_t>(lineMap_->getLineCount()), LineRange{-1, -1});
   int lineI = 0;
   int openLine = -1;  // the last line a numbered tok reached
   int openFirst = 0;
   int openLast = 0;
   auto reach = [&](int line, int k) {
     if (line != openLine) {
-      if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+      if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
       openLine = line;
       openFirst = k;
     }
@@ -584,15 +584,17 @@ void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
       for (int breaks = breaksIn(tok); breaks > 0; --breaks) reach(++lineI, k);
     }
   }
-  if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+  if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
   // The lines after the last one with a numbered tok are cut off, as if
   // never reached.
-  ranges_.resize(static_cast<size_t>(openLine + 1), EMPTY_RANGE);
+  lineRanges_.resize(static_cast<size_t>(openLine + 1), LineRange{-1, -1});
 }
 
-void JavaInput::setLineRange(int line, Range range) {
-  if (static_cast<size_t>(line) >= ranges_.size()) ranges_.resize(static_cast<size_t>(line) + 1, EMPTY_RANGE);
-  ranges_[line] = range;
+void JavaInput::setLineRange(int line, int first, int end) {
+  if (static_cast<size_t>(line) >= lineRanges_.size()) {
+    lineRanges_.resize(static_cast<size_t>(line) + 1, LineRange{-1, -1});
+  }
+  lineRanges_[line] = LineRange{first, end};
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {

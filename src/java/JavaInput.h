@@ -93,6 +93,16 @@ class JavaInput final : public Input {
   // empty line after a final break: found from the line map's starts, which
   // the input keeps anyway, instead of kept as views.
   int getLineCount() const override { return lineCount_; }
+  Range getRanges(int i) const override {
+    if (i < 0 || static_cast<size_t>(i) >= lineRanges_.size()) return EMPTY_RANGE;
+    return Range::closedOpen(lineRanges_[i].first, lineRanges_[i].end);
+  }
+  int getRangeCount() const override { return static_cast<int>(lineRanges_.size()); }
+  // The end of getRanges(i), -1 for a line without a token: what the
+  // output writer asks of every line, without making a Range.
+  int lineTokensEnd(int i) const {
+    return i < 0 || static_cast<size_t>(i) >= lineRanges_.size() ? -1 : lineRanges_[i].end;
+  }
   StringView getLine(int i) const override;
 
   // The scan the tokenizer made of the whole text, when it had no lexical
@@ -155,7 +165,14 @@ class JavaInput final : public Input {
   // The per-line token ranges that computeRanges finds, counting breaks only
   // in the toks that can hold them.
   void computeLineRanges(const std::vector<Tok>& toks);
-  void setLineRange(int line, Range range);
+  void setLineRange(int line, int first, int end);
+  // A line's closed-open range of token indexes, -1 to -1 for none: two
+  // ints where a Range, with the kinds of its bounds, takes 16 bytes.
+  struct LineRange {
+    int first;
+    int end;
+  };
+  std::vector<LineRange> lineRanges_;
 
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
