@@ -66,7 +66,7 @@ void dump(const String& text, std::string& out) {
       break;
     }
     out += "T " + std::string(tokenKindName(t.kind)) + " " + std::to_string(t.pos) + " " + std::to_string(t.endPos) +
-           " " + std::to_string(t.radix) + " " + (hasValue(t.kind) ? escape(t.value) : std::string()) + "\n";
+           " " + std::to_string(t.radix) + " " + (hasValue(t.kind) ? escape(t.value()) : std::string()) + "\n";
   }
   for (const Diagnostic& d : log.diagnostics()) {
     out += "E " + std::to_string(d.pos) + " " + d.code + " " + escape(d.message) + "\n";

@@ -17,14 +17,6 @@
 #include "base/UnitSearch.h"
 #include "java/JavaCommentsHelper.h"
 
-// A step of the grouping that runs for every token and is written once for
-// two places: inlined into both, it costs no call.
-#if defined(__GNUC__)
-#define ZD_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define ZD_ALWAYS_INLINE
-#endif
-
 namespace zd {
 
 using frontend::TokenKind;
@@ -278,6 +270,18 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     charI += static_cast<int>(s.size());
   };
   constexpr Tok::Known kPlain = Tok::Known::PLAIN;
+  // The grouping into tokens attaches no line break that follows a
+  // parameter comment, directly or after other such breaks: the break says
+  // so itself, so that a token's attached toks stay a run of the tok list.
+  auto breakKnown = [&]() {
+    if (!toks.empty()) {
+      const Tok& last = toks.back();
+      if (last.isDetached() || (last.isSlashStarComment() && isParamComment(last))) {
+        return Tok::Known::DETACHED_NEWLINE;
+      }
+    }
+    return Tok::Known::NEWLINE;
+  };
   // A gap of spaces, tabs, form feeds and line breaks alone, the common
   // one, cut into the body of each line and its break ("\r\n" whole) as
   // toks at once; false, with nothing added, at any other unit.
@@ -299,7 +303,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       }
       if (i > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
       const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
-      addKnown(Tok::Known::NEWLINE, -1, gap.substr(i, breakLength), false, std::nullopt);
+      addKnown(breakKnown(), -1, gap.substr(i, breakLength), false, std::nullopt);
       i += breakLength - 1;
       bodyStart = i + 1;
     }
@@ -321,7 +325,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       // A name the scanner read as the raw text itself, with an ASCII start,
       // holds no escape and no ignorable character (either would have made
       // its value a translated copy): it is one tok, with nothing to check.
-      const StringView value = t.token != nullptr ? t.token->value : StringView();
+      const StringView value = t.token != nullptr ? t.token->value() : StringView();
       if (!orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
         addKnown(kPlain, kN++, orig, true, t.kind);
         return;
@@ -360,7 +364,14 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       checkWhitespace(text, t.pos, orig);
       pieces.clear();
       cutAtBreaks(orig, pieces);
-      for (StringView s : pieces) add(-1, s, false, std::nullopt);
+      // A body never starts with a break, and a break is a piece alone.
+      for (StringView s : pieces) {
+        if (s[0] == u'\n' || s[0] == u'\r') {
+          addKnown(breakKnown(), -1, s, false, std::nullopt);
+        } else {
+          add(-1, s, false, std::nullopt);
+        }
+      }
       return;
     }
     if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
@@ -435,68 +446,40 @@ bool JavaInput::isParamComment(const Tok& tok) {
 void JavaInput::buildTokens() {
   const std::vector<Tok>& toks = toks_;
   const size_t n = toks.size();
-  // There is one token per real tok, and every other tok is attached to one
-  // token at most: the lists are made at their size once, so that none is
-  // copied as it grows and the views into the attached toks stay valid.
+  const Tok* const base = toks.data();
+  // There is one token per real tok; every other tok but a detached break
+  // is attached to one, and a token's attached toks are the runs of the tok
+  // list on either side of its tok (a detached break inside a run is
+  // stepped over by whoever walks it).
   const size_t tokenCount =
       static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
-  attachedToks_.assign(n - tokenCount, nullptr);
-  kToToken_.assign(kN_ + 1, 0);
-  const Tok** const attached = attachedToks_.data();
-  size_t out = 0;  // the attached toks so far
-  // Where the toks before the token being made start.
-  size_t beforeStart = 0;
-  auto attachBefore = [&](const Tok& t, size_t index) ZD_ALWAYS_INLINE {
-    attached[out++] = &t;
-    if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
-  };
-  auto skipNewlinesAfter = [&](size_t& at) {
-    while (at + 1 < n && toks[at + 1].isNewline()) ++at;
-  };
+  // Each block of numbers gets the first token numbered in it or later.
+  numberBlocks_.resize((static_cast<size_t>(kN_) >> kNumberBlockShift) + 1);
+  size_t block = 0;
   size_t k = 0;
   while (k < n) {
-    const size_t index = tokens_.size();
-    for (; !toks[k].isToken(); ++k) {
-      attachBefore(toks[k], index);
-      // Most toks are no slash-star comment: asked inline before the call.
-      if (toks[k].isSlashStarComment() && isParamComment(toks[k])) skipNewlinesAfter(k);
-    }
-    const Tok* tok = &toks[k++];
-    kToToken_[tok->getIndex()] = static_cast<uint32_t>(index);
-    const size_t afterStart = out;
-    auto finish = [&]() ZD_ALWAYS_INLINE {
-      tokens_.emplace_back(AttachedToks(attached + beforeStart, afterStart - beforeStart), tok,
-                           AttachedToks(attached + afterStart, out - afterStart));
-      beforeStart = out;
-    };
-    bool carried = false;
+    const size_t beforeStart = k;
+    while (!toks[k].isToken()) ++k;
+    const size_t at = k++;
+    const Tok* tok = base + at;
+    const size_t upTo = static_cast<size_t>(tok->getIndex()) >> kNumberBlockShift;
+    for (; block <= upTo; ++block) numberBlocks_[block] = static_cast<uint32_t>(tokens_.size());
     while (k < n && !toks[k].isToken()) {
       const Tok& t = toks[k];
       StringView text = tok->getText();
       if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
       if (t.isJavadocComment() && text == u";") break;
-      if (t.isSlashStarComment() && isParamComment(t)) {
-        // The comment names the next token's argument: it goes with that
-        // token, and so do the line breaks after it.
-        finish();
-        attachBefore(t, index + 1);
-        skipNewlinesAfter(k);
-        ++k;
-        carried = true;
-        break;
-      }
-      attached[out++] = &t;
+      // A comment that names the next token's argument goes with that
+      // token, and so do the (detached) line breaks after it.
+      if (t.isSlashStarComment() && isParamComment(t)) break;
       ++k;
-      if (t.getIndex() >= 0) kToToken_[t.getIndex()] = static_cast<uint32_t>(index);
       // White space is cut at line breaks, so only a newline tok or a
       // comment can hold one.
       if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
     }
-    if (!carried) finish();
+    tokens_.emplace_back(AttachedToks(base + beforeStart, tok), tok, AttachedToks(tok + 1, base + k));
   }
-  // The newlines after a parameter comment are attached to no token.
-  attachedToks_.resize(out);
 }
 
 JavaInput::JavaInput(String text) : JavaInput(std::make_shared<const String>(std::move(text))) {}
@@ -562,14 +545,14 @@ void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
   // tok holds one, and among the numbered ones only a comment or a text
   // block (any other token with a break is a lexical error, which leaves
   // the end tok alone).
-  ranges_.assign(static_cast<size_t>(lineMap_->getLineCount()), EMPTY_RANGE);
+  lineRanges_.assign(static_cast<size_t>(lineMap_->getLineCount()), LineRange{-1, -1});
   int lineI = 0;
   int openLine = -1;  // the last line a numbered tok reached
   int openFirst = 0;
   int openLast = 0;
   auto reach = [&](int line, int k) {
     if (line != openLine) {
-      if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+      if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
       openLine = line;
       openFirst = k;
     }
@@ -601,15 +584,17 @@ void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
       for (int breaks = breaksIn(tok); breaks > 0; --breaks) reach(++lineI, k);
     }
   }
-  if (openLine >= 0) setLineRange(openLine, Range::closedOpen(openFirst, openLast + 1));
+  if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
   // The lines after the last one with a numbered tok are cut off, as if
   // never reached.
-  ranges_.resize(static_cast<size_t>(openLine + 1), EMPTY_RANGE);
+  lineRanges_.resize(static_cast<size_t>(openLine + 1), LineRange{-1, -1});
 }
 
-void JavaInput::setLineRange(int line, Range range) {
-  if (static_cast<size_t>(line) >= ranges_.size()) ranges_.resize(static_cast<size_t>(line) + 1, EMPTY_RANGE);
-  ranges_[line] = range;
+void JavaInput::setLineRange(int line, int first, int end) {
+  if (static_cast<size_t>(line) >= lineRanges_.size()) {
+    lineRanges_.resize(static_cast<size_t>(line) + 1, LineRange{-1, -1});
+  }
+  lineRanges_[line] = LineRange{first, end};
 }
 
 const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
@@ -661,14 +646,15 @@ const Token* JavaInput::tokenAt(int position) const {
   if (tok.getIndex() >= 0) {
     // Past its last unit only when the tokenizer gave the end tok alone.
     const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
-    return position <= last ? &tokens_[kToToken_[tok.getIndex()]] : nullptr;
+    return position <= last ? &tokenOf(tok.getIndex()) : nullptr;
   }
   // Spaces or a line break: inside a token's span when the numbered toks on
   // either side are that token's (a numbered tok, the end tok at least,
   // follows every other).
   const int before = numberedBefore(at);
-  if (before < 0 || kToToken_[before] != kToToken_[before + 1]) return nullptr;
-  return &tokens_[kToToken_[before]];
+  if (before < 0) return nullptr;
+  const Token& token = tokenOf(before);
+  return &token == &tokenOf(before + 1) ? &token : nullptr;
 }
 
 int JavaInput::columnAt(int position) const {
@@ -678,11 +664,35 @@ int JavaInput::columnAt(int position) const {
   return columnOf(*it);
 }
 
+const Token& JavaInput::tokenOf(int k) const {
+  // A token's index is its tok's number less the comments numbered before
+  // it, so the token of number k lies among the few that the comments leave
+  // room for (with no comment it is the k-th), and among those that the
+  // block of k starts and the next block's start.
+  const size_t block = static_cast<size_t>(k) >> kNumberBlockShift;
+  // Most blocks number no comment: then the token is as far past the
+  // block's first one as k is past the block's first number.
+  const size_t guess = numberBlocks_[block] + (static_cast<size_t>(k) & ((size_t{1} << kNumberBlockShift) - 1));
+  if (guess < tokens_.size() && tokens_[guess].getTok().getIndex() == k) return tokens_[guess];
+  const int comments = kN_ + 1 - static_cast<int>(tokens_.size());
+  const int first = std::max<int>(k - comments, static_cast<int>(numberBlocks_[block]));
+  const int last = block + 1 < numberBlocks_.size() ? std::min<int>(k, static_cast<int>(numberBlocks_[block + 1]))
+                                                    : std::min<int>(k, static_cast<int>(tokens_.size()) - 1);
+  // The first token whose tok is numbered k or more: the end tok, numbered
+  // kN, is one.
+  const auto it = std::lower_bound(tokens_.begin() + first, tokens_.begin() + last + 1, k,
+                                   [](const Token& t, int value) { return t.getTok().getIndex() < value; });
+  if (it->getTok().getIndex() == k) return *it;
+  // A comment: before that token's tok, or after the one before it.
+  if (it != tokens_.begin() && std::prev(it)->endTok().getIndex() >= k) return *std::prev(it);
+  return *it;
+}
+
 const Token& JavaInput::getToken(int k) const {
   if (k < 0 || k > kN_) {
     throw IndexError("index " + std::to_string(k) + " out of bounds for length " + std::to_string(kN_ + 1));
   }
-  return tokens_[kToToken_[k]];
+  return tokenOf(k);
 }
 
 StringView JavaInput::getLine(int i) const {
@@ -725,13 +735,13 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   } else {
     firstK = numberedBefore(at) + 1;
   }
-  const Token& first = tokens_[kToToken_[firstK]];
+  const Token& first = tokenOf(firstK);
   if (first.startTok().getPosition() >= end) return EMPTY_RANGE;
   // The last token whose span starts before end: that of the last numbered
   // tok that does.
   const Located atEnd = locate(end - 1);
   const int lastK = toks_[atEnd.tok].getIndex() >= 0 ? toks_[atEnd.tok].getIndex() : numberedBefore(atEnd);
-  return Range::closedOpen(first.getTok().getIndex(), tokens_[kToToken_[lastK]].getTok().getIndex() + 1);
+  return Range::closedOpen(first.getTok().getIndex(), tokenOf(lastK).getTok().getIndex() + 1);
 }
 
 RangeSet JavaInput::characterRangesToTokenRanges(const std::vector<Range>& characterRanges) const {

@@ -93,6 +93,16 @@ class JavaInput final : public Input {
   // empty line after a final break: found from the line map's starts, which
   // the input keeps anyway, instead of kept as views.
   int getLineCount() const override { return lineCount_; }
+  Range getRanges(int i) const override {
+    if (i < 0 || static_cast<size_t>(i) >= lineRanges_.size()) return EMPTY_RANGE;
+    return Range::closedOpen(lineRanges_[i].first, lineRanges_[i].end);
+  }
+  int getRangeCount() const override { return static_cast<int>(lineRanges_.size()); }
+  // The end of getRanges(i), -1 for a line without a token: what the
+  // output writer asks of every line, without making a Range.
+  int lineTokensEnd(int i) const {
+    return i < 0 || static_cast<size_t>(i) >= lineRanges_.size() ? -1 : lineRanges_[i].end;
+  }
   StringView getLine(int i) const override;
 
   // The scan the tokenizer made of the whole text, when it had no lexical
@@ -128,6 +138,9 @@ class JavaInput final : public Input {
   Located locate(int position) const;
   // The number of the last numbered tok before the located one, -1 when none.
   int numberedBefore(const Located& at) const;
+  // The Token holding the numbered tok k (0 to kN): a search among a few
+  // tokens, where a table from number to token had cost 4 bytes a tok.
+  const Token& tokenOf(int k) const;
 
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
@@ -142,9 +155,8 @@ class JavaInput final : public Input {
   // on a dense file), 6 to 10 bytes a unit of text at the task's peak.
   size_t countToks(frontend::JavaScanner& scanner) const;
   // Groups the toks as buildToks cuts them (white space cut at line breaks)
-  // into Tokens (a real tok with the toks attached before and after it, in
-  // attachedToks_), and fills the spans and the table from tok index to
-  // token as it goes.
+  // into Tokens (a real tok with the runs of toks attached before and after
+  // it).
   void buildTokens();
   // buildToks over the whole text, walking scan when given (complete and
   // clean, of this text); also sets kN, the per-line token ranges and the
@@ -153,7 +165,14 @@ class JavaInput final : public Input {
   // The per-line token ranges that computeRanges finds, counting breaks only
   // in the toks that can hold them.
   void computeLineRanges(const std::vector<Tok>& toks);
-  void setLineRange(int line, Range range);
+  void setLineRange(int line, int first, int end);
+  // A line's closed-open range of token indexes, -1 to -1 for none: two
+  // ints where a Range, with the kinds of its bounds, takes 16 bytes.
+  struct LineRange {
+    int first;
+    int end;
+  };
+  std::vector<LineRange> lineRanges_;
 
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
@@ -161,7 +180,6 @@ class JavaInput final : public Input {
   std::unique_ptr<frontend::LineMap> lineMap_;   // reads text_
   std::unique_ptr<frontend::ScannedText> scan_;  // reads text_
   std::vector<Tok> toks_;
-  std::vector<const Tok*> attachedToks_;  // the toksBefore and toksAfter of every token
   std::vector<Token> tokens_;
   // For each block of 2^kBlockShift positions, the tok its start lies in
   // and the number of the last numbered tok before that one: locate searches
@@ -173,9 +191,12 @@ class JavaInput final : public Input {
     int numberedBefore;
   };
   std::vector<Block> blocks_;
+  // For each block of 2^kNumberBlockShift tok numbers, the first token
+  // whose tok is numbered in it or later: tokenOf searches between two.
+  static constexpr int kNumberBlockShift = 4;
+  std::vector<uint32_t> numberBlocks_;
   mutable std::unique_ptr<RangeMap<const Token*>> positionTokenMap_;
   mutable std::unique_ptr<std::unordered_map<int, int>> positionToColumnMap_;
-  std::vector<uint32_t> kToToken_;  // tok index to the index of its token
   const void* compilationUnit_ = nullptr;
   int kN_ = 0;
   int lineCount_ = 0;

@@ -85,9 +85,9 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
   bool sawBlankLine = false;
   const int inputLines = javaInput_.getLineCount();
   while (iLine_ < inputLines) {
-    Range lineRange = javaInput_.getRanges(iLine_);
-    if (!lineRange.isEmpty() && lineRange.upperEndpoint() > range.lowerEndpoint()) break;
-    if (lineRange.isEmpty()) sawBlankLine = true;
+    const int lineEnd = javaInput_.lineTokensEnd(iLine_);
+    if (lineEnd >= 0 && lineEnd > range.lowerEndpoint()) break;
+    if (lineEnd < 0) sawBlankLine = true;
     ++iLine_;
   }
   // Before a comment the input alone decides: a comment keeps the blank

@@ -295,6 +295,20 @@ TEST(JavaInputTest, Attachment) {
     EXPECT_EQ(texts(tokenWithText(input, u"true").getToksBefore()), (std::vector<std::string>{"/* x= */", "  "}));
   }
   {
+    // The breaks right after a parameter comment go with no token, however
+    // the gap is cut; a break after other white space is attached.
+    JavaInput input(u"f(x,\n/* y= */\r\n\n  true);");
+    EXPECT_EQ(texts(tokenWithText(input, u",").getToksAfter()), (std::vector<std::string>{"\n"}));
+    EXPECT_EQ(texts(tokenWithText(input, u"true").getToksBefore()), (std::vector<std::string>{"/* y= */", "  "}));
+    EXPECT_EQ(tokenWithText(input, u"true").startTok().getText(), u"/* y= */");
+    EXPECT_EQ(input.tokenAt(13), &tokenWithText(input, u"true"));  // inside the detached "\r\n"
+  }
+  {
+    // A gap with an end-of-input character is cut apart the slow way.
+    JavaInput input(u"f(/* z= */\n\x1a\n");
+    EXPECT_EQ(texts(input.getTokens().back().getToksBefore()), (std::vector<std::string>{"/* z= */", "\x1a", "\n"}));
+  }
+  {
     JavaInput input(u"a; /** doc */ b");
     EXPECT_EQ(texts(tokenWithText(input, u";").getToksAfter()), (std::vector<std::string>{" "}));
     EXPECT_EQ(texts(tokenWithText(input, u"b").getToksBefore()), (std::vector<std::string>{"/** doc */", " "}));
@@ -374,6 +388,16 @@ const std::vector<String>& lookUpTexts() {
       u"f(/* x= */\n\n\n  true, /* a */ /* b */ y); // c\r\n" + String(150, u'\n') + u"  /* d */\r\n  z;",
       u"a; /** doc */ b" + String(200, u' ') + u"c /* e */",
       u"x = 1 \"unclosed",
+      [] {
+        // Runs of comments longer than a block of tok numbers, before and
+        // after tokens, between runs of tokens without any.
+        String text = u"a";
+        for (int i = 0; i < 20; ++i) text += u" /* c */";
+        text += u" b(/* p= */\n c, d) /* e */ /* f */\n";
+        for (int i = 0; i < 40; ++i) text += u"x ";
+        for (int i = 0; i < 17; ++i) text += u"// l\n";
+        return text + u"/* g */;";
+      }(),
   };
   return texts;
 }
@@ -389,6 +413,18 @@ TEST(JavaInputTest, TokenAtEveryPosition) {
         if (spanOf(token).contains(position)) expected = &token;
       }
       EXPECT_EQ(input.tokenAt(position), expected) << toUtf8(text) << " at " << position;
+    }
+  }
+}
+
+// getToken answers for every tok number the token that holds it.
+TEST(JavaInputTest, TokenOfEveryNumber) {
+  for (const String& text : lookUpTexts()) {
+    JavaInput input(text);
+    for (const Token& token : input.getTokens()) {
+      for (int k = token.startTok().getIndex(); k <= token.endTok().getIndex(); ++k) {
+        EXPECT_EQ(&input.getToken(k), &token) << toUtf8(text) << " at " << k;
+      }
     }
   }
 }

@@ -268,8 +268,8 @@ class JavaScanner::Lexer {
     t.kind = kind;
     t.pos = start;
     t.endPos = cur_.pos;
-    t.radix = radix;
-    t.value = value;
+    t.radix = static_cast<uint8_t>(radix);
+    t.setValue(value);
     t.firstComment = 0;
     t.commentCount = 0;
     t.isTextBlock = false;

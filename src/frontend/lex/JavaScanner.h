@@ -48,18 +48,19 @@ struct Comment {
 };
 
 struct Token {
-  // The fields are ordered so that the record packs into 40 bytes: the
-  // scanner keeps one per token of the text.
+  // The fields are ordered so that the record packs into 32 bytes: the
+  // scanner keeps one per token of the text, and a kept scan lives on
+  // while a later reader of the text builds its own structures.
   TokenKind kind;
   // A text block ("""...""") rather than a string literal.
   bool isTextBlock;
+  // The numeric radix of INTLITERAL, LONGLITERAL, FLOATLITERAL and
+  // DOUBLELITERAL tokens (2, 8, 10 or 16); 0 for every other kind.
+  uint8_t radix;
   // Raw offsets of the first character and just past the last. EOF sits at
   // the end of the text (before a final U+001A).
   int pos;
   int endPos;
-  // The numeric radix of INTLITERAL, LONGLITERAL, FLOATLITERAL and
-  // DOUBLELITERAL tokens (2, 8, 10 or 16); 0 for every other kind.
-  int radix;
   // The token's value with Unicode escapes translated:
   // - IDENTIFIER and keywords: the name ("_" for UNDERSCORE).
   // - INTLITERAL, LONGLITERAL: the digits without underscores, without the
@@ -75,16 +76,24 @@ struct Token {
   //   are normalised to "\n" and escapes are interpreted.
   // - every other kind, and tokens with lexical errors: empty, or whatever
   //   could be read.
-  // Views into the source or into storage owned by the scanner; valid as
+  // A view into the source or into storage owned by the scanner; valid as
   // long as the scanner lives.
-  StringView value;
+  StringView value() const { return StringView(valueData, valueLength); }
+  void setValue(StringView v) {
+    valueData = v.data();
+    valueLength = static_cast<uint32_t>(v.size());
+  }
+  // The value's units and count, kept apart (no value is longer than its
+  // text, whose offsets are ints) so that the record packs.
+  uint32_t valueLength;
+  const char16_t* valueData;
   // The comments between the previous token and this one, in source order:
   // JavaScanner::comments()[firstComment, firstComment + commentCount).
   uint32_t firstComment;
   uint32_t commentCount;
 };
 
-static_assert(sizeof(Token) <= 40, "a token packs into 40 bytes");
+static_assert(sizeof(Token) <= 32, "a token packs into 32 bytes");
 
 class JavaScanner {
  public:

@@ -55,10 +55,10 @@ class Parser {
   void syncLexErrors();
   const Token& peek(int n) { return scanner_.token(n); }
   TokenKind peekKind(int n) { return scanner_.token(n).kind; }
-  bool isIdent(StringView name) const { return token_.kind == TokenKind::IDENTIFIER && token_.value == name; }
+  bool isIdent(StringView name) const { return token_.kind == TokenKind::IDENTIFIER && token_.value() == name; }
   bool peekIsIdent(int n, StringView name) {
     const Token& t = peek(n);
-    return t.kind == TokenKind::IDENTIFIER && t.value == name;
+    return t.kind == TokenKind::IDENTIFIER && t.value() == name;
   }
   void accept(TokenKind kind);
   void splitGreater();  // ">>" -> ">" ">"; consumes the first ">"

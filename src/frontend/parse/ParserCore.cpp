@@ -138,7 +138,7 @@ void Parser::splitGreater() {
 }
 
 Name Parser::name(const Token& t) {
-  StringView v = t.value;
+  StringView v = t.value();
   if (v.empty()) return v;
   // A value that is a piece of the scanned text is the same piece of the
   // parse's text (a given scan views another copy of it); any other value

@@ -240,7 +240,7 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
       lit = make<LiteralTree>(pos, isLong ? Kind::LONG_LITERAL : Kind::INT_LITERAL);
       // Digits in the radix; the value must fit 32 (or 64) bits unsigned for
       // radix 2, 8 and 16, and signed (with the minus) for radix 10.
-      StringView digits = t.value;
+      StringView digits = t.value();
       int radix = t.radix == 0 ? 10 : t.radix;
       unsigned __int128 value = 0;
       bool tooLarge = false;
@@ -302,7 +302,7 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
       lit = make<LiteralTree>(pos, isFloat ? Kind::FLOAT_LITERAL : Kind::DOUBLE_LITERAL);
       std::string s;
       if (t.radix == 16) s = "0x";
-      for (char16_t c : t.value) {
+      for (char16_t c : t.value()) {
         if (c == 'f' || c == 'F' || c == 'd' || c == 'D') {
           if (t.radix != 16 || true) {
             // The suffix (hexadecimal floats have no hex digit after "p").
@@ -314,7 +314,7 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
       // A hexadecimal float's digits include a-f; only drop a trailing suffix.
       if (t.radix == 16) {
         s = "0x";
-        StringView v = t.value;
+        StringView v = t.value();
         if (!v.empty() && (v.back() == 'f' || v.back() == 'F' || v.back() == 'd' || v.back() == 'D')) {
           v = v.substr(0, v.size() - 1);
         }
@@ -351,7 +351,7 @@ ExpressionTree* Parser::literal(int pos, bool negative) {
     }
     case TK::CHARLITERAL:
       lit = make<LiteralTree>(pos, Kind::CHAR_LITERAL);
-      lit->integral = t.value.empty() ? 0 : t.value[0];
+      lit->integral = t.value().empty() ? 0 : t.value()[0];
       break;
     case TK::STRINGLITERAL:
       lit = make<LiteralTree>(pos, Kind::STRING_LITERAL);

@@ -369,7 +369,7 @@ bool Parser::isDefiniteStatementStart() {
 }
 
 bool Parser::isRecordStart() {
-  if (token_.kind == TK::IDENTIFIER && token_.value == u"record") {
+  if (token_.kind == TK::IDENTIFIER && token_.value() == u"record") {
     TokenKind k = peekKind(1);
     return k == TK::IDENTIFIER || k == TK::UNDERSCORE;
   }
@@ -387,7 +387,7 @@ bool Parser::isNonSealedClassStart(bool local) {
     const Token& minus = peek(1);
     const Token& sealed = peek(2);
     if (minus.kind == TK::SUB && minus.pos == token_.endPos && sealed.kind == TK::IDENTIFIER &&
-        sealed.value == u"sealed" && sealed.pos == minus.endPos) {
+        sealed.value() == u"sealed" && sealed.pos == minus.endPos) {
       return allowedAfterSealedOrNonSealed(peek(3), local, true);
     }
   }
@@ -425,8 +425,8 @@ bool Parser::allowedAfterSealedOrNonSealed(const Token& next, bool local, bool a
     case TK::ENUM:
       return true;
     case TK::IDENTIFIER:
-      return next.value == u"record" || next.value == u"sealed" || (afterNonSealed && next.value == u"non") ||
-             next.value == u"non";
+      return next.value() == u"record" || next.value() == u"sealed" || (afterNonSealed && next.value() == u"non") ||
+             next.value() == u"non";
     default:
       return false;
   }
@@ -1111,7 +1111,7 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
   pos = token_.pos;
   // A compact constructor of a record: the record's name and a block.
   if (isRecord && token_.kind == TK::IDENTIFIER && peekKind(1) == TK::LBRACE) {
-    if (token_.value != className) {
+    if (token_.value() != className) {
       syntaxError(pos, "compiler.err.invalid.meth.decl.ret.type.req",
                   u"invalid method declaration; return type required");
     }
@@ -1132,7 +1132,7 @@ void Parser::memberDeclaration(ModifiersTree* mods, const Comment* doc, Name cla
   // A constructor: a name and "(". A name other than the class's is a
   // method without return type, which is tolerated.
   if (token_.kind == TK::IDENTIFIER && peekKind(1) == TK::LPAREN && !isInterface) {
-    if (token_.value != className) {
+    if (token_.value() != className) {
       syntaxError(pos, "compiler.err.invalid.meth.decl.ret.type.req",
                   u"invalid method declaration; return type required");
     }
@@ -1505,7 +1505,7 @@ List<DirectiveTree> Parser::moduleDirectiveList() {
       bool isTransitive = false;
       bool isStatic = false;
       while (true) {
-        if (token_.kind == TK::IDENTIFIER && token_.value == u"transitive") {
+        if (token_.kind == TK::IDENTIFIER && token_.value() == u"transitive") {
           TokenKind k = peekKind(1);
           if (k != TK::SEMI && k != TK::DOT) {
             if (isTransitive) syntaxError(token_.pos, "compiler.err.repeated.modifier", u"repeated modifier");

@@ -163,7 +163,7 @@ void Parser::blockStatement(size_t into) {
       return;
     }
     case TK::IDENTIFIER: {
-      if (token_.value == u"yield") {
+      if (token_.value() == u"yield") {
         TokenKind nextKind = peekKind(1);
         if (isYieldStatement(nextKind, peekKind(2))) {
           next();

@@ -50,9 +50,9 @@ String InputOutput::toString() const {
     s += getLine(i);
   }
   s += u"], ranges=[";
-  for (size_t i = 0; i < ranges_.size(); ++i) {
+  for (int i = 0; i < getRangeCount(); ++i) {
     if (i > 0) s += u", ";
-    s += ranges_[i].toString();
+    s += getRanges(i).toString();
   }
   s += u"]}";
   return s;

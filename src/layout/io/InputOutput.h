@@ -22,8 +22,10 @@ class InputOutput {
   // The lines kept by setLines; an input may answer from its text instead.
   virtual int getLineCount() const { return static_cast<int>(lines_.size()); }
   virtual StringView getLine(int i) const { return lines_.at(i); }
-  // EMPTY_RANGE for a line outside the recorded ones.
-  Range getRanges(int i) const;
+  // EMPTY_RANGE for a line outside the recorded ones; an input may keep
+  // its lines' ranges in a form of its own.
+  virtual Range getRanges(int i) const;
+  virtual int getRangeCount() const { return static_cast<int>(ranges_.size()); }
   // The lines are views into a text the subclass keeps unchanged.
   void setLines(std::vector<StringView> lines) { lines_ = std::move(lines); }
   // Fills the per-line ranges from the toks of the whole text.

@@ -16,9 +16,10 @@ const Tok& Token::startTok() const {
 }
 
 const Tok& Token::endTok() const {
+  // From the end of the run: a detached tok has no number either.
   const AttachedToks after = getToksAfter();
-  for (auto it = after.rbegin(); it != after.rend(); ++it) {
-    if ((*it)->getIndex() >= 0) return **it;
+  for (const Tok* t = after.runEnd(); t != after.runBegin();) {
+    if ((--t)->getIndex() >= 0) return *t;
   }
   return *tok_;
 }
@@ -26,9 +27,9 @@ const Tok& Token::endTok() const {
 String Token::toString() const {
   auto list = [](AttachedToks toks) {
     String s = u"[";
-    for (size_t i = 0; i < toks.size(); ++i) {
-      if (i > 0) s += u", ";
-      s += toks[i]->toString();
+    for (const Tok* t : toks) {
+      if (s.size() > 1) s += u", ";
+      s += t->toString();
     }
     return s + u"]";
   };

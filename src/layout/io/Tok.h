@@ -7,9 +7,9 @@
 // and the output writer read them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "base/Errors.h"
@@ -26,10 +26,11 @@ class Tok {
       : Tok(index, text, position, isToken, kind, shapeOf(text)) {}
   // What the tokenizer knows of most of the toks it cuts: a real token, a
   // run of spaces or the end (PLAIN: neither a line break nor a comment), or
-  // a single line break; its shape is then not looked for in the text.
-  enum class Known : uint8_t { PLAIN, NEWLINE };
+  // a single line break, detached or not; its shape is then not looked for
+  // in the text.
+  enum class Known : uint8_t { PLAIN, NEWLINE, DETACHED_NEWLINE };
   Tok(int index, StringView text, int position, bool isToken, std::optional<frontend::TokenKind> kind, Known known)
-      : Tok(index, text, position, isToken, kind, known == Known::NEWLINE ? kNewline : uint8_t{0}) {}
+      : Tok(index, text, position, isToken, kind, shapeOf(known)) {}
   // A temporary text would leave the tok dangling.
   Tok(int index, String&& text, int position, bool isToken, std::optional<frontend::TokenKind> kind) = delete;
 
@@ -51,6 +52,10 @@ class Tok {
   bool isJavadocComment() const { return (shape_ & kJavadoc) != 0; }
   // "//" or "/*" at the start: asked of every tok beside every token.
   bool isComment() const { return (shape_ & (kSlashSlash | kSlashStar)) != 0; }
+  // A line break that follows a parameter comment (JavaInput::isParamComment),
+  // directly or after other such breaks: the grouping into tokens attaches
+  // it to none, and the walk over a token's attached toks steps over it.
+  bool isDetached() const { return (shape_ & kDetached) != 0; }
 
   // "Tok{index=0, text=int, position=0, isToken=true}".
   String toString() const;
@@ -79,6 +84,10 @@ class Tok {
   static constexpr uint8_t kSlashSlash = 2;  // starts with "//"
   static constexpr uint8_t kSlashStar = 4;   // starts with "/*"
   static constexpr uint8_t kJavadoc = 8;     // "/**" and a unit other than '*', five units at least
+  static constexpr uint8_t kDetached = 16;   // a line break after a parameter comment
+  static constexpr uint8_t shapeOf(Known known) {
+    return known == Known::PLAIN ? 0 : known == Known::NEWLINE ? kNewline : kNewline | kDetached;
+  }
   static uint8_t shapeOf(StringView text) {
     const size_t n = text.size();
     if (n == 1) return text[0] == u'\n' || text[0] == u'\r' ? kNewline : 0;
@@ -96,26 +105,70 @@ class Tok {
 // whole task.
 static_assert(sizeof(Tok) == 24, "a tok packs into 24 bytes");
 
-// The toks attached to one side of a token, in order: a view into a list
-// that the input owns.
-using AttachedToks = std::span<const Tok* const>;
+// The toks attached to one side of a token, in order: a run of the list of
+// toks that the input owns, read through as pointers to them. The line
+// breaks that follow a parameter comment lie inside such a run but belong
+// to no token (the tok says so): the walk steps over them, so a run needs
+// no list of its own.
+class AttachedToks {
+ public:
+  class iterator {
+   public:
+    using value_type = const Tok*;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(const Tok* at, const Tok* end) : at_(at), end_(end) {}
+    const Tok* operator*() const { return at_; }
+    // Detached breaks follow a parameter comment, a slash-star one, and no
+    // run starts with one: the common step asks a single byte.
+    iterator& operator++() {
+      if ((at_++)->isSlashStarComment()) {
+        while (at_ != end_ && at_->isDetached()) ++at_;
+      }
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const Tok* at_ = nullptr;
+    const Tok* end_ = nullptr;
+  };
+
+  AttachedToks() = default;
+  AttachedToks(const Tok* begin, const Tok* end) : begin_(begin), end_(end) {}
+  iterator begin() const { return iterator(begin_, end_); }
+  iterator end() const { return iterator(end_, end_); }
+  bool empty() const { return begin_ == end_; }
+  // The run as it lies in the tok list, detached toks included.
+  const Tok* runBegin() const { return begin_; }
+  const Tok* runEnd() const { return end_; }
+
+ private:
+  const Tok* begin_ = nullptr;
+  const Tok* end_ = nullptr;
+};
 
 class Token {
  public:
-  // The toks after the token follow those before it in the same list
-  // (either side may be empty): a token keeps one pointer and two counts
-  // for both sides, as one is kept for every token of a text.
+  // The toks before the token end just before its tok in the same list, and
+  // those after it start just past it (either side may be empty): a token
+  // keeps its tok and two counts, as one is kept for every token of a text.
   Token(AttachedToks toksBefore, const Tok* tok, AttachedToks toksAfter)
-      : attached_(toksBefore.empty() ? toksAfter.data() : toksBefore.data()),
-        tok_(tok),
-        before_(static_cast<uint32_t>(toksBefore.size())),
-        after_(static_cast<uint32_t>(toksAfter.size())) {
-    verify(toksBefore.empty() || toksAfter.empty() || toksAfter.data() == toksBefore.data() + toksBefore.size());
+      : tok_(tok),
+        before_(static_cast<uint32_t>(toksBefore.runEnd() - toksBefore.runBegin())),
+        after_(static_cast<uint32_t>(toksAfter.runEnd() - toksAfter.runBegin())) {
+    verify(before_ == 0 || (toksBefore.runEnd() == tok && !toksBefore.runBegin()->isDetached()));
+    verify(after_ == 0 || toksAfter.runBegin() == tok + 1);
   }
 
   const Tok& getTok() const { return *tok_; }
-  AttachedToks getToksBefore() const { return AttachedToks(attached_, before_); }
-  AttachedToks getToksAfter() const { return AttachedToks(attached_ + before_, after_); }
+  AttachedToks getToksBefore() const { return AttachedToks(tok_ - before_, tok_); }
+  AttachedToks getToksAfter() const { return AttachedToks(tok_ + 1, tok_ + 1 + after_); }
 
   // The first numbered tok of toksBefore, else the token's own tok.
   const Tok& startTok() const;
@@ -126,10 +179,12 @@ class Token {
   String toString() const;
 
  private:
-  const Tok* const* attached_;
   const Tok* tok_;
   uint32_t before_;
   uint32_t after_;
 };
+
+// A token is kept for every real tok of a text.
+static_assert(sizeof(Token) == 16, "a token packs into 16 bytes");
 
 }  // namespace zd

@@ -30,7 +30,7 @@ TEST_P(ScannerValueTest, Value) {
   EXPECT_TRUE(log.diagnostics().empty()) << toUtf8(c.input);
   EXPECT_EQ(tokenKindName(scanner.token().kind), tokenKindName(c.kind)) << toUtf8(c.input);
   EXPECT_EQ(scanner.token().radix, c.radix) << toUtf8(c.input);
-  EXPECT_EQ(String(scanner.token().value), String(c.value)) << toUtf8(c.input);
+  EXPECT_EQ(String(scanner.token().value()), String(c.value)) << toUtf8(c.input);
 }
 
 // clang-format off
@@ -81,7 +81,7 @@ TEST(JavaScannerTest, NamesOfEveryLengthAndEnd) {
       Log log;
       JavaScanner scanner(text, log);
       EXPECT_EQ(scanner.token().kind, TokenKind::IDENTIFIER) << toUtf8(text);
-      EXPECT_EQ(String(scanner.token().value), name + f.valueAfterName) << toUtf8(text);
+      EXPECT_EQ(String(scanner.token().value()), name + f.valueAfterName) << toUtf8(text);
       EXPECT_EQ(scanner.token().pos, 2) << toUtf8(text);
     }
   }
