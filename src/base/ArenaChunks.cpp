@@ -52,12 +52,24 @@ Cache::~Cache() {
 }  // namespace
 
 Chunk take(size_t needed, size_t wanted) {
-  // The largest cached chunk that is large enough: the most memory that is
-  // already faulted in.
+  // The smallest cached chunk of the wanted size or more; else the largest
+  // that is large enough, the most memory that is already faulted in. A
+  // small arena that took the largest chunk had left a task arena that
+  // wants large ones the small ones, and it had then asked the system for
+  // more while the small arena held a large chunk it hardly used (string
+  // reflow's layout of GaloisCounterMode.java of the JDK).
   int best = -1;
+  bool bestFits = false;
   for (int i = 0; i < cache.count; ++i) {
     const size_t size = cache.chunks[i].size;
-    if (size >= needed && (best < 0 || size > cache.chunks[best].size)) best = i;
+    if (size < needed) continue;
+    const bool fits = size >= wanted;
+    const bool better = best < 0 || (fits && (!bestFits || size < cache.chunks[best].size)) ||
+                        (!fits && !bestFits && size > cache.chunks[best].size);
+    if (better) {
+      best = i;
+      bestFits = fits;
+    }
   }
   if (best >= 0) {
     Chunk chunk = cache.chunks[best];

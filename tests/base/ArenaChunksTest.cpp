@@ -49,6 +49,35 @@ TEST(ArenaChunksTest, HugeChunksAreAlignedAndReusedByTheThreadsNextArena) {
   }).join();
 }
 
+TEST(ArenaChunksTest, EachTakeGetsTheCachedChunkThatFitsItsWish) {
+  std::thread([] {
+    ArenaChunks::releaseCached();
+    constexpr size_t kSmall = size_t{64} << 10;
+    constexpr size_t kLarge = size_t{192} << 10;
+    ArenaChunks::Chunk small = ArenaChunks::take(1, kSmall);
+    ArenaChunks::Chunk large = ArenaChunks::take(1, kLarge);
+    ArenaChunks::Chunk other = ArenaChunks::take(1, kSmall);
+    ArenaChunks::give(large);
+    ArenaChunks::give(small);
+    ArenaChunks::give(other);
+    // A small wish leaves the large chunk to the arena that wants it.
+    ArenaChunks::Chunk a = ArenaChunks::take(16, kSmall);
+    EXPECT_EQ(a.size, kSmall);
+    ArenaChunks::Chunk b = ArenaChunks::take(16, kLarge);
+    EXPECT_EQ(b.memory, large.memory);
+    // Nothing cached is as large as wished: the small chunk still serves
+    // before the system is asked, but not a need it cannot hold.
+    ArenaChunks::Chunk c = ArenaChunks::take(16, kLarge);
+    EXPECT_EQ(c.size, kSmall);
+    EXPECT_NE(c.memory, a.memory);
+    ArenaChunks::give(c);
+    ArenaChunks::Chunk d = ArenaChunks::take(kSmall + 1, kSmall);
+    EXPECT_EQ(d.size, kSmall + 1);
+    for (ArenaChunks::Chunk chunk : {a, b, d}) ArenaChunks::give(chunk);
+    ArenaChunks::releaseCached();
+  }).join();
+}
+
 TEST(ArenaChunksTest, ArenaGrowsFromSmallChunksAndHoldsLargeValues) {
   std::thread([] {
     ArenaChunks::releaseCached();
