@@ -23,6 +23,10 @@ using frontend::TokenKind;
 
 namespace {
 
+// The position of a tok's last unit, which a token's span closes on; the
+// empty end tok's own position.
+int lastUnit(const Tok& tok) { return tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1; }
+
 bool isSlashSlash(StringView s) { return s.size() >= 2 && s[0] == u'/' && s[1] == u'/'; }
 
 char32_t firstCodePoint(StringView s) { return codePointAt(s, 0); }
@@ -602,8 +606,7 @@ const RangeMap<const Token*>& JavaInput::getPositionTokenMap() const {
     positionTokenMap_ = std::make_unique<RangeMap<const Token*>>();
     for (const Token& token : tokens_) {
       const Tok& end = token.endTok();
-      const int last = end.length() == 0 ? end.getPosition() : end.getPosition() + end.length() - 1;
-      positionTokenMap_->putAfterLast(Range::closed(token.startTok().getPosition(), last), &token);
+      positionTokenMap_->putAfterLast(Range::closed(token.startTok().getPosition(), lastUnit(end)), &token);
     }
   }
   return *positionTokenMap_;
@@ -645,8 +648,7 @@ const Token* JavaInput::tokenAt(int position) const {
   const Tok& tok = toks_[at.tok];
   if (tok.getIndex() >= 0) {
     // Past its last unit only when the tokenizer gave the end tok alone.
-    const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
-    return position <= last ? &tokenOf(tok.getIndex()) : nullptr;
+    return position <= lastUnit(tok) ? &tokenOf(tok.getIndex()) : nullptr;
   }
   // Spaces or a line break: inside a token's span when the numbered toks on
   // either side are that token's (a numbered tok, the end tok at least,
@@ -730,8 +732,7 @@ Range JavaInput::characterRangeToTokenRange(int offset, int length) const {
   const Tok& tok = toks_[at.tok];
   int firstK = tok.getIndex();
   if (firstK >= 0) {
-    const int last = tok.length() == 0 ? tok.getPosition() : tok.getPosition() + tok.length() - 1;
-    if (offset > last) return EMPTY_RANGE;  // the end tok alone, of a text with a lexical error
+    if (offset > lastUnit(tok)) return EMPTY_RANGE;  // the end tok alone, of a text with a lexical error
   } else {
     firstK = numberedBefore(at) + 1;
   }

@@ -310,22 +310,21 @@ bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
 
 namespace {
 
-// Whether the formatter answered ahead, for the code of its output, that
-// every import of it is used.
-bool answeredAllUsed(StringView text, ParseCache& parses) {
-  std::optional<ParseCache::CodeAnswers> answers = parses.sameCodeAnswers(text);
-  return answers && !answers->mayRemoveImports;
+// A formatted text whose imports the code of its formatter's parse all
+// uses stays as it is, unparsed: the formatter answered that ahead, or the
+// parse it noted answers it now.
+bool formatterFoundAllUsed(StringView text, ParseCache& parses) {
+  if (std::optional<ParseCache::CodeAnswers> answers = parses.sameCodeAnswers(text)) {
+    return !answers->mayRemoveImports;
+  }
+  ParseCache::Parse sameCode = parses.sameCodeParse(text);
+  return sameCode && !RemoveUnusedImports::mayRemoveAny(*sameCode->getCompilationUnit());
 }
 
 }  // namespace
 
 String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& parses) {
-  // A formatted text whose imports the code of its formatter's parse all
-  // uses stays as it is, unparsed.
-  if (answeredAllUsed(text, parses)) return text;
-  if (ParseCache::Parse sameCode = parses.sameCodeParse(text)) {
-    if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
-  }
+  if (formatterFoundAllUsed(text, parses)) return text;
   ParseCache::Parse result = parses.parse(text);
   JavaParsing::checkErrors(*result);
   return removeUnusedImports(text, *result);
@@ -333,10 +332,7 @@ String RemoveUnusedImports::removeUnusedImports(const String& text, ParseCache& 
 
 std::shared_ptr<const String> RemoveUnusedImports::removeUnusedImports(const std::shared_ptr<const String>& text,
                                                                        ParseCache& parses) {
-  if (answeredAllUsed(*text, parses)) return text;
-  if (ParseCache::Parse sameCode = parses.sameCodeParse(*text)) {
-    if (!mayRemoveAny(*sameCode->getCompilationUnit())) return text;
-  }
+  if (formatterFoundAllUsed(*text, parses)) return text;
   ParseCache::Parse result = parses.parse(text);
   JavaParsing::checkErrors(*result);
   std::optional<String> removed = withoutUnusedImports(*text, *result);
