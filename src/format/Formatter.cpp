@@ -373,9 +373,9 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
-  // by their first word. Once its docs are built the layout never reads the
-  // stream again, so it is freed before the search, at the task's peak of
-  // memory (8 bytes an op). A comment wraps in few files: the stream is
+  // by their first word. The layout never reads the stream again once its
+  // docs are built, so it is freed block by block as they are (8 bytes an
+  // op, at the task's peak of memory). A comment wraps in few files: the stream is
   // then translated anew, which gives the same ops in the same order. The
   // debug dump shows the builder's stream, which it keeps.
   OpList ops = debugMode ? opsOutput.ops : std::move(opsOutput.ops);
@@ -392,11 +392,11 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     keptToks = JavaOutput::keptToks(javaInput, opsOutput.inputMetadata.partialFormatRanges(), *tokenRanges);
   }
   while (true) {
-    doc = doc::DocBuilder(*run.arena).withOps(ops).build();
     for (size_t k = 0; k < commentIndexes.size(); ++k) {
       comments[k] = static_cast<const doc::Comment*>(ops[commentIndexes[k]]);
     }
-    if (!debugMode) ops = OpList();
+    doc = debugMode ? doc::DocBuilder(*run.arena).withOps(ops).build()
+                    : doc::DocBuilder(*run.arena).withOps(std::move(ops)).build();
     if (debugMode) {
       sink = std::make_unique<JsonSink>();
     } else {
