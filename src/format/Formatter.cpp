@@ -26,6 +26,7 @@
 #include "layout/doc/Obs.h"
 #include "layout/doc/RangedLayout.h"
 #include "layout/doc/State.h"
+#include "layout/io/Tok.h"
 #include "layout/ops/FormattingError.h"
 #include "layout/ops/OpsBuilder.h"
 #include "translate/JavaInputAstVisitor.h"
@@ -247,22 +248,64 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
   return builder.build();
 }
 
+// Whether some string literal of the input could give string reflow an
+// edit, as reflow's lexical pre-test (StringWrapper::tokensMayNeedWrapping)
+// asks of a scan, asked here of the input's toks: a text block, a literal
+// on a line longer than the limit, or a literal, "+" and a literal on one
+// line. Reflow looks at the formatter's parse only for a text that is the
+// input itself, and then only when that pre-test lets it through.
+bool literalsMayNeedReflow(const JavaInput& javaInput, int columnLimit) {
+  using frontend::TokenKind;
+  const StringView text = javaInput.getText();
+  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
+  auto onLongLine = [&](const Tok& literal) {
+    size_t start = static_cast<size_t>(literal.getPosition());
+    while (start > 0 && !isBreak(text[start - 1])) --start;
+    size_t end = static_cast<size_t>(literal.getPosition() + literal.length());
+    while (end < text.size() && !isBreak(text[end])) ++end;
+    return static_cast<int>(end - start) > columnLimit;
+  };
+  auto sameLine = [&](const Tok& a, const Tok& b) {
+    for (int i = a.getPosition() + a.length(); i < b.getPosition(); ++i) {
+      if (isBreak(text[static_cast<size_t>(i)])) return false;
+    }
+    return true;
+  };
+  const Tok* beforePlus = nullptr;  // a string literal followed by "+"
+  const Tok* previous = nullptr;
+  for (const Tok& tok : javaInput.getToks()) {
+    if (!tok.isToken()) continue;
+    const bool literal = tok.getKind() == TokenKind::STRINGLITERAL;
+    const bool textBlock = literal && tok.getText().starts_with(u"\"\"\"");
+    if (literal && (textBlock || onLongLine(tok) || (beforePlus && sameLine(*beforePlus, tok)))) return true;
+    beforePlus = tok.getKind() == TokenKind::PLUS && previous && previous->getKind() == TokenKind::STRINGLITERAL &&
+                         !previous->getText().starts_with(u"\"\"\"")
+                     ? previous
+                     : nullptr;
+    previous = &tok;
+  }
+  return false;
+}
+
 // Lets a whole text's parse go once its tree is walked, before the op
 // list is assembled and laid out (the parse is a tenth of the task's peak
-// memory), unless a pass that follows would read it: string reflow reads
-// the parse of a text it finds unchanged, which it looks at only when the
-// line pre-test lets the text through; unused-import removal parses the
-// text when some import may be unused by the code's names, and reads the
-// parse when the text is unchanged. The answer to the removal's question
-// goes with the note of the output, the parse or no parse, so that the
-// removal does not walk the tree for it again. A parse let go is made
-// again only when a comment that wraps has the tree translated anew.
+// memory), unless a pass that follows may read it. Those passes work on
+// the formatted text, and the cache hands them this parse only when that
+// text is the input itself; of the two, only string reflow is asked
+// here whether it would read it then: when some literal of the input could
+// give it an edit. Unused-import removal would read it only where an
+// input already formatted has an unused import, which it then parses
+// again. What the removal asks of the code goes with the note of the
+// output, parse or no parse, so that the removal does not walk the tree
+// for it again. A parse let go is made again only when a comment that
+// wraps has the tree translated anew.
 void letGoOfParse(const JavaInput& javaInput, int columnLimit, ParseCache& parses, Formatter::Run& run) {
   if (!run.answers) {
-    if (StringWrapper::needWrapping(columnLimit, javaInput.getText())) return;
     run.answers = ParseCache::CodeAnswers{RemoveUnusedImports::mayRemoveAny(*run.parse->getCompilationUnit())};
   }
-  if (run.answers->mayRemoveImports) return;
+  if (StringWrapper::needWrapping(columnLimit, javaInput.getText()) && literalsMayNeedReflow(javaInput, columnLimit)) {
+    return;
+  }
   parses.letGo(run.parse);
   run.parse.reset();
 }
@@ -330,9 +373,9 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
-  // by their first word. Once its docs are built the layout never reads the
-  // stream again, so it is freed before the search, at the task's peak of
-  // memory (8 bytes an op). A comment wraps in few files: the stream is
+  // by their first word. The layout never reads the stream again once its
+  // docs are built, so it is freed block by block as they are (8 bytes an
+  // op, at the task's peak of memory). A comment wraps in few files: the stream is
   // then translated anew, which gives the same ops in the same order. The
   // debug dump shows the builder's stream, which it keeps.
   OpList ops = debugMode ? opsOutput.ops : std::move(opsOutput.ops);
@@ -349,11 +392,11 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     keptToks = JavaOutput::keptToks(javaInput, opsOutput.inputMetadata.partialFormatRanges(), *tokenRanges);
   }
   while (true) {
-    doc = doc::DocBuilder(*run.arena).withOps(ops).build();
     for (size_t k = 0; k < commentIndexes.size(); ++k) {
       comments[k] = static_cast<const doc::Comment*>(ops[commentIndexes[k]]);
     }
-    if (!debugMode) ops = OpList();
+    doc = debugMode ? doc::DocBuilder(*run.arena).withOps(ops).build()
+                    : doc::DocBuilder(*run.arena).withOps(std::move(ops)).build();
     if (debugMode) {
       sink = std::make_unique<JsonSink>();
     } else {

@@ -87,7 +87,8 @@ class Formatter {
     ~Run();
     std::unique_ptr<Arena> arena;
     // Null once let go (format's letParseGo). answers, when set, holds what
-    // the passes that follow ask of its code (set whenever it was let go).
+    // the passes that follow ask of its code (set by every letParseGo
+    // layout, the parse kept or not).
     std::shared_ptr<const frontend::ParseResult> parse;
     std::optional<ParseCache::CodeAnswers> answers;
     std::unique_ptr<JavaOutput> output;
@@ -126,8 +127,9 @@ class Formatter {
   // tokenRanges, the output needs to answer only their replacements, and
   // the layout leaves out what cannot change them. With letParseGo (a
   // whole text, parses given), the output is to be noted as having the
-  // parse's code: the parse goes once its tree is walked when none of the
-  // passes that follow would read it but for the answers Run keeps.
+  // parse's code: Run keeps the answers to what the passes that follow ask
+  // of it, and the parse goes once its tree is walked unless string reflow
+  // may read it.
   static Run format(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                     bool debugMode, const std::filesystem::path& dumpDirectory, ParseCache* parses = nullptr,
                     const RangeSet* tokenRanges = nullptr, bool letParseGo = false);

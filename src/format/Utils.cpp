@@ -58,8 +58,14 @@ String applyReplacements(StringView input, const std::vector<Replacement>& repla
     const Range& first = order.back()->getReplaceRange();
     if (first.lowerEndpoint() < 0) badStart(first.lowerEndpoint(), first.upperEndpoint(), input.size());
   }
+  // The exact length of the result, the edits being apart: the text passed
+  // on to the next pass, and kept through its layout, has no room to spare.
   size_t size = input.size();
-  for (const Replacement* r : order) size += r->getReplacementString().size();
+  for (const Replacement* r : order) {
+    const Range& range = r->getReplaceRange();
+    const size_t hi = std::min(static_cast<size_t>(range.upperEndpoint()), input.size());
+    size += r->getReplacementString().size() - (hi - std::min(static_cast<size_t>(range.lowerEndpoint()), hi));
+  }
   String text;
   text.reserve(size);
   size_t copied = 0;

@@ -14,9 +14,9 @@
 // the code (unused-import removal asks which names the code uses) may read
 // that parse instead of parsing the output. The note goes with the parse.
 //
-// The formatter may let its parse go once its tree is walked, when none
-// of the passes that follow would read the parse itself: it then notes its
-// output with what those passes ask of the code, answered ahead.
+// The formatter lets its parse go once its tree is walked unless a pass
+// that follows may read the parse itself, and notes its output with what
+// those passes ask of the code, answered ahead, parse kept or not.
 //
 // A parse is immutable once made, and the cache never throws for a text
 // that does not parse: each caller looks at the diagnostics as it did with

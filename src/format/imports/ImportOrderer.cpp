@@ -83,7 +83,10 @@ std::optional<String> ImportOrderer::reordered() const {
     at += piece.size();
   }
   if (same && at == text_.size()) return std::nullopt;
+  size_t size = 0;
+  for (StringView piece : pieces) size += piece.size();
   String result;
+  result.reserve(size);
   for (StringView piece : pieces) result += piece;
   return result;
 }

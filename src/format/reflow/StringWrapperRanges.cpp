@@ -49,8 +49,14 @@ String applyReplacements(StringView text, const ReflowEdits& edits) {
   if (edits.isEmpty()) return String(text);
   // The edits never overlap, so the result is put together front to back;
   // it is the same as replacing from the last edit to the first.
+  // Reserved to its exact length (literals split grow the text), the result
+  // has no room to spare while the next layout runs.
+  size_t size = text.size();
+  edits.forEach([&](const Range& range, const String& replacement) {
+    size += replacement.size() - static_cast<size_t>(range.upperEndpoint() - range.lowerEndpoint());
+  });
   String out;
-  out.reserve(text.size());
+  out.reserve(size);
   size_t copied = 0;
   edits.forEach([&](const Range& range, const String& replacement) {
     size_t lo = static_cast<size_t>(range.lowerEndpoint());

@@ -742,6 +742,10 @@ class Printer : public TreeVisitor {
 String printTree(Tree* tree) {
   Printer printer;
   printer.print(tree);
+  // A printed tree is kept while a layout runs (string reflow's proof
+  // prints it ahead): the room past its end that the growing text left,
+  // often a third of it, goes.
+  if (printer.out.capacity() - printer.out.size() > printer.out.size() / 8) printer.out.shrink_to_fit();
   return std::move(printer.out);
 }
 

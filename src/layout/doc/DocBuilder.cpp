@@ -18,14 +18,26 @@ DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
   return withBlocks({&whole, 1});
 }
 
-DocBuilder& DocBuilder::withOps(const OpList& ops) {
+namespace {
+
+std::vector<std::span<Op* const>> blocksOf(const OpList& ops) {
   std::vector<std::span<Op* const>> blocks;
   blocks.reserve(ops.blockCount());
   for (size_t b = 0; b < ops.blockCount(); ++b) blocks.push_back(ops.block(b));
-  return withBlocks(blocks);
+  return blocks;
 }
 
-DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks) {
+}  // namespace
+
+DocBuilder& DocBuilder::withOps(const OpList& ops) { return withBlocks(blocksOf(ops)); }
+
+DocBuilder& DocBuilder::withOps(OpList&& ops) {
+  withBlocks(blocksOf(ops), &ops);
+  ops = OpList();
+  return *this;
+}
+
+DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks, OpList* consumed) {
   size_t opCount = 0;
   for (std::span<Op* const> block : blocks) opCount += block.size();
   // Counts first how many docs each level will hold, so that each level's
@@ -70,7 +82,12 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks)
   levels.reserve(64);
   Level* appendLevel = appendLevel_;
   size_t nextCount = 1;
+  size_t read = 0;  // the ops of the blocks before this one
   for (std::span<Op* const> block : blocks) {
+    // The levels made of a block stand in the arena beside the blocks not
+    // yet read, at the peak of a task's memory: the block read goes.
+    if (consumed && read > 0) consumed->releaseBefore(read);
+    read += block.size();
     for (Op* op : block) {
       switch (op->opKind()) {
         case OpKind::OPEN_OP: {

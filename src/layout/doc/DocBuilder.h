@@ -32,6 +32,9 @@ class DocBuilder {
   // Adds every op in order.
   DocBuilder& withOps(const std::vector<Op*>& ops);
   DocBuilder& withOps(const OpList& ops);
+  // The same, freeing each block of the list once its ops are added: the
+  // tree grows in the room of the stream, which is empty on return.
+  DocBuilder& withOps(OpList&& ops);
   // Pushes a new level for openOp.
   void open(const OpenOp* openOp);
   // Ends the innermost level and appends it to the one around it.
@@ -47,8 +50,9 @@ class DocBuilder {
   String toString() const;
 
  private:
-  // withOps over the ops of the blocks, in order.
-  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks);
+  // withOps over the ops of the blocks, in order; the blocks of consumed,
+  // when given, are freed as they are read for the last time.
+  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks, OpList* consumed = nullptr);
 
   Arena& arena_;
   Level* base_;

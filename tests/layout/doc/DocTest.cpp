@@ -174,6 +174,30 @@ TEST(DocBuilderTest, DocsLandInTheLevelOfTheLastBreak) {
   EXPECT_EQ(DocFixture().build()->getDocs().size(), 0u);
 }
 
+// A stream of several blocks, built from the list it consumes (which frees
+// each block once its ops are in), gives the tree of the list kept whole.
+TEST(DocBuilderTest, AConsumedStreamGivesTheSameTree) {
+  DocFixture f;
+  std::string stream;
+  for (int i = 0; i < 200; ++i) stream += "[ a ^ b [ c ] ] ";
+  f.ops(stream);
+  OpList whole;  // blocks of 256 ops: several of them
+  for (Op* op : f.opList()) whole.push_back(op);
+  ASSERT_GT(whole.blockCount(), 2u);
+  auto laidOut = [&](Level* root) {
+    NoopSink sink;
+    ExplorationNode node = Obs::createRoot(sink);
+    State state = root->computeBreaks(f.commentsHelper, 40, State::startingState(), node);
+    RecordingOutput output;
+    root->write(state, output);
+    return output.utf8();
+  };
+  const std::string expected = laidOut(DocBuilder(f.arena).withOps(whole).build());
+  OpList consumed = whole;
+  EXPECT_EQ(laidOut(DocBuilder(f.arena).withOps(std::move(consumed)).build()), expected);
+  EXPECT_TRUE(consumed.empty());
+}
+
 TEST(DocBuilderTest, UnbalancedStreamsAreInternalErrors) {
   DocFixture closes;
   closes.ops("a ]");
