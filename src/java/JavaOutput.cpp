@@ -196,8 +196,7 @@ void JavaOutput::flush() {
 
 StringView JavaOutput::getLine(int i) const {
   if (i < 0 || i >= getLineCount()) throw std::out_of_range("output line " + std::to_string(i));
-  const size_t start = lineStart(static_cast<size_t>(i));
-  return StringView(text_).substr(start, lineEnds_[i] - start);
+  return line(static_cast<size_t>(i));
 }
 
 JavaOutput::TokenLines::TokenLines(const std::vector<LineRange>& lineRanges, int kN, std::vector<int> tokens)
@@ -266,6 +265,7 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
   const String& text = javaInput_.getText();
   const int textLength = length(text);
+  const int lineCount = getLineCount();
   for (const Range& b : widened.asRanges()) {
     const Tok& startTok = javaInput_.getToken(b.lowerEndpoint()).startTok();
     const Tok& endTok = javaInput_.getToken(b.upperEndpoint() - 1).endTok();
@@ -276,19 +276,20 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     // Blank output lines before the range are taken in.
     int i = kToIJ.of(startTok.getIndex()).lowerEndpoint();
-    while (i > 0 && getLine(i - 1).empty()) --i;
+    while (i > 0 && i - 1 < lineCount && line(static_cast<size_t>(i - 1)).empty()) --i;
 
     String replacement;
     const int afterLast = kToIJ.of(endTok.getIndex()).upperEndpoint();
     // Sized at once: for a whole file this is the whole output, which
     // growing by doubling would hold up to twice.
     size_t room = lineSeparator_.size() * 2;
-    for (int j = i; j < afterLast && j < getLineCount(); ++j) room += getLine(j).size() + lineSeparator_.size();
+    for (int j = i; j < afterLast && j < lineCount; ++j)
+      room += line(static_cast<size_t>(j)).size() + lineSeparator_.size();
     replacement.reserve(room);
     for (int j = i; j < afterLast; ++j) {
-      if (j >= getLineCount()) continue;
+      if (j >= lineCount) continue;
       if (j > 0) replacement += lineSeparator_;
-      replacement += getLine(j);
+      replacement += line(static_cast<size_t>(j));
     }
 
     int replaceTo =
@@ -313,8 +314,8 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     // Blank output lines after the range are re-created; without a line
     // break in the input, the next line's indent comes along.
-    for (int j = afterLast; j < getLineCount(); ++j) {
-      StringView line = getLine(j);
+    for (int j = afterLast; j < lineCount; ++j) {
+      StringView line = this->line(static_cast<size_t>(j));
       if (isAllWhitespace(line)) {
         replacement += lineSeparator_;
         continue;

@@ -81,8 +81,11 @@ class JavaOutput final : public Output {
   // The blank-line decision before a text with a non-empty range.
   void wishBlankLine(const doc::State& state, StringView text, const Range& range);
   size_t currentLineStart() const { return lineEnds_.empty() ? 0 : lineEnds_.back(); }
-  // Where finished line j starts in text_.
-  size_t lineStart(size_t j) const { return j == 0 ? 0 : lineEnds_[j - 1]; }
+  // Finished line j, which must be one.
+  StringView line(size_t j) const {
+    const size_t start = j == 0 ? 0 : lineEnds_[j - 1];
+    return StringView(text_.data() + start, lineEnds_[j] - start);
+  }
   // Appends text to the finished output line j.
   void appendToLine(int j, StringView text);
   // Adds the range to the ranges of output line j.
