@@ -233,7 +233,7 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
   scanner.rewind();
   for (;;) {
     const frontend::Token& t = scanner.token();
-    if (t.commentCount != 0) {
+    if (t.hasComments()) {
       for (const frontend::Comment& c : scanner.commentsOf(t)) {
         count += 1 + opensPiece(c.endPos);
         if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);

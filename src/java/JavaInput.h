@@ -95,7 +95,7 @@ class JavaInput final : public Input {
   int getLineCount() const override { return lineCount_; }
   Range getRanges(int i) const override {
     if (i < 0 || static_cast<size_t>(i) >= lineRanges_.size()) return EMPTY_RANGE;
-    return Range::closedOpen(lineRanges_[i].first, lineRanges_[i].end);
+    return lineRanges_[i].range();
   }
   int getRangeCount() const override { return static_cast<int>(lineRanges_.size()); }
   // The end of getRanges(i), -1 for a line without a token: what the
@@ -166,12 +166,6 @@ class JavaInput final : public Input {
   // in the toks that can hold them.
   void computeLineRanges(const std::vector<Tok>& toks);
   void setLineRange(int line, int first, int end);
-  // A line's closed-open range of token indexes, -1 to -1 for none: two
-  // ints where a Range, with the kinds of its bounds, takes 16 bytes.
-  struct LineRange {
-    int first;
-    int end;
-  };
   std::vector<LineRange> lineRanges_;
 
   std::shared_ptr<const String> sharedText_;

@@ -1,6 +1,8 @@
 #include "java/JavaOutput.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "base/Chars.h"
 #include "base/Errors.h"
@@ -33,7 +35,7 @@ JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
   // lines, 189 had, and a vector outgrowing its room holds twice as much).
   const size_t lines = static_cast<size_t>(input.getLineCount());
   const size_t expectedLines = lines + lines / 8 + 16;
-  ranges_.reserve(expectedLines);
+  lineRanges_.reserve(expectedLines);
   lineEnds_.reserve(expectedLines);
 }
 
@@ -61,7 +63,9 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
     } else {
       for (; newlinesPending_ > 0; --newlinesPending_) {
         // Line breaks before the first visible character make no lines.
-        if (!lineEnds_.empty() || text_.size() > currentLineStart()) lineEnds_.push_back(text_.size());
+        if (!lineEnds_.empty() || text_.size() > currentLineStart()) {
+          lineEnds_.push_back(static_cast<uint32_t>(text_.size()));
+        }
         rangeRecorded = false;
       }
       if (!spacesPending_.empty()) {
@@ -109,16 +113,15 @@ void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const R
 
 void JavaOutput::recordRange(int j, const Range& range) {
   // Lines are recorded in order, so a new line is nearly always the next one.
-  if (static_cast<int>(ranges_.size()) == j) {
-    ranges_.push_back(EMPTY_RANGE);
-  } else if (static_cast<int>(ranges_.size()) < j) {
-    ranges_.resize(static_cast<size_t>(j) + 1, EMPTY_RANGE);
+  if (static_cast<int>(lineRanges_.size()) == j) {
+    lineRanges_.emplace_back();
+  } else if (static_cast<int>(lineRanges_.size()) < j) {
+    lineRanges_.resize(static_cast<size_t>(j) + 1);
   }
   // Both are closed-open: the union runs from the lower to the higher end.
-  Range& r = ranges_[j];
-  r = r.isEmpty() ? range
-                  : Range::closedOpen(std::min(r.lowerEndpoint(), range.lowerEndpoint()),
-                                      std::max(r.upperEndpoint(), range.upperEndpoint()));
+  LineRange& r = lineRanges_[j];
+  r = r.isEmpty() ? LineRange{range.lowerEndpoint(), range.upperEndpoint()}
+                  : LineRange{std::min(r.first, range.lowerEndpoint()), std::max(r.end, range.upperEndpoint())};
 }
 
 void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, const Range& range,
@@ -126,7 +129,7 @@ void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, c
   std::vector<int> numbers = NonNlsMarkers::numbers(text);
   const int line = static_cast<int>(lineEnds_.size());
   if (numbers.size() != literals.size() || range.isEmpty() || newlinesPending_ > 0 ||
-      line >= static_cast<int>(ranges_.size())) {
+      line >= static_cast<int>(lineRanges_.size())) {
     append(state, text, range);
     return;
   }
@@ -153,14 +156,14 @@ void JavaOutput::appendNonNlsMarkers(const doc::State& state, StringView text, c
 
 int JavaOutput::outputLineOf(int k, int line) const {
   for (int j = line; j >= 0; --j) {
-    if (ranges_[j].contains(k)) return j;
+    if (lineRanges_[j].contains(k)) return j;
   }
   return -1;
 }
 
 int JavaOutput::stringLiteralsOnOutputLine(int j, int k) const {
   int count = 0;
-  for (int t = std::max(ranges_[j].lowerEndpoint(), 0); t <= k; ++t) {
+  for (int t = std::max(lineRanges_[j].first, 0); t <= k; ++t) {
     const Tok& tok = javaInput_.getToken(t).getTok();
     if (tok.getIndex() == t && tok.getText().starts_with(u"\"")) ++count;
   }
@@ -175,33 +178,28 @@ void JavaOutput::indent(int spaces) {
 void JavaOutput::appendToLine(int j, StringView text) {
   // Rare (only markers move), so the lines after it simply move along.
   text_.insert(lineEnds_[j], text);
-  for (size_t i = static_cast<size_t>(j); i < lineEnds_.size(); ++i) lineEnds_[i] += text.size();
+  for (size_t i = static_cast<size_t>(j); i < lineEnds_.size(); ++i) lineEnds_[i] += static_cast<uint32_t>(text.size());
 }
 
 void JavaOutput::flush() {
   if (isAllWhitespace(StringView(text_).substr(currentLineStart()))) {
     text_.resize(currentLineStart());
   } else {
-    lineEnds_.push_back(text_.size());
+    lineEnds_.push_back(static_cast<uint32_t>(text_.size()));
   }
   spacesPending_.clear();
   newlinesPending_ = 0;
-  if (ranges_.size() < lineEnds_.size()) ranges_.resize(lineEnds_.size(), EMPTY_RANGE);
-  ranges_.push_back(Range::closedOpen(kN_, kN_ + 1));
-  // The lines are final now; the base class views them.
-  std::vector<StringView> lines;
-  lines.reserve(lineEnds_.size());
-  size_t start = 0;
-  for (size_t end : lineEnds_) {
-    lines.emplace_back(text_.data() + start, end - start);
-    start = end;
-  }
-  setLines(std::move(lines));
-  // The lines answer from now on; their ends are read no more.
-  std::vector<size_t>().swap(lineEnds_);
+  if (lineRanges_.size() < lineEnds_.size()) lineRanges_.resize(lineEnds_.size());
+  lineRanges_.push_back(LineRange{kN_, kN_ + 1});
+  flushed_ = true;
 }
 
-JavaOutput::TokenLines::TokenLines(const std::vector<Range>& lineRanges, int kN, std::vector<int> tokens)
+StringView JavaOutput::getLine(int i) const {
+  if (i < 0 || i >= getLineCount()) throw std::out_of_range("output line " + std::to_string(i));
+  return line(static_cast<size_t>(i));
+}
+
+JavaOutput::TokenLines::TokenLines(const std::vector<LineRange>& lineRanges, int kN, std::vector<int> tokens)
     : tokens_(std::move(tokens)) {
   std::sort(tokens_.begin(), tokens_.end());
   tokens_.erase(std::unique(tokens_.begin(), tokens_.end()), tokens_.end());
@@ -209,9 +207,8 @@ JavaOutput::TokenLines::TokenLines(const std::vector<Range>& lineRanges, int kN,
   // makeKToIJ for the asked tokens alone: a line's range covers many
   // tokens, of which only those asked for are looked up in it.
   for (int i = 0; i < static_cast<int>(lineRanges.size()); ++i) {
-    Range r = lineRanges[i].canonical();
-    int lo = std::max(r.lowerEndpoint(), 0);
-    int hi = std::min(r.upperEndpoint(), kN + 1);
+    int lo = std::max(lineRanges[i].first, 0);
+    int hi = std::min(lineRanges[i].end, kN + 1);
     if (lo >= hi) continue;
     for (auto it = std::lower_bound(tokens_.begin(), tokens_.end(), lo); it != tokens_.end() && *it < hi; ++it) {
       Range& lines = lines_[it - tokens_.begin()];
@@ -264,10 +261,11 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
     ends.push_back(javaInput_.getToken(b.lowerEndpoint()).startTok().getIndex());
     ends.push_back(javaInput_.getToken(b.upperEndpoint() - 1).endTok().getIndex());
   }
-  const TokenLines kToIJ(ranges_, kN_, std::move(ends));
+  const TokenLines kToIJ(lineRanges_, kN_, std::move(ends));
 
   const String& text = javaInput_.getText();
   const int textLength = length(text);
+  const int lineCount = getLineCount();
   for (const Range& b : widened.asRanges()) {
     const Tok& startTok = javaInput_.getToken(b.lowerEndpoint()).startTok();
     const Tok& endTok = javaInput_.getToken(b.upperEndpoint() - 1).endTok();
@@ -278,19 +276,20 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     // Blank output lines before the range are taken in.
     int i = kToIJ.of(startTok.getIndex()).lowerEndpoint();
-    while (i > 0 && getLine(i - 1).empty()) --i;
+    while (i > 0 && i - 1 < lineCount && line(static_cast<size_t>(i - 1)).empty()) --i;
 
     String replacement;
     const int afterLast = kToIJ.of(endTok.getIndex()).upperEndpoint();
     // Sized at once: for a whole file this is the whole output, which
     // growing by doubling would hold up to twice.
     size_t room = lineSeparator_.size() * 2;
-    for (int j = i; j < afterLast && j < getLineCount(); ++j) room += getLine(j).size() + lineSeparator_.size();
+    for (int j = i; j < afterLast && j < lineCount; ++j)
+      room += line(static_cast<size_t>(j)).size() + lineSeparator_.size();
     replacement.reserve(room);
     for (int j = i; j < afterLast; ++j) {
-      if (j >= getLineCount()) continue;
+      if (j >= lineCount) continue;
       if (j > 0) replacement += lineSeparator_;
-      replacement += getLine(j);
+      replacement += line(static_cast<size_t>(j));
     }
 
     int replaceTo =
@@ -315,8 +314,8 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     // Blank output lines after the range are re-created; without a line
     // break in the input, the next line's indent comes along.
-    for (int j = afterLast; j < getLineCount(); ++j) {
-      StringView line = getLine(j);
+    for (int j = afterLast; j < lineCount; ++j) {
+      StringView line = this->line(static_cast<size_t>(j));
       if (isAllWhitespace(line)) {
         replacement += lineSeparator_;
         continue;

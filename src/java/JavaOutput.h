@@ -45,6 +45,18 @@ class JavaOutput final : public Output {
   // Closes the last line and freezes the lines; called once, after writing.
   void flush();
 
+  // The lines, once flushed (none before), each without its break: views
+  // into the written text, cut at the line ends the writer keeps anyway
+  // rather than kept as views of their own.
+  int getLineCount() const override { return flushed_ ? static_cast<int>(lineEnds_.size()) : 0; }
+  StringView getLine(int i) const override;
+  // Output line i's range of input token indexes; EMPTY_RANGE outside the
+  // recorded lines.
+  Range getRanges(int i) const override {
+    return i < 0 || static_cast<size_t>(i) >= lineRanges_.size() ? EMPTY_RANGE : lineRanges_[i].range();
+  }
+  int getRangeCount() const override { return static_cast<int>(lineRanges_.size()); }
+
   // The replacements for the given token ranges, ascending by position.
   std::vector<Replacement> getFormatReplacements(const RangeSet& tokenRanges) const;
   // The toks whose output lines those replacements are made of: each token
@@ -69,6 +81,11 @@ class JavaOutput final : public Output {
   // The blank-line decision before a text with a non-empty range.
   void wishBlankLine(const doc::State& state, StringView text, const Range& range);
   size_t currentLineStart() const { return lineEnds_.empty() ? 0 : lineEnds_.back(); }
+  // Finished line j, which must be one.
+  StringView line(size_t j) const {
+    const size_t start = j == 0 ? 0 : lineEnds_[j - 1];
+    return StringView(text_.data() + start, lineEnds_[j] - start);
+  }
   // Appends text to the finished output line j.
   void appendToLine(int j, StringView text);
   // Adds the range to the ranges of output line j.
@@ -84,7 +101,7 @@ class JavaOutput final : public Output {
   // the ends of its ranges.
   class TokenLines {
    public:
-    TokenLines(const std::vector<Range>& lineRanges, int kN, std::vector<int> tokens);
+    TokenLines(const std::vector<LineRange>& lineRanges, int kN, std::vector<int> tokens);
     // The lines of token k, which must be one of the tokens asked for and
     // written; NullValueError otherwise.
     const Range& of(int k) const;
@@ -106,9 +123,14 @@ class JavaOutput final : public Output {
   const InputMetadata inputMetadata_;
   const int kN_;
   // The lines written so far back to back, the line being written last;
-  // line j ends at lineEnds_[j] and starts where line j - 1 ends.
+  // line j ends at lineEnds_[j] and starts where line j - 1 ends. A text's
+  // positions are ints, so four bytes hold an end.
   String text_;
-  std::vector<size_t> lineEnds_;
+  std::vector<uint32_t> lineEnds_;
+  // Per output line, the range of input token indexes written on it, and
+  // after flush one more line for the end token.
+  std::vector<LineRange> lineRanges_;
+  bool flushed_ = false;
   String spacesPending_;
   int newlinesPending_ = 0;
   int iLine_ = 0;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "base/Errors.h"
 #include "format/Utils.h"
@@ -145,6 +146,10 @@ class Writer {
     output.flush();
     std::vector<String> out;
     for (int i = 0; i < output.getLineCount(); ++i) out.push_back(String(output.getLine(i)));
+    // No line past the last, nor any range.
+    EXPECT_THROW(output.getLine(output.getLineCount()), std::out_of_range);
+    EXPECT_THROW(output.getLine(-1), std::out_of_range);
+    EXPECT_EQ(output.getRanges(output.getRangeCount()), EMPTY_RANGE);
     return out;
   }
 

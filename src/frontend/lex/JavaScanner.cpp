@@ -203,8 +203,13 @@ std::string_view commentStyleName(CommentStyle style) {
 // of plain backslashes, so that no run is ever counted twice.
 class JavaScanner::Lexer {
  public:
-  Lexer(StringView text, Log& log, std::vector<Comment>& comments)
-      : buf_(text.data()), len_(static_cast<int>(text.size())), text_(text), log_(log), comments_(comments) {
+  Lexer(StringView text, Log& log, std::vector<Comment>& comments, std::vector<std::pair<int, size_t>>& manyComments)
+      : buf_(text.data()),
+        len_(static_cast<int>(text.size())),
+        text_(text),
+        log_(log),
+        comments_(comments),
+        manyComments_(manyComments) {
     read(0);
   }
 
@@ -270,7 +275,6 @@ class JavaScanner::Lexer {
     t.endPos = cur_.pos;
     t.radix = static_cast<uint8_t>(radix);
     t.setValue(value);
-    t.firstComment = 0;
     t.commentCount = 0;
     t.isTextBlock = false;
     return t;
@@ -308,6 +312,7 @@ class JavaScanner::Lexer {
   StringView text_;
   Log& log_;
   std::vector<Comment>& comments_;
+  std::vector<std::pair<int, size_t>>& manyComments_;
   Cursor cur_;
   String sb_;
   std::deque<String> storage_;
@@ -480,8 +485,13 @@ void JavaScanner::Lexer::readToken(Token& t) {
     break;
   }
   if (t.kind != TokenKind::ERROR) quietUnclosedChar_ = false;
-  t.firstComment = static_cast<uint32_t>(firstComment);
-  t.commentCount = static_cast<uint32_t>(comments_.size() - firstComment);
+  const size_t count = comments_.size() - firstComment;
+  if (count < Token::kManyComments) {
+    t.commentCount = static_cast<uint8_t>(count);
+  } else {
+    t.commentCount = Token::kManyComments;
+    manyComments_.emplace_back(t.pos, count);
+  }
 }
 
 Token JavaScanner::Lexer::illegalCharacter(int start) {
@@ -1155,7 +1165,7 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 }
 
 JavaScanner::JavaScanner(StringView text, Log& log)
-    : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_)) {
+    : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_, manyComments_)) {
   lexer_->readToken(tokens_.grow());
   current_ = &tokens_[0];
   previous_ = current_;
@@ -1182,6 +1192,33 @@ void JavaScanner::scanNext() { current_ = &scanOne(); }
 
 ZD_NOINLINE void JavaScanner::TokenList::addChunk() {
   chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
+}
+
+std::span<const Comment> JavaScanner::commentsBefore(const Token& token) const {
+  // A token's comments lie between the token before it and the token
+  // itself, so they end where the comments at or after its position begin.
+  // (A parser that splits a ">>" moves a copy's position into the token,
+  // past no comment.)
+  size_t count = token.commentCount;
+  if (count == Token::kManyComments) {
+    // The last token with that many that starts at or before the position.
+    const auto after = std::upper_bound(manyComments_.begin(), manyComments_.end(), token.pos,
+                                        [](int pos, const std::pair<int, size_t>& m) { return pos < m.first; });
+    count = std::prev(after)->second;
+  }
+  // Readers walk the tokens in order, so a token's comments mostly start
+  // where those of the last token asked about ended: that guess is checked
+  // in two steps, and the end searched for only when it fails.
+  size_t end = commentsCursor_ + count;
+  const bool guessed = end <= comments_.size() && comments_[end - 1].pos < token.pos &&
+                       (end == comments_.size() || comments_[end].pos >= token.pos);
+  if (!guessed) {
+    end = static_cast<size_t>(std::lower_bound(comments_.begin(), comments_.end(), token.pos,
+                                               [](const Comment& c, int pos) { return c.pos < pos; }) -
+                              comments_.begin());
+  }
+  commentsCursor_ = end;
+  return std::span<const Comment>(comments_).subspan(end - count, count);
 }
 
 const Comment* JavaScanner::docComment(const Token& token) const {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Text.h"
@@ -48,15 +49,10 @@ struct Comment {
 };
 
 struct Token {
-  // The fields are ordered so that the record packs into 32 bytes: the
+  // The fields are ordered so that the record packs into 24 bytes: the
   // scanner keeps one per token of the text, and a kept scan lives on
   // while a later reader of the text builds its own structures.
-  TokenKind kind;
-  // A text block ("""...""") rather than a string literal.
-  bool isTextBlock;
-  // The numeric radix of INTLITERAL, LONGLITERAL, FLOATLITERAL and
-  // DOUBLELITERAL tokens (2, 8, 10 or 16); 0 for every other kind.
-  uint8_t radix;
+  //
   // Raw offsets of the first character and just past the last. EOF sits at
   // the end of the text (before a final U+001A).
   int pos;
@@ -85,15 +81,27 @@ struct Token {
   }
   // The value's units and count, kept apart (no value is longer than its
   // text, whose offsets are ints) so that the record packs.
-  uint32_t valueLength;
   const char16_t* valueData;
-  // The comments between the previous token and this one, in source order:
-  // JavaScanner::comments()[firstComment, firstComment + commentCount).
-  uint32_t firstComment;
-  uint32_t commentCount;
+  uint32_t valueLength;
+  TokenKind kind;
+  // A text block ("""...""") rather than a string literal.
+  bool isTextBlock;
+  // The numeric radix of INTLITERAL, LONGLITERAL, FLOATLITERAL and
+  // DOUBLELITERAL tokens (2, 8, 10 or 16); 0 for every other kind.
+  uint8_t radix;
+  // Whether comments stand between the previous token and this one
+  // (JavaScanner::commentsOf gives them).
+  bool hasComments() const { return commentCount != 0; }
+
+  // How many comments stand between the previous token and this one, up to
+  // kManyComments; the scanner keeps the count of a token with more aside.
+  // Where they start is not kept: they are the last comments before the
+  // token's position, and the scanner's list of comments is in source order.
+  static constexpr uint8_t kManyComments = 255;
+  uint8_t commentCount;
 };
 
-static_assert(sizeof(Token) <= 32, "a token packs into 32 bytes");
+static_assert(sizeof(Token) == 24, "a token packs into 24 bytes");
 
 class JavaScanner {
  public:
@@ -127,7 +135,7 @@ class JavaScanner {
   // Every comment met so far, in source order.
   const std::vector<Comment>& comments() const { return comments_; }
   std::span<const Comment> commentsOf(const Token& token) const {
-    return std::span<const Comment>(comments_).subspan(token.firstComment, token.commentCount);
+    return token.hasComments() ? commentsBefore(token) : std::span<const Comment>();
   }
   // The last documentation comment before a token, or null.
   const Comment* docComment(const Token& token) const;
@@ -181,6 +189,9 @@ class JavaScanner {
   };
 
   const Token& scanOne();
+  // The comments of a token that has some, found by its position, as a
+  // token does not keep where its own start.
+  std::span<const Comment> commentsBefore(const Token& token) const;
   // Scans the token at currentIndex_ and makes it the current one.
   void scanNext();
 
@@ -189,6 +200,13 @@ class JavaScanner {
   std::unique_ptr<Lexer> lexer_;
   TokenList tokens_;
   std::vector<Comment> comments_;
+  // The position and the comment count of every token with
+  // Token::kManyComments comments or more, in source order.
+  std::vector<std::pair<int, size_t>> manyComments_;
+  // Where the comments of the last token commentsBefore answered end: a
+  // guess for the next one, kept by the lookups, which are const (a scanner
+  // serves one thread at a time, like the lexing that fills it).
+  mutable size_t commentsCursor_ = 0;
   size_t currentIndex_ = 0;
   const Token* current_ = nullptr;
   const Token* previous_ = nullptr;

@@ -15,6 +15,17 @@ namespace zd {
 // The empty closed-open token range [-1, -1).
 inline const Range EMPTY_RANGE = Range::closedOpen(-1, -1);
 
+// A line's closed-open range of token indexes, -1 to -1 for none: two ints
+// where a Range, with the kinds of its bounds, takes 16 bytes. The input and
+// the output writer keep one per line.
+struct LineRange {
+  int first = -1;
+  int end = -1;
+  bool isEmpty() const { return first == end; }
+  bool contains(int k) const { return first <= k && k < end; }
+  Range range() const { return Range::closedOpen(first, end); }
+};
+
 class InputOutput {
  public:
   virtual ~InputOutput() = default;

@@ -113,6 +113,38 @@ TEST(JavaScannerTest, LookaheadAndComments) {
   EXPECT_EQ(scanner.token().kind, TokenKind::EOF_);
 }
 
+// A token's comments are found from its position, its count kept in a byte
+// up to a limit and aside beyond it: every count around that limit, before a
+// token scanned ahead of the question and before the next ones and EOF.
+TEST(JavaScannerTest, CommentsOfEveryCountAroundTheKeptLimit) {
+  for (int n : {1, 2, 254, 255, 256, 600}) {
+    String text = u"a";
+    for (int i = 0; i < n; ++i) text += i % 2 == 0 ? u"/*c*/" : u"//c\n";
+    text += u"\nb /** d */ c";
+    for (int i = 0; i < n + 1; ++i) text += u" /*e*/";
+    Log log;
+    JavaScanner scanner(text, log);
+    const std::vector<Token> all = scanner.scanAll();
+    ASSERT_EQ(all.size(), 4u) << n;
+    const std::vector<size_t> counts = {0, static_cast<size_t>(n), 1, static_cast<size_t>(n) + 1};
+    size_t seen = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+      std::span<const Comment> comments = scanner.commentsOf(all[i]);
+      ASSERT_EQ(comments.size(), counts[i]) << n << " token " << i;
+      // Each token has its own comments, in order, and together they are all.
+      if (!comments.empty()) {
+        EXPECT_EQ(&comments[0], &scanner.comments()[seen]) << n << " token " << i;
+      }
+      seen += comments.size();
+    }
+    EXPECT_EQ(seen, scanner.comments().size()) << n;
+    EXPECT_EQ(scanner.rawText(scanner.commentsOf(all[1]).back()), n % 2 == 0 ? u"//c" : u"/*c*/") << n;
+    EXPECT_EQ(scanner.docComment(all[1]), nullptr) << n;
+    ASSERT_NE(scanner.docComment(all[2]), nullptr) << n;
+    EXPECT_EQ(scanner.rawText(*scanner.docComment(all[2])), u"/** d */") << n;
+  }
+}
+
 // Every keyword scans as its kind, and the words next to it as identifiers.
 TEST(JavaScannerTest, KeywordsAndTheirNeighbours) {
   auto kindOf = [](const String& word) {
