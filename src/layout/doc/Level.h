@@ -5,8 +5,8 @@
 // normally (its breaks taken left to right by their fill modes) or by a
 // strategy that keeps most of the level on the current line and breaks only
 // an inner level (the last-level and inline strategies). Everything that
-// depends only on the docs (widths, flat text, range, the split at breaks,
-// the maximum depth) is computed once and cached; failed last-level attempts
+// depends only on the docs and that the search asks for (widths, the split
+// at breaks, the maximum depth) is computed once and cached; failed last-level attempts
 // are memoised by their layout inputs. Every attempt other than the plain
 // one-line fit is reported to the observer.
 //
@@ -276,17 +276,17 @@ class Level final : public Doc {
   // Searches the layout of a level that does not fit as it stands.
   State computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                             ExplorationNode& explorationNode, bool fitsWithComments);
-  // The endpoints of doc's range, lower first (equal when it is empty).
-  static std::pair<int, int> rangeEndpointsOf(const Doc* doc);
+  // Widens [lower, upper) by the ranges of the docs and of the docs inside
+  // their levels.
+  static void widenByRanges(std::span<Doc* const> docs, int& lower, int& upper);
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
-  // The range, found with the width (computeWidth): the two fill the word
-  // after Doc's. Whether the level fits by width and holds a comment
-  // measured by its first word, found with them, are bits of Doc's first
-  // own byte.
-  mutable int rangeLower_ = 0;
-  mutable int rangeUpper_ = 0;
+  // Whether the level fits by width and holds a comment measured by its
+  // first word, found with the width, are bits of Doc's first own byte.
+  // The range is not kept: only a level written on one line asks for it,
+  // and the walk that finds it is no longer than the one that writes the
+  // level's text.
   // Docs own nothing (Doc.h): everything below is in the arena. The arena
   // until the search first looks inside the level, then the caches, which
   // keep it: a file makes a level for every other token or so, and the
@@ -303,7 +303,7 @@ class Level final : public Doc {
 };
 
 // A file makes a level for every token or so.
-static_assert(sizeof(Level) == 56);
+static_assert(sizeof(Level) == 48);
 static_assert(sizeof(Level) % sizeof(Doc*) == 0 && alignof(Level) <= alignof(Doc*));
 
 template <typename LayOut>
