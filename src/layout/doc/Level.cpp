@@ -51,9 +51,8 @@ String SplitsBreaks::toString() const {
   return s + u"]]";
 }
 
-Level::Level(Arena& arena, const OpenOp* openOp, uint32_t room)
-    : Doc(OpKind::LEVEL), home_{&arena}, openOp_(openOp), capacity_(room) {
-  if (!openOp_) throw NullValueError(std::string("openOp"));
+Level::Level(const OpenOp* openOp, uint32_t room) : Doc(OpKind::LEVEL), home_{openOp}, capacity_(room) {
+  if (!openOp) throw NullValueError(std::string("openOp"));
 }
 
 Level* Level::make(Arena& arena, const OpenOp* openOp, size_t room) {
@@ -61,13 +60,13 @@ Level* Level::make(Arena& arena, const OpenOp* openOp, size_t room) {
   // Levels own nothing (Doc.h), so the arena needs no destructor for them.
   constexpr size_t kLevelWords = sizeof(Level) / sizeof(Doc*);
   Doc** block = arena.allocateArray<Doc*>(kLevelWords + room);
-  return new (block) Level(arena, openOp, static_cast<uint32_t>(room));
+  return new (block) Level(openOp, static_cast<uint32_t>(room));
 }
 
 void Level::grow(size_t n) {
   size_t capacity = std::max<size_t>({4, n, 2 * static_cast<size_t>(capacity_)});
   SearchCaches& c = caches();
-  Doc** moved = c.arena->allocateArray<Doc*>(capacity);
+  Doc** moved = c.arena().allocateArray<Doc*>(capacity);
   std::copy(docsData(), docsData() + size_, moved);
   c.movedDocs = moved;
   setOwnByte1(ownByte1() | kDocsMoved);
@@ -76,8 +75,8 @@ void Level::grow(size_t n) {
 
 Level::SearchCaches& Level::caches() const {
   if (!hasCaches()) {
-    Arena& arena = *home_.arena;
-    home_.caches = arena.make<SearchCaches>(arena);
+    const OpenOp* openOp = home_.openOp;
+    home_.caches = openOp->arena().make<SearchCaches>(openOp);
     setOwnByte1(ownByte1() | kHasCaches);
   }
   return *home_.caches;
@@ -85,7 +84,7 @@ Level::SearchCaches& Level::caches() const {
 
 Level::Memos& Level::memos() {
   SearchCaches& c = caches();
-  if (!c.memos) c.memos = c.arena->make<Memos>();
+  if (!c.memos) c.memos = c.arena().make<Memos>();
   return *c.memos;
 }
 
@@ -269,7 +268,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
 const SplitsBreaks& Level::splitsBreaks() const {
   SearchCaches& c = caches();
   if (!(c.found & SearchCaches::kSplitsBreaks)) {
-    c.splitsBreaks = splitByBreaks(*c.arena, getDocs());
+    c.splitsBreaks = splitByBreaks(c.arena(), getDocs());
     c.found |= SearchCaches::kSplitsBreaks;
   }
   return c.splitsBreaks;
@@ -281,7 +280,7 @@ std::span<Level* const> Level::getNonEmptyInnerLevels() const {
     auto nonEmpty = [](Doc* doc) {
       return doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY;
     };
-    auto* levels = c.arena->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs(), nonEmpty)));
+    auto* levels = c.arena().allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs(), nonEmpty)));
     size_t n = 0;
     for (Doc* doc : docs()) {
       if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);
