@@ -43,8 +43,9 @@ class BumpArena {
  public:
   BumpArena() = default;
   // An arena expected to hand out about `expectedBytes`. It takes chunks of
-  // an eighth of the expectation as it fills them, up to the expectation;
-  // past it, growth starts again from that step. The doubling from 64 KB
+  // an eighth of the expectation as it fills them, smaller ones near its
+  // end, and past it quarters of that step at first, then chunks that grow
+  // (chunkForExpectation, chunkPastExpectation). The doubling from 64 KB
   // that an arena without an expectation makes leaves its last chunk up to
   // half unused, and for a task of 2 to 4 MB that tail had been a third of
   // the task's peak heap.
@@ -114,14 +115,32 @@ class BumpArena {
     return (bytes + step - 1) / step * step;
   }
 
-  // The chunk for what is left of the expectation: a step, or the rest
-  // rounded up when that is less. Taken whole from the start, the
+  // The chunk for what is left of the expectation: a step while more than
+  // two are left, then half of the rest, and never less than a quarter
+  // step unless the rest is less. Taken whole from the start, the
   // expectation had been a large part of a task's peak heap: a task arena
   // holds less than half of what it ends with while the translation's
   // other memory is alive, and expectations miss by a third either way
   // (ML_KEM.java of the JDK: one huge chunk of 2 MB, 0.78 MB of it used at
-  // the end of the translation and 1.54 MB at the end).
-  size_t chunkForExpectation() const { return std::min(roundUpToStep(expected_ - total_), step_); }
+  // the end of the translation and 1.54 MB at the end). The smaller chunks
+  // near the end leave less unused where the arena stops short of it.
+  size_t chunkForExpectation() const {
+    const size_t rest = expected_ - total_;
+    return std::min(roundUpToStep(rest), std::clamp(roundUpToStep(rest / 2), quarterStep(), step_));
+  }
+  // The chunk past the expectation: quarter steps for the first step past
+  // it, then a step more than it has taken past it, so that what it takes
+  // past it doubles with each chunk, as before. A task
+  // that ends a little past its expectation had taken a whole step for it
+  // and left most of it unused: the last chunk's unused tail had been a
+  // tenth of the task arena's chunks in the files of 64 KB and more of
+  // java.base.
+  size_t chunkPastExpectation() const {
+    const size_t past = total_ - expected_;
+    return std::min(past < step_ ? quarterStep() : roundUpToStep(past + step_), kMaxChunk);
+  }
+  // The smallest chunk of an arena with an expectation, unless less is left of it.
+  size_t quarterStep() const { return roundUpToStep(step_ / 4); }
 
   std::vector<ArenaChunks::Chunk> chunks_;
   char* next_ = nullptr;

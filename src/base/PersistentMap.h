@@ -92,15 +92,20 @@ class PersistentMap {
   };
   using Ref = Counted<Node>;
 
+  // The value comes right after the height, so that a value of a byte or
+  // two (a level's state, a set's unit) fills the padding before the id:
+  // such a node takes 40 bytes instead of 48, and the one-line levels and
+  // taken tags of a file's layout are many.
   struct Node {
     uint32_t refs;
     int8_t height;
+    V value;
     UniqueId id;
     const K* key;
-    V value;
     Ref left;
     Ref right;
   };
+  static_assert(sizeof(V) > 2 || sizeof(Node) == 40);
 
   struct Entry {
     UniqueId id;
@@ -465,7 +470,7 @@ class PersistentMap {
   static Ref make(UniqueId id, const K* key, V value, Ref left, Ref right) {
     int8_t h = static_cast<int8_t>(1 + std::max(height(left), height(right)));
     void* p = NodePool<Node>::allocate();
-    return Ref(new (p) Node{1, h, id, key, std::move(value), std::move(left), std::move(right)});
+    return Ref(new (p) Node{1, h, std::move(value), id, key, std::move(left), std::move(right)});
   }
 
   // A node over subtrees whose heights differ by at most 2, rebalanced.

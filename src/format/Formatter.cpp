@@ -216,10 +216,12 @@ namespace {
 constexpr int kNestingOnCallersStack = 48;
 
 // What a task's arena holds for one token of the input (ops, docs, levels,
-// indents and tags): about 150 bytes in java.base, from 120 to 170 in nine
-// of ten of its files of 5,000 tokens and more. Sized from it, the arena's
-// chunks cover what it takes with little left unused.
-constexpr size_t kArenaBytesPerToken = 150;
+// indents and tags): about 125 bytes in the files of 64 KB and more of
+// java.base, from 90 to 140 in eight of ten of them. Sized from it, the
+// arena's chunks cover what it takes with little left unused. Of 115, 130
+// and 140 bytes, 130 made the lowest largest peak heap per input byte of
+// those files, and a sum of their peaks within 0.2% of the lowest.
+constexpr size_t kArenaBytesPerToken = 130;
 
 std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
   return std::make_unique<Arena>(kArenaBytesPerToken * static_cast<size_t>(javaInput.getkN() + 1));

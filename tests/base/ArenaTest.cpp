@@ -43,8 +43,15 @@ TEST(ArenaTest, ChunksCoverTheExpectationWithLittleUnused) {
         // is alive, and a chunk for the whole expectation had made that the
         // task's peak.
         {kHugeChunk + 100 * kKb, 800 * kKb, 800 * kKb + 320 * kKb},
-        // Past the expectation, steps of an eighth of it, doubling.
+        // Stopping short of the expectation: the chunks near its end are
+        // smaller than a step, so the last one is mostly used.
+        {1024 * kKb, 930 * kKb, 960 * kKb},
+        // A little past it: a quarter step, not a whole one.
+        {1024 * kKb, 1040 * kKb, 1024 * kKb + 32 * kKb},
+        // Further past it: a step in quarters, then a step more than was
+        // taken past it, doubling what the arena holds past it.
         {1024 * kKb, 1300 * kKb, 1024 * kKb + 128 * kKb + 256 * kKb},
+        {1024 * kKb, 2000 * kKb, 1024 * kKb + 128 * kKb + 256 * kKb + 512 * kKb + 1024 * kKb},
         {0, 100 * kKb, 64 * kKb + 128 * kKb},  // none: the doubling from 64 KB
     };
     for (const Case& c : cases) {

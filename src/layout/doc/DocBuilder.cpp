@@ -73,6 +73,12 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
       }
     }
   }
+  // The counts live while the levels are made, when the task's heap is
+  // at its highest for some files, and a list grown past its room had been
+  // up to half unused there (java/lang/invoke/VarHandleGuards.java of the
+  // JDK: 0.10 MB of 0.05 MB of counts). The copy costs less than a pass
+  // that counts the levels first.
+  counts.shrink_to_fit();
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
   // Dispatched by kind rather than through each op's add, and with the
   // stack and the receiving level in locals: the same steps as open, close,

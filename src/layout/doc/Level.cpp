@@ -51,9 +51,8 @@ String SplitsBreaks::toString() const {
   return s + u"]]";
 }
 
-Level::Level(Arena& arena, const OpenOp* openOp, uint32_t room)
-    : Doc(OpKind::LEVEL), home_{&arena}, openOp_(openOp), capacity_(room) {
-  if (!openOp_) throw NullValueError(std::string("openOp"));
+Level::Level(const OpenOp* openOp, uint32_t room) : Doc(OpKind::LEVEL), home_{openOp}, capacity_(room) {
+  if (!openOp) throw NullValueError(std::string("openOp"));
 }
 
 Level* Level::make(Arena& arena, const OpenOp* openOp, size_t room) {
@@ -61,13 +60,13 @@ Level* Level::make(Arena& arena, const OpenOp* openOp, size_t room) {
   // Levels own nothing (Doc.h), so the arena needs no destructor for them.
   constexpr size_t kLevelWords = sizeof(Level) / sizeof(Doc*);
   Doc** block = arena.allocateArray<Doc*>(kLevelWords + room);
-  return new (block) Level(arena, openOp, static_cast<uint32_t>(room));
+  return new (block) Level(openOp, static_cast<uint32_t>(room));
 }
 
 void Level::grow(size_t n) {
   size_t capacity = std::max<size_t>({4, n, 2 * static_cast<size_t>(capacity_)});
   SearchCaches& c = caches();
-  Doc** moved = c.arena->allocateArray<Doc*>(capacity);
+  Doc** moved = c.arena().allocateArray<Doc*>(capacity);
   std::copy(docsData(), docsData() + size_, moved);
   c.movedDocs = moved;
   setOwnByte1(ownByte1() | kDocsMoved);
@@ -76,8 +75,8 @@ void Level::grow(size_t n) {
 
 Level::SearchCaches& Level::caches() const {
   if (!hasCaches()) {
-    Arena& arena = *home_.arena;
-    home_.caches = arena.make<SearchCaches>(arena);
+    const OpenOp* openOp = home_.openOp;
+    home_.caches = openOp->arena().make<SearchCaches>(openOp);
     setOwnByte1(ownByte1() | kHasCaches);
   }
   return *home_.caches;
@@ -85,7 +84,7 @@ Level::SearchCaches& Level::caches() const {
 
 Level::Memos& Level::memos() {
   SearchCaches& c = caches();
-  if (!c.memos) c.memos = c.arena->make<Memos>();
+  if (!c.memos) c.memos = c.arena().make<Memos>();
   return *c.memos;
 }
 
@@ -120,8 +119,40 @@ void Level::appendFlat(String& out) const {
 }
 
 Range Level::computeRange() const {
-  getWidth();
-  return Range::closedOpen(rangeLower_, rangeUpper_);
+  // A non-empty range has lower < upper, so these bounds show whether any
+  // doc had one without a flag to test for each doc.
+  int lower = INT_MAX, upper = INT_MIN;
+  widenByRanges(docs(), lower, upper);
+  // Every doc's range is closed-open, so the union of the non-empty ones
+  // runs from the lowest lower to the highest upper endpoint.
+  return lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
+}
+
+void Level::widenByRanges(std::span<Doc* const> docs, int& lower, int& upper) {
+  // By kind, without the virtual call: most docs are tokens.
+  for (const Doc* doc : docs) {
+    int lo, hi;
+    switch (doc->opKind()) {
+      case OpKind::TOKEN:
+        lo = static_cast<const Token*>(doc)->tokIndex();
+        hi = lo + 1;
+        break;
+      case OpKind::LEVEL:
+        widenByRanges(static_cast<const Level*>(doc)->docs(), lower, upper);
+        continue;
+      case OpKind::BREAK:
+        continue;
+      default: {
+        Range r = doc->range();
+        lo = r.lowerEndpoint();
+        hi = r.upperEndpoint();
+        break;
+      }
+    }
+    if (lo == hi) continue;
+    lower = std::min(lower, lo);
+    upper = std::max(upper, hi);
+  }
 }
 
 namespace {
@@ -134,39 +165,15 @@ bool sumsLikeColumns(const Doc* doc, float width) {
 
 }  // namespace
 
-std::pair<int, int> Level::rangeEndpointsOf(const Doc* doc) {
-  // By kind, without the virtual call: the first walk of every level asks
-  // this of each of its docs, most of them tokens.
-  switch (doc->opKind()) {
-    case OpKind::TOKEN: {
-      int index = static_cast<const Token*>(doc)->tokIndex();
-      return {index, index + 1};
-    }
-    case OpKind::LEVEL: {
-      auto* level = static_cast<const Level*>(doc);
-      level->getWidth();
-      return {level->rangeLower_, level->rangeUpper_};
-    }
-    default: {
-      Range r = doc->range();
-      return {r.lowerEndpoint(), r.upperEndpoint()};
-    }
-  }
-}
-
 float Level::computeWidth() const {
   // The same left-to-right sum as getWidth(docs), and on the way the other
   // facts every level the search meets is asked for: whether it fits by
-  // width, whether it holds a comment measured by its first word, and its
-  // range (as computeRange finds it). One walk over the docs, while they
-  // are at hand, instead of one for each.
+  // width and whether it holds a comment measured by its first word. One
+  // walk over the docs, while they are at hand, instead of one for each.
   std::optional<int> limit = getColumnLimitBeforeLastBreak();
   bool byWidth = !limit || *limit >= 0;
   bool commentByFirstWord = false;
   float width = 0.0f;
-  // A non-empty range has lower < upper, so these bounds show whether any
-  // doc had one without a flag to test for each doc.
-  int lower = INT_MAX, upper = INT_MIN;
   for (Doc* doc : docs()) {
     float w = doc->getWidth();
     width += w;
@@ -189,17 +196,8 @@ float Level::computeWidth() const {
         byWidth = byWidth && w >= 0.0f;
         break;
     }
-    auto [lo, hi] = rangeEndpointsOf(doc);
-    if (lo == hi) continue;
-    lower = std::min(lower, lo);
-    upper = std::max(upper, hi);
   }
   setOwnByte0((byWidth ? kFitsByWidth : 0) | (commentByFirstWord ? kHasCommentByFirstWord : 0));
-  // Every doc's range is closed-open, so the union of the non-empty ones
-  // runs from the lowest lower to the highest upper endpoint.
-  Range range = lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE;
-  rangeLower_ = range.lowerEndpoint();
-  rangeUpper_ = range.upperEndpoint();
   return width;
 }
 
@@ -270,7 +268,7 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
 const SplitsBreaks& Level::splitsBreaks() const {
   SearchCaches& c = caches();
   if (!(c.found & SearchCaches::kSplitsBreaks)) {
-    c.splitsBreaks = splitByBreaks(*c.arena, getDocs());
+    c.splitsBreaks = splitByBreaks(c.arena(), getDocs());
     c.found |= SearchCaches::kSplitsBreaks;
   }
   return c.splitsBreaks;
@@ -282,7 +280,7 @@ std::span<Level* const> Level::getNonEmptyInnerLevels() const {
     auto nonEmpty = [](Doc* doc) {
       return doc->isLevel() && StartsWithBreakVisitor::INSTANCE.visit(doc) != StartsWithBreakResult::EMPTY;
     };
-    auto* levels = c.arena->allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs(), nonEmpty)));
+    auto* levels = c.arena().allocateArray<Level*>(static_cast<size_t>(std::ranges::count_if(docs(), nonEmpty)));
     size_t n = 0;
     for (Doc* doc : docs()) {
       if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);

@@ -5,8 +5,8 @@
 // normally (its breaks taken left to right by their fill modes) or by a
 // strategy that keeps most of the level on the current line and breaks only
 // an inner level (the last-level and inline strategies). Everything that
-// depends only on the docs (widths, flat text, range, the split at breaks,
-// the maximum depth) is computed once and cached; failed last-level attempts
+// depends only on the docs and that the search asks for (widths, the split
+// at breaks, the maximum depth) is computed once and cached; failed last-level attempts
 // are memoised by their layout inputs. Every attempt other than the plain
 // one-line fit is reported to the observer.
 //
@@ -70,9 +70,10 @@ struct SplitsBreaks {
 
 class Level final : public Doc {
  public:
-  // The level keeps its lists and caches in arena, which must outlive it.
-  // room: how many docs the level's own list after it holds (make).
-  Level(Arena& arena, const OpenOp* openOp, uint32_t room = 0);
+  // The level keeps its caches in the arena its open op was made in,
+  // which must outlive it. room: how many docs the level's own list after
+  // it holds (make).
+  explicit Level(const OpenOp* openOp, uint32_t room = 0);
 
   // A level with room for `room` docs right after it, in the same block of
   // the arena: the document builder counts each level's docs before it
@@ -92,14 +93,14 @@ class Level final : public Doc {
   }
 
   std::span<Doc* const> getDocs() const { return {docsData(), size_}; }
-  const OpenOp* openOp() const { return openOp_; }
-  const Indent* getPlusIndent() const { return openOp_->plusIndent(); }
-  BreakBehaviour getBreakBehaviour() const { return openOp_->breakBehaviour(); }
-  LastLevelBreakability getBreakabilityIfLastLevel() const { return openOp_->breakabilityIfLastLevel(); }
-  PartialInlineability partialInlineability() const { return openOp_->partialInlineability(); }
-  std::optional<int> getColumnLimitBeforeLastBreak() const { return openOp_->columnLimitBeforeLastBreak(); }
-  std::optional<StringView> getDebugName() const { return openOp_->debugName(); }
-  Complexity complexity() const { return openOp_->complexity(); }
+  const OpenOp* openOp() const { return hasCaches() ? home_.caches->openOp : home_.openOp; }
+  const Indent* getPlusIndent() const { return openOp()->plusIndent(); }
+  BreakBehaviour getBreakBehaviour() const { return openOp()->breakBehaviour(); }
+  LastLevelBreakability getBreakabilityIfLastLevel() const { return openOp()->breakabilityIfLastLevel(); }
+  PartialInlineability partialInlineability() const { return openOp()->partialInlineability(); }
+  std::optional<int> getColumnLimitBeforeLastBreak() const { return openOp()->columnLimitBeforeLastBreak(); }
+  std::optional<StringView> getDebugName() const { return openOp()->debugName(); }
+  Complexity complexity() const { return openOp()->complexity(); }
   // How deeply breaks nest below this level. Kept with the search caches,
   // which it makes: the search asks this of the levels it breaks.
   int getMaxDepth() const;
@@ -213,19 +214,20 @@ class Level final : public Doc {
   // looks into; most levels are laid out on one line and never need it.
   // The memos belong here too: only a level the search breaks remembers,
   // and every level pays for the pointer it keeps to these.
-  // The arena moves here from the level when the caches are made: the
-  // level keeps one or the other.
+  // The open op moves here from the level when the caches are made: the
+  // level keeps one or the other, and the arena is the open op's.
   // The bits of `found` tell which parts are: an optional's flag had
   // padded each part by a word, a quarter of the caches.
   struct SearchCaches {
-    explicit SearchCaches(Arena& arena) : arena(&arena) {}
+    explicit SearchCaches(const OpenOp* openOp) : openOp(openOp) {}
+    Arena& arena() const { return openOp->arena(); }
 
     static constexpr uint8_t kSplitsBreaks = 1;
     static constexpr uint8_t kNonEmptyInnerLevels = 2;
     static constexpr uint8_t kInnerIds = 4;
     static constexpr uint8_t kEndBound = 8;
 
-    Arena* const arena;
+    const OpenOp* const openOp;
     SplitsBreaks splitsBreaks;
     std::span<Level* const> nonEmptyInnerLevels;
     InnerIds innerIds;
@@ -258,7 +260,6 @@ class Level final : public Doc {
   std::span<Doc* const> docs() const { return getDocs(); }
   // Moves the docs to a block for at least n, twice as large as the room.
   void grow(size_t n);
-  Arena& arena() const { return hasCaches() ? *home_.caches->arena : *home_.arena; }
   SearchCaches& caches() const;
   Memos& memos();
   bool hasMemos() const { return hasCaches() && home_.caches->memos; }
@@ -276,26 +277,26 @@ class Level final : public Doc {
   // Searches the layout of a level that does not fit as it stands.
   State computeBrokenLayout(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                             ExplorationNode& explorationNode, bool fitsWithComments);
-  // The endpoints of doc's range, lower first (equal when it is empty).
-  static std::pair<int, int> rangeEndpointsOf(const Doc* doc);
+  // Widens [lower, upper) by the ranges of the docs and of the docs inside
+  // their levels.
+  static void widenByRanges(std::span<Doc* const> docs, int& lower, int& upper);
   // The position of a direct doc, searched from the end.
   size_t indexOf(const Doc* doc) const;
 
-  // The range, found with the width (computeWidth): the two fill the word
-  // after Doc's. Whether the level fits by width and holds a comment
-  // measured by its first word, found with them, are bits of Doc's first
-  // own byte.
-  mutable int rangeLower_ = 0;
-  mutable int rangeUpper_ = 0;
-  // Docs own nothing (Doc.h): everything below is in the arena. The arena
-  // until the search first looks inside the level, then the caches, which
-  // keep it: a file makes a level for every other token or so, and the
-  // search looks into few of them.
+  // Whether the level fits by width and holds a comment measured by its
+  // first word, found with the width, are bits of Doc's first own byte.
+  // The range is not kept: only a level written on one line asks for it,
+  // and the walk that finds it is no longer than the one that writes the
+  // level's text.
+  // Docs own nothing (Doc.h): everything below is in the arena. The open
+  // op until the search first looks inside the level, then the caches,
+  // which keep it: a file makes a level for every other token or so, and
+  // the search looks into few of them. The arena for the caches is the
+  // open op's, which the level need not keep too.
   mutable union {
-    Arena* arena;
+    const OpenOp* openOp;
     SearchCaches* caches;
   } home_;
-  const OpenOp* openOp_;
   // The docs and the room for them (after the level, or where they moved).
   // A level holds fewer than 2^32 docs.
   uint32_t size_ = 0;
@@ -303,7 +304,7 @@ class Level final : public Doc {
 };
 
 // A file makes a level for every token or so.
-static_assert(sizeof(Level) == 56);
+static_assert(sizeof(Level) == 40);
 static_assert(sizeof(Level) % sizeof(Doc*) == 0 && alignof(Level) <= alignof(Doc*));
 
 template <typename LayOut>

@@ -18,8 +18,9 @@ constexpr char16_t kEmptyName[] = u"";
 // The layout the header promises; a file makes tens of thousands of these.
 static_assert(sizeof(OpenOp) <= 56);
 
-OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
-               PartialInlineability partialInlineability, Complexity complexity, std::optional<StringView> debugName,
+OpenOp::OpenOp(Arena& arena, const Indent* plusIndent, BreakBehaviour breakBehaviour,
+               LastLevelBreakability breakabilityIfLastLevel, PartialInlineability partialInlineability,
+               Complexity complexity, std::optional<StringView> debugName,
                std::optional<int> columnLimitBeforeLastBreak)
     : Op(OpKind::OPEN_OP),
       OpenOpSmallFields{breakBehaviour, breakabilityIfLastLevel, partialInlineability, complexity,
@@ -27,13 +28,14 @@ OpenOp::OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLeve
       plusIndent_(plusIndent),
       debugNameData_(debugName ? (debugName->data() ? debugName->data() : kEmptyName) : nullptr),
       debugNameSize_(debugName ? static_cast<uint32_t>(debugName->size()) : 0),
-      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.value_or(0)) {
+      columnLimitBeforeLastBreak_(columnLimitBeforeLastBreak.value_or(0)),
+      arena_(&arena) {
   if (!plusIndent_) throw NullValueError(std::string("plusIndent"));
 }
 
 OpenOp* OpenOp::make(Arena& arena, const Indent* plusIndent) {
   // The builder's defaults, without a builder: most open ops are made here.
-  return arena.make<OpenOp>(plusIndent, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ABORT,
+  return arena.make<OpenOp>(arena, plusIndent, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ABORT,
                             PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE, Complexity::SIMPLE, std::nullopt,
                             std::nullopt);
 }
@@ -134,7 +136,7 @@ OpenOp* OpenOp::Builder::build(Arena& arena) const {
     std::copy(debugName_->begin(), debugName_->end(), copy);
     debugName = StringView(copy, debugName_->size());
   }
-  return arena.make<OpenOp>(plusIndent_, breakBehaviour_.value_or(BreakBehaviour::breakThisLevel()),
+  return arena.make<OpenOp>(arena, plusIndent_, breakBehaviour_.value_or(BreakBehaviour::breakThisLevel()),
                             breakabilityIfLastLevel_.value_or(LastLevelBreakability::ABORT),
                             partialInlineability_.value_or(PartialInlineability::ALWAYS_PARTIALLY_INLINEABLE),
                             complexity_.value_or(Complexity::SIMPLE), debugName, columnLimitBeforeLastBreak_);

@@ -7,12 +7,14 @@
 // attributes do (the indent by identity), whatever their ids.
 //
 // Open ops are made in the task's arena through `OpenOp::builder()` ...
-// `.build(arena)` or `OpenOp::make(arena, plusIndent)`. An open op holds no
-// heap memory (its debug name is a copy in the arena), so the arena never
-// has to destroy one. A file makes one open op for every other token or so,
+// `.build(arena)` or `OpenOp::make(arena, plusIndent)`, and know that arena:
+// the levels they open make their search caches there (doc/Level.h), and a
+// file makes several levels for each open op, which then need no pointer
+// to it of their own. An open op holds no heap memory (its debug name is a
+// copy in the arena), so the arena never has to destroy one. A file makes one open op for every other token or so,
 // so the optional attributes are stored without the optionals' padding and
 // the one-byte ones fill the word of the op's kind (48 bytes in all instead
-// of 72).
+// of 72, and the arena's pointer).
 #pragma once
 
 #include <optional>
@@ -41,9 +43,10 @@ class OpenOp final : public Op, private OpenOpSmallFields, public HasUniqueId {
   using Complexity = zd::Complexity;
   class Builder;
 
-  OpenOp(const Indent* plusIndent, BreakBehaviour breakBehaviour, LastLevelBreakability breakabilityIfLastLevel,
-         PartialInlineability partialInlineability, Complexity complexity, std::optional<StringView> debugName,
-         std::optional<int> columnLimitBeforeLastBreak);
+  // arena: the one the op is made in.
+  OpenOp(Arena& arena, const Indent* plusIndent, BreakBehaviour breakBehaviour,
+         LastLevelBreakability breakabilityIfLastLevel, PartialInlineability partialInlineability,
+         Complexity complexity, std::optional<StringView> debugName, std::optional<int> columnLimitBeforeLastBreak);
 
   static Builder builder();
   // An open op with only plusIndent set.
@@ -62,6 +65,8 @@ class OpenOp final : public Op, private OpenOpSmallFields, public HasUniqueId {
     if (!hasColumnLimitBeforeLastBreak_) return std::nullopt;
     return columnLimitBeforeLastBreak_;
   }
+  // The arena the op was made in; not an attribute of its value.
+  Arena& arena() const { return *arena_; }
 
   // Value equality over the seven attributes; the id takes no part.
   friend bool operator==(const OpenOp& a, const OpenOp& b);
@@ -78,9 +83,10 @@ class OpenOp final : public Op, private OpenOpSmallFields, public HasUniqueId {
   const char16_t* debugNameData_;
   uint32_t debugNameSize_;
   int32_t columnLimitBeforeLastBreak_;
+  Arena* arena_;
 };
 
-static_assert(sizeof(OpenOp) == 48);
+static_assert(sizeof(OpenOp) == 56);
 
 class OpenOp::Builder {
  public:

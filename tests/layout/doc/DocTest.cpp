@@ -294,6 +294,57 @@ TEST(LevelTest, MaxDepthWhateverTheOrderOfAsking) {
   }
 }
 
+// A level's range is the span of the tokens and comments inside it, inner
+// levels' included; breaks, spaces and empty levels add nothing. A level
+// written on one line reports that range with its text.
+TEST(LevelTest, RangeSpansTheTokensInsideIt) {
+  auto levels = [](Level* root) {
+    std::vector<Level*> all{root};
+    for (size_t i = 0; i < all.size(); ++i) {
+      for (Doc* doc : all[i]->getDocs()) {
+        if (doc->isLevel()) all.push_back(static_cast<Level*>(doc));
+      }
+    }
+    return all;
+  };
+  struct Case {
+    std::string ops;
+    // The ranges of the levels breadth first, the root's first, as [lower, upper); {-1, -1} when empty.
+    std::vector<std::pair<int, int>> ranges;
+  };
+  const Case cases[] = {
+      // c lands in the inner level, which received the last break.
+      {"[ ^ a [ ^ b ] c ]", {{0, 3}, {0, 3}, {1, 3}}},
+      {"[ ] a [ [ ] _ ]", {{0, 1}, {-1, -1}, {-1, -1}, {-1, -1}}},
+      {"[ ^ [ ^ [ ^ a ] ] ^ %3 ] b", {{0, 2}, {0, 2}, {0, 1}, {0, 1}}},
+      {"[ ^ ~ ! ]", {{-1, -1}, {-1, -1}}},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    f.ops(c.ops);
+    std::vector<Level*> all = levels(f.build());
+    ASSERT_EQ(all.size(), c.ranges.size()) << c.ops;
+    for (size_t i = 0; i < all.size(); ++i) {
+      auto [lower, upper] = c.ranges[i];
+      Range expected = lower < 0 ? emptyRange() : Range::closedOpen(lower, upper);
+      EXPECT_EQ(all[i]->range(), expected) << c.ops << ", level " << i;
+    }
+  }
+  // A comment counts by its tok, and the flat text goes out with the range.
+  DocFixture f;
+  f.ops("x [ ^ a").comment(u"/* c */").ops("b ] y");
+  RecordingOutput output;
+  Level* root = f.build();
+  ASSERT_EQ(root->getDocs().size(), 2u);
+  auto* inner = static_cast<Level*>(root->getDocs()[1]);
+  // y lands in the inner level too.
+  EXPECT_EQ(inner->range(), Range::closedOpen(1, 5));
+  State oneLine = State::startingState().withLevelState(inner, LevelState{true});
+  inner->write(oneLine, output);
+  ASSERT_EQ(output.calls.size(), 1u);
+  EXPECT_EQ(output.calls[0].range, Range::closedOpen(1, 5));
+}
+
 // A level's list of docs sits right after it at the size the builder counted;
 // one filled past its room (or without one) keeps every doc, in order.
 TEST(LevelTest, KeepsItsDocsPastItsRoom) {
