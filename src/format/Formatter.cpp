@@ -227,10 +227,14 @@ std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
 // The op stream of the parsed compilation unit, its ops made in the arena.
 // afterWalk, when given, runs once the tree is walked: what follows reads
 // only the input.
+// With plainAwayFrom, the members away from those token ranges go plain
+// (OpsBuilder::plainTokens) and their tok ranges into plainToks.
 OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterOptions& options,
                                 const frontend::ParseResult& parse, Arena& arena,
-                                const std::function<void()>& afterWalk = nullptr) {
+                                const std::function<void()>& afterWalk = nullptr,
+                                const RangeSet* plainAwayFrom = nullptr, std::vector<Range>* plainToks = nullptr) {
   OpsBuilder builder(javaInput, arena);
+  builder.plainAwayFrom(plainAwayFrom);
   std::unique_ptr<JavaInputAstVisitor> visitor;
   if (Formatter::getRuntimeVersion() >= 21) {
     visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
@@ -244,6 +248,7 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
   if (afterWalk) afterWalk();
   builder.sync(length(javaInput.getText()));
   builder.drain();
+  if (plainToks) *plainToks = builder.plainToks();
   return builder.build();
 }
 
@@ -318,7 +323,22 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
 
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                        bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
-                       ParseCache* letGoTo, Run& run) {
+                       ParseCache* letGoTo, Run& run, bool plainMembers) {
+  // A ranged layout writes only the lines near its ranges, and leaves out
+  // the splits that cannot change them (doc::RangedLayout). A class member
+  // stands between two forced breaks of its body's level, starts at that
+  // level's indent, and its ops set and read only break tags of their own
+  // and ask for blank lines only at its own toks: where the layout leaves
+  // out a member translated as a level of its tokens alone, it would leave
+  // out the member's own ops (or lay them out without changing a kept
+  // line), since all that its splits' leaving out reads of them is their
+  // toks, which are the same. Its partial-format regions lie inside it, away
+  // from the ranges, so the lines kept are the same too. So far members go
+  // plain, saving most of their translation, docs and set-up; where the
+  // layout did not leave one out (a body in a level that a strategy lays
+  // out, a region that reached it), everything is translated again in full.
+  const bool plain = plainMembers && tokenRanges && !debugMode;
+  std::vector<Range> plainToks;
   std::function<void()> afterWalk;
   if (letGoTo) {
     afterWalk = [&] {
@@ -326,7 +346,8 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       if (!run.parse) javaInput.setCompilationUnit(nullptr);
     };
   }
-  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk);
+  OpsBuilder::OpsOutput opsOutput =
+      translate(javaInput, options, *run.parse, *run.arena, afterWalk, plain ? tokenRanges : nullptr, &plainToks);
   const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
@@ -390,12 +411,22 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
         run.parse = letGoTo->parse(javaInput.sharedText());
         javaInput.setCompilationUnit(run.parse->getCompilationUnit());
       }
-      opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk);
+      opsOutput =
+          translate(javaInput, options, *run.parse, *run.arena, afterWalk, plain ? tokenRanges : nullptr, &plainToks);
       ops = std::move(opsOutput.ops);
     }
     ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, *run.arena);
   }
 
+  if (!plainToks.empty() && !(ranged && ranged->leftOutCovers(plainToks))) {
+    state = doc::State();
+    doc = nullptr;
+    ranged.reset();
+    run.arena.reset();
+    run.arena = taskArena(javaInput);
+    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run, false);
+    return;
+  }
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
   if (ranged) {
     ranged->write(state, *run.output);

@@ -433,7 +433,10 @@ void JavaInputAstVisitor::addBodyDeclarations(List<Tree> bodyDeclarations, Brace
       builder.blankLineWanted(BlankLineWanted::YES);
     }
     markForPartialFormat();
-    if (isVariable) {
+    if (!isVariable && !inExpression() && builder.mayGoPlain(getEndPosition(bodyDeclaration))) {
+      // A member away from a ranged layout's ranges: see OpsBuilder::plainTokens.
+      builder.plainTokens(getEndPosition(bodyDeclaration));
+    } else if (isVariable) {
       visitVariables(variableFragments(it, bodyDeclaration), DeclarationKind::FIELD, Direction::VERTICAL);
     } else {
       scan(bodyDeclaration);

@@ -322,6 +322,12 @@ State RangedLayout::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, 
   return layOutLevel(root_, commentsHelper, maxWidth, state, explorationNode);
 }
 
+bool RangedLayout::leftOutCovers(const std::vector<Range>& toks) const {
+  RangeSet covered;
+  for (const Skipped& skipped : skipped_) covered.add(skipped.range);
+  return std::ranges::all_of(toks, [&covered](const Range& range) { return covered.encloses(range); });
+}
+
 bool RangedLayout::keeps(const std::vector<Range>& leftOut, const RangeSet& kept) {
   for (const Range& guard : leftOut) {
     if (kept.intersects(guard)) return false;

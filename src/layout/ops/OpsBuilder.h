@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "base/Arena.h"
+#include "base/Range.h"
+#include "base/RangeSet.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/FillMode.h"
@@ -124,6 +126,20 @@ class OpsBuilder {
   void blankLineWanted(const BlankLineWanted& wanted);
   void markForPartialFormat();
 
+  // Plain members, for a ranged layout: a member whose tokens stand away
+  // from the given token ranges may be emitted as one level of its tokens
+  // alone, which the layout leaves out as it would leave out the member's
+  // own ops (the caller checks that it did, else translates in full).
+  // Null (the default) emits every member in full.
+  void plainAwayFrom(const RangeSet* tokenRanges) { plainAwayFrom_ = tokenRanges; }
+  // Whether the tokens from the next one to endPosition (a tree's end) may
+  // go plain: at least one, none within two tokens of a range.
+  bool mayGoPlain(int endPosition) const;
+  // Emits those tokens as one level of plain tokens, nothing between them.
+  void plainTokens(int endPosition);
+  // The tok ranges of the plain members, in order.
+  const std::vector<Range>& plainToks() const { return plainToks_; }
+
   // Questions about the source.
   bool mostRecentTokenFollowedByNewline() const;
   int actualSize(int position, int length) const;
@@ -178,6 +194,8 @@ class OpsBuilder {
   // new op taking the place of the one in its slot: a set of every op built
   // cost more time than the bytes it saved.
   std::array<OpenOp*, 128> builtOpens_{};
+  const RangeSet* plainAwayFrom_ = nullptr;
+  std::vector<Range> plainToks_;
   // The one space of the stream (a doc::NonBreakingSpace), beside comments
   // and wherever the translator asks for one; its caches are filled when it
   // is made.
