@@ -228,13 +228,15 @@ std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
 // afterWalk, when given, runs once the tree is walked: what follows reads
 // only the input.
 // With plainAwayFrom, the members away from those token ranges go plain
-// (OpsBuilder::plainTokens) and their tok ranges into plainToks.
+// (OpsBuilder::plainTokens), but for those inFull meets, and their tok
+// ranges into plainToks.
 OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterOptions& options,
                                 const frontend::ParseResult& parse, Arena& arena,
                                 const std::function<void()>& afterWalk = nullptr,
-                                const RangeSet* plainAwayFrom = nullptr, std::vector<Range>* plainToks = nullptr) {
+                                const RangeSet* plainAwayFrom = nullptr, const RangeSet* inFull = nullptr,
+                                std::vector<Range>* plainToks = nullptr) {
   OpsBuilder builder(javaInput, arena);
-  builder.plainAwayFrom(plainAwayFrom);
+  builder.plainAwayFrom(plainAwayFrom, inFull);
   std::unique_ptr<JavaInputAstVisitor> visitor;
   if (Formatter::getRuntimeVersion() >= 21) {
     visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
@@ -323,7 +325,7 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
 
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                        bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
-                       ParseCache* letGoTo, Run& run, bool plainMembers) {
+                       ParseCache* letGoTo, Run& run, int attempt, const RangeSet* inFull) {
   // A ranged layout writes only the lines near its ranges, and leaves out
   // the splits that cannot change them (doc::RangedLayout). A class member
   // stands between two forced breaks of its body's level, starts at that
@@ -334,10 +336,12 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   // line), since all that its splits' leaving out reads of them is their
   // toks, which are the same. Its partial-format regions lie inside it, away
   // from the ranges, so the lines kept are the same too. So far members go
-  // plain, saving most of their translation, docs and set-up; where the
+  // plain, saving most of their translation, docs and set-up. Where the
   // layout did not leave one out (a body in a level that a strategy lays
-  // out, a region that reached it), everything is translated again in full.
-  const bool plain = plainMembers && tokenRanges && !debugMode;
+  // out, a region of the ranges that reached it), the text is translated
+  // again with those members in full, and then, should that not do,
+  // everything.
+  const bool plain = attempt < 2 && tokenRanges && !debugMode;
   std::vector<Range> plainToks;
   std::function<void()> afterWalk;
   if (letGoTo) {
@@ -346,8 +350,8 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       if (!run.parse) javaInput.setCompilationUnit(nullptr);
     };
   }
-  OpsBuilder::OpsOutput opsOutput =
-      translate(javaInput, options, *run.parse, *run.arena, afterWalk, plain ? tokenRanges : nullptr, &plainToks);
+  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk,
+                                              plain ? tokenRanges : nullptr, inFull, &plainToks);
   const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
@@ -411,21 +415,29 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
         run.parse = letGoTo->parse(javaInput.sharedText());
         javaInput.setCompilationUnit(run.parse->getCompilationUnit());
       }
-      opsOutput =
-          translate(javaInput, options, *run.parse, *run.arena, afterWalk, plain ? tokenRanges : nullptr, &plainToks);
+      opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk, plain ? tokenRanges : nullptr,
+                            inFull, &plainToks);
       ops = std::move(opsOutput.ops);
     }
     ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, *run.arena);
   }
 
-  if (!plainToks.empty() && !(ranged && ranged->leftOutCovers(plainToks))) {
-    state = doc::State();
-    doc = nullptr;
-    ranged.reset();
-    run.arena.reset();
-    run.arena = taskArena(javaInput);
-    layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run, false);
-    return;
+  if (!plainToks.empty()) {
+    RangeSet missed = ranged ? ranged->notLeftOut(plainToks) : RangeSet();
+    if (!ranged) {
+      for (const Range& range : plainToks) missed.add(range);
+    }
+    if (!missed.isEmpty()) {
+      if (inFull) missed.addAll(*inFull);
+      state = doc::State();
+      doc = nullptr;
+      ranged.reset();
+      run.arena.reset();
+      run.arena = taskArena(javaInput);
+      layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run, attempt + 1,
+             &missed);
+      return;
+    }
   }
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
   if (ranged) {

@@ -169,11 +169,11 @@ class Formatter {
                                               bool layOutAll = false) const;
   // Translation, layout and output of a parsed input into run; letGoTo,
   // when given, takes the parse once its tree is walked if it may go. A
-  // ranged layout translates the members away from its ranges plainly
-  // unless plainMembers is false.
+  // ranged layout translates the members away from its ranges plainly, but
+  // for those whose toks inFull meets, on its first two attempts.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                      bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
-                     ParseCache* letGoTo, Run& run, bool plainMembers = true);
+                     ParseCache* letGoTo, Run& run, int attempt = 0, const RangeSet* inFull = nullptr);
 
   JavaFormatterOptions options_;
   bool debugMode_ = false;

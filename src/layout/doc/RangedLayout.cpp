@@ -322,10 +322,14 @@ State RangedLayout::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, 
   return layOutLevel(root_, commentsHelper, maxWidth, state, explorationNode);
 }
 
-bool RangedLayout::leftOutCovers(const std::vector<Range>& toks) const {
+RangeSet RangedLayout::notLeftOut(const std::vector<Range>& toks) const {
   RangeSet covered;
   for (const Skipped& skipped : skipped_) covered.add(skipped.range);
-  return std::ranges::all_of(toks, [&covered](const Range& range) { return covered.encloses(range); });
+  RangeSet missed;
+  for (const Range& range : toks) {
+    if (!covered.encloses(range)) missed.add(range);
+  }
+  return missed;
 }
 
 bool RangedLayout::keeps(const std::vector<Range>& leftOut, const RangeSet& kept) {

@@ -203,15 +203,19 @@ size_t firstTokenFrom(const std::vector<Token>& tokens, size_t from, int positio
 
 }  // namespace
 
-bool OpsBuilder::mayGoPlain(int endPosition) const {
+bool OpsBuilder::mayGoPlain(int endPosition, int awayFrom, int awayTo) const {
   if (!plainAwayFrom_ || static_cast<size_t>(tokenI_) >= tokens_.size()) return false;
   const size_t end = firstTokenFrom(tokens_, tokenI_, endPosition);
   if (end <= static_cast<size_t>(tokenI_)) return false;
+  const Range toks = Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1);
+  if (inFull_ && inFull_->intersects(toks)) return false;
+  const size_t first = std::min(firstTokenFrom(tokens_, 0, awayFrom), static_cast<size_t>(tokenI_));
+  const size_t last = std::max(firstTokenFrom(tokens_, end, awayTo), end);
   // The ranges count toks: the span runs from the tok of the second token
   // before to that of the second token after, and so holds the comments
   // between them too.
-  const int from = tokens_[std::max(tokenI_ - 2, 0)].getTok().getIndex();
-  const int to = tokens_[std::min(end + 1, tokens_.size() - 1)].getTok().getIndex() + 1;
+  const int from = tokens_[first >= 2 ? first - 2 : 0].getTok().getIndex();
+  const int to = tokens_[std::min(last + 1, tokens_.size() - 1)].getTok().getIndex() + 1;
   return !plainAwayFrom_->intersects(Range::closedOpen(from, to));
 }
 

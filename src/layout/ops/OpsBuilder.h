@@ -129,12 +129,17 @@ class OpsBuilder {
   // Plain members, for a ranged layout: a member whose tokens stand away
   // from the given token ranges may be emitted as one level of its tokens
   // alone, which the layout leaves out as it would leave out the member's
-  // own ops (the caller checks that it did, else translates in full).
-  // Null (the default) emits every member in full.
-  void plainAwayFrom(const RangeSet* tokenRanges) { plainAwayFrom_ = tokenRanges; }
+  // own ops (the caller checks that it did, else translates again). Null
+  // (the default) emits every member in full, as does inFull, when given,
+  // every member whose toks it meets.
+  void plainAwayFrom(const RangeSet* tokenRanges, const RangeSet* inFull = nullptr) {
+    plainAwayFrom_ = tokenRanges;
+    inFull_ = inFull;
+  }
   // Whether the tokens from the next one to endPosition (a tree's end) may
-  // go plain: at least one, none within two tokens of a range.
-  bool mayGoPlain(int endPosition) const;
+  // go plain: at least one, and no range within two tokens of the span
+  // from awayFrom to awayTo (character positions around the tokens).
+  bool mayGoPlain(int endPosition, int awayFrom, int awayTo) const;
   // Emits those tokens as one level of plain tokens, nothing between them.
   void plainTokens(int endPosition);
   // The tok ranges of the plain members, in order.
@@ -195,6 +200,7 @@ class OpsBuilder {
   // cost more time than the bytes it saved.
   std::array<OpenOp*, 128> builtOpens_{};
   const RangeSet* plainAwayFrom_ = nullptr;
+  const RangeSet* inFull_ = nullptr;
   std::vector<Range> plainToks_;
   // The one space of the stream (a doc::NonBreakingSpace), beside comments
   // and wherever the translator asks for one; its caches are filled when it
