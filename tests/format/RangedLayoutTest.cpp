@@ -120,6 +120,13 @@ TEST(RangedLayoutTest, PlainMembersKeepTheLines) {
       u"salary, String title) implements Comparable<Employee> {\n  public int compareTo(Employee other) { return "
       u"employeeNumber - other.employeeNumber; }\n}\n",
       u"class G { void a() { x(); } void b() { y(); } class H { void c() {} void d() { z(); } } void e() {} }\n",
+      // Statements.
+      u"class S {\n  void m(int x) {\n    int a = 1, b = 2;\n    a(); b(x,\n        x); // t\n    switch (x) {\n"
+      u"      case 1: c(); break;\n      default: { d(); }\n    }\n    label: for (;;) { e(); break label; }\n"
+      u"    // lone\n\n    String s = \"a\" + \"b\";\n    Runnable r = () -> { f(); g(); };\n    if (x > 0) h(); else "
+      u"i();\n"
+      u"    try { j(); } catch (Exception ex) { k(); } finally { l(); }\n    return;\n  }\n"
+      u"  int n() { int y = 0; y++; y--; return y; }\n}\n",
   };
   Formatter formatter;
   for (size_t t = 0; t < texts.size(); ++t) {

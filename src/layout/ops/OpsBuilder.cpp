@@ -207,6 +207,8 @@ bool OpsBuilder::mayGoPlain(int endPosition, int awayFrom, int awayTo) const {
   if (!plainAwayFrom_ || static_cast<size_t>(tokenI_) >= tokens_.size()) return false;
   const size_t end = firstTokenFrom(tokens_, tokenI_, endPosition);
   if (end <= static_cast<size_t>(tokenI_)) return false;
+  // A tree that would end before its ";" or "}" would leave it to no op.
+  if (StringView last = tokens_[end - 1].getTok().getSourceText(); last != u";" && last != u"}") return false;
   const Range toks = Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1);
   if (inFull_ && inFull_->intersects(toks)) return false;
   const size_t first = std::min(firstTokenFrom(tokens_, 0, awayFrom), static_cast<size_t>(tokenI_));
