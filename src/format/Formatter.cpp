@@ -328,19 +328,21 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
                        ParseCache* letGoTo, Run& run, int attempt, const RangeSet* inFull) {
   // A ranged layout writes only the lines near its ranges, and leaves out
   // the splits that cannot change them (doc::RangedLayout). A class member
-  // stands between two forced breaks of its body's level, starts at that
-  // level's indent, and its ops set and read only break tags of their own
-  // and ask for blank lines only at its own toks: where the layout leaves
-  // out a member translated as a level of its tokens alone, it would leave
-  // out the member's own ops (or lay them out without changing a kept
-  // line), since all that its splits' leaving out reads of them is their
-  // toks, which are the same. Its partial-format regions lie inside it, away
-  // from the ranges, so the lines kept are the same too. So far members go
-  // plain, saving most of their translation, docs and set-up. Where the
-  // layout did not leave one out (a body in a level that a strategy lays
-  // out, a region of the ranges that reached it), the text is translated
-  // again with those members in full, and then, should that not do,
-  // everything.
+  // (or a statement that is not the last of its block) stands between two
+  // forced breaks of its body's level, starts at that level's indent, and
+  // its ops set and read only break tags of their own and ask for blank
+  // lines only at its own toks; the translator keeps no state from one
+  // member to the next. Where the layout leaves out a member translated as
+  // a level of its tokens alone, it would leave out the member's own ops
+  // (or lay them out without changing a kept line), since all that leaving
+  // out a split reads of it is its toks, which are the same. Its
+  // partial-format regions lie inside it, bounded by the marks at its ends,
+  // which both translations make, so the lines kept are the same too. So
+  // far members go plain, saving most of their translation, docs and
+  // set-up. Where the layout did not leave one out (a body in a level that
+  // a strategy lays out, a region of the ranges that reached it), the text
+  // is translated again with those members in full, and then, should that
+  // not do, everything.
   const bool plain = attempt < 2 && tokenRanges && !debugMode;
   std::vector<Range> plainToks;
   std::function<void()> afterWalk;
