@@ -230,10 +230,16 @@ std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
 // The op stream of the parsed compilation unit, its ops made in the arena.
 // afterWalk, when given, runs once the tree is walked: what follows reads
 // only the input.
+// With plainAwayFrom, the members away from those token ranges go plain
+// (OpsBuilder::plainTokens), but for those inFull meets, and their tok
+// ranges into plainToks.
 OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterOptions& options,
                                 const frontend::ParseResult& parse, Arena& arena,
-                                const std::function<void()>& afterWalk = nullptr) {
+                                const std::function<void()>& afterWalk = nullptr,
+                                const RangeSet* plainAwayFrom = nullptr, const RangeSet* inFull = nullptr,
+                                std::vector<Range>* plainToks = nullptr) {
   OpsBuilder builder(javaInput, arena);
+  builder.plainAwayFrom(plainAwayFrom, inFull);
   std::unique_ptr<JavaInputAstVisitor> visitor;
   if (Formatter::getRuntimeVersion() >= 21) {
     visitor = createTranslator(kJava21TranslatorName, builder, options.indentationMultiplier());
@@ -247,6 +253,7 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
   if (afterWalk) afterWalk();
   builder.sync(length(javaInput.getText()));
   builder.drain();
+  if (plainToks) *plainToks = builder.plainToks();
   return builder.build();
 }
 
@@ -363,7 +370,26 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
 
 void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                        bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
-                       ParseCache* letGoTo, Run& run) {
+                       ParseCache* letGoTo, Run& run, int attempt, const RangeSet* inFull) {
+  // A ranged layout writes only the lines near its ranges, and leaves out
+  // the splits that cannot change them (doc::RangedLayout). A class member
+  // (or a statement that is not the last of its block) stands between two
+  // forced breaks of its body's level, starts at that level's indent, and
+  // its ops set and read only break tags of their own and ask for blank
+  // lines only at its own toks; the translator keeps no state from one
+  // member to the next. Where the layout leaves out a member translated as
+  // a level of its tokens alone, it would leave out the member's own ops
+  // (or lay them out without changing a kept line), since all that leaving
+  // out a split reads of it is its toks, which are the same. Its
+  // partial-format regions lie inside it, bounded by the marks at its ends,
+  // which both translations make, so the lines kept are the same too. So
+  // far members go plain, saving most of their translation, docs and
+  // set-up. Where the layout did not leave one out (a body in a level that
+  // a strategy lays out, a region of the ranges that reached it), the text
+  // is translated again with those members in full, and then, should that
+  // not do, everything.
+  const bool plain = attempt < 2 && tokenRanges && !debugMode;
+  std::vector<Range> plainToks;
   std::function<void()> afterWalk;
   if (letGoTo) {
     afterWalk = [&] {
@@ -371,7 +397,8 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       if (!run.parse) javaInput.setCompilationUnit(nullptr);
     };
   }
-  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk);
+  OpsBuilder::OpsOutput opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk,
+                                              plain ? tokenRanges : nullptr, inFull, &plainToks);
   const std::vector<size_t> commentIndexes = opsOutput.commentIndexes;
 
   // The op stream laid out: the builder's, or one with comments measured
@@ -435,12 +462,30 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
         run.parse = letGoTo->parse(javaInput.sharedText());
         javaInput.setCompilationUnit(run.parse->getCompilationUnit());
       }
-      opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk);
+      opsOutput = translate(javaInput, options, *run.parse, *run.arena, afterWalk, plain ? tokenRanges : nullptr,
+                            inFull, &plainToks);
       ops = std::move(opsOutput.ops);
     }
     ops = withFirstWordOnly(ops, commentIndexes, firstWordOnly, *run.arena);
   }
 
+  if (!plainToks.empty()) {
+    RangeSet missed = ranged ? ranged->notLeftOut(plainToks) : RangeSet();
+    if (!ranged) {
+      for (const Range& range : plainToks) missed.add(range);
+    }
+    if (!missed.isEmpty()) {
+      if (inFull) missed.addAll(*inFull);
+      state = doc::State();
+      doc = nullptr;
+      ranged.reset();
+      run.arena.reset();
+      run.arena = taskArena(javaInput);
+      layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run, attempt + 1,
+             &missed);
+      return;
+    }
+  }
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
   if (ranged) {
     ranged->write(state, *run.output);

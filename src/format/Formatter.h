@@ -170,10 +170,12 @@ class Formatter {
                                               std::shared_ptr<const Layout>* kept = nullptr,
                                               bool layOutAll = false) const;
   // Translation, layout and output of a parsed input into run; letGoTo,
-  // when given, takes the parse once its tree is walked if it may go.
+  // when given, takes the parse once its tree is walked if it may go. A
+  // ranged layout translates the members away from its ranges plainly, but
+  // for those whose toks inFull meets, on its first two attempts.
   static void layOut(JavaInput& javaInput, const JavaFormatterOptions& options, JavaCommentsHelper& commentsHelper,
                      bool debugMode, const std::filesystem::path& dumpDirectory, const RangeSet* tokenRanges,
-                     ParseCache* letGoTo, Run& run);
+                     ParseCache* letGoTo, Run& run, int attempt = 0, const RangeSet* inFull = nullptr);
 
   JavaFormatterOptions options_;
   bool debugMode_ = false;

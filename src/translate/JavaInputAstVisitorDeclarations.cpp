@@ -420,6 +420,7 @@ void JavaInputAstVisitor::addBodyDeclarations(List<Tree> bodyDeclarations, Brace
   builder.open(bodyIndent);
   bool first = firstDeclarationsOrNot == FirstDeclarationsOrNot::YES;
   bool lastOneGotBlankLineBefore = false;
+  int previousField = -1;
   PeekingIterator it(bodyDeclarations);
   while (it.hasNext()) {
     Tree* bodyDeclaration = it.next();
@@ -433,8 +434,22 @@ void JavaInputAstVisitor::addBodyDeclarations(List<Tree> bodyDeclarations, Brace
       builder.blankLineWanted(BlankLineWanted::YES);
     }
     markForPartialFormat();
+    // A member away from a ranged layout's ranges goes plain (see
+    // OpsBuilder::plainTokens). Fields are translated as they are: plain,
+    // they saved nothing. A field is one partial-format region, which a
+    // range in it keeps whole: the ranges keep away from a field next to
+    // the member too.
+    const int start = Trees::getStartPosition(bodyDeclaration);
+    const int awayFrom = previousField >= 0 ? previousField : start;
+    previousField = isVariable ? start : -1;
+    auto goesPlain = [&](int end) {
+      const int awayTo = it.hasNext() && it.peek()->is<VariableTree>() ? getEndPosition(it.peek()) : end;
+      return !inExpression() && builder.mayGoPlain(end, awayFrom, awayTo);
+    };
     if (isVariable) {
       visitVariables(variableFragments(it, bodyDeclaration), DeclarationKind::FIELD, Direction::VERTICAL);
+    } else if (const int end = getEndPosition(bodyDeclaration); goesPlain(end)) {
+      builder.plainTokens(end);
     } else {
       scan(bodyDeclaration);
     }

@@ -75,6 +75,7 @@ void JavaInputAstVisitor::visitStatements(List<StatementTree> statements, bool f
   PeekingIterator it{List<Tree>(statements)};
   dropEmptyDeclarations();
   bool firstStatement = true;
+  int previousStart = -1;
   while (it.hasNext()) {
     Tree* statement = it.next();
     if (firstStatement) {
@@ -85,13 +86,24 @@ void JavaInputAstVisitor::visitStatements(List<StatementTree> statements, bool f
     }
     firstStatement = false;
     markForPartialFormat();
+    const int start = Trees::getStartPosition(statement);
     SmallVector<VariableTree*, 4> fragments = variableFragments(it, statement);
-    if (!fragments.empty()) {
+    if (const int end = getEndPosition(fragments.empty() ? statement : fragments.back());
+        it.hasNext() && !inExpression() &&
+        builder.mayGoPlain(end, previousStart >= 0 ? previousStart : end, getEndPosition(it.peek()))) {
+      // A statement away from a ranged layout's ranges, between two forced
+      // breaks of the statements' level (the last one has none after it in
+      // that level), goes plain like a member (OpsBuilder::plainTokens). A
+      // range in the statement before or after it keeps that one whole, up
+      // to this one's toks: the ranges keep away from those too.
+      builder.plainTokens(end);
+    } else if (!fragments.empty()) {
       visitVariables(fragments, DeclarationKind::NONE,
                      canLocalHaveHorizontalAnnotations(fragments.front()->getModifiers()));
     } else {
       scan(statement);
     }
+    previousStart = start;
   }
 }
 

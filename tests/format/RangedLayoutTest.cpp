@@ -88,6 +88,81 @@ TEST(RangedLayoutTest, LeavesOutWhatIsAwayFromTheRanges) {
   ASSERT_TRUE(comparesEqual(formatter, text, "fixture", 12));
 }
 
+// Members away from the ranges are translated as plain tokens, which must
+// not change a kept line: every line of texts with members at the edges
+// that matter (on one line, after comments, inside nested and anonymous
+// classes, enums and records, next to fields) is formatted alone and with a
+// far line, and compared with the whole document laid out; so is every
+// other line where the layout of one answers it.
+TEST(RangedLayoutTest, PlainMembersKeepTheLines) {
+  const std::vector<String> texts = {
+      u"class A {\n  int a; void m() { f(1,\n2); }   void n() {}\n  // c\n  void o()\n  {\n    g();\n  }\n"
+      u"  /** doc */\n  @Override public String toString() { return \"x\" + \"y\"; } // after\n"
+      u"  int b = 1, c = 2;\n  ;\n  void p() { h(); } ; void q() {}\n}\n",
+      u"class B {\n  void m() {\n    new Runnable() {\n      public void run() { a(); }\n      void x() { b(); }\n"
+      u"    };\n    Object o = new Object() { int h() { return 1; } };\n  }\n  class C {\n    void n() { c(); }\n"
+      u"    class D { void o() { d(); }\n    void p() {} }\n  }\n  static { e(); }\n  { f(); }\n}\n",
+      u"enum E {\n  X, Y;\n  void m() { a(); }\n  /* block */ void n() { b(); }\n  void o() { c(); } /* t */\n}\n"
+      u"record R(int a) {\n  R {\n    check(a);\n  }\n  int twice() { return 2 * a; }\n}\n"
+      u"@interface N {\n  int v() default 1;\n  String w();\n}\n"
+      u"interface I {\n  void m();\n  default void n() { m(); }\n  static void o() {}\n}\n",
+      u"class F {\n  void m() { a(); }\n\n\n\n  void n() { b(); }\n  void o() { String s = \"a\" + \"b\"; // "
+      u"$NON-NLS-1$\n  }\n"
+      u"  void p() { c(); } void q() { d(); } void r() { e(); }\n  int f() { return switch (1) { case 1 -> 2; default "
+      u"-> 3; }; }\n}\n",
+      // Whole bodies on one line.
+      u"enum E implements S<I> { A(1), B(2),\n\n  C(3), ; private final int v; E(int v) { this.v = v; } void m() { "
+      u"a(); } }\n",
+      u"public record Employee(String firstName, String lastName, int employeeNumber, String department, double "
+      u"salary, String title) implements Comparable<Employee> {\n  public int compareTo(Employee other) { return "
+      u"employeeNumber - other.employeeNumber; } void g() { h(); } void i() {}\n}\n",
+      u"public record Employee(String firstName, String lastName, int employeeNumber, String department, double "
+      u"salary, String title) implements Comparable<Employee> {\n  public int compareTo(Employee other) { return "
+      u"employeeNumber - other.employeeNumber; }\n}\n",
+      u"class G { void a() { x(); } void b() { y(); } class H { void c() {} void d() { z(); } } void e() {} }\n",
+      // Statements.
+      u"class S {\n  void m(int x) {\n    int a = 1, b = 2;\n    a(); b(x,\n        x); // t\n    switch (x) {\n"
+      u"      case 1: c(); break;\n      default: { d(); }\n    }\n    label: for (;;) { e(); break label; }\n"
+      u"    // lone\n\n    String s = \"a\" + \"b\";\n    Runnable r = () -> { f(); g(); };\n    if (x > 0) h(); else "
+      u"i();\n"
+      u"    try { j(); } catch (Exception ex) { k(); } finally { l(); }\n    return;\n  }\n"
+      u"  int n() { int y = 0; y++; y--; return y; }\n}\n",
+  };
+  Formatter formatter;
+  for (size_t t = 0; t < texts.size(); ++t) {
+    const String& text = texts[t];
+    EXPECT_TRUE(comparesEqual(formatter, text, "text " + std::to_string(t), 12));
+    const auto shared = std::make_shared<const String>(text);
+    std::vector<int> starts = {0};
+    for (int i = 0; i < length(text); ++i) {
+      if (text[i] == u'\n' && i + 1 < length(text)) starts.push_back(i + 1);
+    }
+    for (size_t l = 0; l < starts.size(); ++l) {
+      const int end = l + 1 < starts.size() ? starts[l + 1] : length(text);
+      const int far = starts[(l + starts.size() / 2) % starts.size()];
+      for (const std::vector<Range>& ranges :
+           {std::vector<Range>{Range::closedOpen(starts[l], starts[l] + 1)},
+            std::vector<Range>{Range::closedOpen(end - 1, end)},
+            std::vector<Range>{Range::closedOpen(std::min(starts[l], far), std::min(starts[l], far) + 1),
+                               Range::closedOpen(std::max(starts[l], far), std::max(starts[l], far) + 1)}}) {
+        if (ranges.size() == 2 && ranges[0].upperEndpoint() > ranges[1].lowerEndpoint()) continue;
+        std::shared_ptr<const Formatter::Layout> kept;
+        EXPECT_EQ(formatter.getFormatReplacements(shared, ranges, kept),
+                  formatter.getFormatReplacementsLayingOutAll(text, ranges))
+            << "text " << t << " line " << l << " ranges " << ranges.size();
+        // Every other line, answered by this layout where it can be.
+        for (size_t o = 0; kept && o < starts.size(); ++o) {
+          const std::vector<Range> other = {Range::closedOpen(starts[o], starts[o] + 1)};
+          if (std::optional<std::vector<Replacement>> again = kept->formatReplacements(other)) {
+            EXPECT_EQ(*again, formatter.getFormatReplacementsLayingOutAll(text, other))
+                << "text " << t << " line " << l << " again " << o;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(RangedLayoutTest, CasesAndJdkSample) {
   Formatter formatter;
   int compared = 0;

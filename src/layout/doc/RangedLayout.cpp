@@ -322,6 +322,16 @@ State RangedLayout::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, 
   return layOutLevel(root_, commentsHelper, maxWidth, state, explorationNode);
 }
 
+RangeSet RangedLayout::notLeftOut(const std::vector<Range>& toks) const {
+  RangeSet covered;
+  for (const Skipped& skipped : skipped_) covered.add(skipped.range);
+  RangeSet missed;
+  for (const Range& range : toks) {
+    if (!covered.encloses(range)) missed.add(range);
+  }
+  return missed;
+}
+
 bool RangedLayout::keeps(const std::vector<Range>& leftOut, const RangeSet& kept) {
   for (const Range& guard : leftOut) {
     if (kept.intersects(guard)) return false;

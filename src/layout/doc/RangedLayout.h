@@ -77,6 +77,8 @@ class RangedLayout {
   // them: other kept toks that meet none of these would have it leave out
   // the same splits.
   const std::vector<Range>& leftOut() const { return guards_; }
+  // Those of the tok ranges that the splits left out do not cover.
+  RangeSet notLeftOut(const std::vector<Range>& toks) const;
   // Whether a layout that left out those splits keeps the lines of the
   // toks as a full layout would.
   static bool keeps(const std::vector<Range>& leftOut, const RangeSet& kept);

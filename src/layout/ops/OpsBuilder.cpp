@@ -192,6 +192,49 @@ void OpsBuilder::markForPartialFormat() {
   lastPartialFormatBoundary_ = tokenI_;
 }
 
+namespace {
+
+// The index of the first token at or after position, from the token at from.
+size_t firstTokenFrom(const std::vector<Token>& tokens, size_t from, int position) {
+  auto it = std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end(),
+                                 [position](const Token& t) { return t.getTok().getPosition() < position; });
+  return static_cast<size_t>(it - tokens.begin());
+}
+
+}  // namespace
+
+bool OpsBuilder::mayGoPlain(int endPosition, int awayFrom, int awayTo) const {
+  if (!plainAwayFrom_ || static_cast<size_t>(tokenI_) >= tokens_.size()) return false;
+  const size_t end = firstTokenFrom(tokens_, tokenI_, endPosition);
+  if (end <= static_cast<size_t>(tokenI_)) return false;
+  // A tree that would end before its ";" or "}" would leave it to no op.
+  if (StringView last = tokens_[end - 1].getTok().getSourceText(); last != u";" && last != u"}") return false;
+  const Range toks = Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1);
+  if (inFull_ && inFull_->intersects(toks)) return false;
+  const size_t first = std::min(firstTokenFrom(tokens_, 0, awayFrom), static_cast<size_t>(tokenI_));
+  const size_t last = std::max(firstTokenFrom(tokens_, end, awayTo), end);
+  // The ranges count toks: the span runs from the tok of the second token
+  // before to that of the second token after, and so holds the comments
+  // between them too.
+  const int from = tokens_[first >= 2 ? first - 2 : 0].getTok().getIndex();
+  const int to = tokens_[std::min(last + 1, tokens_.size() - 1)].getTok().getIndex() + 1;
+  return !plainAwayFrom_->intersects(Range::closedOpen(from, to));
+}
+
+void OpsBuilder::plainTokens(int endPosition) {
+  const size_t end = firstTokenFrom(tokens_, tokenI_, endPosition);
+  plainToks_.push_back(
+      Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1));
+  open(Indent::ZERO);
+  while (static_cast<size_t>(tokenI_) < end) {
+    tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+    ops_.push_back(
+        doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::REAL, Indent::ZERO, nullptr));
+  }
+  close();
+  sync(endPosition);
+}
+
 int OpsBuilder::getI(const Token& token) { return token.startTok().getIndex(); }
 
 bool OpsBuilder::mostRecentTokenFollowedByNewline() const {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "base/Arena.h"
+#include "base/Range.h"
+#include "base/RangeSet.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/FillMode.h"
@@ -124,6 +126,25 @@ class OpsBuilder {
   void blankLineWanted(const BlankLineWanted& wanted);
   void markForPartialFormat();
 
+  // Plain members, for a ranged layout: a member whose tokens stand away
+  // from the given token ranges may be emitted as one level of its tokens
+  // alone, which the layout leaves out as it would leave out the member's
+  // own ops (the caller checks that it did, else translates again). Null
+  // (the default) emits every member in full, as does inFull, when given,
+  // every member whose toks it meets.
+  void plainAwayFrom(const RangeSet* tokenRanges, const RangeSet* inFull = nullptr) {
+    plainAwayFrom_ = tokenRanges;
+    inFull_ = inFull;
+  }
+  // Whether the tokens from the next one to endPosition (a tree's end) may
+  // go plain: at least one, and no range within two tokens of the span
+  // from awayFrom to awayTo (character positions around the tokens).
+  bool mayGoPlain(int endPosition, int awayFrom, int awayTo) const;
+  // Emits those tokens as one level of plain tokens, nothing between them.
+  void plainTokens(int endPosition);
+  // The tok ranges of the plain members, in order.
+  const std::vector<Range>& plainToks() const { return plainToks_; }
+
   // Questions about the source.
   bool mostRecentTokenFollowedByNewline() const;
   int actualSize(int position, int length) const;
@@ -178,6 +199,9 @@ class OpsBuilder {
   // new op taking the place of the one in its slot: a set of every op built
   // cost more time than the bytes it saved.
   std::array<OpenOp*, 128> builtOpens_{};
+  const RangeSet* plainAwayFrom_ = nullptr;
+  const RangeSet* inFull_ = nullptr;
+  std::vector<Range> plainToks_;
   // The one space of the stream (a doc::NonBreakingSpace), beside comments
   // and wherever the translator asks for one; its caches are filled when it
   // is made.
