@@ -266,26 +266,28 @@ TEST(LevelTest, WritesFlatOrDocByDoc) {
   EXPECT_EQ(root->getMaxDepth(), 1);
 }
 
+// The levels of a tree breadth first, the root's first.
+std::vector<Level*> levelsBreadthFirst(Level* root) {
+  std::vector<Level*> all{root};
+  for (size_t i = 0; i < all.size(); ++i) {
+    for (Doc* doc : all[i]->getDocs()) {
+      if (doc->isLevel()) all.push_back(static_cast<Level*>(doc));
+    }
+  }
+  return all;
+}
+
 // A level keeps its depth with the caches the search makes for it; a level
 // inside without them is walked afresh: whatever the order in which levels
 // are asked, each answers its own depth.
 TEST(LevelTest, MaxDepthWhateverTheOrderOfAsking) {
-  auto levels = [](Level* root) {
-    std::vector<Level*> all{root};
-    for (size_t i = 0; i < all.size(); ++i) {
-      for (Doc* doc : all[i]->getDocs()) {
-        if (doc->isLevel()) all.push_back(static_cast<Level*>(doc));
-      }
-    }
-    return all;
-  };
   const std::string ops = "[ ^ a [ ^ b [ c ^ d [ e ] ] ] [ f ] [ ^ g ] ]";
   // Breadth first: the root, [ ^ a ...], [ ^ b c ...], [ ], [ ^ g ], [ ^ d e ... f ], [ ].
   const std::vector<int> depths{3, 3, 2, 0, 1, 1, 0};
   for (bool innermostFirst : {false, true}) {
     DocFixture f;
     f.ops(ops);
-    std::vector<Level*> all = levels(f.build());
+    std::vector<Level*> all = levelsBreadthFirst(f.build());
     ASSERT_EQ(all.size(), depths.size());
     std::vector<size_t> order(all.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = innermostFirst ? order.size() - 1 - i : i;
@@ -298,15 +300,6 @@ TEST(LevelTest, MaxDepthWhateverTheOrderOfAsking) {
 // levels' included; breaks, spaces and empty levels add nothing. A level
 // written on one line reports that range with its text.
 TEST(LevelTest, RangeSpansTheTokensInsideIt) {
-  auto levels = [](Level* root) {
-    std::vector<Level*> all{root};
-    for (size_t i = 0; i < all.size(); ++i) {
-      for (Doc* doc : all[i]->getDocs()) {
-        if (doc->isLevel()) all.push_back(static_cast<Level*>(doc));
-      }
-    }
-    return all;
-  };
   struct Case {
     std::string ops;
     // The ranges of the levels breadth first, the root's first, as [lower, upper); {-1, -1} when empty.
@@ -322,7 +315,7 @@ TEST(LevelTest, RangeSpansTheTokensInsideIt) {
   for (const Case& c : cases) {
     DocFixture f;
     f.ops(c.ops);
-    std::vector<Level*> all = levels(f.build());
+    std::vector<Level*> all = levelsBreadthFirst(f.build());
     ASSERT_EQ(all.size(), c.ranges.size()) << c.ops;
     for (size_t i = 0; i < all.size(); ++i) {
       auto [lower, upper] = c.ranges[i];
