@@ -55,6 +55,11 @@ void ParseCache::keepScan(const std::shared_ptr<const String>& text, std::unique
 
 ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr<const String>* shared,
                                           std::unique_ptr<frontend::ScannedText> scanned, bool keepScan) {
+  // A text whose folded tree is printed already has no proof left to parse
+  // it: its scan, a large part of the peak of string reflow's layout of it,
+  // is not kept through that layout for the rare later tokenizer of the same
+  // text to walk.
+  keepScan = keepScan && !(printed_ && sameView(*printedText_, text));
   // A parse keeps the text its trees view: its own copy, or the shared one.
   if (lastParse_ && sameOrEqualText(lastParse_->getCompilationUnit()->getSourceText(), text)) {
     // The tokenizer of a later layout of the text, or the proof's parse of

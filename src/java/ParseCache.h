@@ -51,7 +51,8 @@ class ParseCache {
   // the parse for the folded parse of printedFoldedTree and for the next
   // tokenizer of the same text to walk, until another parse comes, takeScan
   // or dropScan. A scan given for the text of the last parse is kept too
-  // when no scan is kept.
+  // when no scan is kept. No scan is kept for a text whose folded tree the
+  // cache holds printed.
   Parse parse(const std::shared_ptr<const String>& text, std::unique_ptr<frontend::ScannedText> scanned, bool keepScan);
   // Lets a kept scan go.
   void dropScan();

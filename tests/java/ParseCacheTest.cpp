@@ -227,5 +227,26 @@ TEST(ParseCacheTest, AKeptScanIsTakenOnlyForItsOwnText) {
   EXPECT_EQ(cache.takeScan(text), nullptr);
 }
 
+// Once the folded tree of a text is printed, a parse of that text keeps no
+// scan: the print it was kept for has come. Other texts keep theirs.
+TEST(ParseCacheTest, NoScanIsKeptForATextPrintedAlready) {
+  auto text = std::make_shared<const String>(u"class A { String s = \"a\" + 1; }");
+  auto other = std::make_shared<const String>(u"class B {}");
+  ParseCache cache;
+  std::vector<bool> scans;
+  auto print = foldedPrint(scans);
+  cache.printedFoldedTree(text, print);
+  cache.parse(text, scannedToEnd(*text), true);
+  EXPECT_EQ(cache.takeScan(text), nullptr) << "a new parse";
+  cache.parse(text, scannedToEnd(*text), true);
+  EXPECT_EQ(cache.takeScan(text), nullptr) << "the last parse";
+  cache.parse(other, scannedToEnd(*other), true);
+  EXPECT_NE(cache.takeScan(other), nullptr);
+  // The same units elsewhere are another text to the rule.
+  auto copy = std::make_shared<const String>(*text);
+  cache.parse(copy, scannedToEnd(*copy), true);
+  EXPECT_NE(cache.takeScan(copy), nullptr);
+}
+
 }  // namespace
 }  // namespace zd

@@ -5,6 +5,7 @@
 
 #include "base/FormatterException.h"
 #include "format/reflow/StringWrapper.h"
+#include "frontend/lex/JavaScanner.h"
 #include "frontend/tree/Pretty.h"
 #include "java/JavaParsing.h"
 #include "java/ParseCache.h"
@@ -37,6 +38,24 @@ std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& t
   return parses->printedFoldedTree(text, [&text](StringView, frontend::ScannedText* scan) {
     return frontend::printTree(JavaParsing::parseJcCompilationUnit(text, true, scan).getCompilationUnit());
   });
+}
+
+// The same over the cache, scanning the text anew and keeping that scan
+// for the next reader of the text, the tokenizer of its layout, to walk.
+std::shared_ptr<const String> printedTreeKeepingScan(const std::shared_ptr<const String>& text, ParseCache& parses) {
+  auto scan = std::make_unique<frontend::ScannedText>(*text);
+  std::shared_ptr<const String> printed =
+      parses.printedFoldedTree(text, [&text, &scan](StringView, frontend::ScannedText* kept) {
+        frontend::ScannedText& walked = kept ? *kept : *scan;
+        if (!kept) {
+          // The parse walks only a scan that has reached the end.
+          frontend::JavaScanner& scanner = walked.scanner();
+          while (scanner.token().kind != frontend::TokenKind::EOF_) scanner.nextToken();
+        }
+        return frontend::printTree(JavaParsing::parseJcCompilationUnit(text, true, &walked).getCompilationUnit());
+      });
+  parses.keepScan(text, std::move(scan));
+  return printed;
 }
 
 // What a pass knows of the next one. The next pass starts from this
@@ -134,6 +153,21 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
 
   Source reflowed = base.apply(edits);
   const std::vector<Range> placed = rangesAfterAppliedReplacements(edits);
+  // The proof's trees are printed before the layout of the reflowed text,
+  // which mostly leaves that text as it is (four times in five over the
+  // JDK): the layout's parse then keeps no scan through the layout for the
+  // proof, and the scan the reflowed tree's print takes is the one the
+  // layout's tokenizer walks. Where the layout changes the text, that print
+  // is spent in vain. What fails here fails again in the proof.
+  std::shared_ptr<const String> expectedAhead;
+  if (layout.parses) {
+    try {
+      expectedAhead = printedTree(base.sharedText(), layout.parses);
+      layout.parses->dropScan();
+      printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
+    } catch (const FormatterException&) {
+    }
+  }
   ReflowLayout::Again again;
   Source reformatted =
       next && layout.formatKeeping ? layout.formatKeeping(reflowed, placed, again) : layout.format(reflowed, placed);
@@ -169,7 +203,8 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   // The kept layout goes before the proof's parses come.
   again = nullptr;
 
-  std::shared_ptr<const String> expected = printedTree(base.sharedText(), layout.parses);
+  std::shared_ptr<const String> expected =
+      expectedAhead ? std::move(expectedAhead) : printedTree(base.sharedText(), layout.parses);
   std::shared_ptr<const String> actual = printedTree(result.sharedText(), layout.parses);
   // The printed trees are as long as the program: compared as memory, not
   // unit by unit as the string's own comparison of UTF-16 text does.
