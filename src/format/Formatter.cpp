@@ -334,7 +334,8 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   if (parses) {
     // A ranged call is string reflow's layout of its edited regions, whose
     // proof parses the same text next, or whose next layout tokenizes it:
-    // the scan stays in the cache for them. A whole text's layout lets it
+    // the scan stays in the cache for them, unless the cache holds that
+    // text's folded tree printed already. A whole text's layout lets it
     // go, as a scan is a large part of the memory at the task's peak.
     run.parse = parses->parse(javaInput.sharedText(), javaInput.takeScan(), tokenRanges != nullptr);
   } else {
