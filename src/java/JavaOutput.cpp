@@ -28,7 +28,8 @@ JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
       inputMetadata_(std::move(metadata)),
       kN_(input.getkN()) {
   // The output is about as long as the input: room for it and an eighth
-  // more spares the copies of a growing text.
+  // more spares the copies of a growing text (a byte a unit, as it is
+  // written; see JavaOutputText).
   text_.reserve(input.getText().size() + input.getText().size() / 8);
   // About one output line for each input line, seldom an eighth more (69 of
   // java.base's 3,400 files have more; with no more room than the input's
@@ -44,7 +45,7 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
   if (Newlines::isNewline(text)) {
     // Further line breaks do not add up.
     if (newlinesPending_ == 0) newlinesPending_ = 1;
-    spacesPending_.clear();
+    clearBlanks();
     return;
   }
   bool rangeRecorded = false;
@@ -53,11 +54,11 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
   for (size_t i = 0; i < n;) {
     char16_t c = text[i];
     if (c == u' ' || c == u'\t') {
-      spacesPending_ += c;
+      pendBlank(c);
       ++i;
     } else if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-      spacesPending_.clear();
+      clearBlanks();
       ++newlinesPending_;
       ++i;
     } else {
@@ -68,10 +69,7 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
         }
         rangeRecorded = false;
       }
-      if (!spacesPending_.empty()) {
-        text_ += spacesPending_;
-        spacesPending_.clear();
-      }
+      writeBlanks();
       // The rest of the line at once, up to its last visible character:
       // blanks between visible characters go into the line as they are,
       // trailing ones are left pending.
@@ -170,9 +168,21 @@ int JavaOutput::stringLiteralsOnOutputLine(int j, int k) const {
   return count;
 }
 
+void JavaOutput::pendTabOrLaterBlank(char16_t c) {
+  if (blanksPending_.empty()) {
+    blanksPending_.assign(spacesPending_, u' ');
+    spacesPending_ = 0;
+  }
+  blanksPending_ += c;
+}
+
 void JavaOutput::indent(int spaces) {
   checkArgument(spaces >= 0, "negative indent");
-  spacesPending_.append(static_cast<size_t>(spaces), u' ');
+  if (blanksPending_.empty()) {
+    spacesPending_ += static_cast<size_t>(spaces);
+  } else {
+    blanksPending_.append(static_cast<size_t>(spaces), u' ');
+  }
 }
 
 void JavaOutput::appendToLine(int j, StringView text) {
@@ -182,12 +192,12 @@ void JavaOutput::appendToLine(int j, StringView text) {
 }
 
 void JavaOutput::flush() {
-  if (isAllWhitespace(StringView(text_).substr(currentLineStart()))) {
-    text_.resize(currentLineStart());
+  if (text_.isAllWhitespaceFrom(currentLineStart())) {
+    text_.truncate(currentLineStart());
   } else {
     lineEnds_.push_back(static_cast<uint32_t>(text_.size()));
   }
-  spacesPending_.clear();
+  clearBlanks();
   newlinesPending_ = 0;
   if (lineRanges_.size() < lineEnds_.size()) lineRanges_.resize(lineEnds_.size());
   lineRanges_.push_back(LineRange{kN_, kN_ + 1});
@@ -334,7 +344,7 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
 String JavaOutput::toString() const {
   String spaces;
-  for (char16_t c : spacesPending_) {
+  for (char16_t c : blanksPending_.empty() ? String(spacesPending_, u' ') : blanksPending_) {
     if (c == u'\t') {
       spaces += u"\\t";
     } else {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/RangeSet.h"
+#include "java/JavaOutputText.h"
 #include "java/Replacement.h"
 #include "layout/io/Input.h"
 #include "layout/ops/InputMetadata.h"
@@ -78,13 +79,35 @@ class JavaOutput final : public Output {
   String toString() const;
 
  private:
+  // A space or a tab in front of the next visible character.
+  void pendBlank(char16_t c) {
+    if (c == u' ' && blanksPending_.empty()) {
+      ++spacesPending_;
+    } else {
+      pendTabOrLaterBlank(c);
+    }
+  }
+  void pendTabOrLaterBlank(char16_t c);
+  // Writes the pending blanks and forgets them.
+  void writeBlanks() {
+    if (!blanksPending_.empty()) {
+      text_.append(blanksPending_);
+    } else if (spacesPending_ > 0) {
+      text_.appendSpaces(spacesPending_);
+    }
+    clearBlanks();
+  }
+  void clearBlanks() {
+    spacesPending_ = 0;
+    blanksPending_.clear();
+  }
   // The blank-line decision before a text with a non-empty range.
   void wishBlankLine(const doc::State& state, StringView text, const Range& range);
   size_t currentLineStart() const { return lineEnds_.empty() ? 0 : lineEnds_.back(); }
   // Finished line j, which must be one.
   StringView line(size_t j) const {
     const size_t start = j == 0 ? 0 : lineEnds_[j - 1];
-    return StringView(text_.data() + start, lineEnds_[j] - start);
+    return StringView(text_.view().data() + start, lineEnds_[j] - start);
   }
   // Appends text to the finished output line j.
   void appendToLine(int j, StringView text);
@@ -125,13 +148,17 @@ class JavaOutput final : public Output {
   // The lines written so far back to back, the line being written last;
   // line j ends at lineEnds_[j] and starts where line j - 1 ends. A text's
   // positions are ints, so four bytes hold an end.
-  String text_;
+  JavaOutputText text_;
   std::vector<uint32_t> lineEnds_;
   // Per output line, the range of input token indexes written on it, and
   // after flush one more line for the end token.
   std::vector<LineRange> lineRanges_;
   bool flushed_ = false;
-  String spacesPending_;
+  // The blanks pending: a count while they are spaces only (nearly always:
+  // indents and the spaces between tokens), the blanks themselves once a tab
+  // is among them.
+  size_t spacesPending_ = 0;
+  String blanksPending_;
   int newlinesPending_ = 0;
   int iLine_ = 0;
   int lastK_ = -1;
