@@ -7,8 +7,9 @@ namespace zd {
 namespace {
 
 uint8_t blockBits(size_t expected) {
-  uint8_t bits = 10;
-  while ((size_t{1} << bits) < expected / 64) ++bits;
+  const size_t wanted = std::max(std::min<size_t>(expected / 8, 1024), expected / 64);
+  uint8_t bits = 8;
+  while ((size_t{1} << bits) < wanted) ++bits;
   return bits;
 }
 

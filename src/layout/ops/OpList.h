@@ -6,8 +6,8 @@
 // at the end of translation, the peak of memory for files of few levels.
 // A reader walks it block by block, or asks for an op by index; the list
 // assembly frees the blocks it has read (releaseBefore) as it writes the
-// final stream into another list. Blocks are small beside the stream (a
-// sixty-fourth of it): while the stream is assembled, the block being read
+// final stream into another list. Blocks are small beside a large stream
+// (a sixty-fourth of it): while the stream is assembled, the block being read
 // and the one being written stand beside everything else, and with eighths
 // those two had been a third of the ops' memory at a task's peak.
 #pragma once
@@ -27,8 +27,9 @@ class OpList {
  public:
   class const_iterator;
 
-  // Blocks sized for about a sixty-fourth of the ops expected, with at
-  // least 1024 ops each: smaller ones cost more in allocations than they save.
+  // Blocks sized for about an eighth of the ops expected up to 1024 ops,
+  // and a sixty-fourth beyond (at least 256 ops each): more blocks for a
+  // small stream cost more in allocations than they save.
   explicit OpList(size_t expected = 0);
   OpList(const OpList& other);
   OpList& operator=(const OpList& other);
@@ -92,7 +93,7 @@ class OpList {
   Op** tail_ = nullptr;
   Op** tailEnd_ = nullptr;
   size_t openOps_ = 0;
-  uint8_t bits_ = 10;
+  uint8_t bits_ = 8;
 };
 
 class OpList::const_iterator {

@@ -179,9 +179,9 @@ TEST(DocBuilderTest, DocsLandInTheLevelOfTheLastBreak) {
 TEST(DocBuilderTest, AConsumedStreamGivesTheSameTree) {
   DocFixture f;
   std::string stream;
-  for (int i = 0; i < 600; ++i) stream += "[ a ^ b [ c ] ] ";
+  for (int i = 0; i < 200; ++i) stream += "[ a ^ b [ c ] ] ";
   f.ops(stream);
-  OpList whole;  // blocks of 1024 ops: several of them
+  OpList whole;  // blocks of 256 ops: several of them
   for (Op* op : f.opList()) whole.push_back(op);
   ASSERT_GT(whole.blockCount(), 2u);
   auto laidOut = [&](Level* root) {

@@ -19,8 +19,8 @@ std::vector<Op*> fakeOps(size_t n) {
 }
 
 TEST(OpListTest, KeepsOrderAndIndexesAcrossBlocks) {
-  // Sizes around the smallest block (1024 ops) and one much larger.
-  for (size_t n : {0u, 1u, 1023u, 1024u, 1025u, 2049u, 5000u}) {
+  // Sizes around the smallest block (256 ops) and one much larger.
+  for (size_t n : {0u, 1u, 255u, 256u, 257u, 513u, 5000u}) {
     std::vector<Op*> ops = fakeOps(n);
     OpList list;
     for (Op* op : ops) list.push_back(op);
@@ -47,12 +47,13 @@ TEST(OpListTest, KeepsOrderAndIndexesAcrossBlocks) {
 }
 
 TEST(OpListTest, BlockSizeFollowsTheExpectedCount) {
-  EXPECT_EQ(OpList().blockSize(), 1024u);
+  EXPECT_EQ(OpList().blockSize(), 256u);
+  EXPECT_EQ(OpList(8000).blockSize(), 1024u);
   EXPECT_EQ(OpList(100000).blockSize(), 2048u);
 }
 
 TEST(OpListTest, ReleasesOnlyWholeBlocksBehindTheReader) {
-  std::vector<Op*> ops = fakeOps(3000);
+  std::vector<Op*> ops = fakeOps(1000);
   OpList list;
   for (Op* op : ops) list.push_back(op);
   const size_t block = list.blockSize();
