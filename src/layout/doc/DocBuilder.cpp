@@ -15,7 +15,7 @@ DocBuilder::DocBuilder(Arena& arena)
 
 DocBuilder& DocBuilder::withOps(const std::vector<Op*>& ops) {
   const std::span<Op* const> whole(ops);
-  return withBlocks({&whole, 1});
+  return withBlocks({&whole, 1}, 0);
 }
 
 namespace {
@@ -29,23 +29,25 @@ std::vector<std::span<Op* const>> blocksOf(const OpList& ops) {
 
 }  // namespace
 
-DocBuilder& DocBuilder::withOps(const OpList& ops) { return withBlocks(blocksOf(ops)); }
+DocBuilder& DocBuilder::withOps(const OpList& ops) { return withBlocks(blocksOf(ops), ops.openOps()); }
 
 DocBuilder& DocBuilder::withOps(OpList&& ops) {
-  withBlocks(blocksOf(ops), &ops);
+  withBlocks(blocksOf(ops), ops.openOps(), &ops);
   ops = OpList();
   return *this;
 }
 
-DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks, OpList* consumed) {
+DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed) {
   size_t opCount = 0;
   for (std::span<Op* const> block : blocks) opCount += block.size();
   // Counts first how many docs each level will hold, so that each level's
   // list is allocated once at its size instead of growing doc by doc.
-  // A level holds fewer than 2^32 docs (Level). About one op in
-  // four opens a level (0.23 in java/util/regex/Pattern.java): the counts seldom grow.
+  // A level holds fewer than 2^32 docs (Level). The list assembly counts
+  // the open ops of its stream; without that count, about one op in four
+  // opens a level (0.23 in java/util/regex/Pattern.java, 0.28 in
+  // sun/security/provider/ML_DSA.java): the counts seldom grow.
   std::vector<uint32_t> counts(1, 0);
-  counts.reserve(opCount / 4 + 1);
+  counts.reserve((openOps > 0 ? openOps : opCount / 4) + 1);
   std::vector<uint32_t> stack(1, 0);
   stack.reserve(64);
   uint32_t append = 0;
@@ -76,8 +78,10 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // The counts live while the levels are made, when the task's heap is
   // at its highest for some files, and a list grown past its room had been
   // up to half unused there (java/lang/invoke/VarHandleGuards.java of the
-  // JDK: 0.10 MB of 0.05 MB of counts). The copy costs less than a pass
-  // that counts the levels first.
+  // JDK: 0.10 MB of 0.05 MB of counts). Sized from the stream's count of
+  // open ops, the list has no room to give back; else the copy costs less
+  // than a pass that counts the levels first, but stands beside the whole
+  // stream, the peak of memory for some files.
   counts.shrink_to_fit();
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
   // Dispatched by kind rather than through each op's add, and with the

@@ -51,8 +51,9 @@ class DocBuilder {
 
  private:
   // withOps over the ops of the blocks, in order; the blocks of consumed,
-  // when given, are freed as they are read for the last time.
-  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks, OpList* consumed = nullptr);
+  // when given, are freed as they are read for the last time. openOps is
+  // how many open ops the blocks hold, or 0 when that is not known.
+  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed = nullptr);
 
   Arena& arena_;
   Level* base_;

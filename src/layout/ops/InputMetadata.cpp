@@ -80,9 +80,31 @@ void InputMetadataBuilder::blankLine(int k, const BlankLineWanted& wanted) {
   blankLines_.emplace_back(k, wanted);
 }
 
-InputMetadata InputMetadataBuilder::build() const {
+InputMetadata InputMetadataBuilder::build() const& {
   if (runStarts_.empty()) return InputMetadata(BlankLineWishes(blankLines_), partialFormatRanges_);
   return InputMetadata(BlankLineWishes(merged(blankLines_, runStarts_)), partialFormatRanges_);
+}
+
+namespace {
+
+// More than a sixteenth of the list's room unused: a list the writer keeps
+// through the layout, the peak of memory for files of many levels, is then
+// copied to its size.
+template <typename T>
+bool roomy(const std::vector<T>& list) {
+  return list.capacity() - list.size() > list.size() / 16;
+}
+
+}  // namespace
+
+InputMetadata InputMetadataBuilder::build() && {
+  std::vector<BlankLineWishes::Entry> entries = std::move(blankLines_);
+  if (!runStarts_.empty()) entries = merged(std::move(entries), runStarts_);
+  if (roomy(entries)) entries.shrink_to_fit();
+  RangeSet ranges =
+      roomy(partialFormatRanges_.asRanges()) ? RangeSet(partialFormatRanges_) : std::move(partialFormatRanges_);
+  *this = InputMetadataBuilder();
+  return InputMetadata(BlankLineWishes(std::move(entries)), std::move(ranges));
 }
 
 std::vector<BlankLineWishes::Entry> InputMetadataBuilder::merged(std::vector<BlankLineWishes::Entry> sorted,

@@ -83,7 +83,11 @@ class InputMetadataBuilder {
   // A copy; the builder stays usable. The copy's lists are no longer than
   // they need to be (the builder's have grown by doubling), as the output
   // writer keeps them through the layout.
-  InputMetadata build() const;
+  InputMetadata build() const&;
+  // The same metadata from the builder's own lists where they have little
+  // room to spare, so that no copy stands beside them (the op list assembly
+  // makes it at its peak of memory); the builder is left empty.
+  InputMetadata build() &&;
 
  private:
   // The wishes in the order they came. The translator moves forward through

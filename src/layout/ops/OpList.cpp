@@ -7,8 +7,9 @@ namespace zd {
 namespace {
 
 uint8_t blockBits(size_t expected) {
+  const size_t wanted = std::max(std::min<size_t>(expected / 8, 1024), expected / 64);
   uint8_t bits = 8;
-  while ((size_t{1} << bits) < expected / 8) ++bits;
+  while ((size_t{1} << bits) < wanted) ++bits;
   return bits;
 }
 
@@ -24,6 +25,7 @@ OpList& OpList::operator=(const OpList& other) {
   before_ = 0;
   tailBlock_ = tail_ = tailEnd_ = nullptr;
   bits_ = other.bits_;
+  openOps_ = other.openOps_;
   for (size_t b = 0; b < other.blockCount(); ++b) {
     for (Op* op : other.block(b)) push_back(op);
   }
@@ -38,6 +40,7 @@ OpList& OpList::operator=(OpList&& other) noexcept {
   tailBlock_ = std::exchange(other.tailBlock_, nullptr);
   tail_ = std::exchange(other.tail_, nullptr);
   tailEnd_ = std::exchange(other.tailEnd_, nullptr);
+  openOps_ = std::exchange(other.openOps_, 0);
   bits_ = other.bits_;
   return *this;
 }

@@ -6,7 +6,10 @@
 // at the end of translation, the peak of memory for files of few levels.
 // A reader walks it block by block, or asks for an op by index; the list
 // assembly frees the blocks it has read (releaseBefore) as it writes the
-// final stream into another list.
+// final stream into another list. Blocks are small beside a large stream
+// (a sixty-fourth of it): while the stream is assembled, the block being read
+// and the one being written stand beside everything else, and with eighths
+// those two had been a third of the ops' memory at a task's peak.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +27,9 @@ class OpList {
  public:
   class const_iterator;
 
-  // Blocks sized for about an eighth of the ops expected, with at least
-  // 256 ops each.
+  // Blocks sized for about an eighth of the ops expected up to 1024 ops,
+  // and a sixty-fourth beyond (at least 256 ops each): more blocks for a
+  // small stream cost more in allocations than they save.
   explicit OpList(size_t expected = 0);
   OpList(const OpList& other);
   OpList& operator=(const OpList& other);
@@ -65,6 +69,12 @@ class OpList {
     if (!blocks_.empty()) tail_ = tail;
   }
 
+  // How many open ops the list holds where its writer counted them (the
+  // list assembly does, at no cost), else 0; a copy or a move keeps it. A
+  // reader sizes what it makes per level from it.
+  size_t openOps() const { return openOps_; }
+  void setOpenOps(size_t count) { openOps_ = count; }
+
   const_iterator begin() const;
   const_iterator end() const;
   std::vector<Op*> toVector() const;
@@ -82,6 +92,7 @@ class OpList {
   Op** tailBlock_ = nullptr;
   Op** tail_ = nullptr;
   Op** tailEnd_ = nullptr;
+  size_t openOps_ = 0;
   uint8_t bits_ = 8;
 };
 

@@ -239,8 +239,10 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     }
   }
 
-  // The token list is not read again; it goes before the stream grows.
-  std::vector<uint32_t>().swap(tokenOps_);
+  // The token list and the metadata builder are not read again; they go
+  // before the stream grows.
+  tokenOps_ = RisingIndexes();
+  InputMetadata inputMetadata = std::move(inputMetadataBuilder_).build();
 
   // The stream is written into a list of its own while the builder's is
   // read, and each block of the builder's goes once it is read: at the end
@@ -282,6 +284,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     return std::min(a, b);
   };
   size_t placedAt = nextPlacement();
+  // No op placed beside the stream opens a level.
+  size_t openOps = 0;
   // Read a block at a time, each freed once read.
   size_t i = 0;
   for (size_t b = 0; b < ops_.blockCount(); ++b) {
@@ -304,6 +308,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         case OpKind::OPEN_OP:
           // An open op leaves the flag as it was.
           write(op);
+          ++openOps;
           continue;
         case OpKind::NON_BREAKING_SPACE:
           if (afterForcedBreak) continue;
@@ -330,9 +335,10 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   // What is left goes after the last op; a reserved width there has no literal to follow.
   for (; nextInserted < inserted.size(); ++nextInserted) appendInserted(inserted[nextInserted].op);
   stream.endWriting(out);
+  stream.setOpenOps(openOps);
   // The builder keeps no list: the stream returned is the only one.
   ops_ = OpList();
-  return OpsOutput{std::move(stream), inputMetadataBuilder_.build(), std::move(commentIndexes)};
+  return OpsOutput{std::move(stream), std::move(inputMetadata), std::move(commentIndexes)};
 }
 
 }  // namespace zd

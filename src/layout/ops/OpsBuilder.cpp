@@ -58,7 +58,7 @@ OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
       // most 4.4); the list grows a block at a time from there.
       ops_(tokens_.size() * 3 + 16),
       space_(doc::NonBreakingSpace::make(arena)) {
-  tokenOps_.reserve(tokens_.size());
+  tokenOps_.reserve(tokens_.size() * 3 + 16);
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {

@@ -34,6 +34,7 @@
 #include "layout/ops/Op.h"
 #include "layout/ops/OpList.h"
 #include "layout/ops/OpenOp.h"
+#include "layout/ops/RisingIndexes.h"
 
 namespace zd {
 
@@ -179,9 +180,9 @@ class OpsBuilder {
   const std::vector<Token>& tokens_;
   Arena& arena_;
   OpList ops_;
-  // The indexes in ops_ of the token ops, ascending: build() places
-  // comments beside tokens only, and most ops are no tokens.
-  std::vector<uint32_t> tokenOps_;
+  // The indexes in ops_ of the token ops: build() places comments beside
+  // tokens only, and most ops are no tokens.
+  RisingIndexes tokenOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
   int inputPosition_ = -2147483647 - 1;

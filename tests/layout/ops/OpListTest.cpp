@@ -48,7 +48,8 @@ TEST(OpListTest, KeepsOrderAndIndexesAcrossBlocks) {
 
 TEST(OpListTest, BlockSizeFollowsTheExpectedCount) {
   EXPECT_EQ(OpList().blockSize(), 256u);
-  EXPECT_EQ(OpList(100000).blockSize(), 16384u);
+  EXPECT_EQ(OpList(8000).blockSize(), 1024u);
+  EXPECT_EQ(OpList(100000).blockSize(), 2048u);
 }
 
 TEST(OpListTest, ReleasesOnlyWholeBlocksBehindTheReader) {

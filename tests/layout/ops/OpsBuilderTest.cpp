@@ -335,6 +335,8 @@ TEST(InputMetadataTest, RegionsMergeOnlyWhenTheyMeet) {
   apart.markForPartialFormat(token(6), token(7));
   EXPECT_EQ(apart.regionContaining(5), std::nullopt);
   EXPECT_EQ(apart.regionContaining(6), Range::closed(6, 7));
+  InputMetadataBuilder taken = apart;
+  EXPECT_EQ(std::move(taken).build(), apart.build());
   InputMetadataBuilder following;
   following.markForPartialFormat(token(2), token(4));
   following.markForPartialFormat(token(5), token(7));
@@ -379,6 +381,9 @@ TEST(InputMetadataTest, WishesMergeInTheOrderTheyCameWhateverTheIndexOrder) {
       }
     }
     EXPECT_EQ(builder.build().blankLines(), BlankLineWishes(expected));
+    InputMetadataBuilder taken = builder;
+    EXPECT_EQ(std::move(taken).build(), builder.build());
+    EXPECT_EQ(taken.build(), InputMetadata());
   }
 }
 
