@@ -265,33 +265,14 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
 // input itself, and then only when that pre-test lets it through.
 bool literalsMayNeedReflow(const JavaInput& javaInput, int columnLimit) {
   using frontend::TokenKind;
-  const StringView text = javaInput.getText();
-  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
-  auto onLongLine = [&](const Tok& literal) {
-    size_t start = static_cast<size_t>(literal.getPosition());
-    while (start > 0 && !isBreak(text[start - 1])) --start;
-    size_t end = static_cast<size_t>(literal.getPosition() + literal.length());
-    while (end < text.size() && !isBreak(text[end])) ++end;
-    return static_cast<int>(end - start) > columnLimit;
-  };
-  auto sameLine = [&](const Tok& a, const Tok& b) {
-    for (int i = a.getPosition() + a.length(); i < b.getPosition(); ++i) {
-      if (isBreak(text[static_cast<size_t>(i)])) return false;
-    }
-    return true;
-  };
-  const Tok* beforePlus = nullptr;  // a string literal followed by "+"
-  const Tok* previous = nullptr;
+  StringWrapper::LiteralPretest pretest(columnLimit, javaInput.getText());
   for (const Tok& tok : javaInput.getToks()) {
     if (!tok.isToken()) continue;
-    const bool literal = tok.getKind() == TokenKind::STRINGLITERAL;
-    const bool textBlock = literal && tok.getText().starts_with(u"\"\"\"");
-    if (literal && (textBlock || onLongLine(tok) || (beforePlus && sameLine(*beforePlus, tok)))) return true;
-    beforePlus = tok.getKind() == TokenKind::PLUS && previous && previous->getKind() == TokenKind::STRINGLITERAL &&
-                         !previous->getText().starts_with(u"\"\"\"")
-                     ? previous
-                     : nullptr;
-    previous = &tok;
+    // A token cut into toks of its own characters has no kind: neither a
+    // literal nor a "+".
+    const TokenKind kind = tok.getKind().value_or(TokenKind::ERROR);
+    const bool textBlock = tok.getText().starts_with(u"\"\"\"");
+    if (pretest.mayNeedWrapping(kind, tok.getPosition(), tok.getPosition() + tok.length(), textBlock)) return true;
   }
   return false;
 }
@@ -471,10 +452,8 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   }
 
   if (!plainToks.empty()) {
-    RangeSet missed = ranged ? ranged->notLeftOut(plainToks) : RangeSet();
-    if (!ranged) {
-      for (const Range& range : plainToks) missed.add(range);
-    }
+    // Plain members come only with ranges, whose layout is ranged.
+    RangeSet missed = ranged->notLeftOut(plainToks);
     if (!missed.isEmpty()) {
       if (inFull) missed.addAll(*inFull);
       state = doc::State();

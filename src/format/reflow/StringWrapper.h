@@ -26,6 +26,7 @@
 #include "base/RangeSet.h"
 #include "base/Text.h"
 #include "format/reflow/StringWrapperSource.h"
+#include "frontend/lex/TokenKind.h"
 #include "frontend/parse/JavaParser.h"
 #include "java/Replacement.h"
 
@@ -90,6 +91,31 @@ bool needWrapping(int columnLimit, StringView text);
 // scan that is complete and clean (ScannedText); the scan can then be
 // handed to the parse.
 bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan);
+// That test token by token, for a walk over any token list of the text:
+// each token's kind and offsets, in order, the first string literal that
+// could give an edit answering true.
+class LiteralPretest {
+ public:
+  LiteralPretest(int columnLimit, StringView text) : columnLimit_(columnLimit), text_(text) {}
+  bool mayNeedWrapping(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock);
+
+ private:
+  struct Seen {
+    frontend::TokenKind kind;
+    int endPos;
+    bool isTextBlock;
+  };
+  // The reflower measures a literal's line from its start to the break
+  // after the literal, breaks being "\n" and "\r" as in the line map.
+  bool onLongLine(int pos, int endPos) const;
+  bool onOneLine(int from, int to) const;
+
+  int columnLimit_;
+  StringView text_;
+  // The token before, and the string literal before a "+" just taken.
+  std::optional<Seen> previous_;
+  std::optional<int> literalBeforePlusEnd_;
+};
 // Whether a range touches a line that reflow may change: a line that may
 // hold a long literal or joinable literals, or a line of a text block.
 bool linesNeedWrapping(int columnLimit, StringView text, const RangeSet& ranges);

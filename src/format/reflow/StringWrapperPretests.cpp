@@ -47,41 +47,46 @@ bool needWrapping(int columnLimit, StringView text) {
   return false;
 }
 
+bool LiteralPretest::onLongLine(int pos, int endPos) const {
+  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
+  size_t start = static_cast<size_t>(pos);
+  while (start > 0 && !isBreak(text_[start - 1])) --start;
+  size_t end = static_cast<size_t>(endPos);
+  while (end < text_.size() && !isBreak(text_[end])) ++end;
+  return static_cast<int>(end - start) > columnLimit_;
+}
+
+bool LiteralPretest::onOneLine(int from, int to) const {
+  for (int i = from; i < to; ++i) {
+    const char16_t c = text_[static_cast<size_t>(i)];
+    if (c == u'\n' || c == u'\r') return false;
+  }
+  return true;
+}
+
+bool LiteralPretest::mayNeedWrapping(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {
+  using frontend::TokenKind;
+  const bool found =
+      kind == TokenKind::STRINGLITERAL &&
+      (isTextBlock || onLongLine(pos, endPos) || (literalBeforePlusEnd_ && onOneLine(*literalBeforePlusEnd_, pos)));
+  literalBeforePlusEnd_.reset();
+  if (kind == TokenKind::PLUS && previous_ && previous_->kind == TokenKind::STRINGLITERAL && !previous_->isTextBlock) {
+    literalBeforePlusEnd_ = previous_->endPos;
+  }
+  previous_ = Seen{kind, endPos, isTextBlock};
+  return found;
+}
+
 bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan) {
   using frontend::Token;
   using frontend::TokenKind;
   frontend::JavaScanner& scanner = scan.scanner();
-  const StringView text = scanner.text();
-  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
-  // The reflower measures a literal's line from its start to the break
-  // after the literal, breaks being "\n" and "\r" as in the line map.
-  auto onLongLine = [&](const Token& literal) {
-    size_t start = static_cast<size_t>(literal.pos);
-    while (start > 0 && !isBreak(text[start - 1])) --start;
-    size_t end = static_cast<size_t>(literal.endPos);
-    while (end < text.size() && !isBreak(text[end])) ++end;
-    return static_cast<int>(end - start) > columnLimit;
-  };
-  auto sameLine = [&](const Token& a, const Token& b) {
-    for (int i = a.endPos; i < b.pos; ++i) {
-      if (isBreak(text[static_cast<size_t>(i)])) return false;
-    }
-    return true;
-  };
-  const Token* beforePlus = nullptr;  // a string literal followed by "+"
-  const Token* previous = nullptr;
+  LiteralPretest pretest(columnLimit, scanner.text());
   bool found = false;
   // The scan goes on to the end all the same, for the parse to walk.
   for (; scanner.token().kind != TokenKind::EOF_; scanner.nextToken()) {
     const Token& token = scanner.token();
-    if (!found && token.kind == TokenKind::STRINGLITERAL) {
-      found = token.isTextBlock || onLongLine(token) || (beforePlus && sameLine(*beforePlus, token));
-    }
-    beforePlus = token.kind == TokenKind::PLUS && previous && previous->kind == TokenKind::STRINGLITERAL &&
-                         !previous->isTextBlock
-                     ? previous
-                     : nullptr;
-    previous = &token;
+    if (!found) found = pretest.mayNeedWrapping(token.kind, token.pos, token.endPos, token.isTextBlock);
   }
   // Whatever the scan could not read, the parse decides.
   return found || !scan.isCompleteAndClean();
