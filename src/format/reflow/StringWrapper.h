@@ -100,11 +100,6 @@ class LiteralPretest {
   bool mayNeedWrapping(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock);
 
  private:
-  struct Seen {
-    frontend::TokenKind kind;
-    int endPos;
-    bool isTextBlock;
-  };
   // The reflower measures a literal's line from its start to the break
   // after the literal, breaks being "\n" and "\r" as in the line map.
   bool onLongLine(int pos, int endPos) const;
@@ -112,9 +107,13 @@ class LiteralPretest {
 
   int columnLimit_;
   StringView text_;
-  // The token before, and the string literal before a "+" just taken.
-  std::optional<Seen> previous_;
-  std::optional<int> literalBeforePlusEnd_;
+  // The token before (none yet: a kind that is neither a literal nor a
+  // "+"), and the end of the string literal before a "+" just taken, -1
+  // when there is none.
+  frontend::TokenKind previousKind_ = frontend::TokenKind::ERROR;
+  bool previousIsTextBlock_ = false;
+  int previousEnd_ = -1;
+  int literalBeforePlusEnd_ = -1;
 };
 // Whether a range touches a line that reflow may change: a line that may
 // hold a long literal or joinable literals, or a line of a text block.

@@ -68,12 +68,12 @@ bool LiteralPretest::mayNeedWrapping(frontend::TokenKind kind, int pos, int endP
   using frontend::TokenKind;
   const bool found =
       kind == TokenKind::STRINGLITERAL &&
-      (isTextBlock || onLongLine(pos, endPos) || (literalBeforePlusEnd_ && onOneLine(*literalBeforePlusEnd_, pos)));
-  literalBeforePlusEnd_.reset();
-  if (kind == TokenKind::PLUS && previous_ && previous_->kind == TokenKind::STRINGLITERAL && !previous_->isTextBlock) {
-    literalBeforePlusEnd_ = previous_->endPos;
-  }
-  previous_ = Seen{kind, endPos, isTextBlock};
+      (isTextBlock || onLongLine(pos, endPos) || (literalBeforePlusEnd_ >= 0 && onOneLine(literalBeforePlusEnd_, pos)));
+  literalBeforePlusEnd_ =
+      kind == TokenKind::PLUS && previousKind_ == TokenKind::STRINGLITERAL && !previousIsTextBlock_ ? previousEnd_ : -1;
+  previousKind_ = kind;
+  previousIsTextBlock_ = isTextBlock;
+  previousEnd_ = endPos;
   return found;
 }
 
