@@ -262,7 +262,8 @@ OpsBuilder::OpsOutput translate(const JavaInput& javaInput, const JavaFormatterO
 // asks of a scan, asked here of the input's toks: a text block, a literal
 // on a line longer than the limit, or a literal, "+" and a literal on one
 // line. Reflow looks at the formatter's parse only for a text that is the
-// input itself, and then only when that pre-test lets it through.
+// input itself, and then only when that pre-test lets it through: only
+// then are its edits worked out ahead.
 bool literalsMayNeedReflow(const JavaInput& javaInput, int columnLimit) {
   using frontend::TokenKind;
   StringWrapper::LiteralPretest pretest(columnLimit, javaInput.getText());
@@ -281,20 +282,38 @@ bool literalsMayNeedReflow(const JavaInput& javaInput, int columnLimit) {
 // list is assembled and laid out (the parse is a tenth of the task's peak
 // memory), unless a pass that follows may read it. Those passes work on
 // the formatted text, and the cache hands them this parse only when that
-// text is the input itself; of the two, only string reflow is asked
-// here whether it would read it then: when some literal of the input could
-// give it an edit. Unused-import removal would read it only where an
-// input already formatted has an unused import, which it then parses
-// again. What the removal asks of the code goes with the note of the
-// output, parse or no parse, so that the removal does not walk the tree
-// for it again. A parse let go is made again only when a comment that
-// wraps has the tree translated anew.
-void letGoOfParse(const JavaInput& javaInput, int columnLimit, ParseCache& parses, Formatter::Run& run) {
+// text is the input itself. String reflow first asks for the edits of its
+// text: where some literal of the input could give one, they are worked
+// out here, while the parse is at hand, and noted for the input's text.
+// Where there are none, reflow stops at that answer and reads nothing
+// else of the parse, which goes; where there are some, its layouts of
+// their regions and its proof read the parse, which stays. (An input that
+// the layout changes spends that walk in vain: reflow asks about the
+// output.) Unused-import removal would read the parse only where an input
+// already formatted has an unused import, which it then parses again. What
+// the removal asks of the code goes with the note of the output, parse or
+// no parse, so that the removal does not walk the tree for it again. A
+// parse let go is made again only when a comment that wraps has the tree
+// translated anew.
+void letGoOfParse(const JavaInput& javaInput, const JavaFormatterOptions& options, ParseCache& parses,
+                  Formatter::Run& run) {
   if (!run.answers) {
     run.answers = ParseCache::CodeAnswers{RemoveUnusedImports::mayRemoveAny(*run.parse->getCompilationUnit())};
   }
+  const int columnLimit = options.maxLineLength();
   if (StringWrapper::needWrapping(columnLimit, javaInput.getText()) && literalsMayNeedReflow(javaInput, columnLimit)) {
-    return;
+    const int indentWidth = 4 * options.indentationMultiplier();
+    try {
+      StringWrapper::ReflowEdits edits =
+          StringWrapper::getReflowReplacements(columnLimit, indentWidth, javaInput.sharedText(), &parses);
+      const bool none = edits.isEmpty();
+      parses.noteReflowEdits(javaInput.sharedText(), columnLimit, indentWidth, std::move(edits));
+      if (!none) return;
+    } catch (const std::exception&) {
+      // Reflow meets the same failure when it asks, the parse kept as
+      // before; a run without reflow never sees it.
+      return;
+    }
   }
   parses.letGo(run.parse);
   run.parse.reset();
@@ -375,7 +394,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   std::function<void()> afterWalk;
   if (letGoTo) {
     afterWalk = [&] {
-      letGoOfParse(javaInput, options.maxLineLength(), *letGoTo, run);
+      letGoOfParse(javaInput, options, *letGoTo, run);
       if (!run.parse) javaInput.setCompilationUnit(nullptr);
     };
   }

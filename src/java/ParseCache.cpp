@@ -75,6 +75,9 @@ ParseCache::Parse ParseCache::parseLocked(StringView text, const std::shared_ptr
   std::shared_ptr<const String> noted = std::move(sameCodeText_);
   if (!shared && noted && sameView(*noted, text)) shared = &noted;
   lastParse_.reset();  // the old tree goes now unless a caller holds it
+  // Reflow asks for noted edits before the task parses another text: a
+  // text no longer asked for is not kept alive by its note.
+  if (reflowNote_ && !sameOrEqualText(*reflowNote_->text, text)) reflowNote_.reset();
   sameCodeText_.reset();
   sameCodeAnswers_.reset();
   scan_.reset();
@@ -128,6 +131,21 @@ void ParseCache::letGo(const Parse& parse) {
   lastParse_.reset();
   sameCodeText_.reset();
   sameCodeAnswers_.reset();
+}
+
+void ParseCache::noteReflowEdits(std::shared_ptr<const String> text, int columnLimit, int indentWidth,
+                                 RangeMap<String> edits) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reflowNote_ = ReflowNote{std::move(text), columnLimit, indentWidth, std::move(edits)};
+}
+
+std::optional<RangeMap<String>> ParseCache::reflowEdits(StringView text, int columnLimit, int indentWidth) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!reflowNote_ || reflowNote_->columnLimit != columnLimit || reflowNote_->indentWidth != indentWidth ||
+      !sameOrEqualText(*reflowNote_->text, text)) {
+    return std::nullopt;
+  }
+  return reflowNote_->edits;
 }
 
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {

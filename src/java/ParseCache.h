@@ -16,7 +16,11 @@
 //
 // The formatter lets its parse go once its tree is walked unless a pass
 // that follows may read the parse itself, and notes its output with what
-// those passes ask of the code, answered ahead, parse kept or not.
+// those passes ask of the code, answered ahead, parse kept or not. String
+// reflow asks for the edits of the text it is given, which is the input
+// itself when the input was formatted already: the formatter works them
+// out of its parse ahead and notes them by text, so that the parse may go
+// when they are none.
 //
 // A parse is immutable once made, and the cache never throws for a text
 // that does not parse: each caller looks at the diagnostics as it did with
@@ -29,6 +33,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/RangeMap.h"
 #include "base/Text.h"
 #include "frontend/parse/JavaParser.h"
 
@@ -92,6 +97,15 @@ class ParseCache {
   // code: the next parse of its text parses anew.
   void letGo(const Parse& parse);
 
+  // The reflow edits of a text, as string reflow works them out for a
+  // column limit and an indent width (a function of those and the text
+  // alone), noted in place of any such note. The note keeps the shared
+  // text; it outlives letGo and goes with the parse of another text.
+  void noteReflowEdits(std::shared_ptr<const String> text, int columnLimit, int indentWidth, RangeMap<String> edits);
+  // The edits noted for text, the column limit and the indent width, else
+  // nothing.
+  std::optional<RangeMap<String>> reflowEdits(StringView text, int columnLimit, int indentWidth);
+
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
@@ -115,6 +129,14 @@ class ParseCache {
   // sameCodeAnswers_ answers for, if any.
   std::shared_ptr<const String> sameCodeText_;
   std::optional<CodeAnswers> sameCodeAnswers_;
+  // The text whose reflow edits are noted, with what they are for.
+  struct ReflowNote {
+    std::shared_ptr<const String> text;
+    int columnLimit;
+    int indentWidth;
+    RangeMap<String> edits;
+  };
+  std::optional<ReflowNote> reflowNote_;
   // The scan kept with lastParse_, and the text it views; the scan goes
   // first.
   std::shared_ptr<const String> scanText_;

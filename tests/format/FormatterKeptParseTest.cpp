@@ -1,11 +1,14 @@
 // A whole text's layout keeps its parse in the task's cache only for a pass
-// that may read it: string reflow of an output that is the input itself,
-// when some literal could give it an edit. Any other parse is let go before
-// the layout's peak of memory; kept needlessly it costs memory, let go
-// wrongly it costs a parse made again.
+// that reads it: string reflow of an output that is the input itself, when
+// the input gives reflow edits. Where some literal could give one, the
+// edits are worked out while the parse is at hand and noted for the input,
+// so that reflow of an input without edits needs no parse. Any other parse
+// is let go before the layout's peak of memory; kept needlessly it costs
+// memory, let go wrongly it costs a parse made again.
 #include <gtest/gtest.h>
 
 #include "format/Formatter.h"
+#include "format/reflow/StringWrapper.h"
 #include "java/ParseCache.h"
 
 namespace zd {
@@ -15,25 +18,31 @@ struct KeptCase {
   const char* name;
   const char* text;
   bool kept;
+  bool noted;  // the reflow edits were worked out ahead
 };
 
-TEST(FormatterKeptParse, KeepsTheParseOnlyForLiteralsReflowMayChange) {
-  const std::string longer(150, 'x');  // than any column limit
+TEST(FormatterKeptParse, KeepsTheParseOnlyForAnInputWithReflowEdits) {
+  const std::string longer(150, 'x');  // than any column limit, and no place to split it
+  const std::string words =
+      "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+      "fifteen sixteen seventeen eighteen nineteen twenty";
   const std::string textBlock = "class A {\n  String s =\n      \"\"\"\n      a\n      \"\"\";\n}\n";
   const std::string longLiteral = "class A {\n  String s =\n      \"" + longer + "\";\n}\n";
+  const std::string splitLiteral = "class A {\n  String s =\n      \"" + words + "\";\n}\n";
   const std::string joinable = "class A {\n  String s = \"a\" + \"b\";\n}\n";
   const std::string quoteInLongComment = "class A {\n  int i; // \"" + longer + "\n}\n";
   const std::string literalBesideLongComment = "class A {\n  String s = \"a\"; // " + longer + "\n}\n";
   const std::string shortLiteral = "class A {\n  String s = \"a\";\n}\n";
   const std::string unusedImport = "import java.util.List;\n\nclass A {}\n";
   const KeptCase cases[] = {
-      {"text block", textBlock.c_str(), true},
-      {"literal on a long line", longLiteral.c_str(), true},
-      {"literals joined by plus", joinable.c_str(), true},
-      {"quote in a long comment", quoteInLongComment.c_str(), false},
-      {"short literal", shortLiteral.c_str(), false},
-      {"short literal on a long line", literalBesideLongComment.c_str(), true},
-      {"unused import", unusedImport.c_str(), false},
+      {"text block", textBlock.c_str(), true, true},
+      {"literal on a long line that cannot be split", longLiteral.c_str(), false, true},
+      {"literal on a long line that can be split", splitLiteral.c_str(), true, true},
+      {"literals joined by plus", joinable.c_str(), true, true},
+      {"quote in a long comment", quoteInLongComment.c_str(), false, false},
+      {"short literal", shortLiteral.c_str(), false, false},
+      {"short literal on a long line", literalBesideLongComment.c_str(), false, true},
+      {"unused import", unusedImport.c_str(), false, false},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,11 +51,25 @@ TEST(FormatterKeptParse, KeepsTheParseOnlyForLiteralsReflowMayChange) {
     Formatter formatter;
     std::shared_ptr<const String> output = formatter.formatWhole(input);
     ASSERT_EQ(output, input);
-    EXPECT_EQ(formatter.parses().holds(*input), c.kept);
+    ParseCache& parses = formatter.parses();
+    EXPECT_EQ(parses.holds(*input), c.kept);
     // Kept or not, the output is noted with what unused-import removal
     // asks of its code.
-    ASSERT_TRUE(formatter.parses().sameCodeAnswers(*output).has_value());
-    EXPECT_EQ(formatter.parses().sameCodeAnswers(*output)->mayRemoveImports, c.text == unusedImport);
+    ASSERT_TRUE(parses.sameCodeAnswers(*output).has_value());
+    EXPECT_EQ(parses.sameCodeAnswers(*output)->mayRemoveImports, c.text == unusedImport);
+
+    const int limit = formatter.options().maxLineLength();
+    const int indent = 4 * formatter.options().indentationMultiplier();
+    std::optional<StringWrapper::ReflowEdits> noted = parses.reflowEdits(*input, limit, indent);
+    ASSERT_EQ(noted.has_value(), c.noted);
+    if (!noted) continue;
+    EXPECT_EQ(noted->isEmpty(), !c.kept);
+    // Reflow answers from the note, and parses nothing for it.
+    EXPECT_EQ(StringWrapper::getReflowReplacements(limit, indent, input, &parses).asMapOfRanges(),
+              noted->asMapOfRanges());
+    EXPECT_EQ(parses.holds(*input), c.kept);
+    // The note holds what reflow works out of a parse of its own.
+    EXPECT_EQ(StringWrapper::getReflowReplacements(limit, indent, *input).asMapOfRanges(), noted->asMapOfRanges());
   }
 }
 

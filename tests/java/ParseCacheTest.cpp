@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/RangeMap.h"
 #include "frontend/tree/Pretty.h"
 #include "java/ParseCache.h"
 
@@ -110,6 +111,52 @@ TEST(ParseCacheTest, AParseLetGoLeavesOnlyTheAnswersNoted) {
   cache.noteSameCode(std::make_shared<const String>(formatted), ParseCache::CodeAnswers{true});
   cache.parse(u"class C {}");
   EXPECT_FALSE(cache.sameCodeAnswers(formatted).has_value());
+}
+
+// Reflow's edits noted for a text answer only that text, with the column
+// limit and indent width they were worked out for; the note outlives the
+// parse let go and goes with the parse of another text.
+TEST(ParseCacheTest, NotedReflowEditsAnswerOnlyTheirText) {
+  const String text = u"class A { String s = \"a\" + \"b\"; }";
+  String oneUnitOff = text;
+  oneUnitOff[oneUnitOff.find(u'b')] = u'c';
+  RangeMap<String> edits;
+  edits.put(Range::closedOpen(21, 32), u"\"ab\"");
+  ParseCache cache;
+  ParseCache::Parse parsed = cache.parse(text);
+  EXPECT_FALSE(cache.reflowEdits(text, 100, 4).has_value()) << "nothing noted yet";
+  cache.noteReflowEdits(std::make_shared<const String>(text), 100, 4, edits);
+  cache.letGo(parsed);
+  struct Asked {
+    const char* name;
+    String text;
+    int limit;
+    int indent;
+    bool answered;
+  };
+  const Asked asked[] = {
+      {"the same units elsewhere", String(text), 100, 4, true},
+      {"a text one unit off", oneUnitOff, 100, 4, false},
+      {"a shorter text", text.substr(0, text.size() - 1), 100, 4, false},
+      {"another column limit", text, 120, 4, false},
+      {"another indent width", text, 100, 8, false},
+  };
+  for (const Asked& a : asked) {
+    SCOPED_TRACE(a.name);
+    std::optional<RangeMap<String>> noted = cache.reflowEdits(a.text, a.limit, a.indent);
+    ASSERT_EQ(noted.has_value(), a.answered);
+    if (noted) {
+      EXPECT_EQ(noted->asMapOfRanges(), edits.asMapOfRanges());
+    }
+  }
+  // No edits is an answer too; a parse of the same text keeps the note,
+  // one of another text drops it.
+  cache.noteReflowEdits(std::make_shared<const String>(text), 100, 4, {});
+  cache.parse(text);
+  ASSERT_TRUE(cache.reflowEdits(text, 100, 4).has_value());
+  EXPECT_TRUE(cache.reflowEdits(text, 100, 4)->isEmpty());
+  cache.parse(oneUnitOff);
+  EXPECT_FALSE(cache.reflowEdits(text, 100, 4).has_value());
 }
 
 TEST(ParseCacheTest, PrintedTreesAreKeptByText) {

@@ -157,11 +157,20 @@ frontend::ParseResult parse(StringView text, bool allowStringFolding) {
 }
 
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses) {
+  if (parses) {
+    if (std::optional<ReflowEdits> noted = parses->reflowEdits(text, columnLimit, indentWidth)) return *noted;
+  }
   return Reflower(columnLimit, indentWidth, text, parses).getReflowReplacements();
 }
 
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text,
                                   ParseCache* parses) {
+  // The formatter notes the edits of its input while its parse is at hand,
+  // and may let that parse go: a text formatted already is then answered
+  // without one.
+  if (parses) {
+    if (std::optional<ReflowEdits> noted = parses->reflowEdits(*text, columnLimit, indentWidth)) return *noted;
+  }
   // Most texts that the line pre-test lets through hold no token that
   // reflow could change (a quote in a comment, a long line whose literal
   // is short): a text the cache has no parse of is scanned first, and

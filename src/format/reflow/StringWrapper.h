@@ -69,7 +69,8 @@ inline constexpr int kMaxReflowPasses = 5;
 
 // The reflow edits of a text: text blocks re-indented, long literals split,
 // adjacent literals joined, in that order, into one map.
-// The parse comes from parses when given.
+// The parse comes from parses when given; edits the cache has noted for
+// the text (ParseCache::noteReflowEdits) need none.
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, StringView text, ParseCache* parses = nullptr);
 // The same over a shared text, which the cache's parse may keep.
 ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text,
