@@ -86,8 +86,8 @@ class Printer : public TreeVisitor {
   }
   void name(Name n) { out += n; }
   void newline() {
-    out += u"\n";
-    for (int i = 0; i < indent_; i++) out += u"  ";
+    out += u'\n';
+    out.append(2 * static_cast<size_t>(indent_), u' ');
   }
 
   void quoted(StringView value, char16_t quote) {
