@@ -38,11 +38,20 @@ String printedTree(StringView text) {
 // the text the pass starts from); where it does not, the parse it makes
 // stays for the next reader of the text, walking the scan the cache kept of
 // it, if any, and keeping that scan for the tokenizer of a later layout.
-std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
+// With scanning, a text without such a scan is scanned for the parse, and
+// the scan kept the same way.
+std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses,
+                                          bool scanning = false) {
   if (!parses) return std::make_shared<const String>(printedTree(*text));
   std::unique_ptr<frontend::ScannedText> scan = parses->takeScan(text);
   std::shared_ptr<const String> printed =
-      parses->printedFoldedTree(text, [&text, &scan, parses](StringView, frontend::ScannedText*) {
+      parses->printedFoldedTree(text, [&text, &scan, parses, scanning](StringView, frontend::ScannedText*) {
+        if (!scan && scanning) {
+          scan = std::make_unique<frontend::ScannedText>(*text);
+          // The parse walks only a scan that has reached the end.
+          frontend::JavaScanner& scanner = scan->scanner();
+          while (scanner.token().kind != frontend::TokenKind::EOF_) scanner.nextToken();
+        }
         ParseCache::Parse parsed = parses->parse(text, std::move(scan), true);
         JavaParsing::checkErrors(*parsed);
         return frontend::printFoldedTree(parsed->getCompilationUnit());
@@ -56,12 +65,7 @@ std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& t
 // parse and keeping the scan for the next reader of the text, the
 // tokenizer of its layout, to walk.
 std::shared_ptr<const String> printedTreeKeepingScan(const std::shared_ptr<const String>& text, ParseCache& parses) {
-  auto scan = std::make_unique<frontend::ScannedText>(*text);
-  // The parse walks only a scan that has reached the end.
-  frontend::JavaScanner& scanner = scan->scanner();
-  while (scanner.token().kind != frontend::TokenKind::EOF_) scanner.nextToken();
-  parses.keepScan(text, std::move(scan));
-  return printedTree(text, &parses);
+  return printedTree(text, &parses, true);
 }
 
 // What a pass knows of the next one. The next pass starts from this
