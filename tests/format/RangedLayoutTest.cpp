@@ -120,6 +120,12 @@ TEST(RangedLayoutTest, PlainMembersKeepTheLines) {
       u"salary, String title) implements Comparable<Employee> {\n  public int compareTo(Employee other) { return "
       u"employeeNumber - other.employeeNumber; }\n}\n",
       u"class G { void a() { x(); } void b() { y(); } class H { void c() {} void d() { z(); } } void e() {} }\n",
+      // Block and documentation comments on lines of their own, each after
+      // a break the body always takes, and beside code.
+      u"class J {\n  /** f */\n  int f = 1;\n  /**\n   * m\n   */\n  @Deprecated\n  void m() { a(); }\n  /* b */\n"
+      u"  /** c */ void n() { b(); }\n\n  /* d */ int g; /* e */\n  /** p */\n  /** q */\n  void o() {\n    /* s */\n"
+      u"    c();\n    /** t */ d();\n    e(); /* u */\n  }\n  class K {\n    /** v */\n    void w() {}\n  }\n  /** x "
+      u"*/\n}\n",
       // Statements.
       u"class S {\n  void m(int x) {\n    int a = 1, b = 2;\n    a(); b(x,\n        x); // t\n    switch (x) {\n"
       u"      case 1: c(); break;\n      default: { d(); }\n    }\n    label: for (;;) { e(); break label; }\n"

@@ -31,31 +31,41 @@ String printedTree(StringView text) {
   return frontend::printTree(parsed.getCompilationUnit());
 }
 
-std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
+// The same over the cache: the tree that a parse with folding on would
+// make, printed from the parse with folding off (frontend::printFoldedTree)
+// that the reflower and the layout read, so that a text is parsed once for
+// all three. The cache mostly holds that parse already (the reflower's of
+// the text the pass starts from); where it does not, the parse it makes
+// stays for the next reader of the text, walking the scan the cache kept of
+// it, if any, and keeping that scan for the tokenizer of a later layout.
+// With scanning, a text without such a scan is scanned for the parse, and
+// the scan kept the same way.
+std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses,
+                                          bool scanning = false) {
   if (!parses) return std::make_shared<const String>(printedTree(*text));
-  // The parse of printedTree(StringView), over the shared text and walking
-  // the cache's scan of it when it has one.
-  return parses->printedFoldedTree(text, [&text](StringView, frontend::ScannedText* scan) {
-    return frontend::printTree(JavaParsing::parseJcCompilationUnit(text, true, scan).getCompilationUnit());
-  });
-}
-
-// The same over the cache, scanning the text anew and keeping that scan
-// for the next reader of the text, the tokenizer of its layout, to walk.
-std::shared_ptr<const String> printedTreeKeepingScan(const std::shared_ptr<const String>& text, ParseCache& parses) {
-  auto scan = std::make_unique<frontend::ScannedText>(*text);
+  std::unique_ptr<frontend::ScannedText> scan = parses->takeScan(text);
   std::shared_ptr<const String> printed =
-      parses.printedFoldedTree(text, [&text, &scan](StringView, frontend::ScannedText* kept) {
-        frontend::ScannedText& walked = kept ? *kept : *scan;
-        if (!kept) {
+      parses->printedFoldedTree(text, [&text, &scan, parses, scanning](StringView, frontend::ScannedText*) {
+        if (!scan && scanning) {
+          scan = std::make_unique<frontend::ScannedText>(*text);
           // The parse walks only a scan that has reached the end.
-          frontend::JavaScanner& scanner = walked.scanner();
+          frontend::JavaScanner& scanner = scan->scanner();
           while (scanner.token().kind != frontend::TokenKind::EOF_) scanner.nextToken();
         }
-        return frontend::printTree(JavaParsing::parseJcCompilationUnit(text, true, &walked).getCompilationUnit());
+        ParseCache::Parse parsed = parses->parse(text, std::move(scan), true);
+        JavaParsing::checkErrors(*parsed);
+        return frontend::printFoldedTree(parsed->getCompilationUnit());
       });
-  parses.keepScan(text, std::move(scan));
+  // A tree printed already leaves the scan unread.
+  if (scan) parses->keepScan(text, std::move(scan));
   return printed;
+}
+
+// The same for a text that nothing has read yet, scanning it for the
+// parse and keeping the scan for the next reader of the text, the
+// tokenizer of its layout, to walk.
+std::shared_ptr<const String> printedTreeKeepingScan(const std::shared_ptr<const String>& text, ParseCache& parses) {
+  return printedTree(text, &parses, true);
 }
 
 // What a pass knows of the next one. The next pass starts from this

@@ -1,6 +1,9 @@
 #include "frontend/tree/Pretty.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "frontend/tree/TreeInfo.h"
 #include "frontend/tree/TreeVisitor.h"
@@ -13,13 +16,58 @@ namespace {
 class Printer : public TreeVisitor {
  public:
   String out;
+  // Prints each chain of binary operators as a parse with string folding
+  // on would have made it (Parser::foldStrings): the string literals that
+  // follow each other on the left spine of a chain whose root is a "+"
+  // stand as one literal. A chain is what one call of the parser's
+  // Parser::term2Rest builds: its operators and "instanceof" tests, whose
+  // operands are primaries and unary expressions (parentheses wrap any
+  // inner chain); so its root is the binary tree that is no operand of a
+  // binary tree or an "instanceof".
+  bool foldStrings = false;
 
   void print(Tree* t) {
+    const bool chainOperand = std::exchange(chainOperand_, false);
     if (t == nullptr) {
       out += u"(null)";
       return;
     }
+    if (foldStrings && !chainOperand && t->kind == Kind::PLUS) {
+      printFoldedChain(static_cast<BinaryTree*>(t));
+      return;
+    }
     t->accept(*this);
+  }
+  // An operand of a chain's operator.
+  void printOperand(Tree* t) {
+    chainOperand_ = true;
+    print(t);
+  }
+
+  void printFoldedChain(BinaryTree* root) {
+    std::vector<ExpressionTree*> operands;
+    ExpressionTree* cur = root;
+    while (cur->kind == Kind::PLUS) {
+      operands.push_back(static_cast<BinaryTree*>(cur)->rhs);
+      cur = static_cast<BinaryTree*>(cur)->lhs;
+    }
+    operands.push_back(cur);
+    std::reverse(operands.begin(), operands.end());
+    // The folded chain is as left-nested as the parsed one, and a binary
+    // tree prints its operands around the operator, so its operands print
+    // in order with a " + " between each two.
+    for (size_t i = 0; i < operands.size();) {
+      if (i > 0) out += u" + ";
+      size_t j = i;
+      while (j < operands.size() && operands[j]->kind == Kind::STRING_LITERAL) ++j;
+      if (j - i < 2) {
+        printOperand(operands[i++]);
+        continue;
+      }
+      String value;
+      for (; i < j; ++i) value += static_cast<LiteralTree*>(operands[i])->stringValue();
+      quoted(value, '"');
+    }
   }
 
   template <class T>
@@ -38,8 +86,8 @@ class Printer : public TreeVisitor {
   }
   void name(Name n) { out += n; }
   void newline() {
-    out += u"\n";
-    for (int i = 0; i < indent_; i++) out += u"  ";
+    out += u'\n';
+    out.append(2 * static_cast<size_t>(indent_), u' ');
   }
 
   void quoted(StringView value, char16_t quote) {
@@ -543,11 +591,11 @@ class Printer : public TreeVisitor {
     }
   }
   void visitBinary(BinaryTree* node) override {
-    print(node->lhs);
+    printOperand(node->lhs);
     out += u" ";
     text(TreeInfo::operatorName(node->getTag()));
     out += u" ";
-    print(node->rhs);
+    printOperand(node->rhs);
   }
   void visitConditionalExpression(ConditionalExpressionTree* node) override {
     print(node->cond);
@@ -557,7 +605,7 @@ class Printer : public TreeVisitor {
     print(node->falsepart);
   }
   void visitInstanceOf(InstanceOfTree* node) override {
-    print(node->expr);
+    printOperand(node->expr);
     out += u" instanceof ";
     print(node->pattern);
   }
@@ -735,12 +783,19 @@ class Printer : public TreeVisitor {
 
  private:
   int indent_ = 0;
+  // Whether the tree printed next is an operand of a chain's operator.
+  bool chainOperand_ = false;
 };
 
 }  // namespace
 
-String printTree(Tree* tree) {
+String printTree(Tree* tree) { return printTree(tree, false); }
+
+String printFoldedTree(Tree* tree) { return printTree(tree, true); }
+
+String printTree(Tree* tree, bool foldStrings) {
   Printer printer;
+  printer.foldStrings = foldStrings;
   printer.print(tree);
   // A printed tree is kept while a layout runs (string reflow's proof
   // prints it ahead): the room past its end that the growing text left,

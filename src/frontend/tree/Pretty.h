@@ -10,5 +10,10 @@
 namespace zd::frontend {
 
 String printTree(Tree* tree);
+// The printed form of the tree that a parse with string folding on would
+// have made, for a tree parsed with it off: a parse of the text that both
+// the layout and the proof of string reflow read.
+String printFoldedTree(Tree* tree);
+String printTree(Tree* tree, bool foldStrings);
 
 }  // namespace zd::frontend

@@ -131,25 +131,25 @@ RangedLayout::RangedLayout(Level& root, const BlankLineWishes& wishes, RangeSet 
   tagLinks_.reset(64);
   markLinks(root);
   const int places = 2 * breakCount_ + 1;
-  // The forced breaks are found by break through a table of their indexes
+  // Those breaks are found by break through a table of their indexes
   // (four bytes a slot, the breaks' own entries holding the keys), at most
   // two thirds full. A break that stands at two places has no place of its
   // own.
-  forcedBreaks_.shrink_to_fit();
+  takenBreaks_.shrink_to_fit();
   int bits = 4;
-  while ((size_t{1} << bits) * 2 < 3 * forcedBreaks_.size()) ++bits;
+  while ((size_t{1} << bits) * 2 < 3 * takenBreaks_.size()) ++bits;
   breakSlots_.assign(size_t{1} << bits, -1);
   breakShift_ = 64 - bits;
-  for (size_t k = 0; k < forcedBreaks_.size(); ++k) {
-    const Break* brk = forcedBreaks_[k].first;
+  for (size_t k = 0; k < takenBreaks_.size(); ++k) {
+    const Break* brk = takenBreaks_[k].first;
     const size_t mask = breakSlots_.size() - 1;
     for (size_t i = breakSlot(brk);; i = (i + 1) & mask) {
       if (breakSlots_[i] < 0) {
         breakSlots_[i] = static_cast<int32_t>(k);
         break;
       }
-      if (forcedBreaks_[static_cast<size_t>(breakSlots_[i])].first == brk) {
-        forcedBreaks_[static_cast<size_t>(breakSlots_[i])].second.place = -1;
+      if (takenBreaks_[static_cast<size_t>(breakSlots_[i])].first == brk) {
+        takenBreaks_[static_cast<size_t>(breakSlots_[i])].second.place = -1;
         break;
       }
     }
@@ -202,7 +202,9 @@ RangedLayout::Extent RangedLayout::markLinks(const Level& level) {
   };
   // The docs are walked here, the levels among them in turn: most docs are
   // tokens, which set and read no tag.
-  for (const Doc* doc : level.getDocs()) {
+  const std::span<Doc* const> docs = level.getDocs();
+  for (size_t d = 0; d < docs.size(); ++d) {
+    const Doc* doc = docs[d];
     switch (doc->opKind()) {
       case OpKind::TOKEN: {
         const int index = static_cast<const doc::Token*>(doc)->tokIndex();
@@ -218,8 +220,15 @@ RangedLayout::Extent RangedLayout::markLinks(const Level& level) {
       case OpKind::BREAK: {
         auto* brk = static_cast<const Break*>(doc);
         const int place = 2 * breakCount_++ + 1;
-        // Only a forced break can stand next to a split left out.
-        if (brk->fillMode() == FillMode::FORCED) forcedBreaks_.push_back({brk, {place, split.range()}});
+        // Only a break that a broken level always takes can stand next to
+        // a split left out: a forced one, or a unified one, of which only
+        // those before a comment are kept here (a block or documentation
+        // comment that starts a line of its own, as a member's does): the
+        // others, in most expressions, would only fill the table.
+        if (brk->fillMode() == FillMode::FORCED ||
+            (brk->fillMode() == FillMode::UNIFIED && d + 1 < docs.size() && docs[d + 1]->opKind() == OpKind::COMMENT)) {
+          takenBreaks_.push_back({brk, {place, split.range()}});
+        }
         whole.add(split);
         split = Extent();
         if (brk->optTag()) touch(brk->optTag(), place);
@@ -264,7 +273,7 @@ const RangedLayout::Placed* RangedLayout::placedOf(const Break* brk) const {
   const size_t mask = breakSlots_.size() - 1;
   for (size_t i = breakSlot(brk);; i = (i + 1) & mask) {
     if (breakSlots_[i] < 0) return nullptr;
-    const auto& [key, placed] = forcedBreaks_[static_cast<size_t>(breakSlots_[i])];
+    const auto& [key, placed] = takenBreaks_[static_cast<size_t>(breakSlots_[i])];
     if (key == brk) return &placed;
   }
 }
@@ -390,8 +399,8 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
                                      explorationNode, this);
       continue;
     }
-    // Level::computeBreakAndSplit without the split's docs: a forced break
-    // is taken whatever the column, and the forced break after the split
+    // Level::computeBreakAndSplit without the split's docs: the break
+    // before is taken whatever the column, and the break after the split
     // starts its line at the level's indent, which no doc of the split
     // changes. The column left here is never read.
     s = split.before->computeBreaks(s, true);
@@ -423,7 +432,12 @@ bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range
   if (i == 0 || i + 1 >= splits.size()) return false;
   const Split& split = splits[i];
   const Break* after = splits[i + 1].before;
-  if (split.before->fillMode() != FillMode::FORCED || after->fillMode() != FillMode::FORCED) return false;
+  // Level::computeBreakAndSplit takes a forced or a unified break of a
+  // broken level whatever the column.
+  auto alwaysTaken = [](const Break* brk) {
+    return brk->fillMode() == FillMode::FORCED || brk->fillMode() == FillMode::UNIFIED;
+  };
+  if (!alwaysTaken(split.before) || !alwaysTaken(after)) return false;
   // A break at two places has no place, nor a split before it of its own.
   const int from = placeOf(split.before);
   const Placed* placed = placedOf(after);

@@ -4,7 +4,9 @@
 // of the line after). It lays the document out as Level::computeBreaks does
 // and writes it as Level::write does, except that it leaves out the splits
 // that cannot change a kept line: a split of a level broken normally on the
-// path from the root, between two forced breaks, that holds a tok, neither
+// path from the root, between two breaks that such a level always takes
+// (forced ones, and unified ones: Level::computeBreakAndSplit takes a
+// unified break of a broken level whatever the column), that holds a tok, neither
 // a kept tok nor one next to a kept tok, whose break tags no doc
 // outside it sets or reads, whose conditional blank lines stand inside it or
 // at its ends, and whose marker comments name no literal outside it (nor any
@@ -12,7 +14,7 @@
 //
 // Why that is enough: such a split starts on a line of its own, after a
 // break taken whatever the column, at an indent that does not depend on
-// it; the forced break after it starts the next line at an indent that does
+// it; the break after it, taken as well, starts the next line at an indent that does
 // not depend on it either, and nothing outside it reads the decisions made
 // inside it. The kept lines, the lines next to them (which hold the toks
 // next to kept toks) and the blank lines between (asked for when the later
@@ -110,8 +112,7 @@ class RangedLayout {
     void add(const Extent& other) { add(other.lower, other.upper); }
     Range range() const { return lower != INT_MAX ? Range::closedOpen(lower, upper) : EMPTY_RANGE; }
   };
-  // A forced break's place, and the range of the split before it in its
-  // level.
+  // A break's place, and the range of the split before it in its level.
   struct Placed {
     int place;
     Range before;
@@ -126,7 +127,8 @@ class RangedLayout {
   bool mayLeaveOut(const std::vector<Split>& splits, size_t i, Range& range, Range& guard) const;
   // Whether the doc is a level that holds a forced break.
   static bool holdsForcedBreak(const Doc* doc);
-  // A forced break's place and split, null for another break.
+  // The place and split of a break that may stand next to a split left
+  // out (takenBreaks_), null for another break.
   const Placed* placedOf(const Break* brk) const;
   size_t breakSlot(const Break* brk) const;
   // The split as Level::splitByBreaks makes it, for the search to lay out.
@@ -136,8 +138,9 @@ class RangedLayout {
   bool splitHasRoom(std::span<Doc* const> docs, int maxWidth, int column) const;
   void writeDoc(Doc* doc, const State& state, Output& output);
   // Records the places where each tag is set or read inside the level,
-  // and its marker comments, in document order, and the forced breaks with
-  // the ranges of the splits before them. Returns the level's extent.
+  // and its marker comments, in document order, and the breaks that may
+  // stand next to a split left out with the ranges of the splits before
+  // them. Returns the level's extent.
   Extent markLinks(const Level& level);
   // The place of a doc: twice the number of breaks before it, and one more
   // for a break itself. The docs of a split between the breaks of places
@@ -191,9 +194,10 @@ class RangedLayout {
 
   Level& root_;
   RangeSet kept_;
-  // Each forced break, its place (-1 for a break at two places) and the
-  // range of the split before it; the slots of a table of their indexes.
-  std::vector<std::pair<const Break*, Placed>> forcedBreaks_;
+  // Each forced break, and each unified break before a comment, its place
+  // (-1 for a break at two places) and the range of the split before it;
+  // the slots of a table of their indexes.
+  std::vector<std::pair<const Break*, Placed>> takenBreaks_;
   std::vector<int32_t> breakSlots_;
   int breakShift_ = 64;
   int breakCount_ = 0;

@@ -6,6 +6,7 @@
 #include "base/FormatterException.h"
 #include "format/reflow/StringWrapper.h"
 #include "frontend/tree/Pretty.h"
+#include "java/ParseCache.h"
 
 namespace zd::StringWrapper {
 namespace {
@@ -160,32 +161,65 @@ TEST(StringWrapperDriver, TextThatDoesNotParseFailsWithItsDiagnostics) {
   }
 }
 
-TEST(StringWrapperDriver, ChangedMeaningFailsTheProof) {
+// A layout that rewrites one piece of the text, the first time it meets
+// it; the proof runs with the parses of a cache or with parses of its own.
+struct ProofCase {
+  const char16_t* from;
+  const char16_t* to;
+  bool keepsMeaning;
+  bool cached;
+};
+
+void PrintTo(const ProofCase& c, std::ostream* os) {
+  *os << toUtf8(c.from) << " -> " << toUtf8(c.to) << (c.cached ? " (cached)" : "");
+}
+
+class StringWrapperProof : public testing::TestWithParam<ProofCase> {};
+
+TEST_P(StringWrapperProof, FailsOnlyWhenTheMeaningChanged) {
   if (frontend::printTree(parse(u"class A {}", true).getCompilationUnit()).empty()) {
     GTEST_SKIP() << "the printed form of syntax trees is not there yet";
   }
-  // A layout that rewrites a literal's value.
-  ReflowLayout layout{8, [](const Source& source, const std::vector<Range>&) {
+  const ProofCase& c = GetParam();
+  ParseCache parses;
+  bool done = false;
+  ReflowLayout layout{8,
+                      [&](const Source& source, const std::vector<Range>&) {
                         String text = source.text();
-                        size_t at = text.find(u"\"xy\"");
-                        if (at != String::npos) text.replace(at, 4, u"\"xz\"");
+                        size_t at = text.find(c.from);
+                        if (done || at == String::npos) return source;
+                        done = true;
+                        text.replace(at, String(c.from).size(), c.to);
                         return Source(text);
-                      }};
+                      },
+                      c.cached ? &parses : nullptr};
+  String text = u"class A {\n    String s = \"x\" + \"y\";\n    boolean b = c == \"pq\";\n    String t = \"pq\";\n}\n";
   try {
-    wrapOnce(40, Source(u"class A {\n    String s = \"x\" + \"y\";\n}\n"), layout, true);
-    FAIL() << "no failure";
+    Source result = wrapOnce(40, Source(text), layout, true);
+    EXPECT_TRUE(c.keepsMeaning) << "no failure";
+    EXPECT_NE(result.text().find(c.to), String::npos);
   } catch (const FormatterException& e) {
+    ASSERT_FALSE(c.keepsMeaning) << e.what();
     String message = e.diagnostics().front().message();
     EXPECT_TRUE(message.starts_with(u"Something has gone terribly wrong. Please file a bug: ")) << e.what();
     size_t actual = message.find(u"\n\n=== Actual: ===\n");
     size_t expected = message.find(u"\n=== Expected: ===\n");
     ASSERT_NE(actual, String::npos);
     ASSERT_NE(expected, String::npos);
-    EXPECT_NE(message.substr(actual, expected - actual).find(u"xz"), String::npos);
-    EXPECT_NE(message.substr(expected).find(u"xy"), String::npos);
     EXPECT_TRUE(message.ends_with(u"\n"));
   }
+  EXPECT_TRUE(done);
 }
+
+// A literal split under a "+" folds back to the same constant; under "=="
+// it does not, as the compiler reads it.
+INSTANTIATE_TEST_SUITE_P(Cases, StringWrapperProof,
+                         testing::Values(ProofCase{u"\"xy\"", u"\"xz\"", false, false},
+                                         ProofCase{u"\"xy\"", u"\"xz\"", false, true},
+                                         ProofCase{u"c == \"pq\"", u"c == \"p\"\n            + \"q\"", false, false},
+                                         ProofCase{u"c == \"pq\"", u"c == \"p\"\n            + \"q\"", false, true},
+                                         ProofCase{u"t = \"pq\"", u"t = \"p\"\n            + \"q\"", true, false},
+                                         ProofCase{u"t = \"pq\"", u"t = \"p\"\n            + \"q\"", true, true}));
 
 }  // namespace
 }  // namespace zd::StringWrapper

@@ -3,6 +3,9 @@
 // different for texts that mean different things.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "JdkSample.h"
 #include "frontend/parse/JavaParser.h"
 #include "frontend/tree/Pretty.h"
 
@@ -60,6 +63,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrettyDifferentTest,
                                          Pair{u"class A { long x = 1L; }", u"class A { int x = 1; }"},
                                          Pair{u"class A { @B int x; }", u"class A { @C int x; }"},
                                          Pair{u"enum E { A, B }", u"enum E { B, A }"}));
+
+// The folded print of a tree parsed without folding is the print of the
+// tree parsed with it, wherever a chain's literals fold or do not.
+void expectFoldedPrintOfParse(StringView text, const std::string& where) {
+  ParseResult folded = parse(text, {.allowStringFolding = true});
+  ParseResult plain = parse(text, {.allowStringFolding = false});
+  EXPECT_EQ(toUtf8(printTree(folded.getCompilationUnit())), toUtf8(printFoldedTree(plain.getCompilationUnit())))
+      << where;
+}
+
+TEST(PrettyFoldedTest, FoldsAsTheParser) {
+  const char16_t* cases[] = {
+      u"class A { String s = \"a\" + \"b\" + x + \"c\" + \"d\" + \"e\"; }",
+      u"class A { Object o = 1 + 2 + \"a\" + \"b\"; }",
+      u"class A { boolean b = x == \"a\" + \"b\"; }",
+      u"class A { boolean b = \"a\" + \"b\" instanceof String; }",
+      u"class A { String s = a * b + \"a\" + \"b\"; }",
+      u"class A { String s = (\"a\" + \"b\") + (\"c\" + \"d\") + \"e\"; }",
+      u"class A { String s = x ? \"a\" + \"b\" : \"c\" + \"d\"; }",
+      u"class A { void f() { s += \"a\" + \"b\"; g(\"a\" + \"b\", -(\"c\" + \"d\").length()); } }",
+      u"class A { String s = \"a\" + -1 + \"b\" + \"\"\"\n  c\n  \"\"\"; }",
+      u"@B(\"a\" + \"b\") class A { void f() { switch (x) { case \"a\" + \"b\" -> {} } } }",
+      u"class A { Runnable r = () -> h(\"a\" + \"b\" + (String) \"c\" + \"d\"); }",
+  };
+  for (const char16_t* text : cases) expectFoldedPrintOfParse(text, toUtf8(text));
+  std::filesystem::path jdk = testsupport::findJdk();
+  std::filesystem::path sample = jdk.empty() ? std::filesystem::path() : testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+  if (sample.empty()) GTEST_SKIP() << "no JDK 25 with lib/src.zip under /usr/lib/jvm: the fixtures alone were compared";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sample)) {
+    if (entry.path().extension() == ".java") {
+      expectFoldedPrintOfParse(testsupport::readSource(entry.path()), entry.path().string());
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zd::frontend
