@@ -66,6 +66,36 @@ class Placements {
 
 }  // namespace
 
+// Halves the runs of tokens until each gap that holds comments is found,
+// which reads a few tokens per comment instead of every token.
+std::vector<size_t> OpsBuilder::tokensBesideComments(const std::vector<Token>& tokens, size_t count) {
+  std::vector<size_t> found;
+  if (count == 0) return found;
+  auto add = [&](size_t m) {
+    if (found.empty() || found.back() < m) found.push_back(m);
+  };
+  auto number = [&](size_t m) { return static_cast<int64_t>(tokens[m].getTok().getIndex()); };
+  // The first token may have comments before it, the last after it.
+  add(0);
+  // Pairs of tokens a < b whose gap is still to be looked at, the leftmost on top.
+  std::vector<std::pair<size_t, size_t>> pending{{0, count - 1}};
+  while (!pending.empty()) {
+    auto [a, b] = pending.back();
+    pending.pop_back();
+    if (number(b) - number(a) == static_cast<int64_t>(b - a)) continue;
+    if (b == a + 1) {
+      add(a);
+      add(b);
+      continue;
+    }
+    const size_t mid = a + (b - a) / 2;
+    pending.emplace_back(mid, b);
+    pending.emplace_back(a, mid);
+  }
+  add(count - 1);
+  return found;
+}
+
 bool OpsBuilder::isNonNlsComment(const Tok& tok) {
   return tok.isSlashSlashComment() && contains(tok.getText(), u"$NON-NLS");
 }
@@ -105,10 +135,10 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   // Ops to place right before the op at an index; index n is after the last.
   Placements insertedOps;
   Placements reservedWidthOps;
-  // The op index of every real token seen so far; only marker comments ask
-  // for it, so it is filled from the ops behind the first one that does.
+  // The op index of the real tokens up to the one placing a marker comment;
+  // only marker comments ask for it, so it is filled as they do.
   std::unordered_map<const Token*, int> tokenOpIndex;
-  bool tokenOpIndexFilled = false;
+  size_t tokenOpIndexUpTo = 0;
   std::vector<const Token*> tokenByTokIndex;  // built on first need
   // What makeComment() returns, placed without a list of its own.
   auto placeComment = [&](size_t index, const Tok& tok, bool trailing) {
@@ -116,7 +146,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     if (!tok.isSlashStarComment()) insertedOps.add(index, doc::Break::makeForced(arena_));
   };
 
-  for (size_t i : tokenOps_) {
+  // Places what stands beside the token op at i.
+  auto placeBeside = [&](size_t i) {
     auto* tokenOp = static_cast<doc::Token*>(ops_[i]);
     const Token& token = tokenOp->getToken();
     // Comments before the token go before the levels that open right in
@@ -129,9 +160,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     };
 
     if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
-      if (tokenOpIndexFilled) tokenOpIndex[&token] = static_cast<int>(i);
       // Most tokens have no comment beside them, and then nothing to place.
-      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) continue;
+      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) return;
       widen();
       int newlines = 0;
       bool space = false;
@@ -184,15 +214,13 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           insertedOps.add(afterIndex, space_);
         }
         if (tok->isSlashSlashComment() && NonNlsMarkers::isMarkersOnly(tok->getText())) {
-          if (!tokenOpIndexFilled) {
-            for (size_t q = 0; q <= i; ++q) {
-              if (!ops_[q]->isToken()) continue;
-              auto* op = static_cast<doc::Token*>(ops_[q]);
-              if (op->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
-                tokenOpIndex[&op->getToken()] = static_cast<int>(q);
-              }
+          for (; tokenOpIndexUpTo <= i; ++tokenOpIndexUpTo) {
+            const size_t q = tokenOpIndexUpTo;
+            if (!ops_[q]->isToken()) continue;
+            auto* op = static_cast<doc::Token*>(ops_[q]);
+            if (op->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
+              tokenOpIndex[&op->getToken()] = static_cast<int>(q);
             }
-            tokenOpIndexFilled = true;
           }
           if (tokenByTokIndex.empty()) {
             tokenByTokIndex.assign(input_.getkN() + 1, nullptr);
@@ -237,6 +265,18 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       }
       for (const Tok* tok : token.getToksAfter()) insertedOps.add(k + 1, doc::Comment::make(arena_, *tok));
     }
+  };
+
+  if (tokenOpsInStep_) {
+    // The n-th token op is the n-th token's: only the tokens with a comment
+    // beside them and those drain() emitted need a look, in order.
+    const size_t emitted = static_cast<size_t>(tokenI_);
+    const size_t real = firstDrained_ >= 0 ? static_cast<size_t>(firstDrained_) : emitted;
+    RisingIndexes::Select tokenOp(tokenOps_);
+    for (size_t m : tokensBesideComments(tokens_, real)) placeBeside(tokenOp(m));
+    for (size_t m = real; m < emitted; ++m) placeBeside(tokenOp(m));
+  } else {
+    for (size_t i : tokenOps_) placeBeside(i);
   }
 
   // The token list and the metadata builder are not read again; they go

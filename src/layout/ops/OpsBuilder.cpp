@@ -163,8 +163,11 @@ void OpsBuilder::sync(int inputPosition) {
 void OpsBuilder::drain() {
   int end = static_cast<int>(input_.getText().size()) + 1;
   if (end > inputPosition_) {
+    if (firstDrained_ < 0) firstDrained_ = tokenI_;
     while (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getPosition() < end) {
-      add(doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
+      tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      ops_.push_back(
+          doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
     }
   }
   inputPosition_ = end;

@@ -76,7 +76,9 @@ class OpsBuilder {
       if (depth_ == 0) failCloseWithoutOpen();
       --depth_;
     } else if (op->isToken()) {
+      // A token op from outside need not be the next input token's.
       tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      tokenOpsInStep_ = false;
     }
     ops_.push_back(op);
   }
@@ -158,6 +160,12 @@ class OpsBuilder {
   // The index blank-line wishes of a token are keyed by: its first leading
   // comment, else its own tok.
   static int getI(const Token& token);
+  // The tokens among the first `count` that may have a comment beside them,
+  // in rising order: every one that has one, and few others. An input
+  // numbers its tokens and comments in one sequence, and each comment
+  // stands beside the token before it or the one after, so a run of tokens
+  // whose numbers are consecutive has no comment between its first and last.
+  static std::vector<size_t> tokensBesideComments(const std::vector<Token>& tokens, size_t count);
   // A "//" comment that holds "$NON-NLS".
   static bool isNonNlsComment(const Tok& tok);
   // A comment doc for tok, followed by a forced break unless it is a "/*" comment.
@@ -185,6 +193,12 @@ class OpsBuilder {
   RisingIndexes tokenOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
+  // Whether the token ops are those of the input tokens in order, one
+  // each, so that the n-th token op is the n-th token's: build() then finds
+  // the few tokens with comments beside them from the input alone.
+  bool tokenOpsInStep_ = true;
+  // The first token drain() emitted (as an imaginary one), else -1.
+  int firstDrained_ = -1;
   int inputPosition_ = -2147483647 - 1;
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;

@@ -17,6 +17,7 @@ namespace zd {
 class RisingIndexes {
  public:
   class const_iterator;
+  class Select;
 
   // Room for the indexes below `bound`.
   void reserve(size_t bound) { words_.reserve(bound / 64 + 1); }
@@ -72,6 +73,32 @@ class RisingIndexes::const_iterator {
   const std::vector<uint64_t>* words_ = nullptr;
   size_t word_ = 0;
   uint64_t bits_ = 0;
+};
+
+// The n-th index of a set, asked for n that never fall: a reader that wants
+// a few indexes far apart steps over whole words by their counts instead of
+// over every index between.
+class RisingIndexes::Select {
+ public:
+  explicit Select(const RisingIndexes& set) : words_(&set.words_) {}
+  // The index with n indexes of the set below it; the set holds more than n.
+  size_t operator()(size_t n) {
+    for (;;) {
+      const size_t inWord = static_cast<size_t>(std::popcount((*words_)[word_]));
+      if (before_ + inWord > n) break;
+      before_ += inWord;
+      ++word_;
+    }
+    uint64_t bits = (*words_)[word_];
+    for (size_t k = n - before_; k > 0; --k) bits &= bits - 1;
+    return word_ * 64 + static_cast<size_t>(std::countr_zero(bits));
+  }
+
+ private:
+  const std::vector<uint64_t>* words_;
+  // The word the last index asked for lies in, and the indexes before it.
+  size_t word_ = 0;
+  size_t before_ = 0;
 };
 
 inline RisingIndexes::const_iterator RisingIndexes::begin() const { return {&words_, 0}; }

@@ -3,6 +3,7 @@
 // comments by build(). Ops are written by hand as a translator would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -432,6 +433,47 @@ INSTANTIATE_TEST_SUITE_P(
                      "T(s) _ T(=) _ [ T(\"a\") R(14) _ M(2,) B! T(+) _ T(\"b\") ] T(;) t()"},
         AssemblyCase{"the comments of the end of input are copied as written", "x;\n// c\n  ", "x ;",
                      "T(x) T(;) C(// c) B! C(\\n) B! C(  ) t()"}));
+
+// build() looks only at the tokens this names: it must name every token
+// with a comment on either side, wherever the comments stand, in order.
+TEST(OpsBuilderTest, TokensBesideCommentsNamesEveryTokenWithOne) {
+  const std::vector<std::string> texts{
+      "class C {}",
+      "// first\nclass C {}",
+      "class C {} // last",
+      "class C {}\n/* after */\n\n// end",
+      "/* a */ /* b */ class /* c */ C /* d */ { /** e */ ; }",
+      "class C { void f() { g(/* x= */ 1, /* y= */\n 2); } }",
+      "class C { int x; // one\n  // two\n  int y; }",
+      "class C { List<List<String>>/* t */ x; int y = a >>/* s */ 2; }",
+      "// only a comment",
+      "",
+  };
+  for (const std::string& text : texts) {
+    JavaInput input(fromUtf8(text));
+    const std::vector<Token>& tokens = input.getTokens();
+    auto hasComment = [](AttachedToks toks) {
+      for (const Tok* tok : toks) {
+        if (tok->isComment()) return true;
+      }
+      return false;
+    };
+    for (size_t count : {tokens.size(), tokens.size() > 1 ? tokens.size() - 1 : size_t{0}}) {
+      const std::vector<size_t> named = OpsBuilder::tokensBesideComments(tokens, count);
+      EXPECT_TRUE(std::is_sorted(named.begin(), named.end()) &&
+                  std::adjacent_find(named.begin(), named.end()) == named.end())
+          << text;
+      for (size_t m = 0; m < count; ++m) {
+        if (hasComment(tokens[m].getToksBefore()) || hasComment(tokens[m].getToksAfter())) {
+          EXPECT_TRUE(std::binary_search(named.begin(), named.end(), m)) << text << ": token " << m;
+        }
+      }
+      if (!named.empty()) {
+        EXPECT_LT(named.back(), count) << text;
+      }
+    }
+  }
+}
 
 TEST(OpsBuilderTest, BlankLinesAfterComments) {
   HandTranslator line(u"x;\n// c\n\ny;");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "layout/ops/RisingIndexes.h"
@@ -23,6 +24,13 @@ TEST(RisingIndexesTest, ReadsBackWhatWasAdded) {
     std::vector<size_t> read;
     for (size_t i : set) read.push_back(i);
     EXPECT_EQ(read, indexes);
+    // Every n-th, and every third from an offset of each, skipping words.
+    for (size_t step : {size_t{1}, size_t{3}}) {
+      for (size_t from = 0; from < std::min<size_t>(step, indexes.size()); ++from) {
+        RisingIndexes::Select select(set);
+        for (size_t n = from; n < indexes.size(); n += step) EXPECT_EQ(select(n), indexes[n]) << n;
+      }
+    }
   }
 }
 
