@@ -68,11 +68,11 @@ class Placements {
 
 // Halves the runs of tokens until each gap that holds comments is found,
 // which reads a few tokens per comment instead of every token.
-std::vector<size_t> OpsBuilder::tokensBesideComments(const std::vector<Token>& tokens, size_t count) {
-  std::vector<size_t> found;
+std::vector<uint32_t> OpsBuilder::tokensBesideComments(const std::vector<Token>& tokens, size_t count) {
+  std::vector<uint32_t> found;
   if (count == 0) return found;
   auto add = [&](size_t m) {
-    if (found.empty() || found.back() < m) found.push_back(m);
+    if (found.empty() || found.back() < m) found.push_back(static_cast<uint32_t>(m));
   };
   auto number = [&](size_t m) { return static_cast<int64_t>(tokens[m].getTok().getIndex()); };
   // The first token may have comments before it, the last after it.
@@ -268,20 +268,23 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   };
 
   if (tokenOpsInStep_) {
-    // The n-th token op is the n-th token's: only the tokens with a comment
-    // beside them and those drain() emitted need a look, in order.
-    const size_t emitted = static_cast<size_t>(tokenI_);
-    const size_t real = firstDrained_ >= 0 ? static_cast<size_t>(firstDrained_) : emitted;
-    RisingIndexes::Select tokenOp(tokenOps_);
-    for (size_t m : tokensBesideComments(tokens_, real)) placeBeside(tokenOp(m));
-    for (size_t m = real; m < emitted; ++m) placeBeside(tokenOp(m));
+    // The n-th token op is the n-th token's: only the tokens that may have
+    // comments beside them, noted as they were emitted, and those drain()
+    // emitted need a look, in order.
+    const size_t real = firstDrained_ >= 0 ? static_cast<size_t>(firstDrained_) : static_cast<size_t>(tokenI_);
+    for (size_t b = 0; b < besideOps_.size() && besideComments_[b] < real; ++b) placeBeside(besideOps_[b]);
+    for (uint32_t i : drainedOps_) placeBeside(i);
   } else {
-    for (size_t i : tokenOps_) placeBeside(i);
+    for (size_t i = 0; i < n; ++i) {
+      if (ops_[i]->isToken()) placeBeside(i);
+    }
   }
 
-  // The token list and the metadata builder are not read again; they go
+  // The token notes and the metadata builder are not read again; they go
   // before the stream grows.
-  tokenOps_ = RisingIndexes();
+  besideComments_ = {};
+  besideOps_ = {};
+  drainedOps_ = {};
   InputMetadata inputMetadata = std::move(inputMetadataBuilder_).build();
 
   // The stream is written into a list of its own while the builder's is

@@ -57,8 +57,11 @@ OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
       // A real file makes about three ops per token (java/util: 3.2, at
       // most 4.4); the list grows a block at a time from there.
       ops_(tokens_.size() * 3 + 16),
+      besideComments_(tokensBesideComments(tokens_, tokens_.size())),
       space_(doc::NonBreakingSpace::make(arena)) {
-  tokenOps_.reserve(tokens_.size() * 3 + 16);
+  // No token is numbered as high: noteTokenOp() needs no bound.
+  besideComments_.push_back(UINT32_MAX);
+  besideOps_.reserve(besideComments_.size());
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
@@ -127,9 +130,9 @@ void OpsBuilder::breakOp(doc::Break* b) { add(b); }
 void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
                        const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
   if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
+    noteTokenOp();
     const Token& next = tokens_[tokenI_++];
     // A token doc is neither an open nor a close op.
-    tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
     ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
                                     breakAndIndentTrailingComment));
   } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
@@ -165,7 +168,8 @@ void OpsBuilder::drain() {
   if (end > inputPosition_) {
     if (firstDrained_ < 0) firstDrained_ = tokenI_;
     while (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getPosition() < end) {
-      tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      noteTokenOp();
+      drainedOps_.push_back(static_cast<uint32_t>(ops_.size()));
       ops_.push_back(
           doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
     }
@@ -230,7 +234,7 @@ void OpsBuilder::plainTokens(int endPosition) {
       Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1));
   open(Indent::ZERO);
   while (static_cast<size_t>(tokenI_) < end) {
-    tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+    noteTokenOp();
     ops_.push_back(
         doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::REAL, Indent::ZERO, nullptr));
   }

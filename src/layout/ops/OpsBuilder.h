@@ -34,7 +34,6 @@
 #include "layout/ops/Op.h"
 #include "layout/ops/OpList.h"
 #include "layout/ops/OpenOp.h"
-#include "layout/ops/RisingIndexes.h"
 
 namespace zd {
 
@@ -77,7 +76,6 @@ class OpsBuilder {
       --depth_;
     } else if (op->isToken()) {
       // A token op from outside need not be the next input token's.
-      tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
       tokenOpsInStep_ = false;
     }
     ops_.push_back(op);
@@ -165,7 +163,7 @@ class OpsBuilder {
   // numbers its tokens and comments in one sequence, and each comment
   // stands beside the token before it or the one after, so a run of tokens
   // whose numbers are consecutive has no comment between its first and last.
-  static std::vector<size_t> tokensBesideComments(const std::vector<Token>& tokens, size_t count);
+  static std::vector<uint32_t> tokensBesideComments(const std::vector<Token>& tokens, size_t count);
   // A "//" comment that holds "$NON-NLS".
   static bool isNonNlsComment(const Tok& tok);
   // A comment doc for tok, followed by a forced break unless it is a "/*" comment.
@@ -182,15 +180,28 @@ class OpsBuilder {
                                   const std::unordered_map<const Token*, int>& tokenOpIndex) const;
 
   [[noreturn]] static void failCloseWithoutOpen();
+  // Notes where the op of the next input token goes, which is about to be
+  // appended, if that token may have comments beside it.
+  void noteTokenOp() {
+    if (static_cast<uint32_t>(tokenI_) == besideComments_[nextBeside_]) {
+      besideOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      ++nextBeside_;
+    }
+  }
 
   const Input& input_;
   // The input's tokens, asked for once: the builder reads them at every token.
   const std::vector<Token>& tokens_;
   Arena& arena_;
   OpList ops_;
-  // The indexes in ops_ of the token ops: build() places comments beside
-  // tokens only, and most ops are no tokens.
-  RisingIndexes tokenOps_;
+  // build() places comments beside tokens only, and few tokens have any:
+  // the tokens that may have some (tokensBesideComments, then one past the
+  // last token), the next of them to be emitted, and the op indexes of
+  // those emitted; and the op indexes of the tokens drain() emitted.
+  std::vector<uint32_t> besideComments_;
+  size_t nextBeside_ = 0;
+  std::vector<uint32_t> besideOps_;
+  std::vector<uint32_t> drainedOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
   // Whether the token ops are those of the input tokens in order, one

@@ -459,7 +459,7 @@ TEST(OpsBuilderTest, TokensBesideCommentsNamesEveryTokenWithOne) {
       return false;
     };
     for (size_t count : {tokens.size(), tokens.size() > 1 ? tokens.size() - 1 : size_t{0}}) {
-      const std::vector<size_t> named = OpsBuilder::tokensBesideComments(tokens, count);
+      const std::vector<uint32_t> named = OpsBuilder::tokensBesideComments(tokens, count);
       EXPECT_TRUE(std::is_sorted(named.begin(), named.end()) &&
                   std::adjacent_find(named.begin(), named.end()) == named.end())
           << text;
