@@ -333,7 +333,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   size_t i = 0;
   for (size_t b = 0; b < ops_.blockCount(); ++b) {
     const std::span<Op* const> block = ops_.block(b);
-    for (size_t k = 0; k < block.size(); ++k, ++i) {
+    size_t k = 0;
+    while (k < block.size()) {
       if (i == placedAt) {
         for (; nextReserved < reserved.size() && reserved[nextReserved].index == i; ++nextReserved) {
           write(reserved[nextReserved].op);
@@ -343,35 +344,47 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         }
         placedAt = nextPlacement();
       }
-      // Every op of the stream passes here: one look at its kind decides.
-      Op* op = block[k];
-      switch (op->opKind()) {
-        case OpKind::COMMENT_FENCE:
-          continue;
-        case OpKind::OPEN_OP:
-          // An open op leaves the flag as it was.
-          write(op);
-          ++openOps;
-          continue;
-        case OpKind::NON_BREAKING_SPACE:
-          if (afterForcedBreak) continue;
-          break;
-        case OpKind::BREAK: {
-          auto* b = static_cast<doc::Break*>(op);
-          if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
-          write(op);
-          afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
-          continue;
-        }
-        case OpKind::COMMENT:
-          commentIndexes.push_back(written());
-          break;
-        default:
-          break;
+      if (out == outEnd) {
+        before += static_cast<size_t>(out - blockStart);
+        blockStart = out = stream.writeBlock();
+        outEnd = out + stream.blockSize();
       }
-      // No break, so no forced break.
-      write(op);
-      afterForcedBreak = false;
+      // A stretch of ops with nothing placed among them, each writing at
+      // most itself, and room for all of them in the block being written:
+      // every op of the stream passes here, with no check but its kind.
+      const size_t stretch = std::min({block.size() - k, placedAt - i, static_cast<size_t>(outEnd - out)});
+      const size_t stop = k + stretch;
+      i += stretch;
+      for (; k < stop; ++k) {
+        Op* op = block[k];
+        switch (op->opKind()) {
+          case OpKind::COMMENT_FENCE:
+            continue;
+          case OpKind::OPEN_OP:
+            // An open op leaves the flag as it was.
+            *out++ = op;
+            ++openOps;
+            continue;
+          case OpKind::NON_BREAKING_SPACE:
+            if (afterForcedBreak) continue;
+            break;
+          case OpKind::BREAK: {
+            auto* b = static_cast<doc::Break*>(op);
+            if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
+            *out++ = op;
+            afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
+            continue;
+          }
+          case OpKind::COMMENT:
+            commentIndexes.push_back(written());
+            break;
+          default:
+            break;
+        }
+        // No break, so no forced break.
+        *out++ = op;
+        afterForcedBreak = false;
+      }
     }
     ops_.releaseBefore(i);
   }
