@@ -254,7 +254,7 @@ bool OpsBuilder::mostRecentTokenFollowedByNewline() const {
 
 namespace {
 
-const Token& tokenCovering(const Input& input, int position) {
+const Token& inputTokenCovering(const Input& input, int position) {
   const Token* token = input.tokenAt(position);
   if (!token) throw NullValueError("no token covers position " + std::to_string(position));
   return *token;
@@ -262,13 +262,52 @@ const Token& tokenCovering(const Input& input, int position) {
 
 }  // namespace
 
+const Token* OpsBuilder::tokenHolding(int position) const {
+  const size_t n = tokens_.size();
+  if (n == 0) return nullptr;
+  auto startOf = [&](size_t m) { return tokens_[m].getTok().getPosition(); };
+  // Steps doubling away from the next token until the position lies
+  // between two tokens' starts, lo's at or before it and hi's after it (hi
+  // may be n); then halves what lies between.
+  size_t lo = std::min(static_cast<size_t>(tokenI_), n - 1);
+  size_t hi = n;
+  if (startOf(lo) <= position) {
+    for (size_t step = 1;; step *= 2) {
+      if (lo + step >= n) break;
+      if (startOf(lo + step) > position) {
+        hi = lo + step;
+        break;
+      }
+      lo += step;
+    }
+  } else {
+    hi = lo;
+    for (size_t step = 1;; step *= 2) {
+      if (hi == 0) return nullptr;
+      lo = hi > step ? hi - step : 0;
+      if (startOf(lo) <= position) break;
+      hi = lo;
+    }
+  }
+  const auto it = std::partition_point(tokens_.begin() + static_cast<std::ptrdiff_t>(lo) + 1,
+                                       tokens_.begin() + static_cast<std::ptrdiff_t>(hi),
+                                       [position](const Token& t) { return t.getTok().getPosition() <= position; });
+  const Token& token = *(it - 1);
+  return position < token.getTok().getPosition() + token.getTok().length() ? &token : nullptr;
+}
+
+const Token& OpsBuilder::tokenCovering(int position) const {
+  if (const Token* token = tokenHolding(position)) return *token;
+  return inputTokenCovering(input_, position);
+}
+
 int OpsBuilder::actualSize(int position, int length) const {
-  const Token& startToken = tokenCovering(input_, position);
+  const Token& startToken = tokenCovering(position);
   int start = startToken.getTok().getPosition();
   for (const Tok* tok : startToken.getToksBefore()) {
     if (tok->isComment()) start = std::min(start, tok->getPosition());
   }
-  const Token& endToken = tokenCovering(input_, position + length - 1);
+  const Token& endToken = tokenCovering(position + length - 1);
   int end = endToken.getTok().getPosition() + endToken.getTok().length();
   for (const Tok* tok : endToken.getToksAfter()) {
     if (tok->isComment()) end = std::max(end, tok->getPosition() + tok->length());
@@ -277,7 +316,7 @@ int OpsBuilder::actualSize(int position, int length) const {
 }
 
 int OpsBuilder::actualStartColumn(int position) const {
-  const Token& token = tokenCovering(input_, position);
+  const Token& token = tokenCovering(position);
   int start = token.getTok().getPosition();
   int line = input_.getLineNumber(start);
   for (const Tok* tok : token.getToksBefore()) {

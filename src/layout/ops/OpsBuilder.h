@@ -180,6 +180,13 @@ class OpsBuilder {
                                   const std::unordered_map<const Token*, int>& tokenOpIndex) const;
 
   [[noreturn]] static void failCloseWithoutOpen();
+  // The token whose own tok holds the position, looked for from the next
+  // token to emit, near which the translator asks; null when the position
+  // lies in spaces, a comment or past the text.
+  const Token* tokenHolding(int position) const;
+  // The input token whose span covers the position: the one holding it,
+  // else the input's answer; a NullValueError when there is none.
+  const Token& tokenCovering(int position) const;
   // Notes where the op of the next input token goes, which is about to be
   // appended, if that token may have comments beside it.
   void noteTokenOp() {

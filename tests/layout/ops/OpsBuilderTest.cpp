@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -320,6 +321,56 @@ TEST(OpsBuilderTest, SizesAndColumnsAsWritten) {
   // g starts, in effect, at its comment on the same line.
   EXPECT_EQ(t.builder.actualStartColumn(27), 19);
   EXPECT_THROW(t.builder.actualSize(200, 1), NullValueError);
+}
+
+// The builder finds the token at a position from its own place in the
+// tokens before it asks the input: the answers stay the input's, from
+// anywhere in the text, whichever token is next.
+TEST(OpsBuilderTest, SizesAndColumnsAreTheInputsFromEveryPlace) {
+  // The size and start column as the input's own token lookup gives them;
+  // nothing when no token covers a position.
+  auto expected = [](const JavaInput& input, int position, int length) -> std::optional<std::pair<int, int>> {
+    const Token* first = input.tokenAt(position);
+    const Token* last = input.tokenAt(position + length - 1);
+    if (!first || !last) return std::nullopt;
+    int start = first->getTok().getPosition();
+    for (const Tok* tok : first->getToksBefore()) {
+      if (tok->isComment()) start = std::min(start, tok->getPosition());
+    }
+    int end = last->getTok().getPosition() + last->getTok().length();
+    for (const Tok* tok : last->getToksAfter()) {
+      if (tok->isComment()) end = std::max(end, tok->getPosition() + tok->length());
+    }
+    int column = first->getTok().getPosition();
+    for (const Tok* tok : first->getToksBefore()) {
+      if (input.getLineNumber(tok->getPosition()) != input.getLineNumber(first->getTok().getPosition())) break;
+      if (tok->isComment()) column = std::min(column, tok->getPosition());
+    }
+    return std::pair(end - start, column);
+  };
+  for (const char* text : {"f(a, /* c */ b);\n  /* d */ g();", "x = a >> b >>> c; // t\ny", "/** d */ class C {}\n"}) {
+    const String source = fromUtf8(text);
+    const int size = static_cast<int>(source.size());
+    for (size_t emitted : {size_t{0}, size_t{3}, size_t{100}}) {
+      HandTranslator t(source);
+      for (size_t i = 0; i < emitted && t.builder.peekToken(); ++i) {
+        t.builder.token(*t.builder.peekToken(), Real::REAL, Indent::ZERO, nullptr);
+      }
+      for (int position = 0; position < size; ++position) {
+        for (int length = 1; position + length <= size; ++length) {
+          const auto want = expected(t.input, position, length);
+          if (!want) {
+            EXPECT_THROW(t.builder.actualSize(position, length), NullValueError) << text << " " << position;
+            continue;
+          }
+          EXPECT_EQ(t.builder.actualSize(position, length), want->first) << text << " " << position << " " << length;
+          if (length == 1) {
+            EXPECT_EQ(t.builder.actualStartColumn(position), want->second) << text << " " << position;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(InputMetadataTest, RegionsMergeOnlyWhenTheyMeet) {
