@@ -13,31 +13,9 @@ namespace zd {
 
 namespace {
 
-// Whether a token's text is the expected one, unit by unit: tokens are a few
-// units long, too short for memcmp (sameText) to pay, and the library's
-// comparison of UTF-16 views orders them, at twice the cost. Every token
-// goes through here.
-bool sameToken(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  // Names come as views of the source text itself: the same units.
-  if (a.data() == b.data()) return true;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-// The failure of a real token that is not the next one, apart from the
-// path every token takes: made there, its strings and the throw had every
-// token's call save and restore the registers they need.
-[[noreturn, gnu::noinline, gnu::cold]] void failExpectedToken(const OpsBuilder& builder, StringView token) {
-  std::optional<StringView> peeked = builder.peekToken();
-  throw FormattingError(builder.diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
-                                           u"'; generated " + String(token) + u" instead"));
-}
-
 // The failure of a sync past a token that no op took, apart from the path
-// of every sync, as above.
+// of every sync: made there, its strings and the throw had every call save
+// and restore the registers they need.
 [[noreturn, gnu::noinline, gnu::cold]] void failSkippedToken(const OpsBuilder& builder, const Tok& skipped) {
   throw FormattingError(builder.diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
 }
@@ -127,17 +105,10 @@ void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* 
 
 void OpsBuilder::breakOp(doc::Break* b) { add(b); }
 
-void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
-                       const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
-  if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
-    noteTokenOp();
-    const Token& next = tokens_[tokenI_++];
-    // A token doc is neither an open nor a close op.
-    ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
-                                    breakAndIndentTrailingComment));
-  } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
-    failExpectedToken(*this, token);
-  }
+void OpsBuilder::failExpectedToken(StringView token) const {
+  std::optional<StringView> peeked = peekToken();
+  throw FormattingError(diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
+                                   u"'; generated " + String(token) + u" instead"));
 }
 
 void OpsBuilder::op(StringView op) {

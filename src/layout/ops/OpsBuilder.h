@@ -109,9 +109,20 @@ class OpsBuilder {
   void breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
   void breakOp(doc::Break* b);
 
-  // Tokens.
+  // Tokens. Inline, with only the path of a token that is the next one:
+  // the translator emits every token through here.
   void token(StringView token, doc::Token::RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
-             const Indent* breakAndIndentTrailingComment);
+             const Indent* breakAndIndentTrailingComment) {
+    if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
+      noteTokenOp();
+      const Token& next = tokens_[tokenI_++];
+      // A token doc is neither an open nor a close op.
+      ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
+                                      breakAndIndentTrailingComment));
+    } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
+      failExpectedToken(token);
+    }
+  }
   // One token per character.
   void op(StringView op);
   void guessToken(StringView token);
@@ -180,6 +191,21 @@ class OpsBuilder {
                                   const std::unordered_map<const Token*, int>& tokenOpIndex) const;
 
   [[noreturn]] static void failCloseWithoutOpen();
+  // The failure of a real token that is not the next one, apart from the
+  // path every token takes.
+  [[noreturn, gnu::noinline, gnu::cold]] void failExpectedToken(StringView token) const;
+  // Whether a token's text is the expected one, unit by unit: tokens are a
+  // few units long, too short for memcmp to pay, and the library's
+  // comparison of UTF-16 views orders them, at twice the cost.
+  static bool sameToken(StringView a, StringView b) {
+    if (a.size() != b.size()) return false;
+    // Names come as views of the source text itself: the same units.
+    if (a.data() == b.data()) return true;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
   // The token whose own tok holds the position, looked for from the next
   // token to emit, near which the translator asks; null when the position
   // lies in spaces, a comment or past the text.
