@@ -546,6 +546,16 @@ TEST(OpsBuilderTest, TrailingBlockCommentWithItsOwnIndent) {
   EXPECT_EQ(describe(t.finish().ops), "T(x) B!4 C'(/* c */) B! T(y) t()");
 }
 
+// A token op added from outside need not be the next token's: the comments
+// of every token op's token are placed beside it all the same.
+TEST(OpsBuilderTest, CommentsBesideTokenOpsAddedFromOutside) {
+  HandTranslator t(u"x; // c\ny;");
+  t.emit("x ;");
+  t.builder.add(doc::Token::make(t.arena, t.input.getTokens()[1], Real::REAL, Indent::ZERO));
+  t.emit("! y ;");
+  EXPECT_EQ(describe(t.finish().ops), "T(x) T(;) _ C'(// c) B! T(;) _ C'(// c) B! B! T(y) T(;) t()");
+}
+
 TEST(OpsBuilderTest, AStreamWithCommentsNestsLaysOutAndWrites) {
   HandTranslator t(u"class A {\n  int x = f(aaaa, /* c */ bbbb); // one\n}\n");
   t.emit("class _ A _ { [2 ! int _ x _ = _ f ( [4 ~~ aaaa , ~ bbbb ] ) ; ] ! }");
