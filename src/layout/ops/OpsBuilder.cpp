@@ -61,15 +61,20 @@ void OpsBuilder::open(const Indent* plusIndent) {
   // last, where the indents made for a single construct replace each other.
   size_t i = 0;
   for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
-    OpenOp* op = plainOpens_[i];
-    if (op->plusIndent() == plusIndent) {
-      if (i > 0) std::swap(plainOpens_[i], plainOpens_[i - 1]);
+    if (plainIndents_[i] == plusIndent) {
+      OpenOp* op = plainOpens_[i];
+      if (i > 0) {
+        std::swap(plainOpens_[i], plainOpens_[i - 1]);
+        std::swap(plainIndents_[i], plainIndents_[i - 1]);
+      }
       add(op);
       return;
     }
   }
   OpenOp* op = OpenOp::make(arena_, plusIndent);
-  plainOpens_[std::min(i, plainOpens_.size() - 1)] = op;
+  const size_t slot = std::min(i, plainOpens_.size() - 1);
+  plainOpens_[slot] = op;
+  plainIndents_[slot] = plusIndent;
   add(op);
 }
 
@@ -117,12 +122,6 @@ void OpsBuilder::op(StringView op) {
 
 void OpsBuilder::guessToken(StringView token) {
   this->token(token, doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO, nullptr);
-}
-
-std::optional<StringView> OpsBuilder::peekToken(int skip) const {
-  int64_t i = static_cast<int64_t>(tokenI_) + skip;
-  if (i < 0 || i >= static_cast<int64_t>(tokens_.size())) return std::nullopt;
-  return tokens_[i].getTok().getSourceText();
 }
 
 void OpsBuilder::sync(int inputPosition) {

@@ -127,7 +127,12 @@ class OpsBuilder {
   void op(StringView op);
   void guessToken(StringView token);
   // The source text of the next input token (skip further ones), or nothing.
-  std::optional<StringView> peekToken(int skip = 0) const;
+  // Inline: the translator peeks at most tokens, for modifiers above all.
+  std::optional<StringView> peekToken(int skip = 0) const {
+    const int64_t i = static_cast<int64_t>(tokenI_) + skip;
+    if (i < 0 || i >= static_cast<int64_t>(tokens_.size())) return std::nullopt;
+    return tokens_[i].getTok().getSourceText();
+  }
 
   // Staying in step with the input.
   void sync(int inputPosition);
@@ -251,6 +256,8 @@ class OpsBuilder {
   // reads but the debug output, and nearly all open ops of a file are one of
   // a few such values.
   std::array<OpenOp*, 6> plainOpens_{};
+  // Their indents, looked through at every plain open without reading the ops.
+  std::array<const Indent*, 6> plainIndents_{};
   // The open ops built from builders, to hand out again like the plain
   // ones: a file opens thousands of levels with a few hundred distinct
   // named ops ("argList", "visitDotWithPrefix", ...), each 48 bytes of the
