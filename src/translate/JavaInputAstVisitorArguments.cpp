@@ -95,12 +95,14 @@ void JavaInputAstVisitor::argList(List<ExpressionTree> arguments) {
 int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   if (arguments.empty()) return -1;
   std::vector<std::vector<ExpressionTree*>> rows;
-  size_t i = 0;
-  int start0 = actualColumn(arguments[i]);
+  size_t i = 1;
+  int start0 = actualColumn(arguments[0]);
+  // Most argument lists stand on one line and make no table: the first row
+  // is found before any list is made.
+  while (i < arguments.size() && actualColumn(arguments[i]) > start0) i++;
+  if (i == arguments.size()) return -1;
   {
-    std::vector<ExpressionTree*> row{arguments[i++]};
-    while (i < arguments.size() && actualColumn(arguments[i]) > start0) row.push_back(arguments[i++]);
-    if (i == arguments.size()) return -1;
+    std::vector<ExpressionTree*> row(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(i));
     if (rowLength(row) <= 1) return -1;
     rows.push_back(std::move(row));
   }
@@ -172,7 +174,8 @@ bool JavaInputAstVisitor::isFormatString(ExpressionTree* expression) {
   // literals, and one of them must hold a format specifier.
   bool allStrings = true;
   bool formatSpecifier = false;
-  std::vector<ExpressionTree*> pending{expression};
+  SmallVector<ExpressionTree*, 8> pending;
+  pending.push_back(expression);
   while (!pending.empty() && allStrings) {
     ExpressionTree* e = pending.back();
     pending.pop_back();

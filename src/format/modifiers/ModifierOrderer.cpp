@@ -1,6 +1,7 @@
 #include "format/modifiers/ModifierOrderer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "base/Errors.h"
@@ -13,7 +14,7 @@ using frontend::TokenKind;
 
 namespace {
 
-std::optional<Modifier> keywordModifier(TokenKind kind) {
+constexpr std::optional<Modifier> keywordModifier(TokenKind kind) {
   switch (kind) {
     case TokenKind::PUBLIC:
       return Modifier::PUBLIC;
@@ -44,6 +45,14 @@ std::optional<Modifier> keywordModifier(TokenKind kind) {
   }
 }
 
+// Whether each token kind is a modifier keyword, as a table: asked of
+// every token of a text.
+constexpr std::array<bool, 256> kModifierKinds = [] {
+  std::array<bool, 256> kinds{};
+  for (int k = 0; k < 256; ++k) kinds[k] = keywordModifier(static_cast<TokenKind>(k)).has_value();
+  return kinds;
+}();
+
 // A modifier group as the scan sees it: where its tokens start among the
 // input's tokens, how many there are, and the modifier they spell (none for
 // the empty group). Plain indexes, so the scan of a text whose modifiers
@@ -62,6 +71,24 @@ class GroupIterator {
   explicit GroupIterator(const std::vector<Token>& tokens) : tokens_(tokens) {}
 
   bool hasNext() const { return next_ < tokens_.size(); }
+
+  // Steps over the tokens that can only be groups of their own without a
+  // modifier, which next() would hand out one by one as empty groups: every
+  // token but a modifier keyword and a name of three or six units ("non",
+  // "sealed"). Most tokens of a text are such, and each layout of it walks
+  // them all.
+  void skipPlainTokens() {
+    while (next_ < tokens_.size()) {
+      const Tok& tok = tokens_[next_].getTok();
+      const std::optional<TokenKind> kind = tok.getKind();
+      if (kind && *kind != TokenKind::IDENTIFIER) {
+        if (kModifierKinds[static_cast<unsigned char>(*kind)]) return;
+      } else if (tok.length() == 3 || tok.length() == 6) {
+        return;
+      }
+      ++next_;
+    }
+  }
 
   // The next group: one token, or "non" "-" and the token after them; the
   // empty group when "non" is not followed by "-" and a third token (the
@@ -189,7 +216,9 @@ std::shared_ptr<JavaInput> ModifierOrderer::reorderModifiers(std::shared_ptr<Jav
   RangeMap<String> replacements;
   GroupIterator it(input->getTokens());
   std::vector<Group> run;  // reused from run to run
-  while (it.hasNext()) {
+  while (true) {
+    it.skipPlainTokens();
+    if (!it.hasNext()) break;
     Group group = it.next();
     if (group.isEmpty() || !it.inRanges(group, tokenRanges)) continue;
     // The run: this group and every non-empty group after it, up to the

@@ -78,47 +78,7 @@ String OpenOp::toString() const {
   return s + u"}";
 }
 
-OpenOp::Builder& OpenOp::Builder::plusIndent(const Indent* plusIndent) {
-  if (!plusIndent) throw NullValueError(std::string("plusIndent"));
-  plusIndent_ = plusIndent;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::breakBehaviour(BreakBehaviour breakBehaviour) {
-  breakBehaviour_ = breakBehaviour;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::breakabilityIfLastLevel(LastLevelBreakability breakabilityIfLastLevel) {
-  breakabilityIfLastLevel_ = breakabilityIfLastLevel;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::partialInlineability(PartialInlineability partialInlineability) {
-  partialInlineability_ = partialInlineability;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::complexity(Complexity complexity) {
-  complexity_ = complexity;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::debugName(StringView debugName) {
-  debugName_ = debugName;
-  debugNameIsLiteral_ = false;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::columnLimitBeforeLastBreak(int columnLimitBeforeLastBreak) {
-  columnLimitBeforeLastBreak_ = columnLimitBeforeLastBreak;
-  return *this;
-}
-
-OpenOp::Builder& OpenOp::Builder::isSimple(bool simple) {
-  complexity_ = simple ? Complexity::SIMPLE : Complexity::COMPLEX;
-  return *this;
-}
+void OpenOp::Builder::failNullPlusIndent() { throw NullValueError(std::string("plusIndent")); }
 
 const Indent* OpenOp::Builder::requiredPlusIndent() const {
   if (!plusIndent_)

@@ -126,6 +126,7 @@ class OpenOp::Builder {
  private:
   // plusIndent, or the failure of a build without it.
   const Indent* requiredPlusIndent() const;
+  [[noreturn, gnu::cold]] static void failNullPlusIndent();
 
   const Indent* plusIndent_ = nullptr;
   std::optional<BreakBehaviour> breakBehaviour_;
@@ -138,6 +139,51 @@ class OpenOp::Builder {
 };
 
 inline OpenOp::Builder OpenOp::builder() { return Builder(); }
+
+// The setters inline: the translator opens a level through a builder at
+// nearly every construct, and a call per attribute cost more than the
+// attribute.
+inline OpenOp::Builder& OpenOp::Builder::plusIndent(const Indent* plusIndent) {
+  if (!plusIndent) failNullPlusIndent();
+  plusIndent_ = plusIndent;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::breakBehaviour(BreakBehaviour breakBehaviour) {
+  breakBehaviour_ = breakBehaviour;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::breakabilityIfLastLevel(LastLevelBreakability breakabilityIfLastLevel) {
+  breakabilityIfLastLevel_ = breakabilityIfLastLevel;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::partialInlineability(PartialInlineability partialInlineability) {
+  partialInlineability_ = partialInlineability;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::complexity(Complexity complexity) {
+  complexity_ = complexity;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::debugName(StringView debugName) {
+  debugName_ = debugName;
+  debugNameIsLiteral_ = false;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::columnLimitBeforeLastBreak(int columnLimitBeforeLastBreak) {
+  columnLimitBeforeLastBreak_ = columnLimitBeforeLastBreak;
+  return *this;
+}
+
+inline OpenOp::Builder& OpenOp::Builder::isSimple(bool simple) {
+  complexity_ = simple ? Complexity::SIMPLE : Complexity::COMPLEX;
+  return *this;
+}
 
 // Inline: the op-stream builder asks these for every open op the translator
 // builds.

@@ -66,6 +66,36 @@ class Placements {
 
 }  // namespace
 
+// Halves the runs of tokens until each gap that holds comments is found,
+// which reads a few tokens per comment instead of every token.
+std::vector<uint32_t> OpsBuilder::tokensBesideComments(const std::vector<Token>& tokens, size_t count) {
+  std::vector<uint32_t> found;
+  if (count == 0) return found;
+  auto add = [&](size_t m) {
+    if (found.empty() || found.back() < m) found.push_back(static_cast<uint32_t>(m));
+  };
+  auto number = [&](size_t m) { return static_cast<int64_t>(tokens[m].getTok().getIndex()); };
+  // The first token may have comments before it, the last after it.
+  add(0);
+  // Pairs of tokens a < b whose gap is still to be looked at, the leftmost on top.
+  std::vector<std::pair<size_t, size_t>> pending{{0, count - 1}};
+  while (!pending.empty()) {
+    auto [a, b] = pending.back();
+    pending.pop_back();
+    if (number(b) - number(a) == static_cast<int64_t>(b - a)) continue;
+    if (b == a + 1) {
+      add(a);
+      add(b);
+      continue;
+    }
+    const size_t mid = a + (b - a) / 2;
+    pending.emplace_back(mid, b);
+    pending.emplace_back(a, mid);
+  }
+  add(count - 1);
+  return found;
+}
+
 bool OpsBuilder::isNonNlsComment(const Tok& tok) {
   return tok.isSlashSlashComment() && contains(tok.getText(), u"$NON-NLS");
 }
@@ -105,10 +135,10 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   // Ops to place right before the op at an index; index n is after the last.
   Placements insertedOps;
   Placements reservedWidthOps;
-  // The op index of every real token seen so far; only marker comments ask
-  // for it, so it is filled from the ops behind the first one that does.
+  // The op index of the real tokens up to the one placing a marker comment;
+  // only marker comments ask for it, so it is filled as they do.
   std::unordered_map<const Token*, int> tokenOpIndex;
-  bool tokenOpIndexFilled = false;
+  size_t tokenOpIndexUpTo = 0;
   std::vector<const Token*> tokenByTokIndex;  // built on first need
   // What makeComment() returns, placed without a list of its own.
   auto placeComment = [&](size_t index, const Tok& tok, bool trailing) {
@@ -116,7 +146,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     if (!tok.isSlashStarComment()) insertedOps.add(index, doc::Break::makeForced(arena_));
   };
 
-  for (size_t i : tokenOps_) {
+  // Places what stands beside the token op at i.
+  auto placeBeside = [&](size_t i) {
     auto* tokenOp = static_cast<doc::Token*>(ops_[i]);
     const Token& token = tokenOp->getToken();
     // Comments before the token go before the levels that open right in
@@ -129,9 +160,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     };
 
     if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
-      if (tokenOpIndexFilled) tokenOpIndex[&token] = static_cast<int>(i);
       // Most tokens have no comment beside them, and then nothing to place.
-      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) continue;
+      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) return;
       widen();
       int newlines = 0;
       bool space = false;
@@ -184,15 +214,13 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
           insertedOps.add(afterIndex, space_);
         }
         if (tok->isSlashSlashComment() && NonNlsMarkers::isMarkersOnly(tok->getText())) {
-          if (!tokenOpIndexFilled) {
-            for (size_t q = 0; q <= i; ++q) {
-              if (!ops_[q]->isToken()) continue;
-              auto* op = static_cast<doc::Token*>(ops_[q]);
-              if (op->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
-                tokenOpIndex[&op->getToken()] = static_cast<int>(q);
-              }
+          for (; tokenOpIndexUpTo <= i; ++tokenOpIndexUpTo) {
+            const size_t q = tokenOpIndexUpTo;
+            if (!ops_[q]->isToken()) continue;
+            auto* op = static_cast<doc::Token*>(ops_[q]);
+            if (op->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
+              tokenOpIndex[&op->getToken()] = static_cast<int>(q);
             }
-            tokenOpIndexFilled = true;
           }
           if (tokenByTokIndex.empty()) {
             tokenByTokIndex.assign(input_.getkN() + 1, nullptr);
@@ -237,11 +265,26 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       }
       for (const Tok* tok : token.getToksAfter()) insertedOps.add(k + 1, doc::Comment::make(arena_, *tok));
     }
+  };
+
+  if (tokenOpsInStep_) {
+    // The n-th token op is the n-th token's: only the tokens that may have
+    // comments beside them, noted as they were emitted, and those drain()
+    // emitted need a look, in order.
+    const size_t real = firstDrained_ >= 0 ? static_cast<size_t>(firstDrained_) : static_cast<size_t>(tokenI_);
+    for (size_t b = 0; b < besideOps_.size() && besideComments_[b] < real; ++b) placeBeside(besideOps_[b]);
+    for (uint32_t i : drainedOps_) placeBeside(i);
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      if (ops_[i]->isToken()) placeBeside(i);
+    }
   }
 
-  // The token list and the metadata builder are not read again; they go
+  // The token notes and the metadata builder are not read again; they go
   // before the stream grows.
-  tokenOps_ = RisingIndexes();
+  besideComments_ = {};
+  besideOps_ = {};
+  drainedOps_ = {};
   InputMetadata inputMetadata = std::move(inputMetadataBuilder_).build();
 
   // The stream is written into a list of its own while the builder's is
@@ -290,7 +333,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
   size_t i = 0;
   for (size_t b = 0; b < ops_.blockCount(); ++b) {
     const std::span<Op* const> block = ops_.block(b);
-    for (size_t k = 0; k < block.size(); ++k, ++i) {
+    size_t k = 0;
+    while (k < block.size()) {
       if (i == placedAt) {
         for (; nextReserved < reserved.size() && reserved[nextReserved].index == i; ++nextReserved) {
           write(reserved[nextReserved].op);
@@ -300,35 +344,47 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
         }
         placedAt = nextPlacement();
       }
-      // Every op of the stream passes here: one look at its kind decides.
-      Op* op = block[k];
-      switch (op->opKind()) {
-        case OpKind::COMMENT_FENCE:
-          continue;
-        case OpKind::OPEN_OP:
-          // An open op leaves the flag as it was.
-          write(op);
-          ++openOps;
-          continue;
-        case OpKind::NON_BREAKING_SPACE:
-          if (afterForcedBreak) continue;
-          break;
-        case OpKind::BREAK: {
-          auto* b = static_cast<doc::Break*>(op);
-          if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
-          write(op);
-          afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
-          continue;
-        }
-        case OpKind::COMMENT:
-          commentIndexes.push_back(written());
-          break;
-        default:
-          break;
+      if (out == outEnd) {
+        before += static_cast<size_t>(out - blockStart);
+        blockStart = out = stream.writeBlock();
+        outEnd = out + stream.blockSize();
       }
-      // No break, so no forced break.
-      write(op);
-      afterForcedBreak = false;
+      // A stretch of ops with nothing placed among them, each writing at
+      // most itself, and room for all of them in the block being written:
+      // every op of the stream passes here, with no check but its kind.
+      const size_t stretch = std::min({block.size() - k, placedAt - i, static_cast<size_t>(outEnd - out)});
+      const size_t stop = k + stretch;
+      i += stretch;
+      for (; k < stop; ++k) {
+        Op* op = block[k];
+        switch (op->opKind()) {
+          case OpKind::COMMENT_FENCE:
+            continue;
+          case OpKind::OPEN_OP:
+            // An open op leaves the flag as it was.
+            *out++ = op;
+            ++openOps;
+            continue;
+          case OpKind::NON_BREAKING_SPACE:
+            if (afterForcedBreak) continue;
+            break;
+          case OpKind::BREAK: {
+            auto* b = static_cast<doc::Break*>(op);
+            if (afterForcedBreak && b->evalPlusIndent(start) == 0 && b->flat() == u" ") continue;
+            *out++ = op;
+            afterForcedBreak = b->fillMode() == doc::FillMode::FORCED;
+            continue;
+          }
+          case OpKind::COMMENT:
+            commentIndexes.push_back(written());
+            break;
+          default:
+            break;
+        }
+        // No break, so no forced break.
+        *out++ = op;
+        afterForcedBreak = false;
+      }
     }
     ops_.releaseBefore(i);
   }

@@ -13,31 +13,9 @@ namespace zd {
 
 namespace {
 
-// Whether a token's text is the expected one, unit by unit: tokens are a few
-// units long, too short for memcmp (sameText) to pay, and the library's
-// comparison of UTF-16 views orders them, at twice the cost. Every token
-// goes through here.
-bool sameToken(StringView a, StringView b) {
-  if (a.size() != b.size()) return false;
-  // Names come as views of the source text itself: the same units.
-  if (a.data() == b.data()) return true;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-// The failure of a real token that is not the next one, apart from the
-// path every token takes: made there, its strings and the throw had every
-// token's call save and restore the registers they need.
-[[noreturn, gnu::noinline, gnu::cold]] void failExpectedToken(const OpsBuilder& builder, StringView token) {
-  std::optional<StringView> peeked = builder.peekToken();
-  throw FormattingError(builder.diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
-                                           u"'; generated " + String(token) + u" instead"));
-}
-
 // The failure of a sync past a token that no op took, apart from the path
-// of every sync, as above.
+// of every sync: made there, its strings and the throw had every call save
+// and restore the registers they need.
 [[noreturn, gnu::noinline, gnu::cold]] void failSkippedToken(const OpsBuilder& builder, const Tok& skipped) {
   throw FormattingError(builder.diagnostic(u"did not generate token \"" + String(skipped.getText()) + u"\""));
 }
@@ -57,8 +35,11 @@ OpsBuilder::OpsBuilder(const Input& input, Arena& arena)
       // A real file makes about three ops per token (java/util: 3.2, at
       // most 4.4); the list grows a block at a time from there.
       ops_(tokens_.size() * 3 + 16),
+      besideComments_(tokensBesideComments(tokens_, tokens_.size())),
       space_(doc::NonBreakingSpace::make(arena)) {
-  tokenOps_.reserve(tokens_.size() * 3 + 16);
+  // No token is numbered as high: noteTokenOp() needs no bound.
+  besideComments_.push_back(UINT32_MAX);
+  besideOps_.reserve(besideComments_.size());
 }
 
 FormatterDiagnostic OpsBuilder::diagnostic(String message) const {
@@ -80,15 +61,20 @@ void OpsBuilder::open(const Indent* plusIndent) {
   // last, where the indents made for a single construct replace each other.
   size_t i = 0;
   for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
-    OpenOp* op = plainOpens_[i];
-    if (op->plusIndent() == plusIndent) {
-      if (i > 0) std::swap(plainOpens_[i], plainOpens_[i - 1]);
+    if (plainIndents_[i] == plusIndent) {
+      OpenOp* op = plainOpens_[i];
+      if (i > 0) {
+        std::swap(plainOpens_[i], plainOpens_[i - 1]);
+        std::swap(plainIndents_[i], plainIndents_[i - 1]);
+      }
       add(op);
       return;
     }
   }
   OpenOp* op = OpenOp::make(arena_, plusIndent);
-  plainOpens_[std::min(i, plainOpens_.size() - 1)] = op;
+  const size_t slot = std::min(i, plainOpens_.size() - 1);
+  plainOpens_[slot] = op;
+  plainIndents_[slot] = plusIndent;
   add(op);
 }
 
@@ -124,17 +110,10 @@ void OpsBuilder::breakOp(doc::FillMode fillMode, StringView flat, const Indent* 
 
 void OpsBuilder::breakOp(doc::Break* b) { add(b); }
 
-void OpsBuilder::token(StringView token, doc::Token::RealOrImaginary realOrImaginary,
-                       const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment) {
-  if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
-    const Token& next = tokens_[tokenI_++];
-    // A token doc is neither an open nor a close op.
-    tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
-    ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
-                                    breakAndIndentTrailingComment));
-  } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
-    failExpectedToken(*this, token);
-  }
+void OpsBuilder::failExpectedToken(StringView token) const {
+  std::optional<StringView> peeked = peekToken();
+  throw FormattingError(diagnostic(u"expected token: '" + (peeked ? String(*peeked) : String(u"null")) +
+                                   u"'; generated " + String(token) + u" instead"));
 }
 
 void OpsBuilder::op(StringView op) {
@@ -143,12 +122,6 @@ void OpsBuilder::op(StringView op) {
 
 void OpsBuilder::guessToken(StringView token) {
   this->token(token, doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO, nullptr);
-}
-
-std::optional<StringView> OpsBuilder::peekToken(int skip) const {
-  int64_t i = static_cast<int64_t>(tokenI_) + skip;
-  if (i < 0 || i >= static_cast<int64_t>(tokens_.size())) return std::nullopt;
-  return tokens_[i].getTok().getSourceText();
 }
 
 void OpsBuilder::sync(int inputPosition) {
@@ -163,8 +136,12 @@ void OpsBuilder::sync(int inputPosition) {
 void OpsBuilder::drain() {
   int end = static_cast<int>(input_.getText().size()) + 1;
   if (end > inputPosition_) {
+    if (firstDrained_ < 0) firstDrained_ = tokenI_;
     while (static_cast<size_t>(tokenI_) < tokens_.size() && tokens_[tokenI_].getTok().getPosition() < end) {
-      add(doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
+      noteTokenOp();
+      drainedOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      ops_.push_back(
+          doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::IMAGINARY, Indent::ZERO));
     }
   }
   inputPosition_ = end;
@@ -227,7 +204,7 @@ void OpsBuilder::plainTokens(int endPosition) {
       Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1));
   open(Indent::ZERO);
   while (static_cast<size_t>(tokenI_) < end) {
-    tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+    noteTokenOp();
     ops_.push_back(
         doc::Token::make(arena_, tokens_[tokenI_++], doc::Token::RealOrImaginary::REAL, Indent::ZERO, nullptr));
   }
@@ -247,7 +224,7 @@ bool OpsBuilder::mostRecentTokenFollowedByNewline() const {
 
 namespace {
 
-const Token& tokenCovering(const Input& input, int position) {
+const Token& inputTokenCovering(const Input& input, int position) {
   const Token* token = input.tokenAt(position);
   if (!token) throw NullValueError("no token covers position " + std::to_string(position));
   return *token;
@@ -255,13 +232,52 @@ const Token& tokenCovering(const Input& input, int position) {
 
 }  // namespace
 
+const Token* OpsBuilder::tokenHolding(int position) const {
+  const size_t n = tokens_.size();
+  if (n == 0) return nullptr;
+  auto startOf = [&](size_t m) { return tokens_[m].getTok().getPosition(); };
+  // Steps doubling away from the next token until the position lies
+  // between two tokens' starts, lo's at or before it and hi's after it (hi
+  // may be n); then halves what lies between.
+  size_t lo = std::min(static_cast<size_t>(tokenI_), n - 1);
+  size_t hi = n;
+  if (startOf(lo) <= position) {
+    for (size_t step = 1;; step *= 2) {
+      if (lo + step >= n) break;
+      if (startOf(lo + step) > position) {
+        hi = lo + step;
+        break;
+      }
+      lo += step;
+    }
+  } else {
+    hi = lo;
+    for (size_t step = 1;; step *= 2) {
+      if (hi == 0) return nullptr;
+      lo = hi > step ? hi - step : 0;
+      if (startOf(lo) <= position) break;
+      hi = lo;
+    }
+  }
+  const auto it = std::partition_point(tokens_.begin() + static_cast<std::ptrdiff_t>(lo) + 1,
+                                       tokens_.begin() + static_cast<std::ptrdiff_t>(hi),
+                                       [position](const Token& t) { return t.getTok().getPosition() <= position; });
+  const Token& token = *(it - 1);
+  return position < token.getTok().getPosition() + token.getTok().length() ? &token : nullptr;
+}
+
+const Token& OpsBuilder::tokenCovering(int position) const {
+  if (const Token* token = tokenHolding(position)) return *token;
+  return inputTokenCovering(input_, position);
+}
+
 int OpsBuilder::actualSize(int position, int length) const {
-  const Token& startToken = tokenCovering(input_, position);
+  const Token& startToken = tokenCovering(position);
   int start = startToken.getTok().getPosition();
   for (const Tok* tok : startToken.getToksBefore()) {
     if (tok->isComment()) start = std::min(start, tok->getPosition());
   }
-  const Token& endToken = tokenCovering(input_, position + length - 1);
+  const Token& endToken = tokenCovering(position + length - 1);
   int end = endToken.getTok().getPosition() + endToken.getTok().length();
   for (const Tok* tok : endToken.getToksAfter()) {
     if (tok->isComment()) end = std::max(end, tok->getPosition() + tok->length());
@@ -270,7 +286,7 @@ int OpsBuilder::actualSize(int position, int length) const {
 }
 
 int OpsBuilder::actualStartColumn(int position) const {
-  const Token& token = tokenCovering(input_, position);
+  const Token& token = tokenCovering(position);
   int start = token.getTok().getPosition();
   int line = input_.getLineNumber(start);
   for (const Tok* tok : token.getToksBefore()) {

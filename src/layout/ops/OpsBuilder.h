@@ -34,7 +34,6 @@
 #include "layout/ops/Op.h"
 #include "layout/ops/OpList.h"
 #include "layout/ops/OpenOp.h"
-#include "layout/ops/RisingIndexes.h"
 
 namespace zd {
 
@@ -76,7 +75,8 @@ class OpsBuilder {
       if (depth_ == 0) failCloseWithoutOpen();
       --depth_;
     } else if (op->isToken()) {
-      tokenOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      // A token op from outside need not be the next input token's.
+      tokenOpsInStep_ = false;
     }
     ops_.push_back(op);
   }
@@ -109,14 +109,30 @@ class OpsBuilder {
   void breakOp(doc::FillMode fillMode, StringView flat, const Indent* plusIndent, const doc::BreakTag* optionalTag);
   void breakOp(doc::Break* b);
 
-  // Tokens.
+  // Tokens. Inline, with only the path of a token that is the next one:
+  // the translator emits every token through here.
   void token(StringView token, doc::Token::RealOrImaginary realOrImaginary, const Indent* plusIndentCommentsBefore,
-             const Indent* breakAndIndentTrailingComment);
+             const Indent* breakAndIndentTrailingComment) {
+    if (static_cast<size_t>(tokenI_) < tokens_.size() && sameToken(tokens_[tokenI_].getTok().getSourceText(), token)) {
+      noteTokenOp();
+      const Token& next = tokens_[tokenI_++];
+      // A token doc is neither an open nor a close op.
+      ops_.push_back(doc::Token::make(arena_, next, doc::Token::RealOrImaginary::REAL, plusIndentCommentsBefore,
+                                      breakAndIndentTrailingComment));
+    } else if (realOrImaginary == doc::Token::RealOrImaginary::REAL) {
+      failExpectedToken(token);
+    }
+  }
   // One token per character.
   void op(StringView op);
   void guessToken(StringView token);
   // The source text of the next input token (skip further ones), or nothing.
-  std::optional<StringView> peekToken(int skip = 0) const;
+  // Inline: the translator peeks at most tokens, for modifiers above all.
+  std::optional<StringView> peekToken(int skip = 0) const {
+    const int64_t i = static_cast<int64_t>(tokenI_) + skip;
+    if (i < 0 || i >= static_cast<int64_t>(tokens_.size())) return std::nullopt;
+    return tokens_[i].getTok().getSourceText();
+  }
 
   // Staying in step with the input.
   void sync(int inputPosition);
@@ -158,6 +174,12 @@ class OpsBuilder {
   // The index blank-line wishes of a token are keyed by: its first leading
   // comment, else its own tok.
   static int getI(const Token& token);
+  // The tokens among the first `count` that may have a comment beside them,
+  // in rising order: every one that has one, and few others. An input
+  // numbers its tokens and comments in one sequence, and each comment
+  // stands beside the token before it or the one after, so a run of tokens
+  // whose numbers are consecutive has no comment between its first and last.
+  static std::vector<uint32_t> tokensBesideComments(const std::vector<Token>& tokens, size_t count);
   // A "//" comment that holds "$NON-NLS".
   static bool isNonNlsComment(const Tok& tok);
   // A comment doc for tok, followed by a forced break unless it is a "/*" comment.
@@ -174,17 +196,58 @@ class OpsBuilder {
                                   const std::unordered_map<const Token*, int>& tokenOpIndex) const;
 
   [[noreturn]] static void failCloseWithoutOpen();
+  // The failure of a real token that is not the next one, apart from the
+  // path every token takes.
+  [[noreturn, gnu::noinline, gnu::cold]] void failExpectedToken(StringView token) const;
+  // Whether a token's text is the expected one, unit by unit: tokens are a
+  // few units long, too short for memcmp to pay, and the library's
+  // comparison of UTF-16 views orders them, at twice the cost.
+  static bool sameToken(StringView a, StringView b) {
+    if (a.size() != b.size()) return false;
+    // Names come as views of the source text itself: the same units.
+    if (a.data() == b.data()) return true;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  // The token whose own tok holds the position, looked for from the next
+  // token to emit, near which the translator asks; null when the position
+  // lies in spaces, a comment or past the text.
+  const Token* tokenHolding(int position) const;
+  // The input token whose span covers the position: the one holding it,
+  // else the input's answer; a NullValueError when there is none.
+  const Token& tokenCovering(int position) const;
+  // Notes where the op of the next input token goes, which is about to be
+  // appended, if that token may have comments beside it.
+  void noteTokenOp() {
+    if (static_cast<uint32_t>(tokenI_) == besideComments_[nextBeside_]) {
+      besideOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      ++nextBeside_;
+    }
+  }
 
   const Input& input_;
   // The input's tokens, asked for once: the builder reads them at every token.
   const std::vector<Token>& tokens_;
   Arena& arena_;
   OpList ops_;
-  // The indexes in ops_ of the token ops: build() places comments beside
-  // tokens only, and most ops are no tokens.
-  RisingIndexes tokenOps_;
+  // build() places comments beside tokens only, and few tokens have any:
+  // the tokens that may have some (tokensBesideComments, then one past the
+  // last token), the next of them to be emitted, and the op indexes of
+  // those emitted; and the op indexes of the tokens drain() emitted.
+  std::vector<uint32_t> besideComments_;
+  size_t nextBeside_ = 0;
+  std::vector<uint32_t> besideOps_;
+  std::vector<uint32_t> drainedOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
+  // Whether the token ops are those of the input tokens in order, one
+  // each, so that the n-th token op is the n-th token's: build() then finds
+  // the few tokens with comments beside them from the input alone.
+  bool tokenOpsInStep_ = true;
+  // The first token drain() emitted (as an imaginary one), else -1.
+  int firstDrained_ = -1;
   int inputPosition_ = -2147483647 - 1;
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;
@@ -193,6 +256,8 @@ class OpsBuilder {
   // reads but the debug output, and nearly all open ops of a file are one of
   // a few such values.
   std::array<OpenOp*, 6> plainOpens_{};
+  // Their indents, looked through at every plain open without reading the ops.
+  std::array<const Indent*, 6> plainIndents_{};
   // The open ops built from builders, to hand out again like the plain
   // ones: a file opens thousands of levels with a few hundred distinct
   // named ops ("argList", "visitDotWithPrefix", ...), each 48 bytes of the

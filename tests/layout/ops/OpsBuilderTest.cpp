@@ -3,7 +3,9 @@
 // comments by build(). Ops are written by hand as a translator would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -321,6 +323,56 @@ TEST(OpsBuilderTest, SizesAndColumnsAsWritten) {
   EXPECT_THROW(t.builder.actualSize(200, 1), NullValueError);
 }
 
+// The builder finds the token at a position from its own place in the
+// tokens before it asks the input: the answers stay the input's, from
+// anywhere in the text, whichever token is next.
+TEST(OpsBuilderTest, SizesAndColumnsAreTheInputsFromEveryPlace) {
+  // The size and start column as the input's own token lookup gives them;
+  // nothing when no token covers a position.
+  auto expected = [](const JavaInput& input, int position, int length) -> std::optional<std::pair<int, int>> {
+    const Token* first = input.tokenAt(position);
+    const Token* last = input.tokenAt(position + length - 1);
+    if (!first || !last) return std::nullopt;
+    int start = first->getTok().getPosition();
+    for (const Tok* tok : first->getToksBefore()) {
+      if (tok->isComment()) start = std::min(start, tok->getPosition());
+    }
+    int end = last->getTok().getPosition() + last->getTok().length();
+    for (const Tok* tok : last->getToksAfter()) {
+      if (tok->isComment()) end = std::max(end, tok->getPosition() + tok->length());
+    }
+    int column = first->getTok().getPosition();
+    for (const Tok* tok : first->getToksBefore()) {
+      if (input.getLineNumber(tok->getPosition()) != input.getLineNumber(first->getTok().getPosition())) break;
+      if (tok->isComment()) column = std::min(column, tok->getPosition());
+    }
+    return std::pair(end - start, column);
+  };
+  for (const char* text : {"f(a, /* c */ b);\n  /* d */ g();", "x = a >> b >>> c; // t\ny", "/** d */ class C {}\n"}) {
+    const String source = fromUtf8(text);
+    const int size = static_cast<int>(source.size());
+    for (size_t emitted : {size_t{0}, size_t{3}, size_t{100}}) {
+      HandTranslator t(source);
+      for (size_t i = 0; i < emitted && t.builder.peekToken(); ++i) {
+        t.builder.token(*t.builder.peekToken(), Real::REAL, Indent::ZERO, nullptr);
+      }
+      for (int position = 0; position < size; ++position) {
+        for (int length = 1; position + length <= size; ++length) {
+          const auto want = expected(t.input, position, length);
+          if (!want) {
+            EXPECT_THROW(t.builder.actualSize(position, length), NullValueError) << text << " " << position;
+            continue;
+          }
+          EXPECT_EQ(t.builder.actualSize(position, length), want->first) << text << " " << position << " " << length;
+          if (length == 1) {
+            EXPECT_EQ(t.builder.actualStartColumn(position), want->second) << text << " " << position;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(InputMetadataTest, RegionsMergeOnlyWhenTheyMeet) {
   JavaInput input(u"a b c d e f g h");
   auto token = [&](int k) -> const Token& { return input.getToken(k); };
@@ -433,6 +485,47 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"the comments of the end of input are copied as written", "x;\n// c\n  ", "x ;",
                      "T(x) T(;) C(// c) B! C(\\n) B! C(  ) t()"}));
 
+// build() looks only at the tokens this names: it must name every token
+// with a comment on either side, wherever the comments stand, in order.
+TEST(OpsBuilderTest, TokensBesideCommentsNamesEveryTokenWithOne) {
+  const std::vector<std::string> texts{
+      "class C {}",
+      "// first\nclass C {}",
+      "class C {} // last",
+      "class C {}\n/* after */\n\n// end",
+      "/* a */ /* b */ class /* c */ C /* d */ { /** e */ ; }",
+      "class C { void f() { g(/* x= */ 1, /* y= */\n 2); } }",
+      "class C { int x; // one\n  // two\n  int y; }",
+      "class C { List<List<String>>/* t */ x; int y = a >>/* s */ 2; }",
+      "// only a comment",
+      "",
+  };
+  for (const std::string& text : texts) {
+    JavaInput input(fromUtf8(text));
+    const std::vector<Token>& tokens = input.getTokens();
+    auto hasComment = [](AttachedToks toks) {
+      for (const Tok* tok : toks) {
+        if (tok->isComment()) return true;
+      }
+      return false;
+    };
+    for (size_t count : {tokens.size(), tokens.size() > 1 ? tokens.size() - 1 : size_t{0}}) {
+      const std::vector<uint32_t> named = OpsBuilder::tokensBesideComments(tokens, count);
+      EXPECT_TRUE(std::is_sorted(named.begin(), named.end()) &&
+                  std::adjacent_find(named.begin(), named.end()) == named.end())
+          << text;
+      for (size_t m = 0; m < count; ++m) {
+        if (hasComment(tokens[m].getToksBefore()) || hasComment(tokens[m].getToksAfter())) {
+          EXPECT_TRUE(std::binary_search(named.begin(), named.end(), m)) << text << ": token " << m;
+        }
+      }
+      if (!named.empty()) {
+        EXPECT_LT(named.back(), count) << text;
+      }
+    }
+  }
+}
+
 TEST(OpsBuilderTest, BlankLinesAfterComments) {
   HandTranslator line(u"x;\n// c\n\ny;");
   line.emit("x ; ! y ;");
@@ -451,6 +544,16 @@ TEST(OpsBuilderTest, TrailingBlockCommentWithItsOwnIndent) {
   t.emit("^ y");
   // The break after the comment's forced break is dropped.
   EXPECT_EQ(describe(t.finish().ops), "T(x) B!4 C'(/* c */) B! T(y) t()");
+}
+
+// A token op added from outside need not be the next token's: the comments
+// of every token op's token are placed beside it all the same.
+TEST(OpsBuilderTest, CommentsBesideTokenOpsAddedFromOutside) {
+  HandTranslator t(u"x; // c\ny;");
+  t.emit("x ;");
+  t.builder.add(doc::Token::make(t.arena, t.input.getTokens()[1], Real::REAL, Indent::ZERO));
+  t.emit("! y ;");
+  EXPECT_EQ(describe(t.finish().ops), "T(x) T(;) _ C'(// c) B! T(;) _ C'(// c) B! B! T(y) T(;) t()");
 }
 
 TEST(OpsBuilderTest, AStreamWithCommentsNestsLaysOutAndWrites) {
