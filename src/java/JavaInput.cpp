@@ -268,8 +268,10 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     charI += static_cast<int>(s.size());
   };
   // The same for a tok whose shape is known here: a real token, spaces, or
-  // one line break.
-  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+  // one line break. Nearly every tok is made here, from a dozen places: a
+  // call each had cost more than the tok.
+  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind)
+      __attribute__((always_inline)) {
     toks.emplace_back(index, s, charI, isToken, kind, known);
     charI += static_cast<int>(s.size());
   };
@@ -402,9 +404,76 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   // (the parse reports the error), whatever the tokenizer would make of it
   // or refuse in it. The toks are made as the scan goes, so a refusal is
   // held back until the scan has reached the stop without an error.
+  // The raw toks as JavacTokens::forEachToken hands them out. Most are a
+  // plain name or keyword, a one-character operator or separator, a number,
+  // an operator of several characters or a gap of spaces and line breaks:
+  // those are cut here at once, as addRawTok would cut them; every other
+  // token and gap, and every comment, goes through addRawTok.
+  const char16_t* const units = text.data();
+  auto isPlainAscii = [](const char16_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (s[i] < 0x20 || s[i] >= 0x7F || s[i] == u'\\') return false;
+    }
+    return true;
+  };
+  auto addGap = [&](int from, int to) {
+    const StringView gap(units + from, static_cast<size_t>(to - from));
+    if (gap.size() == 1 && gap[0] == u' ') {
+      addKnown(kPlain, -1, gap, false, std::nullopt);
+      return;
+    }
+    if ((gap[0] == u' ' || gap[0] == u'\n' || gap[0] == u'\t' || gap[0] == u'\r') && addPlainWhitespace(gap)) return;
+    addRawTok(JavacTokens::RawTok{std::nullopt, from, to});
+  };
+  auto addToken = [&](const frontend::Token& t) {
+    const size_t size = static_cast<size_t>(t.endPos - t.pos);
+    const char16_t* const s = units + t.pos;
+    const char16_t c0 = size == 0 ? u'\0' : s[0];
+    if (c0 > 0x20 && c0 < 0x7F) {
+      const StringView orig(s, size);
+      if (isAsciiNameStart(c0)) {
+        if (sameView(t.value(), orig)) {
+          addKnown(kPlain, kN++, orig, true, t.kind);
+          return;
+        }
+      } else if (c0 >= u'0' && c0 <= u'9') {
+        if (isPlainAscii(s, size)) {
+          addKnown(kPlain, kN++, orig, true, t.kind);
+          return;
+        }
+      } else if (c0 != u'.' && c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
+        if (size == 1) {
+          addKnown(kPlain, kN++, orig, true, t.kind);
+        } else {
+          for (size_t i = 0; i < size; ++i) addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
+        }
+        return;
+      }
+    }
+    addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});
+  };
   frontend::JavaScanner& scanner = scan.scanner();
   try {
-    JavacTokens::forEachToken(scanner, stopTokens, addRawTok);
+    if (!text.empty()) {
+      int end = static_cast<int>(text.size());
+      for (;;) {
+        const frontend::Token& t = scanner.token();
+        if (t.hasComments()) {
+          for (const frontend::Comment& c : scanner.commentsOf(t)) {
+            if (charI < c.pos) addGap(charI, c.pos);
+            addRawTok(JavacTokens::RawTok{std::nullopt, c.pos, c.endPos});
+          }
+        }
+        if (stopTokens[static_cast<size_t>(t.kind)]) {
+          if (t.kind != TokenKind::EOF_) end = t.pos;
+          break;
+        }
+        if (charI < t.pos) addGap(charI, t.pos);
+        addToken(t);
+        scanner.nextToken();
+      }
+      if (charI < end) addGap(charI, end);
+    }
   } catch (...) {
     while (!stopTokens.test(static_cast<size_t>(scanner.token().kind))) scanner.nextToken();
     if (!scan.log().hasErrors()) throw;
