@@ -517,41 +517,47 @@ bool JavaInput::isParamComment(const Tok& tok) {
 }
 
 void JavaInput::buildTokens() {
-  const std::vector<Tok>& toks = toks_;
-  const size_t n = toks.size();
-  const Tok* const base = toks.data();
+  const Tok* const base = toks_.data();
+  const Tok* const end = base + toks_.size();
   // There is one token per real tok; every other tok but a detached break
   // is attached to one, and a token's attached toks are the runs of the tok
   // list on either side of its tok (a detached break inside a run is
   // stepped over by whoever walks it).
   const size_t tokenCount =
-      static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
+      static_cast<size_t>(std::count_if(toks_.begin(), toks_.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
   // Each block of numbers gets the first token numbered in it or later.
   numberBlocks_.resize((static_cast<size_t>(kN_) >> kNumberBlockShift) + 1);
   size_t block = 0;
-  size_t k = 0;
-  while (k < n) {
-    const size_t beforeStart = k;
-    while (!toks[k].isToken()) ++k;
-    const size_t at = k++;
-    const Tok* tok = base + at;
+  const Tok* at = base;
+  while (at != end) {
+    const Tok* const before = at;
+    while (!at->isToken()) ++at;
+    const Tok* const tok = at++;
     const size_t upTo = static_cast<size_t>(tok->getIndex()) >> kNumberBlockShift;
     for (; block <= upTo; ++block) numberBlocks_[block] = static_cast<uint32_t>(tokens_.size());
-    while (k < n && !toks[k].isToken()) {
-      const Tok& t = toks[k];
-      StringView text = tok->getText();
-      if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
-      if (t.isJavadocComment() && text == u";") break;
-      // A comment that names the next token's argument goes with that
-      // token, and so do the (detached) line breaks after it.
-      if (t.isSlashStarComment() && isParamComment(t)) break;
-      ++k;
-      // White space is cut at line breaks, so only a newline tok or a
-      // comment can hold one.
-      if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
+    // The toks after it run up to a line break. White space is cut at line
+    // breaks, so among the others only a comment can hold one, and only a
+    // comment can be left for the next token.
+    while (at != end && !at->isToken()) {
+      const Tok& t = *at;
+      if (!t.isComment()) {
+        ++at;
+        if (t.isNewline()) break;
+        continue;
+      }
+      if (t.isSlashStarComment()) {
+        const StringView text = tok->getText();
+        if (text == u"(" || text == u"<" || text == u".") break;
+        if (t.isJavadocComment() && text == u";") break;
+        // A comment that names the next token's argument goes with that
+        // token, and so do the (detached) line breaks after it.
+        if (isParamComment(t)) break;
+      }
+      ++at;
+      if (Newlines::containsBreaks(t.getText())) break;
     }
-    tokens_.emplace_back(AttachedToks(base + beforeStart, tok), tok, AttachedToks(tok + 1, base + k));
+    tokens_.emplace_back(AttachedToks(before, tok), tok, AttachedToks(tok + 1, at));
   }
 }
 
