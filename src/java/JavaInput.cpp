@@ -230,16 +230,15 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
     for (; nextStart < starts.size() && starts[nextStart] < end; ++nextStart)
       count -= 1 + opensPiece(starts[nextStart]);
   };
-  scanner.rewind();
-  for (;;) {
-    const frontend::Token& t = scanner.token();
+  scanner.scanToEnd();
+  scanner.forEachScannedToken([&](const frontend::Token& t) {
     if (t.hasComments()) {
       for (const frontend::Comment& c : scanner.commentsOf(t)) {
         count += 1 + opensPiece(c.endPos);
         if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
       }
     }
-    if (t.kind == TokenKind::EOF_) break;
+    if (t.kind == TokenKind::EOF_) return;
     const auto size = static_cast<size_t>(t.endPos - t.pos);
     size_t toks = 1;
     if (size > 1 && !isAsciiNameStart(units[t.pos])) {
@@ -250,9 +249,7 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
       }
     }
     count += toks + opensPiece(t.endPos);
-    scanner.nextToken();
-  }
-  scanner.rewind();
+  });
   return count;
 }
 

@@ -149,8 +149,8 @@ class JavaInput final : public Input {
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
                                     size_t expectedToks);
   // The toks buildToks makes of the whole text at most (three more for each
-  // line a trailing comment merges), from the scan, which it completes and
-  // rewinds. The toks live through the whole task, and a reserve from the
+  // line a trailing comment merges), from the scan, which it completes
+  // without moving its current token. The toks live through the whole task, and a reserve from the
   // text's length had been two and a half times what a file needs (doubled
   // on a dense file), 6 to 10 bytes a unit of text at the task's peak.
   size_t countToks(frontend::JavaScanner& scanner) const;

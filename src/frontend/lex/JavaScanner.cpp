@@ -1235,6 +1235,10 @@ void JavaScanner::rewind() {
   previous_ = current_;
 }
 
+void JavaScanner::scanToEnd() {
+  while (tokens_.back().kind != TokenKind::EOF_) scanOne();
+}
+
 std::vector<Token> JavaScanner::scanAll() {
   while (tokens_.back().kind != TokenKind::EOF_) scanOne();
   std::vector<Token> all;
