@@ -90,9 +90,16 @@ TokenKind keywordOrIdentifier(StringView name) {
   const char16_t c0 = name[0];
   if (c0 == u'_') return name.size() == 1 ? TokenKind::UNDERSCORE : TokenKind::IDENTIFIER;
   if (c0 < u'a' || c0 > u'z') return TokenKind::IDENTIFIER;
+  const size_t last = name.size() - 1;
   for (uint64_t set = kKeywordIndex.byLetterAndLength[c0 - u'a'][name.size()]; set != 0; set &= set - 1) {
     const Keyword& keyword = kKeywords[std::countr_zero(set)];
-    if (std::equal(name.begin() + 1, name.end(), keyword.name.begin() + 1)) return keyword.kind;
+    // A few units compared in place, the last one first: a name that is
+    // no keyword mostly differs there already, and a call to compare
+    // memory had cost more than the whole look-up.
+    if (name[last] != keyword.name[last]) continue;
+    size_t i = 1;
+    while (i < last && name[i] == keyword.name[i]) ++i;
+    if (i >= last) return keyword.kind;
   }
   return TokenKind::IDENTIFIER;
 }
