@@ -238,7 +238,7 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
         if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
       }
     }
-    if (t.kind == TokenKind::EOF_) return;
+    if (t.kind == TokenKind::EOF_) return false;
     const auto size = static_cast<size_t>(t.endPos - t.pos);
     size_t toks = 1;
     if (size > 1 && !isAsciiNameStart(units[t.pos])) {
@@ -249,6 +249,7 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
       }
     }
     count += toks + opensPiece(t.endPos);
+    return true;
   });
   return count;
 }
@@ -449,12 +450,19 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     }
     addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});
   };
+  // Every caller hands over a scan at its first token. It is scanned up to
+  // the stop first (a whole text's count has completed it already), so
+  // that the walk below reads the scanned tokens in their chunks.
   frontend::JavaScanner& scanner = scan.scanner();
+  if (!scanner.scannedToEnd()) {
+    while (!stopTokens[static_cast<size_t>(scanner.token().kind)]) scanner.nextToken();
+    scanner.rewind();
+  }
   try {
     if (!text.empty()) {
       int end = static_cast<int>(text.size());
-      for (;;) {
-        const frontend::Token& t = scanner.token();
+      // The toks up to a token and the token's own; false at the stop.
+      auto upTo = [&](const frontend::Token& t) {
         if (t.hasComments()) {
           for (const frontend::Comment& c : scanner.commentsOf(t)) {
             if (charI < c.pos) addGap(charI, c.pos);
@@ -463,12 +471,13 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
         }
         if (stopTokens[static_cast<size_t>(t.kind)]) {
           if (t.kind != TokenKind::EOF_) end = t.pos;
-          break;
+          return false;
         }
         if (charI < t.pos) addGap(charI, t.pos);
         addToken(t);
-        scanner.nextToken();
-      }
+        return true;
+      };
+      scanner.forEachScannedToken(upTo);
       if (charI < end) addGap(charI, end);
     }
   } catch (...) {

@@ -192,6 +192,12 @@ TEST(BuildToksTest, StopTokens) {
   std::vector<Tok> toks = JavaInput::buildToks(u"import a; class C {}", tokenKindSet({TokenKind::CLASS}));
   EXPECT_EQ(describe(toks), (std::vector<std::string>{"0:import", "-1: ", "1:a", "2:;", "-1: ", "3:"}));
   EXPECT_EQ(toks.back().getPosition(), 10);
+  // The text is scanned no further than the stop: a lexical error past it
+  // is none of the toks', one before it leaves the end tok alone.
+  EXPECT_EQ(describe(JavaInput::buildToks(u"import a; class C { char c = ''; }", tokenKindSet({TokenKind::CLASS}))),
+            describe(toks));
+  EXPECT_EQ(describe(JavaInput::buildToks(u"import '; class C {}", tokenKindSet({TokenKind::CLASS}))),
+            (std::vector<std::string>{"0:"}));
 }
 
 struct FailureCase {

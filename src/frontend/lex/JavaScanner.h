@@ -156,9 +156,9 @@ class JavaScanner {
   void rewind();
   // Scans the rest of the text; the current token stays where it is.
   void scanToEnd();
-  // Hands fn every token scanned so far, in order, without moving the
-  // current token: a reader that only counts walks the chunks directly
-  // rather than stepping through nextToken.
+  // Hands fn the tokens scanned so far, in order from the first, until fn
+  // answers false, without moving the current token: a reader of a whole
+  // scan walks its chunks directly rather than stepping through nextToken.
   template <class Fn>
   void forEachScannedToken(Fn&& fn) const {
     tokens_.forEach(fn);
@@ -192,7 +192,9 @@ class JavaScanner {
       for (size_t first = 0; first < size_; first += kChunk) {
         const Token* chunk = chunks_[first >> kShift].get();
         const size_t n = std::min(kChunk, size_ - first);
-        for (size_t i = 0; i < n; ++i) fn(chunk[i]);
+        for (size_t i = 0; i < n; ++i) {
+          if (!fn(chunk[i])) return;
+        }
       }
     }
 
