@@ -290,9 +290,21 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   // one, cut into the body of each line and its break ("\r\n" whole) as
   // toks at once; false, with nothing added, at any other unit.
   auto addPlainWhitespace = [&](StringView gap) {
+    const size_t n = gap.size();
+    // The common gap before the first token of a line first: one line
+    // break and the indentation after it.
+    if (gap[0] == u'\n' || gap[0] == u'\r') {
+      const size_t breakLength = gap[0] == u'\r' && n > 1 && gap[1] == u'\n' ? 2 : 1;
+      size_t i = skipFourSpaceGroups(gap.data(), breakLength, n);
+      while (i < n && (gap[i] == u' ' || gap[i] == u'\t')) ++i;
+      if (i == n) {
+        addKnown(breakKnown(), -1, gap.substr(0, breakLength), false, std::nullopt);
+        if (n > breakLength) addKnown(kPlain, -1, gap.substr(breakLength), false, std::nullopt);
+        return true;
+      }
+    }
     const size_t mark = toks.size();
     const int charMark = charI;
-    const size_t n = gap.size();
     size_t bodyStart = 0;
     for (size_t i = 0; i < n; ++i) {
       // An indentation, four spaces at a time.

@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         // White space is cut at line breaks.
         ToksCase{"a  \n\t\n  b", {"0:a", "-1:  ", "-1:\\n", "-1:\\t", "-1:\\n", "-1:  ", "1:b", "2:"}},
         ToksCase{"a\r\nb", {"0:a", "-1:\\r\\n", "1:b", "2:"}},
+        ToksCase{"a\r\n\t  b\r\r\n", {"0:a", "-1:\\r\\n", "-1:\\t  ", "1:b", "-1:\\r", "-1:\\r\\n", "2:"}},
         ToksCase{"a\n         \t     \n        b    ",
                  {"0:a", "-1:\\n", "-1:         \\t     ", "-1:\\n", "-1:        ", "1:b", "-1:    ", "2:"}},
         // A line comment loses its line break to a tok of its own; one at the
