@@ -204,7 +204,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
   return buildToks(text, stopTokens, scan, text.size() / 3 + 16);
 }
 
-size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
+JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const {
   // What forEachToken hands buildToks, counted as buildToks cuts it: a
   // token is one tok, or one a character for an operator of several; a
   // comment is one (a merged one is less); a gap of white space is a tok
@@ -222,6 +222,7 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
   auto opensPiece = [&](size_t i) -> size_t { return i < n && units[i] <= u' ' && ((kBlanks >> units[i]) & 1); };
   const std::vector<int>& starts = lineMap_->getLineStarts();
   size_t count = 1 + opensPiece(0);  // the end tok, and a piece at the start
+  size_t tokens = 1;                 // the end tok
   for (size_t i = 1; i < starts.size(); ++i) count += 1 + opensPiece(starts[i]);
   // The breaks inside a comment or a text block are none of a gap's.
   size_t nextStart = 1;
@@ -249,9 +250,10 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
       }
     }
     count += toks + opensPiece(t.endPos);
+    tokens += toks;
     return true;
   });
-  return count;
+  return TokCounts{count, tokens};
 }
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
@@ -534,15 +536,13 @@ bool JavaInput::isParamComment(const Tok& tok) {
   return true;
 }
 
-void JavaInput::buildTokens() {
+void JavaInput::buildTokens(size_t tokenCount) {
   const Tok* const base = toks_.data();
   const Tok* const end = base + toks_.size();
   // There is one token per real tok; every other tok but a detached break
   // is attached to one, and a token's attached toks are the runs of the tok
   // list on either side of its tok (a detached break inside a run is
   // stepped over by whoever walks it).
-  const size_t tokenCount =
-      static_cast<size_t>(std::count_if(toks_.begin(), toks_.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
   // Each block of numbers gets the first token numbered in it or later.
   numberBlocks_.resize((static_cast<size_t>(kN_) >> kNumberBlockShift) + 1);
@@ -590,8 +590,9 @@ JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<fronten
   // of the text, after a final break (or of an empty text).
   const std::vector<int>& starts = lineMap_->getLineStarts();
   lineCount_ = static_cast<int>(starts.size()) - (static_cast<size_t>(starts.back()) == text_.size() ? 1 : 0);
-  toks_ = buildToksOfText(text_, std::move(scan));
-  buildTokens();
+  size_t tokenCount = 0;
+  toks_ = buildToksOfText(text_, std::move(scan), tokenCount);
+  buildTokens(tokenCount);
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   blocks_.resize(blocks);
   // Each block's start lies in the last tok that starts at or before it.
@@ -618,7 +619,8 @@ JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<fronten
   }
 }
 
-std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan) {
+std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan,
+                                            size_t& tokenCount) {
   // A kept scan gives the tokens and comments a fresh one would, with no
   // diagnostics, only when it read these very units to the end without an
   // error; the toks view the text, not the scan.
@@ -628,9 +630,12 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   } else {
     scan = std::make_unique<frontend::ScannedText>(text);
   }
-  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, countToks(scan->scanner()));
+  const TokCounts counts = countToks(scan->scanner());
+  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, counts.toks);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
+  // A text with a lexical error has the end tok alone.
+  tokenCount = toks.size() == 1 ? 1 : counts.tokens;
   computeLineRanges(toks);
   return toks;
 }

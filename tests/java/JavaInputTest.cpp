@@ -47,6 +47,8 @@ void expectRoomForItsToksAlone(const JavaInput& input, const std::string& where)
   if (toks.size() > 1 || input.getText().empty()) {
     EXPECT_LE(toks.capacity(), toks.size() + 3 * merges) << where;
   }
+  // The tokens are counted exactly, a lexical error or not.
+  EXPECT_EQ(input.getTokens().capacity(), input.getTokens().size()) << where;
 }
 
 struct ToksCase {
