@@ -85,7 +85,8 @@ static_assert(std::size(kKeywords) <= 64, "a keyword set fits in 64 bits");
 
 // The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
 // keyword starts with a small letter (or is "_") and has at most 12 units.
-TokenKind keywordOrIdentifier(StringView name) {
+// Inlined: it runs once per identifier, and a call had cost a fifth of it.
+inline __attribute__((always_inline)) TokenKind keywordOrIdentifier(StringView name) {
   if (name.size() > kMaxKeywordLength || name.empty()) return TokenKind::IDENTIFIER;
   const char16_t c0 = name[0];
   if (c0 == u'_') return name.size() == 1 ? TokenKind::UNDERSCORE : TokenKind::IDENTIFIER;
