@@ -654,7 +654,13 @@ void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
   int openLast = 0;
   auto reach = [&](int line, int k) {
     if (line != openLine) {
-      if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
+      // Every line a tok reaches is one of the line map's, which the ranges
+      // have room for: the call that makes room is for safety alone.
+      if (static_cast<size_t>(openLine) < lineRanges_.size()) {
+        lineRanges_[static_cast<size_t>(openLine)] = LineRange{openFirst, openLast + 1};
+      } else if (openLine >= 0) {
+        setLineRange(openLine, openFirst, openLast + 1);
+      }
       openLine = line;
       openFirst = k;
     }
