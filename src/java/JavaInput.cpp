@@ -412,10 +412,6 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
     throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
   };
-  // A text with a lexical error before the stop gives the end tok alone
-  // (the parse reports the error), whatever the tokenizer would make of it
-  // or refuse in it. The toks are made as the scan goes, so a refusal is
-  // held back until the scan has reached the stop without an error.
   // The raw toks as JavacTokens::forEachToken hands them out. Most are a
   // plain name or keyword, a one-character operator or separator, a number,
   // an operator of several characters or a gap of spaces and line breaks:
@@ -466,7 +462,11 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   };
   // Every caller hands over a scan at its first token. It is scanned up to
   // the stop first (a whole text's count has completed it already), so
-  // that the walk below reads the scanned tokens in their chunks.
+  // that the walk below reads the scanned tokens in their chunks. A text
+  // with a lexical error before the stop gives the end tok alone (the parse
+  // reports the error), whatever the tokenizer would make of it or refuse
+  // in it: with the scan at the stop before any tok is made, a refusal
+  // stands only when the scan met no error.
   frontend::JavaScanner& scanner = scan.scanner();
   if (!scanner.scannedToEnd()) {
     while (!stopTokens[static_cast<size_t>(scanner.token().kind)]) scanner.nextToken();
@@ -495,7 +495,6 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
       if (charI < end) addGap(charI, end);
     }
   } catch (...) {
-    while (!stopTokens.test(static_cast<size_t>(scanner.token().kind))) scanner.nextToken();
     if (!scan.log().hasErrors()) throw;
     toks.clear();
   }
