@@ -204,7 +204,7 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) 
   return buildToks(text, stopTokens, scan, text.size() / 3 + 16);
 }
 
-size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
+JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const {
   // What forEachToken hands buildToks, counted as buildToks cuts it: a
   // token is one tok, or one a character for an operator of several; a
   // comment is one (a merged one is less); a gap of white space is a tok
@@ -222,6 +222,7 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
   auto opensPiece = [&](size_t i) -> size_t { return i < n && units[i] <= u' ' && ((kBlanks >> units[i]) & 1); };
   const std::vector<int>& starts = lineMap_->getLineStarts();
   size_t count = 1 + opensPiece(0);  // the end tok, and a piece at the start
+  size_t tokens = 1;                 // the end tok
   for (size_t i = 1; i < starts.size(); ++i) count += 1 + opensPiece(starts[i]);
   // The breaks inside a comment or a text block are none of a gap's.
   size_t nextStart = 1;
@@ -230,16 +231,15 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
     for (; nextStart < starts.size() && starts[nextStart] < end; ++nextStart)
       count -= 1 + opensPiece(starts[nextStart]);
   };
-  scanner.rewind();
-  for (;;) {
-    const frontend::Token& t = scanner.token();
+  scanner.scanToEnd();
+  scanner.forEachScannedToken([&](const frontend::Token& t) {
     if (t.hasComments()) {
       for (const frontend::Comment& c : scanner.commentsOf(t)) {
         count += 1 + opensPiece(c.endPos);
         if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
       }
     }
-    if (t.kind == TokenKind::EOF_) break;
+    if (t.kind == TokenKind::EOF_) return false;
     const auto size = static_cast<size_t>(t.endPos - t.pos);
     size_t toks = 1;
     if (size > 1 && !isAsciiNameStart(units[t.pos])) {
@@ -250,10 +250,10 @@ size_t JavaInput::countToks(frontend::JavaScanner& scanner) const {
       }
     }
     count += toks + opensPiece(t.endPos);
-    scanner.nextToken();
-  }
-  scanner.rewind();
-  return count;
+    tokens += toks;
+    return true;
+  });
+  return TokCounts{count, tokens};
 }
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
@@ -268,8 +268,10 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     charI += static_cast<int>(s.size());
   };
   // The same for a tok whose shape is known here: a real token, spaces, or
-  // one line break.
-  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+  // one line break. Nearly every tok is made here, from a dozen places: a
+  // call each had cost more than the tok.
+  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind)
+      __attribute__((always_inline)) {
     toks.emplace_back(index, s, charI, isToken, kind, known);
     charI += static_cast<int>(s.size());
   };
@@ -290,9 +292,21 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
   // one, cut into the body of each line and its break ("\r\n" whole) as
   // toks at once; false, with nothing added, at any other unit.
   auto addPlainWhitespace = [&](StringView gap) {
+    const size_t n = gap.size();
+    // The common gap before the first token of a line first: one line
+    // break and the indentation after it.
+    if (gap[0] == u'\n' || gap[0] == u'\r') {
+      const size_t breakLength = gap[0] == u'\r' && n > 1 && gap[1] == u'\n' ? 2 : 1;
+      size_t i = skipFourSpaceGroups(gap.data(), breakLength, n);
+      while (i < n && (gap[i] == u' ' || gap[i] == u'\t')) ++i;
+      if (i == n) {
+        addKnown(breakKnown(), -1, gap.substr(0, breakLength), false, std::nullopt);
+        if (n > breakLength) addKnown(kPlain, -1, gap.substr(breakLength), false, std::nullopt);
+        return true;
+      }
+    }
     const size_t mark = toks.size();
     const int charMark = charI;
-    const size_t n = gap.size();
     size_t bodyStart = 0;
     for (size_t i = 0; i < n; ++i) {
       // An indentation, four spaces at a time.
@@ -398,15 +412,89 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
     throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
   };
-  // A text with a lexical error before the stop gives the end tok alone
-  // (the parse reports the error), whatever the tokenizer would make of it
-  // or refuse in it. The toks are made as the scan goes, so a refusal is
-  // held back until the scan has reached the stop without an error.
+  // The raw toks as JavacTokens::forEachToken hands them out. Most are a
+  // plain name or keyword, a one-character operator or separator, a number,
+  // an operator of several characters or a gap of spaces and line breaks:
+  // those are cut here at once, as addRawTok would cut them; every other
+  // token and gap, and every comment, goes through addRawTok.
+  const char16_t* const units = text.data();
+  auto isPlainAscii = [](const char16_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (s[i] < 0x20 || s[i] >= 0x7F || s[i] == u'\\') return false;
+    }
+    return true;
+  };
+  auto addGap = [&](int from, int to) {
+    const StringView gap(units + from, static_cast<size_t>(to - from));
+    if (gap.size() == 1 && gap[0] == u' ') {
+      addKnown(kPlain, -1, gap, false, std::nullopt);
+      return;
+    }
+    if ((gap[0] == u' ' || gap[0] == u'\n' || gap[0] == u'\t' || gap[0] == u'\r') && addPlainWhitespace(gap)) return;
+    addRawTok(JavacTokens::RawTok{std::nullopt, from, to});
+  };
+  auto addToken = [&](const frontend::Token& t) {
+    const size_t size = static_cast<size_t>(t.endPos - t.pos);
+    const char16_t* const s = units + t.pos;
+    const char16_t c0 = size == 0 ? u'\0' : s[0];
+    if (c0 > 0x20 && c0 < 0x7F) {
+      const StringView orig(s, size);
+      if (isAsciiNameStart(c0)) {
+        if (sameView(t.value(), orig)) {
+          addKnown(kPlain, kN++, orig, true, t.kind);
+          return;
+        }
+      } else if (c0 >= u'0' && c0 <= u'9') {
+        if (isPlainAscii(s, size)) {
+          addKnown(kPlain, kN++, orig, true, t.kind);
+          return;
+        }
+      } else if (c0 != u'.' && c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
+        if (size == 1) {
+          addKnown(kPlain, kN++, orig, true, t.kind);
+        } else {
+          for (size_t i = 0; i < size; ++i) addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
+        }
+        return;
+      }
+    }
+    addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});
+  };
+  // Every caller hands over a scan at its first token. It is scanned up to
+  // the stop first (a whole text's count has completed it already), so
+  // that the walk below reads the scanned tokens in their chunks. A text
+  // with a lexical error before the stop gives the end tok alone (the parse
+  // reports the error), whatever the tokenizer would make of it or refuse
+  // in it: with the scan at the stop before any tok is made, a refusal
+  // stands only when the scan met no error.
   frontend::JavaScanner& scanner = scan.scanner();
+  if (!scanner.scannedToEnd()) {
+    while (!stopTokens[static_cast<size_t>(scanner.token().kind)]) scanner.nextToken();
+    scanner.rewind();
+  }
   try {
-    JavacTokens::forEachToken(scanner, stopTokens, addRawTok);
+    if (!text.empty()) {
+      int end = static_cast<int>(text.size());
+      // The toks up to a token and the token's own; false at the stop.
+      auto upTo = [&](const frontend::Token& t) {
+        if (t.hasComments()) {
+          for (const frontend::Comment& c : scanner.commentsOf(t)) {
+            if (charI < c.pos) addGap(charI, c.pos);
+            addRawTok(JavacTokens::RawTok{std::nullopt, c.pos, c.endPos});
+          }
+        }
+        if (stopTokens[static_cast<size_t>(t.kind)]) {
+          if (t.kind != TokenKind::EOF_) end = t.pos;
+          return false;
+        }
+        if (charI < t.pos) addGap(charI, t.pos);
+        addToken(t);
+        return true;
+      };
+      scanner.forEachScannedToken(upTo);
+      if (charI < end) addGap(charI, end);
+    }
   } catch (...) {
-    while (!stopTokens.test(static_cast<size_t>(scanner.token().kind))) scanner.nextToken();
     if (!scan.log().hasErrors()) throw;
     toks.clear();
   }
@@ -447,42 +535,46 @@ bool JavaInput::isParamComment(const Tok& tok) {
   return true;
 }
 
-void JavaInput::buildTokens() {
-  const std::vector<Tok>& toks = toks_;
-  const size_t n = toks.size();
-  const Tok* const base = toks.data();
+void JavaInput::buildTokens(size_t tokenCount) {
+  const Tok* const base = toks_.data();
+  const Tok* const end = base + toks_.size();
   // There is one token per real tok; every other tok but a detached break
   // is attached to one, and a token's attached toks are the runs of the tok
   // list on either side of its tok (a detached break inside a run is
   // stepped over by whoever walks it).
-  const size_t tokenCount =
-      static_cast<size_t>(std::count_if(toks.begin(), toks.end(), [](const Tok& tok) { return tok.isToken(); }));
   tokens_.reserve(tokenCount);
   // Each block of numbers gets the first token numbered in it or later.
   numberBlocks_.resize((static_cast<size_t>(kN_) >> kNumberBlockShift) + 1);
   size_t block = 0;
-  size_t k = 0;
-  while (k < n) {
-    const size_t beforeStart = k;
-    while (!toks[k].isToken()) ++k;
-    const size_t at = k++;
-    const Tok* tok = base + at;
+  const Tok* at = base;
+  while (at != end) {
+    const Tok* const before = at;
+    while (!at->isToken()) ++at;
+    const Tok* const tok = at++;
     const size_t upTo = static_cast<size_t>(tok->getIndex()) >> kNumberBlockShift;
     for (; block <= upTo; ++block) numberBlocks_[block] = static_cast<uint32_t>(tokens_.size());
-    while (k < n && !toks[k].isToken()) {
-      const Tok& t = toks[k];
-      StringView text = tok->getText();
-      if (t.isSlashStarComment() && (text == u"(" || text == u"<" || text == u".")) break;
-      if (t.isJavadocComment() && text == u";") break;
-      // A comment that names the next token's argument goes with that
-      // token, and so do the (detached) line breaks after it.
-      if (t.isSlashStarComment() && isParamComment(t)) break;
-      ++k;
-      // White space is cut at line breaks, so only a newline tok or a
-      // comment can hold one.
-      if (t.isNewline() || (t.isComment() && Newlines::containsBreaks(t.getText()))) break;
+    // The toks after it run up to a line break. White space is cut at line
+    // breaks, so among the others only a comment can hold one, and only a
+    // comment can be left for the next token.
+    while (at != end && !at->isToken()) {
+      const Tok& t = *at;
+      if (!t.isComment()) {
+        ++at;
+        if (t.isNewline()) break;
+        continue;
+      }
+      if (t.isSlashStarComment()) {
+        const StringView text = tok->getText();
+        if (text == u"(" || text == u"<" || text == u".") break;
+        if (t.isJavadocComment() && text == u";") break;
+        // A comment that names the next token's argument goes with that
+        // token, and so do the (detached) line breaks after it.
+        if (isParamComment(t)) break;
+      }
+      ++at;
+      if (Newlines::containsBreaks(t.getText())) break;
     }
-    tokens_.emplace_back(AttachedToks(base + beforeStart, tok), tok, AttachedToks(tok + 1, base + k));
+    tokens_.emplace_back(AttachedToks(before, tok), tok, AttachedToks(tok + 1, at));
   }
 }
 
@@ -497,8 +589,9 @@ JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<fronten
   // of the text, after a final break (or of an empty text).
   const std::vector<int>& starts = lineMap_->getLineStarts();
   lineCount_ = static_cast<int>(starts.size()) - (static_cast<size_t>(starts.back()) == text_.size() ? 1 : 0);
-  toks_ = buildToksOfText(text_, std::move(scan));
-  buildTokens();
+  size_t tokenCount = 0;
+  toks_ = buildToksOfText(text_, std::move(scan), tokenCount);
+  buildTokens(tokenCount);
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   blocks_.resize(blocks);
   // Each block's start lies in the last tok that starts at or before it.
@@ -525,7 +618,8 @@ JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<fronten
   }
 }
 
-std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan) {
+std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan,
+                                            size_t& tokenCount) {
   // A kept scan gives the tokens and comments a fresh one would, with no
   // diagnostics, only when it read these very units to the end without an
   // error; the toks view the text, not the scan.
@@ -535,9 +629,12 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   } else {
     scan = std::make_unique<frontend::ScannedText>(text);
   }
-  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, countToks(scan->scanner()));
+  const TokCounts counts = countToks(scan->scanner());
+  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, counts.toks);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
+  // A text with a lexical error has the end tok alone.
+  tokenCount = toks.size() == 1 ? 1 : counts.tokens;
   computeLineRanges(toks);
   return toks;
 }
@@ -556,7 +653,13 @@ void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
   int openLast = 0;
   auto reach = [&](int line, int k) {
     if (line != openLine) {
-      if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
+      // Every line a tok reaches is one of the line map's, which the ranges
+      // have room for: the call that makes room is for safety alone.
+      if (static_cast<size_t>(openLine) < lineRanges_.size()) {
+        lineRanges_[static_cast<size_t>(openLine)] = LineRange{openFirst, openLast + 1};
+      } else if (openLine >= 0) {
+        setLineRange(openLine, openFirst, openLast + 1);
+      }
       openLine = line;
       openFirst = k;
     }

@@ -149,19 +149,25 @@ class JavaInput final : public Input {
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
                                     size_t expectedToks);
   // The toks buildToks makes of the whole text at most (three more for each
-  // line a trailing comment merges), from the scan, which it completes and
-  // rewinds. The toks live through the whole task, and a reserve from the
-  // text's length had been two and a half times what a file needs (doubled
-  // on a dense file), 6 to 10 bytes a unit of text at the task's peak.
-  size_t countToks(frontend::JavaScanner& scanner) const;
+  // line a trailing comment merges), from the scan, which it completes
+  // without moving its current token. The toks live through the whole task,
+  // and a reserve from the text's length had been two and a half times what
+  // a file needs (doubled on a dense file), 6 to 10 bytes a unit of text at
+  // the task's peak. The count of real toks, one token each, comes with it
+  // (a merge joins comments alone).
+  struct TokCounts {
+    size_t toks;
+    size_t tokens;
+  };
+  TokCounts countToks(frontend::JavaScanner& scanner) const;
   // Groups the toks as buildToks cuts them (white space cut at line breaks)
   // into Tokens (a real tok with the runs of toks attached before and after
-  // it).
-  void buildTokens();
+  // it), tokenCount of them.
+  void buildTokens(size_t tokenCount);
   // buildToks over the whole text, walking scan when given (complete and
   // clean, of this text); also sets kN, the per-line token ranges and the
-  // kept scan.
-  std::vector<Tok> buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan);
+  // kept scan, and gives the count of tokens.
+  std::vector<Tok> buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan, size_t& tokenCount);
   // The per-line token ranges that computeRanges finds, counting breaks only
   // in the toks that can hold them.
   void computeLineRanges(const std::vector<Tok>& toks);

@@ -47,6 +47,8 @@ void expectRoomForItsToksAlone(const JavaInput& input, const std::string& where)
   if (toks.size() > 1 || input.getText().empty()) {
     EXPECT_LE(toks.capacity(), toks.size() + 3 * merges) << where;
   }
+  // The tokens are counted exactly, a lexical error or not.
+  EXPECT_EQ(input.getTokens().capacity(), input.getTokens().size()) << where;
 }
 
 struct ToksCase {
@@ -114,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         // White space is cut at line breaks.
         ToksCase{"a  \n\t\n  b", {"0:a", "-1:  ", "-1:\\n", "-1:\\t", "-1:\\n", "-1:  ", "1:b", "2:"}},
         ToksCase{"a\r\nb", {"0:a", "-1:\\r\\n", "1:b", "2:"}},
+        ToksCase{"a\r\n\t  b\r\r\n", {"0:a", "-1:\\r\\n", "-1:\\t  ", "1:b", "-1:\\r", "-1:\\r\\n", "2:"}},
         ToksCase{"a\n         \t     \n        b    ",
                  {"0:a", "-1:\\n", "-1:         \\t     ", "-1:\\n", "-1:        ", "1:b", "-1:    ", "2:"}},
         // A line comment loses its line break to a tok of its own; one at the
@@ -192,6 +195,12 @@ TEST(BuildToksTest, StopTokens) {
   std::vector<Tok> toks = JavaInput::buildToks(u"import a; class C {}", tokenKindSet({TokenKind::CLASS}));
   EXPECT_EQ(describe(toks), (std::vector<std::string>{"0:import", "-1: ", "1:a", "2:;", "-1: ", "3:"}));
   EXPECT_EQ(toks.back().getPosition(), 10);
+  // The text is scanned no further than the stop: a lexical error past it
+  // is none of the toks', one before it leaves the end tok alone.
+  EXPECT_EQ(describe(JavaInput::buildToks(u"import a; class C { char c = ''; }", tokenKindSet({TokenKind::CLASS}))),
+            describe(toks));
+  EXPECT_EQ(describe(JavaInput::buildToks(u"import '; class C {}", tokenKindSet({TokenKind::CLASS}))),
+            (std::vector<std::string>{"0:"}));
 }
 
 struct FailureCase {

@@ -85,14 +85,22 @@ static_assert(std::size(kKeywords) <= 64, "a keyword set fits in 64 bits");
 
 // The keyword kind of an identifier's name, IDENTIFIER when it is none. Every
 // keyword starts with a small letter (or is "_") and has at most 12 units.
-TokenKind keywordOrIdentifier(StringView name) {
+// Inlined: it runs once per identifier, and a call had cost a fifth of it.
+inline __attribute__((always_inline)) TokenKind keywordOrIdentifier(StringView name) {
   if (name.size() > kMaxKeywordLength || name.empty()) return TokenKind::IDENTIFIER;
   const char16_t c0 = name[0];
   if (c0 == u'_') return name.size() == 1 ? TokenKind::UNDERSCORE : TokenKind::IDENTIFIER;
   if (c0 < u'a' || c0 > u'z') return TokenKind::IDENTIFIER;
+  const size_t last = name.size() - 1;
   for (uint64_t set = kKeywordIndex.byLetterAndLength[c0 - u'a'][name.size()]; set != 0; set &= set - 1) {
     const Keyword& keyword = kKeywords[std::countr_zero(set)];
-    if (std::equal(name.begin() + 1, name.end(), keyword.name.begin() + 1)) return keyword.kind;
+    // A few units compared in place, the last one first: a name that is
+    // no keyword mostly differs there already, and a call to compare
+    // memory had cost more than the whole look-up.
+    if (name[last] != keyword.name[last]) continue;
+    size_t i = 1;
+    while (i < last && name[i] == keyword.name[i]) ++i;
+    if (i >= last) return keyword.kind;
   }
   return TokenKind::IDENTIFIER;
 }
@@ -1233,6 +1241,10 @@ void JavaScanner::rewind() {
   currentIndex_ = 0;
   current_ = &tokens_[0];
   previous_ = current_;
+}
+
+void JavaScanner::scanToEnd() {
+  while (tokens_.back().kind != TokenKind::EOF_) scanOne();
 }
 
 std::vector<Token> JavaScanner::scanAll() {

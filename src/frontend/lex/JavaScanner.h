@@ -11,6 +11,7 @@
 // front end's codes and English messages, and the scan goes on.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -153,6 +154,15 @@ class JavaScanner {
   // Goes back to the first token, keeping every token scanned so far, so
   // that a second reader can walk the same tokens.
   void rewind();
+  // Scans the rest of the text; the current token stays where it is.
+  void scanToEnd();
+  // Hands fn the tokens scanned so far, in order from the first, until fn
+  // answers false, without moving the current token: a reader of a whole
+  // scan walks its chunks directly rather than stepping through nextToken.
+  template <class Fn>
+  void forEachScannedToken(Fn&& fn) const {
+    tokens_.forEach(fn);
+  }
   // Whether EOF has been scanned.
   bool scannedToEnd() const { return tokens_.back().kind == TokenKind::EOF_; }
   // How many tokens have been scanned so far.
@@ -176,6 +186,16 @@ class JavaScanner {
     Token& grow() {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
+    }
+    template <class Fn>
+    void forEach(Fn& fn) const {
+      for (size_t first = 0; first < size_; first += kChunk) {
+        const Token* chunk = chunks_[first >> kShift].get();
+        const size_t n = std::min(kChunk, size_ - first);
+        for (size_t i = 0; i < n; ++i) {
+          if (!fn(chunk[i])) return;
+        }
+      }
     }
 
    private:

@@ -145,6 +145,35 @@ TEST(JavaScannerTest, CommentsOfEveryCountAroundTheKeptLimit) {
   }
 }
 
+// A walk of the scanned tokens reads them across chunks as scanAll lists
+// them, stops where asked, and leaves the current token where it was.
+TEST(JavaScannerTest, WalkOfTheScannedTokens) {
+  String text;
+  for (int i = 0; i < 600; ++i) text += u"a /*c*/ ";
+  Log log;
+  JavaScanner scanner(text, log);
+  scanner.nextToken();
+  const Token* current = &scanner.token();
+  scanner.scanToEnd();
+  EXPECT_EQ(&scanner.token(), current);
+  std::vector<const Token*> walked;
+  scanner.forEachScannedToken([&](const Token& t) {
+    walked.push_back(&t);
+    return true;
+  });
+  const std::vector<Token> all = scanner.scanAll();
+  ASSERT_EQ(walked.size(), all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(walked[i]->pos, all[i].pos) << i;
+    EXPECT_EQ(scanner.commentsOf(*walked[i]).size(), i == 0 ? 0u : 1u) << i;
+  }
+  EXPECT_EQ(walked[1], current);
+  size_t stopped = 0;
+  scanner.forEachScannedToken([&](const Token&) { return ++stopped < 300; });
+  EXPECT_EQ(stopped, 300u);
+  EXPECT_EQ(&scanner.token(), current);
+}
+
 // Every keyword scans as its kind, and the words next to it as identifiers.
 TEST(JavaScannerTest, KeywordsAndTheirNeighbours) {
   auto kindOf = [](const String& word) {
@@ -165,6 +194,12 @@ TEST(JavaScannerTest, KeywordsAndTheirNeighbours) {
     EXPECT_EQ(kindOf(word), kind) << toUtf8(word);
     String capital = word;
     capital[0] = static_cast<char16_t>(capital[0] - 'a' + 'A');
+    // Same first and last units and length, another unit between them.
+    if (word.size() > 2) {
+      String inner = word;
+      inner[1] = inner[1] == u'z' ? u'y' : static_cast<char16_t>(inner[1] + 1);
+      EXPECT_EQ(kindOf(inner), TokenKind::IDENTIFIER) << toUtf8(inner);
+    }
     for (const String& neighbour : {word + u"x", word + u"_", u"x" + word, u"_" + word, capital}) {
       EXPECT_EQ(kindOf(neighbour), TokenKind::IDENTIFIER) << toUtf8(neighbour);
     }
