@@ -60,6 +60,16 @@ bool isStreamStart(ExpressionTree* item) {
   return name == u"stream"sv || name == u"parallelStream"sv || name == u"toBuilder"sv;
 }
 
+// The indent on tag for the arguments of an item of a dot chain. Only a
+// call, under any array accesses, reads it; the other items (most of a
+// chain, names) get none made: they had been half of a task's indents.
+const Indent* callIndent(Arena& arena, ExpressionTree* item, const doc::BreakTag* tag, const Indent* thenIndent,
+                         const Indent* elseIndent) {
+  while (auto* access = item->dyn<ArrayAccessTree>()) item = access->getExpression();
+  if (!item->dyn<MethodInvocationTree>()) return Indent::ZERO;
+  return Indent::If::make(arena, tag, thenIndent, elseIndent);
+}
+
 }  // namespace
 
 void JavaInputAstVisitor::visitMethodInvocation(MethodInvocationTree* node) {
@@ -239,9 +249,9 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
       unconsumedPrefixes.pop_front();
     }
 
-    const Indent* tyargIndent = Indent::If::make(builder.arena(), tyargTag, plusFour, ZERO);
+    const Indent* tyargIndent = callIndent(builder.arena(), e, tyargTag, plusFour, ZERO);
     const Indent* argsIndent =
-        Indent::If::make(builder.arena(), nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
+        callIndent(builder.arena(), e, nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
     dotExpressionArgsAndParen(e, tyargIndent, argsIndent);
 
     needDot = true;
@@ -282,7 +292,7 @@ void JavaInputAstVisitor::visitRegularDot(std::span<ExpressionTree* const> items
     if (!fillFirstArgument(e, items, trailingDereferences ? ZERO : minusFour)) {
       const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
       dotExpressionUpToArgs(e, tyargTag);
-      const Indent* tyargIndent = Indent::If::make(builder.arena(), tyargTag, plusFour, ZERO);
+      const Indent* tyargIndent = callIndent(builder.arena(), e, tyargTag, plusFour, ZERO);
       dotExpressionArgsAndParen(e, tyargIndent, trailingDereferences || needDot ? plusFour : ZERO);
     }
     length += getEndPosition(e) - Trees::getStartPosition(e);
