@@ -58,8 +58,6 @@ bool showsNothingWhenEmpty(const OpenOp& op) {
 constexpr uint8_t kSeesFirst = 1;
 constexpr uint8_t kSeesLast = 2;
 constexpr uint8_t kSeesBeforeLast = 4;
-// Set in the stack only: the level shows nothing when empty.
-constexpr uint8_t kShowsNothing = 8;
 
 uint8_t placesSeen(const OpenOp& op) {
   uint8_t seen = 0;
@@ -91,14 +89,16 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // sun/security/provider/ML_DSA.java): the counts seldom grow.
   std::vector<uint32_t> counts(1, 0);
   counts.reserve((openOps > 0 ? openOps : opCount / 4) + 1);
-  std::vector<uint32_t> stack(1, 0);
+  // The stack holds each open level's index in counts and its open op.
+  struct Open {
+    uint32_t level;
+    const OpenOp* op;
+  };
+  std::vector<Open> stack(1, Open{0, base_->openOp()});
   stack.reserve(64);
-  // Beside the stack, what a layout sees of the places in each level
-  // (placesSeen) and whether the level shows nothing when empty.
-  std::vector<uint8_t> seen(1, leaveOutEmptyLevels ? placesSeen(*base_->openOp()) : 0);
-  seen.reserve(64);
   // The empty levels that show nothing, each with the level it is in, its
-  // place there and what a layout sees of the places there.
+  // place there and what a layout sees of the places there. Only the empty
+  // levels have their open ops asked: one in five.
   struct Empty {
     uint32_t parent, level, place;
     uint8_t parentSees;
@@ -109,31 +109,25 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
     for (const Op* op : block) {
       switch (op->opKind()) {
         case OpKind::OPEN_OP:
-          stack.push_back(static_cast<uint32_t>(counts.size()));
+          stack.push_back(Open{static_cast<uint32_t>(counts.size()), static_cast<const OpenOp*>(op)});
           counts.push_back(0);
-          if (leaveOutEmptyLevels) {
-            const auto& open = *static_cast<const OpenOp*>(op);
-            seen.push_back(placesSeen(open) | (showsNothingWhenEmpty(open) ? kShowsNothing : 0));
-          }
           break;
         case OpKind::CLOSE_OP:
           // A close of the root fails below, when the ops are added.
           if (stack.size() > 1) {
-            const uint32_t level = stack.back();
+            const Open closed = stack.back();
             stack.pop_back();
+            const Open& parent = stack.back();
             // Nothing enters a level after its close but through a break
             // of its own, which an empty one does not have.
-            if (leaveOutEmptyLevels) {
-              if ((seen.back() & kShowsNothing) && counts[level] == 0) {
-                empties.push_back({stack.back(), level, counts[stack.back()], seen[seen.size() - 2]});
-              }
-              seen.pop_back();
+            if (leaveOutEmptyLevels && counts[closed.level] == 0 && showsNothingWhenEmpty(*closed.op)) {
+              empties.push_back({parent.level, closed.level, counts[parent.level], placesSeen(*parent.op)});
             }
-            ++counts[stack.back()];
+            ++counts[parent.level];
           }
           break;
         case OpKind::BREAK:
-          append = stack.back();
+          append = stack.back().level;
           ++counts[append];
           break;
         default:
