@@ -60,13 +60,20 @@ bool isStreamStart(ExpressionTree* item) {
   return name == u"stream"sv || name == u"parallelStream"sv || name == u"toBuilder"sv;
 }
 
-// The indent on tag for the arguments of an item of a dot chain. Only a
-// call, under any array accesses, reads it; the other items (most of a
-// chain, names) get none made: they had been half of a task's indents.
-const Indent* callIndent(Arena& arena, ExpressionTree* item, const doc::BreakTag* tag, const Indent* thenIndent,
-                         const Indent* elseIndent) {
+// Whether an item of a dot chain is a call, under any array accesses. Only
+// a call reads the tag of its type arguments and the indents of its
+// arguments; the other items (most of a chain, names) get none made: they
+// had been half of a task's indents.
+bool isCall(ExpressionTree* item) {
   while (auto* access = item->dyn<ArrayAccessTree>()) item = access->getExpression();
-  if (!item->dyn<MethodInvocationTree>()) return Indent::ZERO;
+  return item->dyn<MethodInvocationTree>() != nullptr;
+}
+
+// The indent on tag for the arguments of an item of a dot chain, or none
+// for an item that is no call.
+const Indent* callIndent(Arena& arena, bool call, const doc::BreakTag* tag, const Indent* thenIndent,
+                         const Indent* elseIndent) {
+  if (!call) return Indent::ZERO;
   return Indent::If::make(arena, tag, thenIndent, elseIndent);
 }
 
@@ -242,16 +249,17 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
                           .build(builder.arena()));
       token(u".");
     }
-    const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
+    const bool call = isCall(e);
+    const doc::BreakTag* tyargTag = call ? doc::BreakTag::make(builder.arena()) : nullptr;
     dotExpressionUpToArgs(e, tyargTag);
     if (!unconsumedPrefixes.empty() && unconsumedPrefixes.front() == index) {
       builder.close();
       unconsumedPrefixes.pop_front();
     }
 
-    const Indent* tyargIndent = callIndent(builder.arena(), e, tyargTag, plusFour, ZERO);
+    const Indent* tyargIndent = callIndent(builder.arena(), call, tyargTag, plusFour, ZERO);
     const Indent* argsIndent =
-        callIndent(builder.arena(), e, nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
+        callIndent(builder.arena(), call, nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
     dotExpressionArgsAndParen(e, tyargIndent, argsIndent);
 
     needDot = true;
@@ -290,9 +298,10 @@ void JavaInputAstVisitor::visitRegularDot(std::span<ExpressionTree* const> items
       length++;
     }
     if (!fillFirstArgument(e, items, trailingDereferences ? ZERO : minusFour)) {
-      const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
+      const bool call = isCall(e);
+      const doc::BreakTag* tyargTag = call ? doc::BreakTag::make(builder.arena()) : nullptr;
       dotExpressionUpToArgs(e, tyargTag);
-      const Indent* tyargIndent = callIndent(builder.arena(), e, tyargTag, plusFour, ZERO);
+      const Indent* tyargIndent = callIndent(builder.arena(), call, tyargTag, plusFour, ZERO);
       dotExpressionArgsAndParen(e, tyargIndent, trailingDereferences || needDot ? plusFour : ZERO);
     }
     length += getEndPosition(e) - Trees::getStartPosition(e);
