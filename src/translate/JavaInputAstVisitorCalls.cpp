@@ -234,6 +234,7 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
   std::sort(sorted.begin(), sorted.end());
   Queue<int> unconsumedPrefixes(std::span<const int>(sorted.begin(), std::unique(sorted.begin(), sorted.end())));
   const doc::BreakTag* nameTag = doc::BreakTag::make(builder.arena());
+  const Indent* argsIndent = nullptr;
   for (size_t i = 0; i < items.size(); i++) {
     ExpressionTree* e = items[i];
     int index = static_cast<int>(i);
@@ -258,9 +259,12 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
     }
 
     const Indent* tyargIndent = callIndent(builder.arena(), call, tyargTag, plusFour, ZERO);
-    const Indent* argsIndent =
-        callIndent(builder.arena(), call, nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
-    dotExpressionArgsAndParen(e, tyargIndent, argsIndent);
+    // The indent of the arguments is the same for every call of the chain:
+    // one is made, and the calls' argument levels share their open op.
+    if (call && !argsIndent) {
+      argsIndent = Indent::If::make(builder.arena(), nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
+    }
+    dotExpressionArgsAndParen(e, tyargIndent, call ? argsIndent : ZERO);
 
     needDot = true;
   }
