@@ -61,20 +61,27 @@ bool isStreamStart(ExpressionTree* item) {
 }
 
 // Whether an item of a dot chain is a call, under any array accesses. Only
-// a call reads the tag of its type arguments and the indents of its
-// arguments; the other items (most of a chain, names) get none made: they
-// had been half of a task's indents.
+// a call reads the indents of its arguments; the other items (most of a
+// chain, names) get none made: they had been half of a task's indents.
 bool isCall(ExpressionTree* item) {
   while (auto* access = item->dyn<ArrayAccessTree>()) item = access->getExpression();
   return item->dyn<MethodInvocationTree>() != nullptr;
 }
 
-// The indent on tag for the arguments of an item of a dot chain, or none
-// for an item that is no call.
-const Indent* callIndent(Arena& arena, bool call, const doc::BreakTag* tag, const Indent* thenIndent,
-                         const Indent* elseIndent) {
-  if (!call) return Indent::ZERO;
-  return Indent::If::make(arena, tag, thenIndent, elseIndent);
+// Whether an item of a dot chain is a call with type arguments: only a
+// break after them sets the tag its arguments' level indents by. Without
+// one the tag is never taken and the indent is the zero one.
+bool hasTypeArguments(ExpressionTree* item) {
+  while (auto* access = item->dyn<ArrayAccessTree>()) item = access->getExpression();
+  auto* invocation = item->dyn<MethodInvocationTree>();
+  return invocation && !invocation->getTypeArguments().empty();
+}
+
+// The indent of the arguments' level of an item of a dot chain: on the tag
+// of its type arguments when it has some, else the zero one.
+const Indent* typeArgumentsIndent(Arena& arena, const doc::BreakTag* tyargTag, const Indent* plusFour) {
+  if (!tyargTag) return Indent::ZERO;
+  return Indent::If::make(arena, tyargTag, plusFour, Indent::ZERO);
 }
 
 }  // namespace
@@ -251,14 +258,14 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
       token(u".");
     }
     const bool call = isCall(e);
-    const doc::BreakTag* tyargTag = call ? doc::BreakTag::make(builder.arena()) : nullptr;
+    const doc::BreakTag* tyargTag = hasTypeArguments(e) ? doc::BreakTag::make(builder.arena()) : nullptr;
     dotExpressionUpToArgs(e, tyargTag);
     if (!unconsumedPrefixes.empty() && unconsumedPrefixes.front() == index) {
       builder.close();
       unconsumedPrefixes.pop_front();
     }
 
-    const Indent* tyargIndent = callIndent(builder.arena(), call, tyargTag, plusFour, ZERO);
+    const Indent* tyargIndent = typeArgumentsIndent(builder.arena(), tyargTag, plusFour);
     // The indent of the arguments is the same for every call of the chain:
     // one is made, and the calls' argument levels share their open op.
     if (call && !argsIndent) {
@@ -302,10 +309,9 @@ void JavaInputAstVisitor::visitRegularDot(std::span<ExpressionTree* const> items
       length++;
     }
     if (!fillFirstArgument(e, items, trailingDereferences ? ZERO : minusFour)) {
-      const bool call = isCall(e);
-      const doc::BreakTag* tyargTag = call ? doc::BreakTag::make(builder.arena()) : nullptr;
+      const doc::BreakTag* tyargTag = hasTypeArguments(e) ? doc::BreakTag::make(builder.arena()) : nullptr;
       dotExpressionUpToArgs(e, tyargTag);
-      const Indent* tyargIndent = callIndent(builder.arena(), call, tyargTag, plusFour, ZERO);
+      const Indent* tyargIndent = typeArgumentsIndent(builder.arena(), tyargTag, plusFour);
       dotExpressionArgsAndParen(e, tyargIndent, trailingDereferences || needDot ? plusFour : ZERO);
     }
     length += getEndPosition(e) - Trees::getStartPosition(e);
