@@ -60,6 +60,30 @@ bool isStreamStart(ExpressionTree* item) {
   return name == u"stream"sv || name == u"parallelStream"sv || name == u"toBuilder"sv;
 }
 
+// Whether an item of a dot chain is a call, under any array accesses. Only
+// a call reads the indents of its arguments; the other items (most of a
+// chain, names) get none made: they had been half of a task's indents.
+bool isCall(ExpressionTree* item) {
+  while (auto* access = item->dyn<ArrayAccessTree>()) item = access->getExpression();
+  return item->dyn<MethodInvocationTree>() != nullptr;
+}
+
+// Whether an item of a dot chain is a call with type arguments: only a
+// break after them sets the tag its arguments' level indents by. Without
+// one the tag is never taken and the indent is the zero one.
+bool hasTypeArguments(ExpressionTree* item) {
+  while (auto* access = item->dyn<ArrayAccessTree>()) item = access->getExpression();
+  auto* invocation = item->dyn<MethodInvocationTree>();
+  return invocation && !invocation->getTypeArguments().empty();
+}
+
+// The indent of the arguments' level of an item of a dot chain: on the tag
+// of its type arguments when it has some, else the zero one.
+const Indent* typeArgumentsIndent(Arena& arena, const doc::BreakTag* tyargTag, const Indent* plusFour) {
+  if (!tyargTag) return Indent::ZERO;
+  return Indent::If::make(arena, tyargTag, plusFour, Indent::ZERO);
+}
+
 }  // namespace
 
 void JavaInputAstVisitor::visitMethodInvocation(MethodInvocationTree* node) {
@@ -217,6 +241,7 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
   std::sort(sorted.begin(), sorted.end());
   Queue<int> unconsumedPrefixes(std::span<const int>(sorted.begin(), std::unique(sorted.begin(), sorted.end())));
   const doc::BreakTag* nameTag = doc::BreakTag::make(builder.arena());
+  const Indent* argsIndent = nullptr;
   for (size_t i = 0; i < items.size(); i++) {
     ExpressionTree* e = items[i];
     int index = static_cast<int>(i);
@@ -232,17 +257,21 @@ void JavaInputAstVisitor::visitDotWithPrefix(std::span<ExpressionTree* const> it
                           .build(builder.arena()));
       token(u".");
     }
-    const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
+    const bool call = isCall(e);
+    const doc::BreakTag* tyargTag = hasTypeArguments(e) ? doc::BreakTag::make(builder.arena()) : nullptr;
     dotExpressionUpToArgs(e, tyargTag);
     if (!unconsumedPrefixes.empty() && unconsumedPrefixes.front() == index) {
       builder.close();
       unconsumedPrefixes.pop_front();
     }
 
-    const Indent* tyargIndent = Indent::If::make(builder.arena(), tyargTag, plusFour, ZERO);
-    const Indent* argsIndent =
-        Indent::If::make(builder.arena(), nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
-    dotExpressionArgsAndParen(e, tyargIndent, argsIndent);
+    const Indent* tyargIndent = typeArgumentsIndent(builder.arena(), tyargTag, plusFour);
+    // The indent of the arguments is the same for every call of the chain:
+    // one is made, and the calls' argument levels share their open op.
+    if (call && !argsIndent) {
+      argsIndent = Indent::If::make(builder.arena(), nameTag, plusFour, trailingDereferences ? plusFour : ZERO);
+    }
+    dotExpressionArgsAndParen(e, tyargIndent, call ? argsIndent : ZERO);
 
     needDot = true;
   }
@@ -280,9 +309,9 @@ void JavaInputAstVisitor::visitRegularDot(std::span<ExpressionTree* const> items
       length++;
     }
     if (!fillFirstArgument(e, items, trailingDereferences ? ZERO : minusFour)) {
-      const doc::BreakTag* tyargTag = doc::BreakTag::make(builder.arena());
+      const doc::BreakTag* tyargTag = hasTypeArguments(e) ? doc::BreakTag::make(builder.arena()) : nullptr;
       dotExpressionUpToArgs(e, tyargTag);
-      const Indent* tyargIndent = Indent::If::make(builder.arena(), tyargTag, plusFour, ZERO);
+      const Indent* tyargIndent = typeArgumentsIndent(builder.arena(), tyargTag, plusFour);
       dotExpressionArgsAndParen(e, tyargIndent, trailingDereferences || needDot ? plusFour : ZERO);
     }
     length += getEndPosition(e) - Trees::getStartPosition(e);

@@ -27,6 +27,12 @@ Break* Break::makeFull(Arena& arena, FillMode fillMode, StringView flat, const I
   return arena.make<Full>(fillMode, keptFlat(arena, flat), plusIndent, optTag, hasColumnLimit);
 }
 
+Break* Break::makeTagged(Arena& arena, FillMode fillMode, bool spaceFlat, const BreakTag* tag, bool hasColumnLimit) {
+  // A bare break and the tag: two words fewer than a full one.
+  static_assert(sizeof(Tagged) == 32);
+  return arena.make<Tagged>(fillMode, spaceFlat, tag, hasColumnLimit);
+}
+
 Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, StringView(), Indent::ZERO); }
 
 State Break::computeBreaks(const State& state, bool broken) const {

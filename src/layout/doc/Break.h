@@ -11,9 +11,11 @@
 // the flat text is kept in the arena too. A file makes a break for every
 // other token, and most of them have the zero indent, no tag and a flat
 // text of nothing or one space: those are a bare Break, Doc's own bytes
-// telling which of the two texts it writes, and only the others carry
-// their attributes (Break::Full, a bit of the own bytes telling which is
-// which). A full break points at a view of its flat text, shared for the
+// telling which of the two texts it writes. Of the others nearly all
+// differ by a tag alone (all of them in java/lang/invoke/VarHandleGuards.java
+// of the JDK): those carry only the tag (Break::Tagged), and the rest all
+// their attributes (Break::Full), bits of the own bytes telling which is
+// which. A full break points at a view of its flat text, shared for the
 // two common ones.
 #pragma once
 
@@ -35,8 +37,9 @@ class Break : public Doc {
   // Inline: the translator makes a break for every other token.
   static Break* make(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent, const BreakTag* optTag,
                      bool hasColumnLimit) {
-    if (plusIndent == Indent::ZERO && !optTag && (flat.empty() || isSpace(flat))) {
-      return arena.make<Break>(fillMode, !flat.empty(), hasColumnLimit);
+    if (plusIndent == Indent::ZERO && (flat.empty() || isSpace(flat))) {
+      if (!optTag) return arena.make<Break>(fillMode, !flat.empty(), hasColumnLimit);
+      return makeTagged(arena, fillMode, !flat.empty(), optTag, hasColumnLimit);
     }
     return makeFull(arena, fillMode, flat, plusIndent, optTag, hasColumnLimit);
   }
@@ -90,13 +93,16 @@ class Break : public Doc {
 
  private:
   class Full;
+  class Tagged;
 
   // The bits of Doc's second own byte; the fill mode is the first.
   static constexpr uint8_t kHasColumnLimit = 1;
   // A Full.
   static constexpr uint8_t kFull = 2;
-  // A bare break whose flat text is one space.
+  // A bare or tagged break whose flat text is one space.
   static constexpr uint8_t kSpaceFlat = 4;
+  // A Tagged.
+  static constexpr uint8_t kTagged = 8;
 
   // The width is known now; the search asks for it of every break. The
   // width of a full break is found by its own constructor, which sets its
@@ -109,6 +115,7 @@ class Break : public Doc {
   static bool isSpace(StringView flat) { return flat.size() == 1 && flat[0] == u' '; }
   static Break* makeFull(Arena& arena, FillMode fillMode, StringView flat, const Indent* plusIndent,
                          const BreakTag* optTag, bool hasColumnLimit);
+  static Break* makeTagged(Arena& arena, FillMode fillMode, bool spaceFlat, const BreakTag* tag, bool hasColumnLimit);
 
   // The flat texts that nearly every break has, shared.
   static constexpr StringView kNoFlatText{};
@@ -117,6 +124,7 @@ class Break : public Doc {
   static const StringView* keptFlat(Arena& arena, StringView flat);
 
   bool isFull() const { return (ownByte1() & kFull) != 0; }
+  bool isTagged() const { return (ownByte1() & kTagged) != 0; }
 };
 
 // A bare break is a doc and nothing more.
@@ -139,6 +147,19 @@ class Break::Full final : public Break {
   const BreakTag* const optTag_;
 };
 
+// A break with the zero indent and a flat text of one space or nothing
+// that has a tag.
+class Break::Tagged final : public Break {
+ public:
+  Tagged(FillMode fillMode, bool spaceFlat, const BreakTag* tag, bool hasColumnLimit)
+      : Break(fillMode, hasColumnLimit, static_cast<uint8_t>(kTagged | (spaceFlat ? kSpaceFlat : 0))), tag_(tag) {}
+
+ private:
+  friend class Break;
+
+  const BreakTag* const tag_;
+};
+
 inline StringView Break::flat() const {
   if (isFull()) return *static_cast<const Full*>(this)->flat_;
   return (ownByte1() & kSpaceFlat) != 0 ? kSpaceFlatText : kNoFlatText;
@@ -148,7 +169,10 @@ inline const Indent* Break::plusIndent() const {
   return isFull() ? static_cast<const Full*>(this)->plusIndent_ : Indent::ZERO;
 }
 
-inline const BreakTag* Break::optTag() const { return isFull() ? static_cast<const Full*>(this)->optTag_ : nullptr; }
+inline const BreakTag* Break::optTag() const {
+  if (isFull()) return static_cast<const Full*>(this)->optTag_;
+  return isTagged() ? static_cast<const Tagged*>(this)->tag_ : nullptr;
+}
 
 class Break::Builder {
  public:

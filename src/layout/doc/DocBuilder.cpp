@@ -1,6 +1,8 @@
 #include "layout/doc/DocBuilder.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "base/Errors.h"
 #include "layout/doc/Break.h"
@@ -27,17 +29,56 @@ std::vector<std::span<Op* const>> blocksOf(const OpList& ops) {
   return blocks;
 }
 
+int64_t leastValue(const Indent* indent) {
+  if (const Indent::If* choice = indent->asIf()) {
+    return std::min(leastValue(choice->thenIndent()), leastValue(choice->elseIndent()));
+  }
+  return static_cast<const Indent::Const*>(indent)->n();
+}
+
+// Whether a level opened by op, when it holds nothing, shows its level no
+// more than no doc would: a width of 0 that fits whenever the docs after it
+// fit. Three things of an empty level are seen all the same: a negative
+// column limit (it never fits), an indent that may be negative (it lowers
+// the least column the level around it can end at, EndBound) and the
+// inline-suffix behaviour (its rules fail without a last level, EndBound).
+bool showsNothingWhenEmpty(const OpenOp& op) {
+  if (op.breakBehaviour().kind() == BreakBehaviour::Kind::INLINE_SUFFIX) return false;
+  std::optional<int> limit = op.columnLimitBeforeLastBreak();
+  return !(limit && *limit < 0) && leastValue(op.plusIndent()) >= 0;
+}
+
+// The places in a level opened by op that a layout looks at, whatever is
+// there: the first doc of a level that is partially inlinable when its
+// first level fits (CountWidthUntilBreakVisitor measures it), the last of
+// a level that a strategy may lay out (the last-level strategy tries it,
+// and a level around looks at it when it checks its inner levels), and
+// the one before it too of an inline-suffix level. A level broken as a
+// whole lays out each of its docs in turn.
+constexpr uint8_t kSeesFirst = 1;
+constexpr uint8_t kSeesLast = 2;
+constexpr uint8_t kSeesBeforeLast = 4;
+
+uint8_t placesSeen(const OpenOp& op) {
+  uint8_t seen = 0;
+  if (op.partialInlineability() == PartialInlineability::IF_FIRST_LEVEL_FITS) seen |= kSeesFirst;
+  if (op.breakBehaviour().kind() != BreakBehaviour::Kind::BREAK_THIS_LEVEL) seen |= kSeesLast;
+  if (op.breakBehaviour().kind() == BreakBehaviour::Kind::INLINE_SUFFIX) seen |= kSeesBeforeLast;
+  return seen;
+}
+
 }  // namespace
 
 DocBuilder& DocBuilder::withOps(const OpList& ops) { return withBlocks(blocksOf(ops), ops.openOps()); }
 
 DocBuilder& DocBuilder::withOps(OpList&& ops) {
-  withBlocks(blocksOf(ops), ops.openOps(), &ops);
+  withBlocks(blocksOf(ops), ops.openOps(), &ops, true);
   ops = OpList();
   return *this;
 }
 
-DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed) {
+DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed,
+                                   bool leaveOutEmptyLevels) {
   size_t opCount = 0;
   for (std::span<Op* const> block : blocks) opCount += block.size();
   // Counts first how many docs each level will hold, so that each level's
@@ -48,25 +89,45 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // sun/security/provider/ML_DSA.java): the counts seldom grow.
   std::vector<uint32_t> counts(1, 0);
   counts.reserve((openOps > 0 ? openOps : opCount / 4) + 1);
-  std::vector<uint32_t> stack(1, 0);
+  // The stack holds each open level's index in counts and its open op.
+  struct Open {
+    uint32_t level;
+    const OpenOp* op;
+  };
+  std::vector<Open> stack(1, Open{0, base_->openOp()});
   stack.reserve(64);
+  // The empty levels that show nothing, each with the level it is in, its
+  // place there and what a layout sees of the places there. Only the empty
+  // levels have their open ops asked: one in five.
+  struct Empty {
+    uint32_t parent, level, place;
+    uint8_t parentSees;
+  };
+  std::vector<Empty> empties;
   uint32_t append = 0;
   for (std::span<Op* const> block : blocks) {
     for (const Op* op : block) {
       switch (op->opKind()) {
         case OpKind::OPEN_OP:
-          stack.push_back(static_cast<uint32_t>(counts.size()));
+          stack.push_back(Open{static_cast<uint32_t>(counts.size()), static_cast<const OpenOp*>(op)});
           counts.push_back(0);
           break;
         case OpKind::CLOSE_OP:
           // A close of the root fails below, when the ops are added.
           if (stack.size() > 1) {
+            const Open closed = stack.back();
             stack.pop_back();
-            ++counts[stack.back()];
+            const Open& parent = stack.back();
+            // Nothing enters a level after its close but through a break
+            // of its own, which an empty one does not have.
+            if (leaveOutEmptyLevels && counts[closed.level] == 0 && showsNothingWhenEmpty(*closed.op)) {
+              empties.push_back({parent.level, closed.level, counts[parent.level], placesSeen(*parent.op)});
+            }
+            ++counts[parent.level];
           }
           break;
         case OpKind::BREAK:
-          append = stack.back();
+          append = stack.back().level;
           ++counts[append];
           break;
         default:
@@ -83,6 +144,24 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // than a pass that counts the levels first, but stands beside the whole
   // stream, the peak of memory for some files.
   counts.shrink_to_fit();
+  // An empty level that shows nothing is left out where no layout looks
+  // at its place (placesSeen). Elsewhere its docs are none, its width 0, it
+  // holds no break, comment or level the search or the writer would read,
+  // and the strategies that look for inner levels pass over empty ones. A file of the JDK makes one empty
+  // level in five (VarHandleGuards.java: 2,767 of 13,499), 48 bytes each
+  // with its place in its level's list.
+  constexpr uint32_t kLeftOut = UINT32_MAX;
+  for (const Empty& e : empties) {
+    const uint32_t n = counts[e.parent];
+    const bool looked = (e.place == 0 && (e.parentSees & kSeesFirst)) ||
+                        (e.place + 1 == n && (e.parentSees & kSeesLast)) ||
+                        (e.place + 2 == n && (e.parentSees & kSeesBeforeLast));
+    if (!looked) counts[e.level] = kLeftOut;
+  }
+  for (const Empty& e : empties) {
+    if (counts[e.level] == kLeftOut) --counts[e.parent];
+  }
+  empties = std::vector<Empty>();
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
   // Dispatched by kind rather than through each op's add, and with the
   // stack and the receiving level in locals: the same steps as open, close,
@@ -101,8 +180,10 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
     for (Op* op : block) {
       switch (op->opKind()) {
         case OpKind::OPEN_OP: {
-          Level* level = Level::make(arena_, static_cast<const OpenOp*>(op), counts[nextCount++]);
-          levels.push_back(level);
+          // A level left out stands on the stack as null until its close:
+          // being empty, it receives no doc in between.
+          const uint32_t room = counts[nextCount++];
+          levels.push_back(room == kLeftOut ? nullptr : Level::make(arena_, static_cast<const OpenOp*>(op), room));
           break;
         }
         case OpKind::CLOSE_OP: {
@@ -112,7 +193,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
           }
           Level* top = levels.back();
           levels.pop_back();
-          levels.back()->add(top);
+          if (top) levels.back()->add(top);
           break;
         }
         case OpKind::BREAK:

@@ -33,7 +33,9 @@ class DocBuilder {
   DocBuilder& withOps(const std::vector<Op*>& ops);
   DocBuilder& withOps(const OpList& ops);
   // The same, freeing each block of the list once its ops are added: the
-  // tree grows in the room of the stream, which is empty on return.
+  // tree grows in the room of the stream, which is empty on return. For a
+  // layout only: the tree leaves out the empty levels whose absence no
+  // layout can tell (withBlocks), which a dump of the tree would show.
   DocBuilder& withOps(OpList&& ops);
   // Pushes a new level for openOp.
   void open(const OpenOp* openOp);
@@ -53,7 +55,10 @@ class DocBuilder {
   // withOps over the ops of the blocks, in order; the blocks of consumed,
   // when given, are freed as they are read for the last time. openOps is
   // how many open ops the blocks hold, or 0 when that is not known.
-  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed = nullptr);
+  // leaveOutEmptyLevels: whether empty levels that show nothing are left
+  // out of the tree where no layout looks at their place.
+  DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed = nullptr,
+                         bool leaveOutEmptyLevels = false);
 
   Arena& arena_;
   Level* base_;

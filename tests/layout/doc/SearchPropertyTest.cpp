@@ -12,6 +12,7 @@
 #include "base/Errors.h"
 #include "layout/doc/Break.h"
 #include "layout/doc/DocFixture.h"
+#include "layout/ops/OpList.h"
 
 namespace zd::doc {
 namespace {
@@ -285,6 +286,69 @@ TEST(SearchPropertyTest, InlineAttemptsThatCannotFitAreGivenUpBeforeTheInnerLeve
       EXPECT_LE(most, 1u);
     }
   }
+}
+
+// The tree of a consumed stream leaves out the empty levels whose absence
+// no layout can tell; it must lay out as the whole tree does, with empty
+// levels of every kind anywhere: first, last and in between, with negative
+// and conditional indents, column limits and lines already too long.
+size_t levelCount(const Level* level) {
+  size_t n = 1;
+  for (const Doc* doc : level->getDocs()) {
+    if (doc->isLevel()) n += levelCount(static_cast<const Level*>(doc));
+  }
+  return n;
+}
+
+TEST(SearchPropertyTest, LeavingOutEmptyLevelsChangesNoLayout) {
+  static const char* kEmpty[] = {"[ ] ",          "[-2 ] ",          "[+4:last ] ",  "[:fit:accept z ] ",
+                                 "[:first zz ] ", "[:limit0 ] ",     "[:limit-1 ] ", "[+2:check:complex ] ",
+                                 "[ [ ] ] ",      "[:lastkeep zz ] "};
+  std::mt19937 random(5);
+  size_t leftOut = 0;
+  for (int seed = 0; seed < 400; ++seed) {
+    std::string made = seed % 2 == 0 ? RandomDocument(static_cast<unsigned>(seed)).make() : randomNest(random);
+    std::string ops;
+    for (size_t at = 0, next; at < made.size(); at = next + 1) {
+      next = made.find(' ', at);
+      ops += made.substr(at, next - at + 1);
+      if (random() % 3 == 0) ops += kEmpty[random() % std::size(kEmpty)];
+    }
+    DocFixture f;
+    f.ops(ops);
+    OpList stream;
+    for (Op* op : f.opList()) stream.push_back(op);
+    Level* whole = DocBuilder(f.arena).withOps(stream).build();
+    OpList consumed = stream;
+    Level* lean = DocBuilder(f.arena).withOps(std::move(consumed)).build();
+    leftOut += levelCount(whole) - levelCount(lean);
+    for (int maxWidth : {4, 8, 14, 30, 100}) {
+      auto layOutTree = [&](Level* root) {
+        Outcome o;
+        try {
+          NoopSink sink;
+          ExplorationNode node = Obs::createRoot(sink);
+          State state = root->computeBreaks(f.commentsHelper, maxWidth, State::startingState(), node);
+          RecordingOutput output;
+          root->write(state, output);
+          o.text = output.utf8();
+          o.numLines = state.numLines();
+          o.column = state.column();
+        } catch (const Error& e) {
+          o.failure = e.what();
+        }
+        return o;
+      };
+      Outcome a = layOutTree(whole);
+      Outcome b = layOutTree(lean);
+      ASSERT_EQ(a.text, b.text) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.numLines, b.numLines) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.column, b.column) << ops << " at " << maxWidth;
+      ASSERT_EQ(a.failure, b.failure) << ops << " at " << maxWidth;
+    }
+  }
+  // The documents have levels to leave out.
+  EXPECT_GT(leftOut, 1000u);
 }
 
 }  // namespace
