@@ -216,12 +216,14 @@ namespace {
 constexpr int kNestingOnCallersStack = 48;
 
 // What a task's arena holds for one token of the input (ops, docs, levels,
-// indents and tags): about 125 bytes in the files of 64 KB and more of
-// java.base, from 90 to 140 in eight of ten of them. Sized from it, the
-// arena's chunks cover what it takes with little left unused. Of 115, 130
-// and 140 bytes, 130 made the lowest largest peak heap per input byte of
-// those files, and a sum of their peaks within 0.2% of the lowest.
-constexpr size_t kArenaBytesPerToken = 130;
+// indents and tags), as an expectation: sized from it, the arena's chunks
+// cover what it takes with little left unused. Since the layout's tree
+// leaves out empty levels and most breaks carry only their tag, a task
+// takes less than the 130 bytes this was: of 100, 110, 115, 120 and 130,
+// the files of 64 KB and more of java.base had the lowest largest peak
+// heap per input byte from 110 down (38.4 against 39.8), and a mean peak
+// within 0.5% of the lowest, at no cost in instructions or RSS.
+constexpr size_t kArenaBytesPerToken = 110;
 
 std::unique_ptr<Arena> taskArena(const JavaInput& javaInput) {
   return std::make_unique<Arena>(kArenaBytesPerToken * static_cast<size_t>(javaInput.getkN() + 1));
