@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -62,7 +63,17 @@ class Parser {
   }
   void accept(TokenKind kind);
   void splitGreater();  // ">>" -> ">" ">"; consumes the first ">"
-  Name name(const Token& t);
+  // A value that is a piece of the scanned text is the same piece of the
+  // parse's text (a given scan views another copy of it); any other value
+  // lives in the scanner and is copied. Every identifier asks, so the
+  // common answer is inline.
+  Name name(const Token& t) {
+    StringView v = t.value();
+    const auto at = reinterpret_cast<uintptr_t>(v.data());
+    if (v.empty() || at < scannedBegin_ || at + v.size() * sizeof(char16_t) > scannedEnd_) return nameOutsideText(v);
+    return StringView(text_.data() + (at - scannedBegin_) / sizeof(char16_t), v.size());
+  }
+  Name nameOutsideText(StringView v);
   Name ident();  // an identifier, or "<identifier> expected"
   Name identOrUnderscore();
   // A declared variable's name: "_" is the unnamed variable (empty name).
@@ -159,7 +170,12 @@ class Parser {
   TypeParameterTree* typeParameter();
   ModifiersTree* modifiersOpt(ModifiersTree* partial = nullptr);
   ModifiersTree* optFinal(uint64_t flags);
-  List<AnnotationTree> annotationsOpt(Kind kind);
+  // Most places that allow annotations meet none: that answer is inline.
+  List<AnnotationTree> annotationsOpt(Kind kind) {
+    if (token_.kind != TokenKind::MONKEYS_AT) return List<AnnotationTree>();
+    return annotationRun(kind);
+  }
+  List<AnnotationTree> annotationRun(Kind kind);
   List<AnnotationTree> typeAnnotationsOpt() { return annotationsOpt(Kind::TYPE_ANNOTATION); }
   AnnotationTree* annotation(int pos, Kind kind);
   List<ExpressionTree> annotationFieldValuesOpt();
@@ -172,8 +188,10 @@ class Parser {
   List<DirectiveTree> moduleDirectiveList();
   void attach(Tree* t, const Comment* doc);
   // The documentation comment before the current token, copied so that it
-  // outlives the scanner's growing list; nullptr when there is none.
-  const Comment* currentDoc();
+  // outlives the scanner's growing list; nullptr when there is none. Most
+  // tokens have no comment before them: that answer is inline.
+  const Comment* currentDoc() { return scanner_.token().hasComments() ? docCommentOfCurrent() : nullptr; }
+  const Comment* docCommentOfCurrent();
 
   // Statements (ParserStatements.cpp).
   BlockTree* block(int pos, uint64_t flags);
@@ -216,7 +234,22 @@ class Parser {
   ExpressionTree* term2();
   ExpressionTree* term2Rest(ExpressionTree* t, int minprec);
   ExpressionTree* term3();
-  ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs);
+  // Most primaries have no selector or postfix operator after them: that
+  // answer is inline, before the frame of the whole loop.
+  ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs) {
+    switch (token_.kind) {
+      case TokenKind::MONKEYS_AT:
+      case TokenKind::LBRACKET:
+      case TokenKind::DOT:
+      case TokenKind::COLCOL:
+      case TokenKind::PLUSPLUS:
+      case TokenKind::SUBSUB:
+        return selectorsAndPostfix(t, typeArgs);
+      default:
+        return t;
+    }
+  }
+  ExpressionTree* selectorsAndPostfix(ExpressionTree* t, List<Tree> typeArgs);
   ExpressionTree* term3Identifier(List<Tree> typeArgs, int pos);
   ExpressionTree* term3Parens(int pos);
   ParensResult analyzeParens();
@@ -231,7 +264,12 @@ class Parser {
   List<Tree> typeArguments(bool diamondAllowed);
   ExpressionTree* typeArguments(ExpressionTree* t, bool diamondAllowed);
   ExpressionTree* typeArgument();
-  ExpressionTree* bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations = {});
+  // Most types have no brackets after them: that answer is inline.
+  ExpressionTree* bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations = {}) {
+    if (token_.kind != TokenKind::MONKEYS_AT && token_.kind != TokenKind::LBRACKET && annotations.empty()) return t;
+    return brackets(t, annotations);
+  }
+  ExpressionTree* brackets(ExpressionTree* t, List<AnnotationTree> annotations);
   ExpressionTree* bracketsOptCont(ExpressionTree* t, int pos, List<AnnotationTree> annotations);
   ExpressionTree* bracketsSuffix(ExpressionTree* t);
   ExpressionTree* creator(int newpos, List<Tree> typeArgs);
@@ -263,6 +301,9 @@ class Parser {
   Arena& arena_;
   ParseOptions options_;
   StringView text_;
+  // The bytes of the scanned text, which name() tells values in by address.
+  uintptr_t scannedBegin_ = 0;
+  uintptr_t scannedEnd_ = 0;
   Token token_;
   int prevEndPos_ = 0;
   int mode_ = 0;

@@ -89,6 +89,9 @@ Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& opti
       options_(options),
       text_(text) {
   scanner_.rewind();
+  const StringView scannedText = scanner_.text();
+  scannedBegin_ = reinterpret_cast<uintptr_t>(scannedText.data());
+  scannedEnd_ = scannedBegin_ + scannedText.size() * sizeof(char16_t);
   token_ = scanner_.token();
   prevEndPos_ = 0;
   syncLexErrors();
@@ -137,16 +140,8 @@ void Parser::splitGreater() {
   token_.pos += 1;
 }
 
-Name Parser::name(const Token& t) {
-  StringView v = t.value();
+Name Parser::nameOutsideText(StringView v) {
   if (v.empty()) return v;
-  // A value that is a piece of the scanned text is the same piece of the
-  // parse's text (a given scan views another copy of it); any other value
-  // lives in the scanner and is copied.
-  const StringView scanned = scanner_.text();
-  if (v.data() >= scanned.data() && v.data() + v.size() <= scanned.data() + scanned.size()) {
-    return text_.substr(static_cast<size_t>(v.data() - scanned.data()), v.size());
-  }
   return arena_.copy(v);
 }
 
@@ -436,7 +431,7 @@ void Parser::applyVar(VariableTree* v, Tree* type) {
 
 namespace zd::frontend {
 
-const Comment* Parser::currentDoc() {
+const Comment* Parser::docCommentOfCurrent() {
   const Comment* c = scanner_.docComment(scanner_.token());
   if (c == nullptr) return nullptr;
   return arena_.make<Comment>(*c);

@@ -555,8 +555,7 @@ AnnotationTree* Parser::annotation(int pos, Kind kind) {
   return finish(ann);
 }
 
-List<AnnotationTree> Parser::annotationsOpt(Kind kind) {
-  if (token_.kind != TK::MONKEYS_AT) return List<AnnotationTree>();
+List<AnnotationTree> Parser::annotationRun(Kind kind) {
   size_t m = mark();
   while (token_.kind == TK::MONKEYS_AT) {
     int pos = token_.pos;

@@ -688,7 +688,7 @@ done:
 }
 
 // Selectors and postfix operators after a primary.
-ExpressionTree* Parser::term3Rest(ExpressionTree* t, List<Tree> typeArgs) {
+ExpressionTree* Parser::selectorsAndPostfix(ExpressionTree* t, List<Tree> typeArgs) {
   (void)typeArgs;
   while (true) {
     int pos1 = token_.pos;

@@ -142,7 +142,7 @@ ExpressionTree* Parser::typeArgument() {
 }
 
 // BracketsOpt: { [Annotations] [ ] }
-ExpressionTree* Parser::bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations) {
+ExpressionTree* Parser::brackets(ExpressionTree* t, List<AnnotationTree> annotations) {
   List<AnnotationTree> nextLevelAnnotations = typeAnnotationsOpt();
   if (token_.kind == TK::LBRACKET) {
     int pos = token_.pos;
