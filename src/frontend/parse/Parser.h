@@ -50,8 +50,9 @@ class Parser {
     prevEndPos_ = token_.endPos;
     scanner_.nextToken();
     token_ = scanner_.token();
-    // Most tokens bring no new diagnostic.
-    if (logged_ < log_.diagnostics().size()) syncLexErrors();
+    // Most tokens bring no new diagnostic. The log records errors only, so
+    // its count of errors, one load, is the count of its diagnostics.
+    if (logged_ < static_cast<size_t>(log_.errorCount())) syncLexErrors();
   }
   void syncLexErrors();
   const Token& peek(int n) { return scanner_.token(n); }
@@ -74,7 +75,15 @@ class Parser {
     return StringView(text_.data() + (at - scannedBegin_) / sizeof(char16_t), v.size());
   }
   Name nameOutsideText(StringView v);
-  Name ident();  // an identifier, or "<identifier> expected"
+  // An identifier, or "<identifier> expected". Asked at every name, so the
+  // common answer is inline.
+  Name ident() {
+    if (token_.kind != TokenKind::IDENTIFIER) return nonIdentifier();
+    Name n = name(token_);
+    next();
+    return n;
+  }
+  Name nonIdentifier();
   Name identOrUnderscore();
   // A declared variable's name: "_" is the unnamed variable (empty name).
   Name identOrUnderscoreVar();

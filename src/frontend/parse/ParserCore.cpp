@@ -303,12 +303,7 @@ bool Parser::isLaxIdentifier(TokenKind k) const {
   return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT || k == TokenKind::ENUM;
 }
 
-Name Parser::ident() {
-  if (token_.kind == TokenKind::IDENTIFIER) {
-    Name n = name(token_);
-    next();
-    return n;
-  }
+Name Parser::nonIdentifier() {
   if (token_.kind == TokenKind::ASSERT) {
     syntaxError(token_.pos, "compiler.err.assert.as.identifier",
                 u"as of release 1.4, 'assert' is a keyword, and may not be used as an identifier");
