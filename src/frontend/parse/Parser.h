@@ -62,7 +62,15 @@ class Parser {
     const Token& t = peek(n);
     return t.kind == TokenKind::IDENTIFIER && t.value() == name;
   }
-  void accept(TokenKind kind);
+  // Most accepted tokens are there: that step is inline.
+  void accept(TokenKind kind) {
+    if (token_.kind == kind) {
+      next();
+    } else {
+      expectedHere(kind);
+    }
+  }
+  void expectedHere(TokenKind kind);
   void splitGreater();  // ">>" -> ">" ">"; consumes the first ">"
   // A value that is a piece of the scanned text is the same piece of the
   // parse's text (a given scan views another copy of it); any other value
@@ -131,7 +139,11 @@ class Parser {
     return t;
   }
   ErroneousTree* erroneous(int pos, List<Tree> errs = {});
-  IdentifierTree* identifierAt(int pos, Name name);
+  IdentifierTree* identifierAt(int pos, Name n) {
+    IdentifierTree* id = make<IdentifierTree>(pos);
+    id->name = n;
+    return id;
+  }
 
   // Scratch lists: items are pushed on one stack and taken as a list.
   size_t mark() const { return scratch_.size(); }

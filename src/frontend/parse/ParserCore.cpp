@@ -173,12 +173,6 @@ ErroneousTree* Parser::erroneous(int pos, List<Tree> errs) {
   return err;
 }
 
-IdentifierTree* Parser::identifierAt(int pos, Name n) {
-  IdentifierTree* id = make<IdentifierTree>(pos);
-  id->name = n;
-  return id;
-}
-
 void Parser::expected(TokenKind kind) {
   syntaxError(prevEndPos_, "compiler.err.expected", tokenText(kind) + u" expected");
 }
@@ -192,13 +186,9 @@ void Parser::expected3(TokenKind a, TokenKind b, TokenKind c) {
               tokenText(a) + u", " + tokenText(b) + u", or " + tokenText(c) + u" expected");
 }
 
-void Parser::accept(TokenKind kind) {
-  if (token_.kind == kind) {
-    next();
-  } else {
-    errorEndPos_ = std::max(errorEndPos_, token_.pos);
-    expected(kind);
-  }
+void Parser::expectedHere(TokenKind kind) {
+  errorEndPos_ = std::max(errorEndPos_, token_.pos);
+  expected(kind);
 }
 
 void Parser::illegal(int pos) {

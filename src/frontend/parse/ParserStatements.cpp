@@ -331,7 +331,7 @@ StatementTree* Parser::parseSimpleStatement() {
       // else part of the one before, and the ends are filled in last.
       IfTree* head = nullptr;
       IfTree* last = nullptr;
-      std::vector<IfTree*> chain;
+      int chainLength = 0;
       int savedDepth = depth_;
       while (true) {
         // The tree nests one level deeper for every "else if".
@@ -345,7 +345,7 @@ StatementTree* Parser::parseSimpleStatement() {
         if (last != nullptr) last->elsepart = t;
         if (head == nullptr) head = t;
         last = t;
-        chain.push_back(t);
+        chainLength++;
         if (token_.kind != TK::ELSE) break;
         next();
         if (token_.kind != TK::IF) {
@@ -354,7 +354,12 @@ StatementTree* Parser::parseSimpleStatement() {
         }
       }
       depth_ = savedDepth;
-      for (IfTree* t : chain) t->endPos = prevEndPos_;
+      // Each "if" of the chain is the else part of the one before.
+      IfTree* t = head;
+      for (int i = 0; i < chainLength; i++) {
+        t->endPos = prevEndPos_;
+        if (i + 1 < chainLength) t = static_cast<IfTree*>(t->elsepart);
+      }
       return head;
     }
     case TK::FOR: {
