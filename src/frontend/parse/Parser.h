@@ -118,10 +118,13 @@ class Parser {
   void skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifier, bool stopAtStatement);
   // Keeps the deepest nesting seen; past the limit, reports it and gives up
   // on the rest of the text. Asked at every term, so the common answer is
-  // inline.
+  // inline. The limit is first passed at a new deepest nesting; once it
+  // is, the parse stands at the end for good, and a later check has
+  // nothing left to skip.
   void checkNesting() {
-    maxDepth_ = std::max(maxDepth_, depth_);
-    if (depth_ > kMaxNestingDepth || tooDeep_) nestedTooDeeply();
+    if (depth_ <= maxDepth_) return;
+    maxDepth_ = depth_;
+    if (depth_ > kMaxNestingDepth) nestedTooDeeply();
   }
   void nestedTooDeeply();
 
@@ -254,7 +257,21 @@ class Parser {
   ExpressionTree* term1Rest(ExpressionTree* t);
   ExpressionTree* term2();
   ExpressionTree* term2Rest(ExpressionTree* t, int minprec);
-  ExpressionTree* term3();
+  // Most operands are names: they go straight to term3Identifier, past
+  // the frame of the whole grammar of primaries.
+  ExpressionTree* term3() {
+    depth_++;
+    checkNesting();
+    if (token_.kind == TokenKind::IDENTIFIER &&
+        (!isMode(EXPR) || isMode(NOLAMBDA) || peekKind(1) != TokenKind::ARROW)) {
+      ExpressionTree* t = term3Identifier(List<Tree>(), token_.pos);
+      depth_--;
+      return t;
+    }
+    return term3NotName();
+  }
+  // The rest of term3, past its nesting check: depth_ is already counted.
+  ExpressionTree* term3NotName();
   // Most primaries have no selector or postfix operator after them: that
   // answer is inline, before the frame of the whole loop.
   ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs) {

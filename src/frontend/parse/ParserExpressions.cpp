@@ -225,9 +225,7 @@ ExpressionTree* Parser::foldStrings(ExpressionTree* tree) {
 //   PrefixOp Expression3
 //   ( Expr | Type ) Expression3
 //   Primary {Selector} {PostfixOp}
-ExpressionTree* Parser::term3() {
-  depth_++;
-  checkNesting();
+ExpressionTree* Parser::term3NotName() {
   int pos = token_.pos;
   ExpressionTree* t = nullptr;
   List<Tree> typeArgs;
