@@ -264,11 +264,32 @@ class Parser {
     checkNesting();
     if (token_.kind == TokenKind::IDENTIFIER &&
         (!isMode(EXPR) || isMode(NOLAMBDA) || peekKind(1) != TokenKind::ARROW)) {
-      ExpressionTree* t = term3Identifier(List<Tree>(), token_.pos);
+      int identPos = token_.pos;
+      ExpressionTree* t = finish(identifierAt(identPos, ident()));
+      if (mayFollowName(token_.kind)) t = nameSuffixes(t);
       depth_--;
       return t;
     }
     return term3NotName();
+  }
+  // Whether a token can go on a name in term3: a selector, arguments,
+  // brackets, type arguments, annotations, "..." or a postfix operator.
+  // After any other the name is the whole primary.
+  static bool mayFollowName(TokenKind k) {
+    switch (k) {
+      case TokenKind::MONKEYS_AT:
+      case TokenKind::LBRACKET:
+      case TokenKind::LPAREN:
+      case TokenKind::DOT:
+      case TokenKind::ELLIPSIS:
+      case TokenKind::LT:
+      case TokenKind::COLCOL:
+      case TokenKind::PLUSPLUS:
+      case TokenKind::SUBSUB:
+        return true;
+      default:
+        return false;
+    }
   }
   // The rest of term3, past its nesting check: depth_ is already counted.
   ExpressionTree* term3NotName();
@@ -289,6 +310,9 @@ class Parser {
   }
   ExpressionTree* selectorsAndPostfix(ExpressionTree* t, List<Tree> typeArgs);
   ExpressionTree* term3Identifier(List<Tree> typeArgs, int pos);
+  // What follows a name in term3: selectors, arguments, type arguments,
+  // brackets and postfix operators.
+  ExpressionTree* nameSuffixes(ExpressionTree* t);
   ExpressionTree* term3Parens(int pos);
   ParensResult analyzeParens();
   ExpressionTree* lambdaExpressionOrStatement(bool hasParens, bool explicitParams, int pos);

@@ -491,8 +491,12 @@ ExpressionTree* Parser::term3NotName() {
 // type arguments, class literals, qualified this, super and new.
 ExpressionTree* Parser::term3Identifier(List<Tree> typeArgs, int pos) {
   (void)typeArgs;
+  (void)pos;
   int identPos = token_.pos;
-  ExpressionTree* t = finish(identifierAt(identPos, ident()));
+  return nameSuffixes(finish(identifierAt(identPos, ident())));
+}
+
+ExpressionTree* Parser::nameSuffixes(ExpressionTree* t) {
   List<Tree> pendingTypeArgs;
   bool havePending = false;
   while (true) {
@@ -681,7 +685,6 @@ ExpressionTree* Parser::term3Identifier(List<Tree> typeArgs, int pos) {
 done:
   if (havePending) illegal();
   t = typeArgumentsOpt(t);
-  (void)pos;
   return term3Rest(t, List<Tree>());
 }
 
