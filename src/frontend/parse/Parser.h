@@ -263,7 +263,7 @@ class Parser {
     depth_++;
     checkNesting();
     if (token_.kind == TokenKind::IDENTIFIER &&
-        (!isMode(EXPR) || isMode(NOLAMBDA) || peekKind(1) != TokenKind::ARROW)) {
+        (!isMode(EXPR) || isMode(NOLAMBDA) || !arrowMayFollowCurrent() || peekKind(1) != TokenKind::ARROW)) {
       int identPos = token_.pos;
       ExpressionTree* t = finish(identifierAt(identPos, ident()));
       if (mayFollowName(token_.kind)) t = nameSuffixes(t);
@@ -271,6 +271,39 @@ class Parser {
       return t;
     }
     return term3NotName();
+  }
+  // False when the token after the current one cannot be "->", told from
+  // the character just past the current token where a separator or an
+  // operator that starts the next token stands there (no white space,
+  // comment or escape between); true when that takes the next token.
+  // Names in expressions ask, and most are followed at once by one of
+  // these, which spares the scanner's lookahead.
+  bool arrowMayFollowCurrent() const {
+    const auto end = static_cast<size_t>(token_.endPos);
+    if (end >= text_.size()) return true;
+    switch (text_[end]) {
+      case u'.':
+      case u'(':
+      case u')':
+      case u'[':
+      case u']':
+      case u';':
+      case u',':
+      case u'=':
+      case u'+':
+      case u'*':
+      case u'<':
+      case u'>':
+      case u'?':
+      case u':':
+      case u'&':
+      case u'|':
+      case u'!':
+      case u'}':
+        return false;
+      default:
+        return true;
+    }
   }
   // Whether a token can go on a name in term3: a selector, arguments,
   // brackets, type arguments, annotations, "..." or a postfix operator.
