@@ -6,6 +6,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 namespace {
 
 // The text of a token kind in "expected" messages: separators in quotes,
@@ -406,7 +409,7 @@ Name Parser::identOrUnderscoreVar() {
 
 void Parser::applyVar(VariableTree* v, Tree* type) {
   if (type != nullptr && v->vartype == type && type->kind == Kind::IDENTIFIER &&
-      static_cast<IdentifierTree*>(type)->name == u"var") {
+      static_cast<IdentifierTree*>(type)->name == u"var"sv) {
     v->vartype = nullptr;
     v->declaredUsingVar = true;
   }

@@ -18,6 +18,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 using namespace parser;
 
 ExpressionTree* Parser::term(int newmode) {
@@ -397,7 +400,7 @@ ExpressionTree* Parser::term3NotName() {
           auto* ref = static_cast<MemberReferenceTree*>(expr);
           ref->expr = insertAnnotationsToMostInner(ref->expr, typeAnnos, false);
           t = ref;
-        } else if (expr->kind == Kind::MEMBER_SELECT && static_cast<MemberSelectTree*>(expr)->name == u"class") {
+        } else if (expr->kind == Kind::MEMBER_SELECT && static_cast<MemberSelectTree*>(expr)->name == u"class"sv) {
           auto* sel = static_cast<MemberSelectTree*>(expr);
           sel->selected = insertAnnotationsToMostInner(sel->selected, typeAnnos, false);
           t = sel;
@@ -892,7 +895,7 @@ ExpressionTree* Parser::lambdaExpressionOrStatement(bool hasParens, bool explici
     bool anyExplicit = false;
     for (VariableTree* v : list) {
       if (v->vartype != nullptr && v->vartype->kind == Kind::IDENTIFIER &&
-          static_cast<IdentifierTree*>(v->vartype)->name == u"var") {
+          static_cast<IdentifierTree*>(v->vartype)->name == u"var"sv) {
         // A "var" lambda parameter starts at "var", after its modifiers.
         v->startPos = v->vartype->startPos;
         v->vartype = nullptr;

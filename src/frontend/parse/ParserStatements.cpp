@@ -9,6 +9,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 using TK = TokenKind;
 
 // Block: { BlockStatements }
@@ -163,7 +166,7 @@ void Parser::blockStatement(size_t into) {
       return;
     }
     case TK::IDENTIFIER: {
-      if (token_.value() == u"yield") {
+      if (token_.value() == u"yield"sv) {
         TokenKind nextKind = peekKind(1);
         if (isYieldStatement(nextKind, peekKind(2))) {
           next();
@@ -249,7 +252,8 @@ void Parser::variableDeclarators(size_t into, ModifiersTree* mods, Tree* type, b
                                  bool includeEnd) {
   (void)into;
   (void)includeEnd;
-  bool isVar = type != nullptr && type->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(type)->name == u"var";
+  bool isVar =
+      type != nullptr && type->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(type)->name == u"var"sv;
   int pos = token_.pos;
   Name n = identOrUnderscoreVar();
   VariableTree* v = variableDeclaratorRest(pos, mods, type, n, false, doc, localDecl, false);
@@ -730,7 +734,7 @@ CaseTree* Parser::switchCase(int pos, bool inExpression) {
       if (token_.kind != TK::COMMA) break;
       next();
     }
-    if (isIdent(u"when")) {
+    if (isIdent(u"when"sv)) {
       int whenPos = token_.pos;
       next();
       guard = term(EXPR | NOLAMBDA);
@@ -840,7 +844,7 @@ bool Parser::analyzePattern(int lookahead) {
   TokenKind k = peekKind(i);
   if (k == TK::IDENTIFIER || k == TK::UNDERSCORE) {
     // "when" after a constant is a guard, not a binding name.
-    if (peekIsIdent(i, u"when") && i == start + 1) {
+    if (peekIsIdent(i, u"when"sv) && i == start + 1) {
       TokenKind after = peekKind(i + 1);
       if (after != TK::ARROW && after != TK::COLON && after != TK::COMMA && after != TK::RPAREN) return false;
     }
@@ -869,7 +873,7 @@ PatternTree* Parser::parsePattern(int pos, ModifiersTree* mods, Tree* parsedType
     Tree* e;
     bool isVar = false;
     if (parsedType == nullptr) {
-      isVar = isIdent(u"var");
+      isVar = isIdent(u"var"sv);
       int savedMode = mode_;
       mode_ = TYPE | NOLAMBDA;
       e = unannotatedType(allowVar);
