@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -49,8 +50,9 @@ class Parser {
     prevEndPos_ = token_.endPos;
     scanner_.nextToken();
     token_ = scanner_.token();
-    // Most tokens bring no new diagnostic.
-    if (logged_ < log_.diagnostics().size()) syncLexErrors();
+    // Most tokens bring no new diagnostic. The log records errors only, so
+    // its count of errors, one load, is the count of its diagnostics.
+    if (logged_ < static_cast<size_t>(log_.errorCount())) syncLexErrors();
   }
   void syncLexErrors();
   const Token& peek(int n) { return scanner_.token(n); }
@@ -60,10 +62,36 @@ class Parser {
     const Token& t = peek(n);
     return t.kind == TokenKind::IDENTIFIER && t.value() == name;
   }
-  void accept(TokenKind kind);
+  // Most accepted tokens are there: that step is inline.
+  void accept(TokenKind kind) {
+    if (token_.kind == kind) {
+      next();
+    } else {
+      expectedHere(kind);
+    }
+  }
+  void expectedHere(TokenKind kind);
   void splitGreater();  // ">>" -> ">" ">"; consumes the first ">"
-  Name name(const Token& t);
-  Name ident();  // an identifier, or "<identifier> expected"
+  // A value that is a piece of the scanned text is the same piece of the
+  // parse's text (a given scan views another copy of it); any other value
+  // lives in the scanner and is copied. Every identifier asks, so the
+  // common answer is inline.
+  Name name(const Token& t) {
+    StringView v = t.value();
+    const auto at = reinterpret_cast<uintptr_t>(v.data());
+    if (v.empty() || at < scannedBegin_ || at + v.size() * sizeof(char16_t) > scannedEnd_) return nameOutsideText(v);
+    return StringView(text_.data() + (at - scannedBegin_) / sizeof(char16_t), v.size());
+  }
+  Name nameOutsideText(StringView v);
+  // An identifier, or "<identifier> expected". Asked at every name, so the
+  // common answer is inline.
+  Name ident() {
+    if (token_.kind != TokenKind::IDENTIFIER) return nonIdentifier();
+    Name n = name(token_);
+    next();
+    return n;
+  }
+  Name nonIdentifier();
   Name identOrUnderscore();
   // A declared variable's name: "_" is the unnamed variable (empty name).
   Name identOrUnderscoreVar();
@@ -90,10 +118,13 @@ class Parser {
   void skip(bool stopAtImport, bool stopAtMemberDecl, bool stopAtIdentifier, bool stopAtStatement);
   // Keeps the deepest nesting seen; past the limit, reports it and gives up
   // on the rest of the text. Asked at every term, so the common answer is
-  // inline.
+  // inline. The limit is first passed at a new deepest nesting; once it
+  // is, the parse stands at the end for good, and a later check has
+  // nothing left to skip.
   void checkNesting() {
-    maxDepth_ = std::max(maxDepth_, depth_);
-    if (depth_ > kMaxNestingDepth || tooDeep_) nestedTooDeeply();
+    if (depth_ <= maxDepth_) return;
+    maxDepth_ = depth_;
+    if (depth_ > kMaxNestingDepth) nestedTooDeeply();
   }
   void nestedTooDeeply();
 
@@ -111,7 +142,11 @@ class Parser {
     return t;
   }
   ErroneousTree* erroneous(int pos, List<Tree> errs = {});
-  IdentifierTree* identifierAt(int pos, Name name);
+  IdentifierTree* identifierAt(int pos, Name n) {
+    IdentifierTree* id = make<IdentifierTree>(pos);
+    id->name = n;
+    return id;
+  }
 
   // Scratch lists: items are pushed on one stack and taken as a list.
   size_t mark() const { return scratch_.size(); }
@@ -159,7 +194,12 @@ class Parser {
   TypeParameterTree* typeParameter();
   ModifiersTree* modifiersOpt(ModifiersTree* partial = nullptr);
   ModifiersTree* optFinal(uint64_t flags);
-  List<AnnotationTree> annotationsOpt(Kind kind);
+  // Most places that allow annotations meet none: that answer is inline.
+  List<AnnotationTree> annotationsOpt(Kind kind) {
+    if (token_.kind != TokenKind::MONKEYS_AT) return List<AnnotationTree>();
+    return annotationRun(kind);
+  }
+  List<AnnotationTree> annotationRun(Kind kind);
   List<AnnotationTree> typeAnnotationsOpt() { return annotationsOpt(Kind::TYPE_ANNOTATION); }
   AnnotationTree* annotation(int pos, Kind kind);
   List<ExpressionTree> annotationFieldValuesOpt();
@@ -172,8 +212,10 @@ class Parser {
   List<DirectiveTree> moduleDirectiveList();
   void attach(Tree* t, const Comment* doc);
   // The documentation comment before the current token, copied so that it
-  // outlives the scanner's growing list; nullptr when there is none.
-  const Comment* currentDoc();
+  // outlives the scanner's growing list; nullptr when there is none. Most
+  // tokens have no comment before them: that answer is inline.
+  const Comment* currentDoc() { return scanner_.token().hasComments() ? docCommentOfCurrent() : nullptr; }
+  const Comment* docCommentOfCurrent();
 
   // Statements (ParserStatements.cpp).
   BlockTree* block(int pos, uint64_t flags);
@@ -215,9 +257,95 @@ class Parser {
   ExpressionTree* term1Rest(ExpressionTree* t);
   ExpressionTree* term2();
   ExpressionTree* term2Rest(ExpressionTree* t, int minprec);
-  ExpressionTree* term3();
-  ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs);
+  // Most operands are names: they go straight to term3Identifier, past
+  // the frame of the whole grammar of primaries.
+  ExpressionTree* term3() {
+    depth_++;
+    checkNesting();
+    if (token_.kind == TokenKind::IDENTIFIER &&
+        (!isMode(EXPR) || isMode(NOLAMBDA) || !arrowMayFollowCurrent() || peekKind(1) != TokenKind::ARROW)) {
+      int identPos = token_.pos;
+      ExpressionTree* t = finish(identifierAt(identPos, ident()));
+      if (mayFollowName(token_.kind)) t = nameSuffixes(t);
+      depth_--;
+      return t;
+    }
+    return term3NotName();
+  }
+  // False when the token after the current one cannot be "->", told from
+  // the character just past the current token where a separator or an
+  // operator that starts the next token stands there (no white space,
+  // comment or escape between); true when that takes the next token.
+  // Names in expressions ask, and most are followed at once by one of
+  // these, which spares the scanner's lookahead.
+  bool arrowMayFollowCurrent() const {
+    const auto end = static_cast<size_t>(token_.endPos);
+    if (end >= text_.size()) return true;
+    switch (text_[end]) {
+      case u'.':
+      case u'(':
+      case u')':
+      case u'[':
+      case u']':
+      case u';':
+      case u',':
+      case u'=':
+      case u'+':
+      case u'*':
+      case u'<':
+      case u'>':
+      case u'?':
+      case u':':
+      case u'&':
+      case u'|':
+      case u'!':
+      case u'}':
+        return false;
+      default:
+        return true;
+    }
+  }
+  // Whether a token can go on a name in term3: a selector, arguments,
+  // brackets, type arguments, annotations, "..." or a postfix operator.
+  // After any other the name is the whole primary.
+  static bool mayFollowName(TokenKind k) {
+    switch (k) {
+      case TokenKind::MONKEYS_AT:
+      case TokenKind::LBRACKET:
+      case TokenKind::LPAREN:
+      case TokenKind::DOT:
+      case TokenKind::ELLIPSIS:
+      case TokenKind::LT:
+      case TokenKind::COLCOL:
+      case TokenKind::PLUSPLUS:
+      case TokenKind::SUBSUB:
+        return true;
+      default:
+        return false;
+    }
+  }
+  // The rest of term3, past its nesting check: depth_ is already counted.
+  ExpressionTree* term3NotName();
+  // Most primaries have no selector or postfix operator after them: that
+  // answer is inline, before the frame of the whole loop.
+  ExpressionTree* term3Rest(ExpressionTree* t, List<Tree> typeArgs) {
+    switch (token_.kind) {
+      case TokenKind::MONKEYS_AT:
+      case TokenKind::LBRACKET:
+      case TokenKind::DOT:
+      case TokenKind::COLCOL:
+      case TokenKind::PLUSPLUS:
+      case TokenKind::SUBSUB:
+        return selectorsAndPostfix(t, typeArgs);
+      default:
+        return t;
+    }
+  }
+  ExpressionTree* selectorsAndPostfix(ExpressionTree* t, List<Tree> typeArgs);
   ExpressionTree* term3Identifier(List<Tree> typeArgs, int pos);
+  // What follows a name in term3: selectors, arguments, type arguments,
+  // brackets and postfix operators.
+  ExpressionTree* nameSuffixes(ExpressionTree* t);
   ExpressionTree* term3Parens(int pos);
   ParensResult analyzeParens();
   ExpressionTree* lambdaExpressionOrStatement(bool hasParens, bool explicitParams, int pos);
@@ -231,7 +359,12 @@ class Parser {
   List<Tree> typeArguments(bool diamondAllowed);
   ExpressionTree* typeArguments(ExpressionTree* t, bool diamondAllowed);
   ExpressionTree* typeArgument();
-  ExpressionTree* bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations = {});
+  // Most types have no brackets after them: that answer is inline.
+  ExpressionTree* bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations = {}) {
+    if (token_.kind != TokenKind::MONKEYS_AT && token_.kind != TokenKind::LBRACKET && annotations.empty()) return t;
+    return brackets(t, annotations);
+  }
+  ExpressionTree* brackets(ExpressionTree* t, List<AnnotationTree> annotations);
   ExpressionTree* bracketsOptCont(ExpressionTree* t, int pos, List<AnnotationTree> annotations);
   ExpressionTree* bracketsSuffix(ExpressionTree* t);
   ExpressionTree* creator(int newpos, List<Tree> typeArgs);
@@ -263,6 +396,9 @@ class Parser {
   Arena& arena_;
   ParseOptions options_;
   StringView text_;
+  // The bytes of the scanned text, which name() tells values in by address.
+  uintptr_t scannedBegin_ = 0;
+  uintptr_t scannedEnd_ = 0;
   Token token_;
   int prevEndPos_ = 0;
   int mode_ = 0;

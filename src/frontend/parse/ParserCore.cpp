@@ -6,6 +6,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 namespace {
 
 // The text of a token kind in "expected" messages: separators in quotes,
@@ -89,6 +92,9 @@ Parser::Parser(StringView text, Arena& arena, Log& log, const ParseOptions& opti
       options_(options),
       text_(text) {
   scanner_.rewind();
+  const StringView scannedText = scanner_.text();
+  scannedBegin_ = reinterpret_cast<uintptr_t>(scannedText.data());
+  scannedEnd_ = scannedBegin_ + scannedText.size() * sizeof(char16_t);
   token_ = scanner_.token();
   prevEndPos_ = 0;
   syncLexErrors();
@@ -137,16 +143,8 @@ void Parser::splitGreater() {
   token_.pos += 1;
 }
 
-Name Parser::name(const Token& t) {
-  StringView v = t.value();
+Name Parser::nameOutsideText(StringView v) {
   if (v.empty()) return v;
-  // A value that is a piece of the scanned text is the same piece of the
-  // parse's text (a given scan views another copy of it); any other value
-  // lives in the scanner and is copied.
-  const StringView scanned = scanner_.text();
-  if (v.data() >= scanned.data() && v.data() + v.size() <= scanned.data() + scanned.size()) {
-    return text_.substr(static_cast<size_t>(v.data() - scanned.data()), v.size());
-  }
   return arena_.copy(v);
 }
 
@@ -178,12 +176,6 @@ ErroneousTree* Parser::erroneous(int pos, List<Tree> errs) {
   return err;
 }
 
-IdentifierTree* Parser::identifierAt(int pos, Name n) {
-  IdentifierTree* id = make<IdentifierTree>(pos);
-  id->name = n;
-  return id;
-}
-
 void Parser::expected(TokenKind kind) {
   syntaxError(prevEndPos_, "compiler.err.expected", tokenText(kind) + u" expected");
 }
@@ -197,13 +189,9 @@ void Parser::expected3(TokenKind a, TokenKind b, TokenKind c) {
               tokenText(a) + u", " + tokenText(b) + u", or " + tokenText(c) + u" expected");
 }
 
-void Parser::accept(TokenKind kind) {
-  if (token_.kind == kind) {
-    next();
-  } else {
-    errorEndPos_ = std::max(errorEndPos_, token_.pos);
-    expected(kind);
-  }
+void Parser::expectedHere(TokenKind kind) {
+  errorEndPos_ = std::max(errorEndPos_, token_.pos);
+  expected(kind);
 }
 
 void Parser::illegal(int pos) {
@@ -308,12 +296,7 @@ bool Parser::isLaxIdentifier(TokenKind k) const {
   return k == TokenKind::IDENTIFIER || k == TokenKind::UNDERSCORE || k == TokenKind::ASSERT || k == TokenKind::ENUM;
 }
 
-Name Parser::ident() {
-  if (token_.kind == TokenKind::IDENTIFIER) {
-    Name n = name(token_);
-    next();
-    return n;
-  }
+Name Parser::nonIdentifier() {
   if (token_.kind == TokenKind::ASSERT) {
     syntaxError(token_.pos, "compiler.err.assert.as.identifier",
                 u"as of release 1.4, 'assert' is a keyword, and may not be used as an identifier");
@@ -426,7 +409,7 @@ Name Parser::identOrUnderscoreVar() {
 
 void Parser::applyVar(VariableTree* v, Tree* type) {
   if (type != nullptr && v->vartype == type && type->kind == Kind::IDENTIFIER &&
-      static_cast<IdentifierTree*>(type)->name == u"var") {
+      static_cast<IdentifierTree*>(type)->name == u"var"sv) {
     v->vartype = nullptr;
     v->declaredUsingVar = true;
   }
@@ -436,7 +419,7 @@ void Parser::applyVar(VariableTree* v, Tree* type) {
 
 namespace zd::frontend {
 
-const Comment* Parser::currentDoc() {
+const Comment* Parser::docCommentOfCurrent() {
   const Comment* c = scanner_.docComment(scanner_.token());
   if (c == nullptr) return nullptr;
   return arena_.make<Comment>(*c);

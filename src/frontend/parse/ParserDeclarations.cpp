@@ -8,6 +8,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 using TK = TokenKind;
 
 namespace {
@@ -135,10 +138,10 @@ CompilationUnitTree* Parser::parseCompilationUnit() {
     bool takesFirstDoc = !firstDocTaken && !seenImport;
     if (takesFirstDoc) doc = firstDoc;
     // A module declaration.
-    if (checkForImports && (isIdent(u"module") || isIdent(u"open")) && !seenTypeDecl) {
-      bool isOpen = isIdent(u"open");
+    if (checkForImports && (isIdent(u"module"sv) || isIdent(u"open"sv)) && !seenTypeDecl) {
+      bool isOpen = isIdent(u"open"sv);
       int look = isOpen ? 1 : 0;
-      if (!isOpen || peekIsIdent(1, u"module")) {
+      if (!isOpen || peekIsIdent(1, u"module"sv)) {
         TokenKind after = peekKind(look + 1);
         if (after == TK::IDENTIFIER || after == TK::UNDERSCORE || isLaxIdentifier(after)) {
           reportStraySemis();
@@ -301,7 +304,7 @@ ImportTree* Parser::importDeclaration() {
   if (token_.kind == TK::STATIC) {
     importStatic = true;
     next();
-  } else if (isIdent(u"module") && peekKind(1) != TK::SEMI && peekKind(1) != TK::DOT) {
+  } else if (isIdent(u"module"sv) && peekKind(1) != TK::SEMI && peekKind(1) != TK::DOT) {
     importModule = true;
     next();
   }
@@ -369,7 +372,7 @@ bool Parser::isDefiniteStatementStart() {
 }
 
 bool Parser::isRecordStart() {
-  if (token_.kind == TK::IDENTIFIER && token_.value() == u"record") {
+  if (token_.kind == TK::IDENTIFIER && token_.value() == u"record"sv) {
     TokenKind k = peekKind(1);
     return k == TK::IDENTIFIER || k == TK::UNDERSCORE;
   }
@@ -378,16 +381,16 @@ bool Parser::isRecordStart() {
 
 // Whether "sealed" at the current token is the modifier.
 bool Parser::isSealedClassStart(bool local) {
-  if (isIdent(u"sealed")) return allowedAfterSealedOrNonSealed(peek(1), local, false);
+  if (isIdent(u"sealed"sv)) return allowedAfterSealedOrNonSealed(peek(1), local, false);
   return false;
 }
 
 bool Parser::isNonSealedClassStart(bool local) {
-  if (isIdent(u"non")) {
+  if (isIdent(u"non"sv)) {
     const Token& minus = peek(1);
     const Token& sealed = peek(2);
     if (minus.kind == TK::SUB && minus.pos == token_.endPos && sealed.kind == TK::IDENTIFIER &&
-        sealed.value() == u"sealed" && sealed.pos == minus.endPos) {
+        sealed.value() == u"sealed"sv && sealed.pos == minus.endPos) {
       return allowedAfterSealedOrNonSealed(peek(3), local, true);
     }
   }
@@ -425,8 +428,8 @@ bool Parser::allowedAfterSealedOrNonSealed(const Token& next, bool local, bool a
     case TK::ENUM:
       return true;
     case TK::IDENTIFIER:
-      return next.value() == u"record" || next.value() == u"sealed" || (afterNonSealed && next.value() == u"non") ||
-             next.value() == u"non";
+      return next.value() == u"record"sv || next.value() == u"sealed"sv ||
+             (afterNonSealed && next.value() == u"non"sv) || next.value() == u"non"sv;
     default:
       return false;
   }
@@ -555,8 +558,7 @@ AnnotationTree* Parser::annotation(int pos, Kind kind) {
   return finish(ann);
 }
 
-List<AnnotationTree> Parser::annotationsOpt(Kind kind) {
-  if (token_.kind != TK::MONKEYS_AT) return List<AnnotationTree>();
+List<AnnotationTree> Parser::annotationRun(Kind kind) {
   size_t m = mark();
   while (token_.kind == TK::MONKEYS_AT) {
     int pos = token_.pos;
@@ -747,7 +749,7 @@ ClassTree* Parser::classDeclaration(ModifiersTree* mods, const Comment* doc) {
     implementing = take<Tree>(m);
   }
   List<Tree> permitting;
-  if (isIdent(u"permits")) {
+  if (isIdent(u"permits"sv)) {
     next();
     permitting = qualidentList(false);
   }
@@ -799,7 +801,7 @@ ClassTree* Parser::recordDeclaration(ModifiersTree* mods, const Comment* doc) {
   for (Tree* def : body) {
     if (def->kind == Kind::METHOD) {
       auto* method = static_cast<MethodTree*>(def);
-      if (method->name == u"<init>" && method->params.empty() &&
+      if (method->name == u"<init>"sv && method->params.empty() &&
           (method->mods->flags & Flags::COMPACT_RECORD_CONSTRUCTOR) != 0) {
         size_t pm = mark();
         for (VariableTree* field : headerFields) {
@@ -858,7 +860,7 @@ ClassTree* Parser::interfaceDeclaration(ModifiersTree* mods, const Comment* doc)
     extending = take<Tree>(m);
   }
   List<Tree> permitting;
-  if (isIdent(u"permits")) {
+  if (isIdent(u"permits"sv)) {
     next();
     permitting = qualidentList(false);
   }
@@ -1500,12 +1502,12 @@ List<DirectiveTree> Parser::moduleDirectiveList() {
   size_t m = mark();
   while (token_.kind == TK::IDENTIFIER) {
     int pos = token_.pos;
-    if (isIdent(u"requires")) {
+    if (isIdent(u"requires"sv)) {
       next();
       bool isTransitive = false;
       bool isStatic = false;
       while (true) {
-        if (token_.kind == TK::IDENTIFIER && token_.value() == u"transitive") {
+        if (token_.kind == TK::IDENTIFIER && token_.value() == u"transitive"sv) {
           TokenKind k = peekKind(1);
           if (k != TK::SEMI && k != TK::DOT) {
             if (isTransitive) syntaxError(token_.pos, "compiler.err.repeated.modifier", u"repeated modifier");
@@ -1528,13 +1530,13 @@ List<DirectiveTree> Parser::moduleDirectiveList() {
       d->isStaticPhase = isStatic;
       d->moduleName = moduleName;
       push(finish(d));
-    } else if (isIdent(u"exports") || isIdent(u"opens")) {
-      bool exports = isIdent(u"exports");
+    } else if (isIdent(u"exports"sv) || isIdent(u"opens"sv)) {
+      bool exports = isIdent(u"exports"sv);
       next();
       ExpressionTree* pkg = qualident(false);
       List<ExpressionTree> names;
       bool hasNames = false;
-      if (isIdent(u"to")) {
+      if (isIdent(u"to"sv)) {
         next();
         hasNames = true;
         names = qualidentList(false);
@@ -1553,11 +1555,11 @@ List<DirectiveTree> Parser::moduleDirectiveList() {
         d->hasModuleNames = hasNames;
         push(finish(d));
       }
-    } else if (isIdent(u"provides")) {
+    } else if (isIdent(u"provides"sv)) {
       next();
       ExpressionTree* service = qualident(false);
       List<ExpressionTree> impls;
-      if (isIdent(u"with")) {
+      if (isIdent(u"with"sv)) {
         next();
         impls = qualidentList(false);
       } else {
@@ -1569,7 +1571,7 @@ List<DirectiveTree> Parser::moduleDirectiveList() {
       d->serviceName = service;
       d->implNames = impls;
       push(finish(d));
-    } else if (isIdent(u"uses")) {
+    } else if (isIdent(u"uses"sv)) {
       next();
       ExpressionTree* service = qualident(false);
       accept(TK::SEMI);

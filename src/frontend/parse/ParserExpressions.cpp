@@ -18,6 +18,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 using namespace parser;
 
 ExpressionTree* Parser::term(int newmode) {
@@ -225,9 +228,7 @@ ExpressionTree* Parser::foldStrings(ExpressionTree* tree) {
 //   PrefixOp Expression3
 //   ( Expr | Type ) Expression3
 //   Primary {Selector} {PostfixOp}
-ExpressionTree* Parser::term3() {
-  depth_++;
-  checkNesting();
+ExpressionTree* Parser::term3NotName() {
   int pos = token_.pos;
   ExpressionTree* t = nullptr;
   List<Tree> typeArgs;
@@ -399,7 +400,7 @@ ExpressionTree* Parser::term3() {
           auto* ref = static_cast<MemberReferenceTree*>(expr);
           ref->expr = insertAnnotationsToMostInner(ref->expr, typeAnnos, false);
           t = ref;
-        } else if (expr->kind == Kind::MEMBER_SELECT && static_cast<MemberSelectTree*>(expr)->name == u"class") {
+        } else if (expr->kind == Kind::MEMBER_SELECT && static_cast<MemberSelectTree*>(expr)->name == u"class"sv) {
           auto* sel = static_cast<MemberSelectTree*>(expr);
           sel->selected = insertAnnotationsToMostInner(sel->selected, typeAnnos, false);
           t = sel;
@@ -493,8 +494,12 @@ ExpressionTree* Parser::term3() {
 // type arguments, class literals, qualified this, super and new.
 ExpressionTree* Parser::term3Identifier(List<Tree> typeArgs, int pos) {
   (void)typeArgs;
+  (void)pos;
   int identPos = token_.pos;
-  ExpressionTree* t = finish(identifierAt(identPos, ident()));
+  return nameSuffixes(finish(identifierAt(identPos, ident())));
+}
+
+ExpressionTree* Parser::nameSuffixes(ExpressionTree* t) {
   List<Tree> pendingTypeArgs;
   bool havePending = false;
   while (true) {
@@ -683,12 +688,11 @@ ExpressionTree* Parser::term3Identifier(List<Tree> typeArgs, int pos) {
 done:
   if (havePending) illegal();
   t = typeArgumentsOpt(t);
-  (void)pos;
   return term3Rest(t, List<Tree>());
 }
 
 // Selectors and postfix operators after a primary.
-ExpressionTree* Parser::term3Rest(ExpressionTree* t, List<Tree> typeArgs) {
+ExpressionTree* Parser::selectorsAndPostfix(ExpressionTree* t, List<Tree> typeArgs) {
   (void)typeArgs;
   while (true) {
     int pos1 = token_.pos;
@@ -891,7 +895,7 @@ ExpressionTree* Parser::lambdaExpressionOrStatement(bool hasParens, bool explici
     bool anyExplicit = false;
     for (VariableTree* v : list) {
       if (v->vartype != nullptr && v->vartype->kind == Kind::IDENTIFIER &&
-          static_cast<IdentifierTree*>(v->vartype)->name == u"var") {
+          static_cast<IdentifierTree*>(v->vartype)->name == u"var"sv) {
         // A "var" lambda parameter starts at "var", after its modifiers.
         v->startPos = v->vartype->startPos;
         v->vartype = nullptr;

@@ -9,6 +9,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 using TK = TokenKind;
 
 // Block: { BlockStatements }
@@ -163,7 +166,7 @@ void Parser::blockStatement(size_t into) {
       return;
     }
     case TK::IDENTIFIER: {
-      if (token_.value() == u"yield") {
+      if (token_.value() == u"yield"sv) {
         TokenKind nextKind = peekKind(1);
         if (isYieldStatement(nextKind, peekKind(2))) {
           next();
@@ -249,7 +252,8 @@ void Parser::variableDeclarators(size_t into, ModifiersTree* mods, Tree* type, b
                                  bool includeEnd) {
   (void)into;
   (void)includeEnd;
-  bool isVar = type != nullptr && type->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(type)->name == u"var";
+  bool isVar =
+      type != nullptr && type->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(type)->name == u"var"sv;
   int pos = token_.pos;
   Name n = identOrUnderscoreVar();
   VariableTree* v = variableDeclaratorRest(pos, mods, type, n, false, doc, localDecl, false);
@@ -331,7 +335,7 @@ StatementTree* Parser::parseSimpleStatement() {
       // else part of the one before, and the ends are filled in last.
       IfTree* head = nullptr;
       IfTree* last = nullptr;
-      std::vector<IfTree*> chain;
+      int chainLength = 0;
       int savedDepth = depth_;
       while (true) {
         // The tree nests one level deeper for every "else if".
@@ -345,7 +349,7 @@ StatementTree* Parser::parseSimpleStatement() {
         if (last != nullptr) last->elsepart = t;
         if (head == nullptr) head = t;
         last = t;
-        chain.push_back(t);
+        chainLength++;
         if (token_.kind != TK::ELSE) break;
         next();
         if (token_.kind != TK::IF) {
@@ -354,7 +358,12 @@ StatementTree* Parser::parseSimpleStatement() {
         }
       }
       depth_ = savedDepth;
-      for (IfTree* t : chain) t->endPos = prevEndPos_;
+      // Each "if" of the chain is the else part of the one before.
+      IfTree* t = head;
+      for (int i = 0; i < chainLength; i++) {
+        t->endPos = prevEndPos_;
+        if (i + 1 < chainLength) t = static_cast<IfTree*>(t->elsepart);
+      }
       return head;
     }
     case TK::FOR: {
@@ -725,7 +734,7 @@ CaseTree* Parser::switchCase(int pos, bool inExpression) {
       if (token_.kind != TK::COMMA) break;
       next();
     }
-    if (isIdent(u"when")) {
+    if (isIdent(u"when"sv)) {
       int whenPos = token_.pos;
       next();
       guard = term(EXPR | NOLAMBDA);
@@ -835,7 +844,7 @@ bool Parser::analyzePattern(int lookahead) {
   TokenKind k = peekKind(i);
   if (k == TK::IDENTIFIER || k == TK::UNDERSCORE) {
     // "when" after a constant is a guard, not a binding name.
-    if (peekIsIdent(i, u"when") && i == start + 1) {
+    if (peekIsIdent(i, u"when"sv) && i == start + 1) {
       TokenKind after = peekKind(i + 1);
       if (after != TK::ARROW && after != TK::COLON && after != TK::COMMA && after != TK::RPAREN) return false;
     }
@@ -864,7 +873,7 @@ PatternTree* Parser::parsePattern(int pos, ModifiersTree* mods, Tree* parsedType
     Tree* e;
     bool isVar = false;
     if (parsedType == nullptr) {
-      isVar = isIdent(u"var");
+      isVar = isIdent(u"var"sv);
       int savedMode = mode_;
       mode_ = TYPE | NOLAMBDA;
       e = unannotatedType(allowVar);

@@ -13,6 +13,9 @@
 
 namespace zd::frontend {
 
+// Literals compared with names are views of known length.
+using namespace std::string_view_literals;
+
 using namespace parser;
 
 ExpressionTree* Parser::parseType(bool allowVar) {
@@ -28,7 +31,7 @@ ExpressionTree* Parser::parseType(bool allowVar, List<AnnotationTree> annotation
 
 ExpressionTree* Parser::unannotatedType(bool allowVar) {
   ExpressionTree* result = term(TYPE);
-  if (!allowVar && result->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(result)->name == u"var") {
+  if (!allowVar && result->kind == Kind::IDENTIFIER && static_cast<IdentifierTree*>(result)->name == u"var"sv) {
     syntaxError(result->pos, "compiler.err.restricted.type.not.allowed.here", u"'var' is not allowed here");
   }
   return result;
@@ -142,7 +145,7 @@ ExpressionTree* Parser::typeArgument() {
 }
 
 // BracketsOpt: { [Annotations] [ ] }
-ExpressionTree* Parser::bracketsOpt(ExpressionTree* t, List<AnnotationTree> annotations) {
+ExpressionTree* Parser::brackets(ExpressionTree* t, List<AnnotationTree> annotations) {
   List<AnnotationTree> nextLevelAnnotations = typeAnnotationsOpt();
   if (token_.kind == TK::LBRACKET) {
     int pos = token_.pos;
