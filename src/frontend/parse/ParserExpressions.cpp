@@ -179,15 +179,7 @@ ExpressionTree* Parser::term2Rest(ExpressionTree* t, int minprec) {
 // Folds the adjacent string literals of a "+" chain into one literal.
 ExpressionTree* Parser::foldStrings(ExpressionTree* tree) {
   if (tree->kind != Kind::PLUS) return tree;
-  // The operands of the left-nested chain, leftmost first.
-  std::vector<ExpressionTree*> operands;
-  ExpressionTree* cur = tree;
-  while (cur->kind == Kind::PLUS) {
-    operands.push_back(static_cast<BinaryTree*>(cur)->rhs);
-    cur = static_cast<BinaryTree*>(cur)->lhs;
-  }
-  operands.push_back(cur);
-  std::reverse(operands.begin(), operands.end());
+  const std::vector<ExpressionTree*> operands = TreeInfo::plusChainOperands(tree);
   bool changed = false;
   std::vector<ExpressionTree*> folded;
   for (size_t i = 0; i < operands.size();) {

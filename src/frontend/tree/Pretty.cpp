@@ -1,6 +1,5 @@
 #include "frontend/tree/Pretty.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -45,14 +44,7 @@ class Printer : public TreeVisitor {
   }
 
   void printFoldedChain(BinaryTree* root) {
-    std::vector<ExpressionTree*> operands;
-    ExpressionTree* cur = root;
-    while (cur->kind == Kind::PLUS) {
-      operands.push_back(static_cast<BinaryTree*>(cur)->rhs);
-      cur = static_cast<BinaryTree*>(cur)->lhs;
-    }
-    operands.push_back(cur);
-    std::reverse(operands.begin(), operands.end());
+    const std::vector<ExpressionTree*> operands = TreeInfo::plusChainOperands(root);
     // The folded chain is as left-nested as the parsed one, and a binary
     // tree prints its operands around the operator, so its operands print
     // in order with a " + " between each two.

@@ -1,5 +1,7 @@
 #include "frontend/tree/TreeInfo.h"
 
+#include <algorithm>
+
 namespace zd::frontend::TreeInfo {
 
 int opPrec(Tag tag) {
@@ -264,6 +266,17 @@ std::string_view operatorName(Tag tag) {
 ExpressionTree* skipParens(ExpressionTree* tree) {
   while (tree != nullptr && tree->kind == Kind::PARENTHESIZED) tree = static_cast<ParenthesizedTree*>(tree)->expr;
   return tree;
+}
+
+std::vector<ExpressionTree*> plusChainOperands(ExpressionTree* tree) {
+  std::vector<ExpressionTree*> operands;
+  while (tree->kind == Kind::PLUS) {
+    operands.push_back(static_cast<BinaryTree*>(tree)->rhs);
+    tree = static_cast<BinaryTree*>(tree)->lhs;
+  }
+  operands.push_back(tree);
+  std::reverse(operands.begin(), operands.end());
+  return operands;
 }
 
 }  // namespace zd::frontend::TreeInfo

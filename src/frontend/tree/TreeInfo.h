@@ -3,6 +3,8 @@
 // small structural helpers.
 #pragma once
 
+#include <vector>
+
 #include "frontend/tree/AllTrees.h"
 
 namespace zd::frontend {
@@ -41,6 +43,11 @@ std::string_view operatorName(Tag tag);
 
 // The expression inside any number of parentheses.
 ExpressionTree* skipParens(ExpressionTree* tree);
+
+// The operands of the left-nested "+" chain whose root is tree, leftmost
+// first: the right operand of each "+" on the left spine, and the left
+// operand of the last. A tree that is no "+" is its own single operand.
+std::vector<ExpressionTree*> plusChainOperands(ExpressionTree* tree);
 
 }  // namespace TreeInfo
 
