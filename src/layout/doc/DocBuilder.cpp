@@ -87,15 +87,22 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // the open ops of its stream; without that count, about one op in four
   // opens a level (0.23 in java/util/regex/Pattern.java, 0.28 in
   // sun/security/provider/ML_DSA.java): the counts seldom grow.
-  std::vector<uint32_t> counts(1, 0);
-  counts.reserve((openOps > 0 ? openOps : opCount / 4) + 1);
+  // The counts and the stack are walked through local pointers and
+  // indexes, grown by hand, rather than by push_back: the vectors' ends
+  // stayed in memory and were loaded and stored again for every op.
+  std::vector<uint32_t> counts((openOps > 0 ? openOps : opCount / 4) + 1, 0);
+  uint32_t* count = counts.data();
+  uint32_t levelCount = 1;
   // The stack holds each open level's index in counts and its open op.
   struct Open {
     uint32_t level;
     const OpenOp* op;
   };
-  std::vector<Open> stack(1, Open{0, base_->openOp()});
-  stack.reserve(64);
+  std::vector<Open> stack(64);
+  Open* open = stack.data();
+  size_t depth = 0;
+  size_t maxDepth = 0;
+  open[0] = Open{0, base_->openOp()};
   // The empty levels that show nothing, each with the level it is in, its
   // place there and what a layout sees of the places there. Only the empty
   // levels have their open ops asked: one in five.
@@ -109,33 +116,42 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
     for (const Op* op : block) {
       switch (op->opKind()) {
         case OpKind::OPEN_OP:
-          stack.push_back(Open{static_cast<uint32_t>(counts.size()), static_cast<const OpenOp*>(op)});
-          counts.push_back(0);
+          if (levelCount == counts.size()) {
+            counts.resize(2 * counts.size());
+            count = counts.data();
+          }
+          if (++depth == stack.size()) {
+            stack.resize(2 * stack.size());
+            open = stack.data();
+          }
+          maxDepth = std::max(maxDepth, depth);
+          open[depth] = Open{levelCount++, static_cast<const OpenOp*>(op)};
           break;
         case OpKind::CLOSE_OP:
           // A close of the root fails below, when the ops are added.
-          if (stack.size() > 1) {
-            const Open closed = stack.back();
-            stack.pop_back();
-            const Open& parent = stack.back();
+          if (depth > 0) {
+            const Open closed = open[depth--];
+            const Open& parent = open[depth];
             // Nothing enters a level after its close but through a break
             // of its own, which an empty one does not have.
-            if (leaveOutEmptyLevels && counts[closed.level] == 0 && showsNothingWhenEmpty(*closed.op)) {
-              empties.push_back({parent.level, closed.level, counts[parent.level], placesSeen(*parent.op)});
+            if (leaveOutEmptyLevels && count[closed.level] == 0 && showsNothingWhenEmpty(*closed.op)) {
+              empties.push_back({parent.level, closed.level, count[parent.level], placesSeen(*parent.op)});
             }
-            ++counts[parent.level];
+            ++count[parent.level];
           }
           break;
         case OpKind::BREAK:
-          append = stack.back().level;
-          ++counts[append];
+          append = open[depth].level;
+          ++count[append];
           break;
         default:
-          ++counts[append];
+          ++count[append];
           break;
       }
     }
   }
+  stack = std::vector<Open>();
+  counts.resize(levelCount);
   // The counts live while the levels are made, when the task's heap is
   // at its highest for some files, and a list grown past its room had been
   // up to half unused there (java/lang/invoke/VarHandleGuards.java of the
@@ -167,8 +183,14 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // stack and the receiving level in locals: the same steps as open, close,
   // breakDoc and add, without a call and a reload of the members for each
   // of the stream's many ops.
+  // The stack of levels in a local pointer too: it grows by no more than
+  // the deepest nesting of the count above, so it is sized for that once.
   std::vector<Level*>& levels = stack_;
-  levels.reserve(64);
+  levels.resize(levels.size() + maxDepth + 1);
+  Level** top = levels.data() + levels.size() - maxDepth - 2;
+  Level** const bottom = levels.data();
+  // Puts the stack back into stack_ before a call that reads or throws.
+  auto settle = [&] { levels.resize(static_cast<size_t>(top - bottom) + 1); };
   Level* appendLevel = appendLevel_;
   size_t nextCount = 1;
   size_t read = 0;  // the ops of the blocks before this one
@@ -183,21 +205,21 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
           // A level left out stands on the stack as null until its close:
           // being empty, it receives no doc in between.
           const uint32_t room = counts[nextCount++];
-          levels.push_back(room == kLeftOut ? nullptr : Level::make(arena_, static_cast<const OpenOp*>(op), room));
+          *++top = room == kLeftOut ? nullptr : Level::make(arena_, static_cast<const OpenOp*>(op), room);
           break;
         }
         case OpKind::CLOSE_OP: {
-          if (levels.size() <= 1) {
+          if (top == bottom) {
+            settle();
             appendLevel_ = appendLevel;
             close();  // reports the unbalanced stream
           }
-          Level* top = levels.back();
-          levels.pop_back();
-          if (top) levels.back()->add(top);
+          Level* closed = *top--;
+          if (closed) (*top)->add(closed);
           break;
         }
         case OpKind::BREAK:
-          appendLevel = levels.back();
+          appendLevel = *top;
           appendLevel->add(static_cast<Break*>(op));
           break;
         case OpKind::TOKEN:
@@ -208,13 +230,17 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
           break;
         default:
           // A fence or a level in the stream: its own add reports the fault.
+          settle();
           appendLevel_ = appendLevel;
           op->add(*this);
           appendLevel = appendLevel_;
+          levels.resize(levels.size() + maxDepth + 1);
+          top = levels.data() + levels.size() - maxDepth - 2;
           break;
       }
     }
   }
+  settle();
   appendLevel_ = appendLevel;
   return *this;
 }

@@ -51,17 +51,7 @@ String SplitsBreaks::toString() const {
   return s + u"]]";
 }
 
-Level::Level(const OpenOp* openOp, uint32_t room) : Doc(OpKind::LEVEL), home_{openOp}, capacity_(room) {
-  if (!openOp) throw NullValueError(std::string("openOp"));
-}
-
-Level* Level::make(Arena& arena, const OpenOp* openOp, size_t room) {
-  // One block of Doc*: the level in its first words, its docs after it.
-  // Levels own nothing (Doc.h), so the arena needs no destructor for them.
-  constexpr size_t kLevelWords = sizeof(Level) / sizeof(Doc*);
-  Doc** block = arena.allocateArray<Doc*>(kLevelWords + room);
-  return new (block) Level(openOp, static_cast<uint32_t>(room));
-}
+void Level::throwNullOpenOp() { throw NullValueError(std::string("openOp")); }
 
 void Level::grow(size_t n) {
   size_t capacity = std::max<size_t>({4, n, 2 * static_cast<size_t>(capacity_)});

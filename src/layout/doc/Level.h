@@ -73,14 +73,24 @@ class Level final : public Doc {
   // The level keeps its caches in the arena its open op was made in,
   // which must outlive it. room: how many docs the level's own list after
   // it holds (make).
-  explicit Level(const OpenOp* openOp, uint32_t room = 0);
+  explicit Level(const OpenOp* openOp, uint32_t room = 0) : Doc(OpKind::LEVEL), home_{openOp}, capacity_(room) {
+    if (!openOp) [[unlikely]]
+      throwNullOpenOp();
+  }
 
   // A level with room for `room` docs right after it, in the same block of
   // the arena: the document builder counts each level's docs before it
   // makes the level, so nearly every list sits there at its size, and the
   // level needs no pointer to it. A level filled past its room moves its
   // docs to a block that its search caches point at.
-  static Level* make(Arena& arena, const OpenOp* openOp, size_t room = 0);
+  // Inline: the document builder makes a level for every few ops.
+  static Level* make(Arena& arena, const OpenOp* openOp, size_t room = 0) {
+    // One block of Doc*: the level in its first words, its docs after it.
+    // Levels own nothing (Doc.h), so the arena needs no destructor for them.
+    constexpr size_t kLevelWords = sizeof(Level) / sizeof(Doc*);
+    Doc** block = arena.allocateArray<Doc*>(kLevelWords + room);
+    return new (block) Level(openOp, static_cast<uint32_t>(room));
+  }
 
   // Appends a doc; only the document builder calls it, before the search.
   void add(Doc* doc) {
@@ -202,6 +212,8 @@ class Level final : public Doc {
 
  private:
   class BreakImpl;
+
+  [[noreturn, gnu::cold]] static void throwNullOpenOp();
 
   // The memos hold states, which share reference-counted nodes: the arena
   // destroys them, and makes them only for the levels that remember.

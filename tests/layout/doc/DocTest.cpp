@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "base/Errors.h"
@@ -196,6 +197,54 @@ TEST(DocBuilderTest, AConsumedStreamGivesTheSameTree) {
   OpList consumed = whole;
   EXPECT_EQ(laidOut(DocBuilder(f.arena).withOps(std::move(consumed)).build()), expected);
   EXPECT_TRUE(consumed.empty());
+}
+
+// The batch build sizes its stacks and counts from a first look at the
+// stream; nesting deeper than their first room, and streams with more
+// levels than the usual share of ops, give the tree that adding the ops
+// one at a time gives.
+TEST(DocBuilderTest, DeepAndLevelHeavyStreamsGiveTheTreeOfOneOpAtATime) {
+  auto deep = [](int depth, std::string_view inner) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "[ a ^ ";
+    s += inner;
+    for (int i = 0; i < depth; ++i) s += " ] b";
+    return s;
+  };
+  std::string nestedEmpties;
+  for (int i = 0; i < 150; ++i) nestedEmpties += "[ ";
+  nestedEmpties += "c";
+  for (int i = 0; i < 150; ++i) nestedEmpties += " ]";
+  const std::string streams[] = {deep(70, "c"), deep(200, "[ ] [ c ]"), nestedEmpties,
+                                 "[ [ [ ] ] ] [ [ ] ^ ] x [ ^ [ [ ] ] ]"};
+  // Each builder makes a root of its own; the levels inside are the ops'.
+  std::function<void(const Level*, const Level*, bool)> same = [&](const Level* a, const Level* b, bool root) {
+    if (!root) {
+      ASSERT_EQ(a->openOp(), b->openOp());
+    }
+    ASSERT_EQ(a->getDocs().size(), b->getDocs().size());
+    for (size_t i = 0; i < a->getDocs().size(); ++i) {
+      const Doc* x = a->getDocs()[i];
+      const Doc* y = b->getDocs()[i];
+      if (x->isLevel() && y->isLevel()) {
+        same(static_cast<const Level*>(x), static_cast<const Level*>(y), false);
+      } else {
+        ASSERT_EQ(x, y);
+      }
+    }
+  };
+  for (const std::string& stream : streams) {
+    SCOPED_TRACE(stream);
+    DocFixture f;
+    f.ops(stream);
+    DocBuilder oneByOne(f.arena);
+    for (Op* op : f.opList()) op->add(oneByOne);
+    const Level* base = oneByOne.build();
+    same(DocBuilder(f.arena).withOps(f.opList()).build(), base, true);
+    OpList list;
+    for (Op* op : f.opList()) list.push_back(op);
+    same(DocBuilder(f.arena).withOps(list).build(), base, true);
+  }
 }
 
 TEST(DocBuilderTest, UnbalancedStreamsAreInternalErrors) {
