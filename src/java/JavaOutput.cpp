@@ -14,13 +14,16 @@ namespace zd {
 
 namespace {
 
-bool isComment(StringView text) { return text.starts_with(u"//") || text.starts_with(u"/*"); }
+// Asked of every token written: two units looked at, not two prefixes
+// compared.
+bool isComment(StringView text) { return text.size() >= 2 && text[0] == u'/' && (text[1] == u'/' || text[1] == u'*'); }
 
 }  // namespace
 
 JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
     : javaInput_(input),
       lineSeparator_(input.getLineSeparator()),
+      separatorBytes_(lineSeparator_.begin(), lineSeparator_.end()),
       inputMetadata_(std::move(metadata)),
       kN_(input.getkN()) {
   // The output is about as long as the input, line separators and all:
@@ -49,7 +52,13 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
   auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
   for (size_t i = 0; i < n;) {
     char16_t c = text[i];
-    if (c == u' ' || c == u'\t') {
+    if (c == u' ' && blanksPending_.empty()) {
+      // A run of spaces (the indent of a comment's line) counted at once.
+      const size_t start = i;
+      while (++i < n && text[i] == u' ') {
+      }
+      spacesPending_ += i - start;
+    } else if (c == u' ' || c == u'\t') {
       pendBlank(c);
       ++i;
     } else if (c == u'\r' || c == u'\n') {
@@ -62,7 +71,7 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
         // Line breaks before the first visible character make no lines.
         if (!lineEnds_.empty() || text_.size() > currentLineStart()) {
           lineEnds_.push_back(static_cast<uint32_t>(text_.size()));
-          text_.append(lineSeparator_);
+          text_.appendAscii(separatorBytes_);
         }
         rangeRecorded = false;
       }

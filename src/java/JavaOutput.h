@@ -17,6 +17,7 @@
 // One writer serves one layout pass of one task, on one thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/RangeSet.h"
@@ -145,6 +146,8 @@ class JavaOutput final : public Output {
 
   const JavaInput& javaInput_;
   const String lineSeparator_;
+  // The same, as the bytes the text holds it in while it is ASCII.
+  const std::string separatorBytes_;
   const InputMetadata inputMetadata_;
   const int kN_;
   // The lines written so far, each finished one followed by the line

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "base/AsciiRuns.h"
 #include "base/Text.h"
@@ -31,6 +32,14 @@ class JavaOutputText {
       return;
     }
     appendSlowly(text);
+  }
+  // A few bytes, every one ASCII (a line separator), a byte at a time.
+  void appendAscii(std::string_view bytes) {
+    if (!wide_ && bytes.size() <= capacity_ - size_) {
+      for (char c : bytes) bytes_[size_++] = c;
+      return;
+    }
+    appendSlowly(String(bytes.begin(), bytes.end()));
   }
   void appendSpaces(size_t n) {
     if (!wide_ && n <= kSpaces && kSpaces <= capacity_ - size_) {
