@@ -125,8 +125,8 @@ void formatWhole(benchmark::State& state, String (*make)(int)) {
   JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().build();
   for (auto _ : state) {
     try {
-      String output = FormatFileCallable(options, input, formatterOptions).call().output;
-      benchmark::DoNotOptimize(output.data());
+      std::shared_ptr<const String> output = FormatFileCallable(options, input, formatterOptions).call().output;
+      benchmark::DoNotOptimize(output->data());
     } catch (const FormatterException& e) {
       state.SkipWithError(e.what());
       return;

@@ -78,11 +78,11 @@ constexpr size_t kLargeFile = 64 * 1024;
 const zd::JavaFormatterOptions kFormatterOptions = zd::JavaFormatterOptions::defaultOptions();
 
 // One task; a file that does not format gives back its input.
-zd::String formatFile(const zd::String& text) {
+std::shared_ptr<const zd::String> formatFile(const zd::String& text) {
   try {
     return zd::FormatFileCallable(wholeFileOptions(), text, kFormatterOptions).call().output;
   } catch (const zd::FormatterException&) {
-    return text;
+    return std::make_shared<const zd::String>(text);
   }
 }
 
@@ -100,7 +100,7 @@ void BM_Pipeline(benchmark::State& state) {
         zd::ArenaChunks::releaseCached();
         peakHeapBytes = liveHeapBytes;
         int64_t before = liveHeapBytes;
-        benchmark::DoNotOptimize(formatFile(c.texts[i]).size());
+        benchmark::DoNotOptimize(formatFile(c.texts[i])->size());
         double peak = static_cast<double>(peakHeapBytes - before);
         peaks += peak;
         double perByte = peak / static_cast<double>(std::max<size_t>(c.sizes[i], 1));
@@ -180,7 +180,7 @@ void BM_PipelineThreads(benchmark::State& state) {
     std::vector<std::future<std::optional<size_t>>> results;
     results.reserve(c.texts.size());
     for (const zd::String& text : c.texts) {
-      results.push_back(pool.submit([&text] { return formatFile(text).size(); }));
+      results.push_back(pool.submit([&text] { return formatFile(text)->size(); }));
     }
     for (auto& result : results) benchmark::DoNotOptimize(result.get().value());
     pool.close();
@@ -279,7 +279,7 @@ BENCHMARK(BM_Reflow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_TinyFile(benchmark::State& state) {
   const zd::String text = u"class A { int x; }\n";
-  for (auto _ : state) benchmark::DoNotOptimize(formatFile(text).size());
+  for (auto _ : state) benchmark::DoNotOptimize(formatFile(text)->size());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_TinyFile)->Unit(benchmark::kMicrosecond);

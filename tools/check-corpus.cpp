@@ -115,7 +115,7 @@ std::vector<Outcome> formatInProcess(const std::vector<String>& inputs, const Co
       size_t i = next++;
       if (i >= inputs.size()) return;
       try {
-        outcomes[i].output = FormatFileCallable(options, inputs[i], formatterOptions).call().output;
+        outcomes[i].output = *FormatFileCallable(options, inputs[i], formatterOptions).call().output;
         outcomes[i].ok = true;
       } catch (const FormatterException& e) {
         outcomes[i].error = "formatting error: " + std::string(e.what());

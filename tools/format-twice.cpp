@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   bytes << in.rdbuf();
   CommandLineOptions options = CommandLineOptions::builder().build();
   JavaFormatterOptions formatterOptions = JavaFormatterOptions::builder().formatJavadoc(javadoc).build();
-  auto format = [&](const String& text) { return FormatFileCallable(options, text, formatterOptions).call().output; };
+  auto format = [&](const String& text) { return *FormatFileCallable(options, text, formatterOptions).call().output; };
   std::string name = std::filesystem::path(args[1]).filename().string();
   try {
     String first = format(fromUtf8(bytes.str()));

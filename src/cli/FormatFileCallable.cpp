@@ -30,22 +30,22 @@ FormatFileCallable::Result FormatFileCallable::call() {
   if (options_.fixImportsOnly()) {
     std::shared_ptr<const String> output = fixImports(input_);
     bool changed = output != input_ && !sameText(*output, *input_);
-    return {*output, changed};
+    return {std::move(output), changed};
   }
   Formatter formatter(formatterOptions_);
   if (options_.outputReplacements()) {
     std::vector<Replacement> edits = replacements(formatter);
     bool changed = !sameText(Utils::applyReplacements(*input_, edits), *input_);
-    return {writeFormatReplacements(edits), changed};
+    return {std::make_shared<const String>(writeFormatReplacements(edits)), changed};
   }
   if (wholeFile()) {
     std::shared_ptr<const String> output = formatFile(formatter);
     bool changed = output != input_ && !sameText(*output, *input_);
-    return {*output, changed};
+    return {std::move(output), changed};
   }
   String output = Utils::applyReplacements(*input_, replacements(formatter));
   bool changed = !sameText(output, *input_);
-  return {std::move(output), changed};
+  return {std::make_shared<const String>(std::move(output)), changed};
 }
 
 std::shared_ptr<const String> FormatFileCallable::fixImports(const std::shared_ptr<const String>& text,

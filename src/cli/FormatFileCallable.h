@@ -21,8 +21,10 @@ namespace zd {
 class FormatFileCallable {
  public:
   struct Result {
-    // The formatted text, or the replacement JSON.
-    String output;
+    // The formatted text, or the replacement JSON: the text the passes
+    // made, shared rather than copied out of the task (the input itself
+    // when they left it as it was).
+    std::shared_ptr<const String> output;
     // Whether the input changed: the output differs from the input, or, for
     // replacement output, applying the replacements changes the input.
     bool changed;

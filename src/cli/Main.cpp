@@ -162,7 +162,7 @@ int Main::formatStdin(const CommandLineOptions& options, const JavaFormatterOpti
   if (options.dryRun()) {
     if (result->changed) outWriter_.println(name);
   } else {
-    outWriter_.print(StringView(result->output));
+    outWriter_.print(StringView(*result->output));
   }
   return result->changed && options.setExitIfChanged() ? 1 : 0;
 }
@@ -222,7 +222,7 @@ int Main::formatFiles(const CommandLineOptions& options, const JavaFormatterOpti
       auto task = std::make_shared<FormatFileCallable>(options, std::move(input), formatterOptions);
       auto future = pool.submit([task, keepText = !options.dryRun()] {
         FormatFileCallable::Result result = task->call();
-        return Outcome{keepText ? toUtf8(result.output) : std::string(), result.changed};
+        return Outcome{keepText ? toUtf8(*result.output) : std::string(), result.changed};
       });
       auto [it, inserted] = entries.try_emplace(path);
       if (inserted) order.push_back(path);

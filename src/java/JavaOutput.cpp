@@ -14,22 +14,21 @@ namespace zd {
 
 namespace {
 
-bool isComment(StringView text) { return text.starts_with(u"//") || text.starts_with(u"/*"); }
-
-bool isAllWhitespace(StringView text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); });
-}
+// Asked of every token written: two units looked at, not two prefixes
+// compared.
+bool isComment(StringView text) { return text.size() >= 2 && text[0] == u'/' && (text[1] == u'/' || text[1] == u'*'); }
 
 }  // namespace
 
 JavaOutput::JavaOutput(const JavaInput& input, InputMetadata metadata)
     : javaInput_(input),
       lineSeparator_(input.getLineSeparator()),
+      separatorBytes_(lineSeparator_.begin(), lineSeparator_.end()),
       inputMetadata_(std::move(metadata)),
       kN_(input.getkN()) {
-  // The output is about as long as the input: room for it and an eighth
-  // more spares the copies of a growing text (a byte a unit, as it is
-  // written; see JavaOutputText).
+  // The output is about as long as the input, line separators and all:
+  // room for it and an eighth more spares the copies of a growing text (a
+  // byte a unit, as it is written; see JavaOutputText).
   text_.reserve(input.getText().size() + input.getText().size() / 8);
   // About one output line for each input line, seldom an eighth more (69 of
   // java.base's 3,400 files have more; with no more room than the input's
@@ -53,7 +52,13 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
   auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
   for (size_t i = 0; i < n;) {
     char16_t c = text[i];
-    if (c == u' ' || c == u'\t') {
+    if (c == u' ' && blanksPending_.empty()) {
+      // A run of spaces (the indent of a comment's line) counted at once.
+      const size_t start = i;
+      while (++i < n && text[i] == u' ') {
+      }
+      spacesPending_ += i - start;
+    } else if (c == u' ' || c == u'\t') {
       pendBlank(c);
       ++i;
     } else if (c == u'\r' || c == u'\n') {
@@ -66,6 +71,7 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
         // Line breaks before the first visible character make no lines.
         if (!lineEnds_.empty() || text_.size() > currentLineStart()) {
           lineEnds_.push_back(static_cast<uint32_t>(text_.size()));
+          text_.appendAscii(separatorBytes_);
         }
         rangeRecorded = false;
       }
@@ -193,7 +199,8 @@ void JavaOutput::appendToLine(int j, StringView text) {
 
 void JavaOutput::flush() {
   if (text_.isAllWhitespaceFrom(currentLineStart())) {
-    text_.truncate(currentLineStart());
+    // The separator after the last line goes with the blank line.
+    text_.truncate(lineEnds_.empty() ? 0 : lineEnds_.back());
   } else {
     lineEnds_.push_back(static_cast<uint32_t>(text_.size()));
   }
@@ -286,20 +293,20 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
 
     // Blank output lines before the range are taken in.
     int i = kToIJ.of(startTok.getIndex()).lowerEndpoint();
-    while (i > 0 && i - 1 < lineCount && line(static_cast<size_t>(i - 1)).empty()) --i;
+    while (i > 0 && i - 1 < lineCount && lineEnds_[i - 1] == lineStart(static_cast<size_t>(i - 1))) --i;
 
     String replacement;
     const int afterLast = kToIJ.of(endTok.getIndex()).upperEndpoint();
-    // Sized at once: for a whole file this is the whole output, which
-    // growing by doubling would hold up to twice.
-    size_t room = lineSeparator_.size() * 2;
-    for (int j = i; j < afterLast && j < lineCount; ++j)
-      room += line(static_cast<size_t>(j)).size() + lineSeparator_.size();
-    replacement.reserve(room);
-    for (int j = i; j < afterLast; ++j) {
-      if (j >= lineCount) continue;
-      if (j > 0) replacement += lineSeparator_;
-      replacement += line(static_cast<size_t>(j));
+    // Lines i to afterLast, each after a separator but the first line of
+    // all: one run of the text, from the end of line i - 1 on. Sized at
+    // once, with room for what follows them: for a whole file this is the
+    // whole output, which growing by doubling would hold up to twice.
+    const int lastLine = std::min(afterLast, lineCount);
+    if (i < lastLine) {
+      const size_t from = i == 0 ? 0 : lineEnds_[i - 1];
+      const size_t to = lineEnds_[lastLine - 1];
+      replacement.reserve(to - from + lineSeparator_.size() * 2);
+      text_.appendTo(replacement, from, to);
     }
 
     int replaceTo =
@@ -325,15 +332,12 @@ std::vector<Replacement> JavaOutput::getFormatReplacements(const RangeSet& token
     // Blank output lines after the range are re-created; without a line
     // break in the input, the next line's indent comes along.
     for (int j = afterLast; j < lineCount; ++j) {
-      StringView line = this->line(static_cast<size_t>(j));
-      if (isAllWhitespace(line)) {
+      const size_t start = lineStart(static_cast<size_t>(j));
+      if (text_.isAllWhitespace(start, lineEnds_[j])) {
         replacement += lineSeparator_;
         continue;
       }
-      if (lastNewline < 0) {
-        auto visible = std::find_if(line.begin(), line.end(), [](char16_t c) { return !chars::isGuavaWhitespace(c); });
-        replacement.append(line.begin(), visible);
-      }
+      if (lastNewline < 0) text_.appendTo(replacement, start, text_.whitespaceEnd(start, lineEnds_[j]));
       break;
     }
 

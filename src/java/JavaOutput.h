@@ -17,6 +17,7 @@
 // One writer serves one layout pass of one task, on one thread.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "base/RangeSet.h"
@@ -103,10 +104,12 @@ class JavaOutput final : public Output {
   }
   // The blank-line decision before a text with a non-empty range.
   void wishBlankLine(const doc::State& state, StringView text, const Range& range);
-  size_t currentLineStart() const { return lineEnds_.empty() ? 0 : lineEnds_.back(); }
+  // Where line j starts: after the separator that ends line j - 1.
+  size_t lineStart(size_t j) const { return j == 0 ? 0 : lineEnds_[j - 1] + lineSeparator_.size(); }
+  size_t currentLineStart() const { return lineStart(lineEnds_.size()); }
   // Finished line j, which must be one.
   StringView line(size_t j) const {
-    const size_t start = j == 0 ? 0 : lineEnds_[j - 1];
+    const size_t start = lineStart(j);
     return StringView(text_.view().data() + start, lineEnds_[j] - start);
   }
   // Appends text to the finished output line j.
@@ -143,11 +146,15 @@ class JavaOutput final : public Output {
 
   const JavaInput& javaInput_;
   const String lineSeparator_;
+  // The same, as the bytes the text holds it in while it is ASCII.
+  const std::string separatorBytes_;
   const InputMetadata inputMetadata_;
   const int kN_;
-  // The lines written so far back to back, the line being written last;
-  // line j ends at lineEnds_[j] and starts where line j - 1 ends. A text's
-  // positions are ints, so four bytes hold an end.
+  // The lines written so far, each finished one followed by the line
+  // separator, the line being written last: the lines from one to another
+  // are then one run of the text, as a replacement holds them. Line j ends
+  // at lineEnds_[j] and starts after the separator that follows line j - 1.
+  // A text's positions are ints, so four bytes hold an end.
   JavaOutputText text_;
   std::vector<uint32_t> lineEnds_;
   // Per output line, the range of input token indexes written on it, and

@@ -47,13 +47,26 @@ void JavaOutputText::truncate(size_t units) {
   }
 }
 
-bool JavaOutputText::isAllWhitespaceFrom(size_t position) const {
+bool JavaOutputText::isAllWhitespace(size_t from, size_t to) const { return whitespaceEnd(from, to) == to; }
+
+size_t JavaOutputText::whitespaceEnd(size_t from, size_t to) const {
   if (wide_) {
-    return std::all_of(text_.begin() + static_cast<std::ptrdiff_t>(position), text_.end(),
-                       [](char16_t c) { return chars::isGuavaWhitespace(c); });
+    return static_cast<size_t>(std::find_if(text_.begin() + static_cast<std::ptrdiff_t>(from),
+                                            text_.begin() + static_cast<std::ptrdiff_t>(to),
+                                            [](char16_t c) { return !chars::isGuavaWhitespace(c); }) -
+                               text_.begin());
   }
-  return std::all_of(bytes_.get() + position, bytes_.get() + size_,
-                     [](char c) { return chars::isGuavaWhitespace(static_cast<char16_t>(c)); });
+  return static_cast<size_t>(std::find_if(bytes_.get() + from, bytes_.get() + to,
+                                          [](char c) { return !chars::isGuavaWhitespace(static_cast<char16_t>(c)); }) -
+                             bytes_.get());
+}
+
+void JavaOutputText::appendTo(String& out, size_t from, size_t to) const {
+  if (wide_) {
+    out.append(text_, from, to - from);
+  } else {
+    widenInto(bytes_.get() + from, to - from, out);
+  }
 }
 
 void JavaOutputText::grow(size_t units) {
@@ -65,28 +78,32 @@ void JavaOutputText::grow(size_t units) {
 
 void JavaOutputText::widen(size_t room) const {
   text_.reserve(room);
+  widenInto(bytes_.get(), size_, text_);
+  bytes_.reset();
+  size_ = 0;
+  capacity_ = 0;
+  wide_ = true;
+}
+
+void JavaOutputText::widenInto(const char* bytes, size_t n, String& out) {
   // A block at a time through a buffer: resizing the text first would
   // clear it all only to overwrite it, half the widening's work.
   // Every byte is ASCII, so each simply widens, sixteen at a time.
   typedef uint8_t SixteenBytes __attribute__((vector_size(16)));
   typedef uint16_t SixteenUnits __attribute__((vector_size(32)));
   char16_t block[1024];
-  for (size_t at = 0; at < size_; at += std::size(block)) {
-    const size_t n = std::min(std::size(block), size_ - at);
+  for (size_t at = 0; at < n; at += std::size(block)) {
+    const size_t m = std::min(std::size(block), n - at);
     size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-      SixteenBytes bytes;
-      std::memcpy(&bytes, bytes_.get() + at + i, sizeof bytes);
-      const SixteenUnits units = __builtin_convertvector(bytes, SixteenUnits);
+    for (; i + 16 <= m; i += 16) {
+      SixteenBytes sixteen;
+      std::memcpy(&sixteen, bytes + at + i, sizeof sixteen);
+      const SixteenUnits units = __builtin_convertvector(sixteen, SixteenUnits);
       std::memcpy(block + i, &units, sizeof units);
     }
-    for (; i < n; ++i) block[i] = static_cast<unsigned char>(bytes_[at + i]);
-    text_.append(block, n);
+    for (; i < m; ++i) block[i] = static_cast<unsigned char>(bytes[at + i]);
+    out.append(block, m);
   }
-  bytes_.reset();
-  size_ = 0;
-  capacity_ = 0;
-  wide_ = true;
 }
 
 }  // namespace zd

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "base/AsciiRuns.h"
 #include "base/Text.h"
@@ -31,6 +32,14 @@ class JavaOutputText {
       return;
     }
     appendSlowly(text);
+  }
+  // A few bytes, every one ASCII (a line separator), a byte at a time.
+  void appendAscii(std::string_view bytes) {
+    if (!wide_ && bytes.size() <= capacity_ - size_) {
+      for (char c : bytes) bytes_[size_++] = c;
+      return;
+    }
+    appendSlowly(String(bytes.begin(), bytes.end()));
   }
   void appendSpaces(size_t n) {
     if (!wide_ && n <= kSpaces && kSpaces <= capacity_ - size_) {
@@ -52,7 +61,16 @@ class JavaOutputText {
   // Cuts the text to its first `units` units.
   void truncate(size_t units);
   // Whether the units from the position on are all whitespace.
-  bool isAllWhitespaceFrom(size_t position) const;
+  bool isAllWhitespaceFrom(size_t position) const { return isAllWhitespace(position, size()); }
+  // Whether the units in [from, to) are all whitespace.
+  bool isAllWhitespace(size_t from, size_t to) const;
+  // The position of the first unit in [from, to) that is not whitespace;
+  // to when there is none.
+  size_t whitespaceEnd(size_t from, size_t to) const;
+  // Appends the units in [from, to) to out, widening them on the way: the
+  // text itself stays as it is held, so that a replacement made of it is
+  // its one wide copy.
+  void appendTo(String& out, size_t from, size_t to) const;
 
   // The text, widened for good on the first read.
   StringView view() const {
@@ -97,6 +115,8 @@ class JavaOutputText {
   void grow(size_t units);
   // Moves the bytes into the wide text, with room for `room` units.
   void widen(size_t room) const;
+  // Appends bytes[0, n), every one ASCII, to out as units.
+  static void widenInto(const char* bytes, size_t n, String& out);
 
   // The first size_ of capacity_ bytes are the text while !wide_; then
   // text_ is. Mutable as reading widens it.

@@ -154,7 +154,7 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
 
   // The command line's whole-file pipeline, as one file argument runs it.
   CommandLineOptions wholeFile = CommandLineOptions::builder().build();
-  checker.run("whole file", true, [&] { return FormatFileCallable(wholeFile, text, formatterOptions).call().output; });
+  checker.run("whole file", true, [&] { return *FormatFileCallable(wholeFile, text, formatterOptions).call().output; });
 
   // Chosen ranges, with string reflow (the command line's default) and
   // without.
@@ -177,7 +177,7 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
   CommandLineOptions::Builder linesBuilder = CommandLineOptions::builder();
   linesBuilder.lines().add(Range::closedOpen(firstLine, lastLine));
   CommandLineOptions lines = linesBuilder.build();
-  checker.run("lines", false, [&] { return FormatFileCallable(lines, text, formatterOptions).call().output; });
+  checker.run("lines", false, [&] { return *FormatFileCallable(lines, text, formatterOptions).call().output; });
   CommandLineOptions::Builder jsonBuilder = CommandLineOptions::builder();
   jsonBuilder.lines().add(Range::closedOpen(firstLine, lastLine));
   CommandLineOptions json = jsonBuilder.outputReplacements(true).build();

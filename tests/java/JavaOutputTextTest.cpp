@@ -1,8 +1,9 @@
 // The writer's text against a plain UTF-16 string: the same edits in the
-// same order give the same text, whether it is still held a byte a unit or
-// has been widened (by a unit that is not ASCII, by a read, by outgrowing
-// its room). Texts of lengths around the eight and sixteen units the
-// copies work in, with their one wide unit first, inside or last.
+// same order give the same text, and the same runs copied out of it,
+// whether it is still held a byte a unit or has been widened (by a unit
+// that is not ASCII, by a read, by outgrowing its room). Texts of lengths
+// around the eight and sixteen units the copies work in, with their one
+// wide unit first, inside or last.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +74,19 @@ TEST(JavaOutputTextTest, EditsGiveTheTextAPlainStringGives) {
     const bool blank = std::all_of(expected.begin() + static_cast<std::ptrdiff_t>(from), expected.end(),
                                    [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; });
     EXPECT_EQ(text.isAllWhitespaceFrom(from), blank) << "seed " << seed;
-    EXPECT_EQ(String(text.view()), expected) << "seed " << seed;
+    // A run copied out, before a read widens the text and after.
+    const size_t to = from + random() % (expected.size() - from + 1);
+    const size_t visible = std::find_if(expected.begin() + static_cast<std::ptrdiff_t>(from),
+                                        expected.begin() + static_cast<std::ptrdiff_t>(to),
+                                        [](char16_t c) { return c != u' ' && c != u'\t' && c != u'\u3000'; }) -
+                           expected.begin();
+    for (int read = 0; read < 2; ++read) {
+      String run = u"<";
+      text.appendTo(run, from, to);
+      EXPECT_EQ(run, u"<" + expected.substr(from, to - from)) << "seed " << seed << ", read " << read;
+      EXPECT_EQ(text.whitespaceEnd(from, to), visible) << "seed " << seed << ", read " << read;
+      EXPECT_EQ(String(text.view()), expected) << "seed " << seed;
+    }
   }
 }
 

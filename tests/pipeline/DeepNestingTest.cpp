@@ -75,8 +75,8 @@ TEST_P(DeepNestingTest, FormatsOnAnEightMegabyteStack) {
   bool formatted = false;
   runWithStack(size_t{8} << 20, [&] {
     try {
-      String output = FormatFileCallable(options, input, formatterOptions).call().output;
-      formatted = parses(output);
+      std::shared_ptr<const String> output = FormatFileCallable(options, input, formatterOptions).call().output;
+      formatted = parses(*output);
     } catch (const FormatterException& e) {
       failure = e.what();
     }
