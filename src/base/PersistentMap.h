@@ -345,12 +345,48 @@ class PersistentMap {
   };
 
   // t with the m entries from e added (as insertRun). Keys set left to right
-  // often all lie above the tree's: the run then joins it on the right,
-  // along one path.
+  // mostly lie above the tree's, often after a few that fall into its gaps:
+  // those go in by insertRun, and the rest is built apart and joins the tree
+  // on the right, along one path. Through insertRun they would have been
+  // built at the foot of the tree's right spine and joined again at every
+  // node above it, a few hundred instructions per entry.
   static Ref withRun(const Ref& t, const Entry* const* e, size_t m) {
     if (m == 0) return t;
-    if (t && e[0]->id <= maxId(t)) return insertRun(t, e, m);
-    return join(t, e[0]->id, e[0]->key, e[0]->value, build(e + 1, m - 1));
+    size_t inside = 0;
+    if (t) {
+      UniqueId max = maxId(t);
+      inside = static_cast<size_t>(std::partition_point(e, e + m, [max](const Entry* x) { return x->id <= max; }) - e);
+    }
+    Ref lower = insertRunInside(t, e, inside);
+    if (inside == m) return lower;
+    const Entry* first = e[inside];
+    return join(std::move(lower), first->id, first->key, first->value, build(e + inside + 1, m - inside - 1));
+  }
+
+  // insertRun for m entries that lie below t's largest id. When they all
+  // fall into one gap between two of its keys (the search sets a level's
+  // breaks one after another), they are built apart and the tree is split
+  // at the gap and joined around them: a few paths of nodes, where
+  // insertRun would join the run again at every node above the gap.
+  static Ref insertRunInside(const Ref& t, const Entry* const* e, size_t m) {
+    if (m < 2 || e[m - 1]->id > successor(t, e[0]->id)) return insertRun(t, e, m);
+    auto [below, above] = split(t, e[0]->id);
+    Ref run = join(std::move(below), e[0]->id, e[0]->key, e[0]->value, build(e + 1, m - 1));
+    return concat(std::move(run), std::move(above));
+  }
+
+  // The least id of t above id; t has one.
+  static UniqueId successor(const Ref& t, UniqueId id) {
+    UniqueId best = 0;
+    for (const Node* n = t.get(); n;) {
+      if (id < n->id) {
+        best = n->id;
+        n = n->left.get();
+      } else {
+        n = n->right.get();
+      }
+    }
+    return best;
   }
 
   static UniqueId maxId(const Ref& t) {

@@ -127,6 +127,10 @@ TEST(PersistentMapTest, RunsOfKeysKeepEveryValueOnceAndFreeIt) {
       {"ascending", [](size_t step) { return step % 200; }},
       {"two interleaved runs", [](size_t step) { return step % 2 == 0 ? (step / 2) % 100 : 100 + (step / 2) % 100; }},
       {"descending", [](size_t step) { return 199 - step % 200; }},
+      // The tree's ends come first, so every later run falls into the one gap between them.
+      {"ends first, then the gap", [](size_t step) { return step < 2 ? step * 199 : 1 + (step - 2) % 198; }},
+      // Runs into the gap below a key set early, then one running past it.
+      {"a gap, then past its end", [](size_t step) { return step == 0 ? 100 : (step - 1) % 200; }},
   };
   for (const Pattern& pattern : patterns) {
     {
@@ -153,6 +157,7 @@ TEST(PersistentMapTest, RunsOfKeysKeepEveryValueOnceAndFreeIt) {
         }
       }
       EXPECT_EQ(versions.back().erase(keys[0].get()).size(), static_cast<int>(expected.back().size()) - 1);
+      EXPECT_LT(versions.back().height(), 1.45 * std::log2(versions.back().size() + 2)) << pattern.name;
     }
     EXPECT_EQ(Counted::live, 0) << pattern.name;
   }
