@@ -304,7 +304,7 @@ void letGoOfParse(const JavaInput& javaInput, const JavaFormatterOptions& option
   }
   const int columnLimit = options.maxLineLength();
   if (StringWrapper::needWrapping(columnLimit, javaInput.getText()) && literalsMayNeedReflow(javaInput, columnLimit)) {
-    const int indentWidth = 4 * options.indentationMultiplier();
+    const int indentWidth = StringWrapper::indentWidthOf(options);
     try {
       StringWrapper::ReflowEdits edits =
           StringWrapper::getReflowReplacements(columnLimit, indentWidth, javaInput.sharedText(), &parses);

@@ -13,7 +13,7 @@ namespace {
 
 ReflowLayout layoutOf(const Formatter& formatter) {
   return ReflowLayout{
-      4 * formatter.options().indentationMultiplier(),
+      indentWidthOf(formatter.options()),
       [&formatter](const Source& source, const std::vector<Range>& ranges) { return source.format(formatter, ranges); },
       &formatter.parses(),
       [&formatter](const Source& source, const std::vector<Range>& ranges, ReflowLayout::Again& again) {

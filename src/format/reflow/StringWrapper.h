@@ -28,6 +28,7 @@
 #include "format/reflow/StringWrapperSource.h"
 #include "frontend/lex/TokenKind.h"
 #include "frontend/parse/JavaParser.h"
+#include "java/JavaFormatterOptions.h"
 #include "java/Replacement.h"
 
 namespace zd {
@@ -66,6 +67,11 @@ Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bo
 Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
 // The most passes wrap runs.
 inline constexpr int kMaxReflowPasses = 5;
+
+// The indent width reflow lays its literals out with: four columns for
+// each indentation step of the style. The formatter's edits worked out
+// ahead are noted under it, so both ask here.
+inline int indentWidthOf(const JavaFormatterOptions& options) { return 4 * options.indentationMultiplier(); }
 
 // The reflow edits of a text: text blocks re-indented, long literals split,
 // adjacent literals joined, in that order, into one map.

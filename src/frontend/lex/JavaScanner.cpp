@@ -1248,7 +1248,7 @@ void JavaScanner::scanToEnd() {
 }
 
 std::vector<Token> JavaScanner::scanAll() {
-  while (tokens_.back().kind != TokenKind::EOF_) scanOne();
+  scanToEnd();
   std::vector<Token> all;
   all.reserve(tokens_.size());
   for (size_t i = 0; i < tokens_.size(); ++i) all.push_back(tokens_[i]);
