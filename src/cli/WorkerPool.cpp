@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -86,15 +87,20 @@ WorkerPool::WorkerPool(int threads, int atOnce) {
     threads = std::min(threads, static_cast<int>(std::max<size_t>(*limit / 8 / kWorkerStackSize, 1)));
   }
   threads_.reserve(static_cast<size_t>(std::max(threads, 0)));
-  for (int i = 0; i < threads; ++i) {
-    std::optional<pthread_t> thread = LargeStack::startThread(kWorkerStackSize, &WorkerPool::start, this);
-    // The workers that did start take all the tasks.
-    if (!thread) break;
-    threads_.push_back(*thread);
-  }
-  workers_ = static_cast<int>(threads_.size());
-  atOnce_ = atOnce > 0 ? std::min(atOnce, workers_) : workers_;
+  atOnce_ = atOnce > 0 ? std::min(atOnce, threads) : threads;
   limit_ = atOnce_;
+  // One worker starts here, which tells whether any can; the others start
+  // as tasks come for them (startWorkersWanted).
+  if (threads > 0) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    target_ = threads;
+    if (startWorker(lock)) {
+      workers_ = threads;
+    } else {
+      target_ = 0;
+      atOnce_ = limit_ = 0;
+    }
+  }
 }
 
 WorkerPool::~WorkerPool() { close(); }
@@ -115,18 +121,64 @@ void WorkerPool::checkOpen() {
 }
 
 void WorkerPool::enqueue(Job job) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) throw std::logic_error("the worker pool is closed");
-    queue_.push_back(std::move(job));
-    // When as many tasks run as may, the first to end takes this one: a
-    // worker woken now would only go back to sleep.
-    if (running_ + retrying_ >= limit_) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (closed_) throw std::logic_error("the worker pool is closed");
+  // Every worker may have ended after the last submission: this task
+  // needs one of its own before it may wait in the queue.
+  if (live_ + starting_ == 0 && !startWorker(lock)) {
+    throw std::system_error(EAGAIN, std::generic_category(), "no worker thread could start");
   }
+  queue_.push_back(std::move(job));
+  // When as many tasks run as may, the first to end takes this one: a
+  // worker woken now would only go back to sleep.
+  if (running_ + retrying_ >= limit_) return;
   // One new task is work for one idle worker: waking them all had the main
   // thread spend much of its reading pass waking workers that went back to
   // sleep.
-  idle_.notify_one();
+  if (waiting_ > 0) {
+    idle_.notify_one();
+    return;
+  }
+  // A worker that is starting takes it, and starts the next one if more
+  // are wanted; otherwise the submitter starts one.
+  if (starting_ == 0) startWorkersWanted(lock);
+}
+
+int WorkerPool::workersWanted() const {
+  if (closed_) return 0;
+  int runnable = std::min(static_cast<int>(queue_.size()), limit_ - running_ - retrying_);
+  return std::max(0, std::min(runnable - waiting_ - starting_, target_ - live_ - starting_));
+}
+
+void WorkerPool::startWorkersWanted(std::unique_lock<std::mutex>& lock) {
+  // One at a time: a worker that starts looks again for work that wants
+  // another (work()), so that the starts go on beside the submitter
+  // instead of on it. A thread costs its starter about 45 microseconds (the
+  // mapping of its stack and guard page, and the clone): twenty of them
+  // made before the first file was read held back every task by a
+  // millisecond.
+  if (workersWanted() > 0 && !startWorker(lock)) {
+    // The system gives no more threads: those that run take the tasks.
+    target_ = live_ + starting_;
+  }
+}
+
+bool WorkerPool::startWorker(std::unique_lock<std::mutex>& lock) {
+  // The new worker counts itself live when it runs; its handle is kept
+  // here, and close() waits for every handle still to come.
+  ++starting_;
+  ++creating_;
+  lock.unlock();
+  std::optional<pthread_t> thread = LargeStack::startThread(kWorkerStackSize, &WorkerPool::start, this);
+  lock.lock();
+  --creating_;
+  if (thread) {
+    threads_.push_back(*thread);
+  } else {
+    --starting_;
+  }
+  ready_.notify_all();
+  return thread.has_value();
 }
 
 void* WorkerPool::start(void* self) {
@@ -141,19 +193,23 @@ bool WorkerPool::runningAlone() {
 
 void WorkerPool::work() {
   std::unique_lock<std::mutex> lock(mutex_);
-  bool released = false;
+  --starting_;
+  ++live_;
+  // More tasks than idle workers may wait already: the next worker starts
+  // from here, not from the submitter.
+  startWorkersWanted(lock);
   while (true) {
     // A task waiting to be run again goes before the queue.
-    idle_.wait(lock, [&] {
-      return queue_.empty() ? closed_ || (lastSubmitted_ && !released) : running_ + retrying_ < limit_;
-    });
+    ++waiting_;
+    idle_.wait(lock, [&] { return queue_.empty() ? closed_ || lastSubmitted_ : running_ + retrying_ < limit_; });
+    --waiting_;
     if (queue_.empty()) {
-      if (closed_) return;
-      released = true;
-      lock.unlock();
-      releaseKeptMemory();
-      lock.lock();
-      continue;
+      // No task comes after the last submission, so the worker ends now,
+      // with what it kept for its next task, on a core that is idle by
+      // then, rather than in close(), after the last task. (A task
+      // submitted all the same starts a worker of its own.)
+      leave(lock);
+      return;
     }
     Job job = std::move(queue_.front());
     queue_.pop_front();
@@ -168,7 +224,11 @@ void WorkerPool::work() {
         // Memory was short for a while only.
         ++limit_;
         endedWithinLimit_ = 0;
-        idle_.notify_one();
+        if (waiting_ > 0) {
+          idle_.notify_one();
+        } else if (starting_ == 0) {
+          startWorkersWanted(lock);
+        }
       }
       if (outcome == Outcome::kOutOfMemory) endedWithinLimit_ = 0;
       if (outcome != Outcome::kAgain) break;
@@ -192,6 +252,44 @@ void WorkerPool::work() {
   }
 }
 
+void WorkerPool::leave(std::unique_lock<std::mutex>& lock) {
+  --live_;
+  // The workers that ended before this one are joined here where they have
+  // exited by now, while the last tasks still run: a join frees the
+  // thread's stack (30 to 40 microseconds each once the C library's cache
+  // of stacks is full), which close() would otherwise do one after another
+  // after the last task. Only exited ones: waiting for a thread's exit
+  // (under a millisecond, longer beside running tasks) would line the
+  // workers up one behind the other. This worker is left to the next to
+  // end, or to close(), which joins every worker it finds; its handle must
+  // be kept first. The last worker to end, and any that ends once close()
+  // has taken the handles, joins none: close() does, at once.
+  ready_.wait(lock, [this] { return creating_ == 0; });
+  std::vector<pthread_t> ended;
+  if (!closed_ && live_ > 0) {
+    ended = std::move(ended_);
+    std::erase_if(threads_, [&](pthread_t t) {
+      return std::any_of(ended.begin(), ended.end(), [&](pthread_t e) { return pthread_equal(t, e); });
+    });
+  }
+  if (!closed_) ended_.push_back(pthread_self());
+  lock.unlock();
+  releaseKeptMemory();
+  for (pthread_t thread : ended) {
+    if (pthread_tryjoin_np(thread, nullptr) == 0) continue;
+    lock.lock();
+    if (closed_) {
+      // close() no longer knows it.
+      lock.unlock();
+      pthread_join(thread, nullptr);
+    } else {
+      threads_.push_back(thread);
+      ended_.push_back(thread);
+      lock.unlock();
+    }
+  }
+}
+
 void WorkerPool::waitUntilIdle() {
   std::unique_lock<std::mutex> lock(mutex_);
   ready_.wait(lock, [this] { return queue_.empty() && running_ + retrying_ == 0; });
@@ -206,14 +304,18 @@ void WorkerPool::lastSubmitted() {
 }
 
 void WorkerPool::close() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_ && threads_.empty()) return;
-    closed_ = true;
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (closed_ && threads_.empty()) return;
+  closed_ = true;
   idle_.notify_all();
-  for (pthread_t thread : threads_) pthread_join(thread, nullptr);
+  // A thread being started is joined with the others.
+  ready_.wait(lock, [this] { return creating_ == 0; });
+  std::vector<pthread_t> threads = std::move(threads_);
   threads_.clear();
+  // Workers that end from now on join none of these.
+  ended_.clear();
+  lock.unlock();
+  for (pthread_t thread : threads) pthread_join(thread, nullptr);
 }
 
 void WorkerPool::runOnWorkerStack(const std::function<void()>& task) {

@@ -1,6 +1,8 @@
-// WorkerPool: a fixed number of worker threads taking tasks from one
+// WorkerPool: up to a fixed number of worker threads taking tasks from one
 // unbounded first-in first-out queue, as file mode formats up to 20 files at
-// once. Workers have a stack of an explicit, ordinary size; the one step
+// once. Workers start as tasks come for them, one starting the next, so
+// that the first task starts as soon as it is queued, and end once the
+// last task is taken. Workers have a stack of an explicit, ordinary size; the one step
 // that recurses deeper than that allows, laying out deeply nested input,
 // moves to a thread of its own with a stack sized for its nesting
 // (LargeStack.h), so that a pool of workers leaves the address space to
@@ -37,16 +39,19 @@ class WorkerPool {
   // 4 MB in a sanitized one).
   static constexpr size_t kWorkerStackSize = size_t{8} * 1024 * 1024;
 
-  // Starts `threads` workers, or as many as the system allows when that is
-  // fewer, possibly none, of which at most `atOnce` run a task at the same
-  // time (all of them when it is larger, or not positive). Under a limit on
-  // the address space no more start than leave most of it to the heap.
+  // A pool of up to `threads` workers, of which at most `atOnce` run a task
+  // at the same time (all of them when it is larger, or not positive). One
+  // worker starts here; the others start as tasks come that no idle worker
+  // takes, each started by the one before it where it can, up to as many
+  // as the system allows, and none when not even the first can start.
+  // Under a limit on the address space no more start than leave most of it
+  // to the heap.
   explicit WorkerPool(int threads, int atOnce = 0);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // The number of workers that started.
+  // The number of workers the pool may run: 0 when none could start.
   int workers() const { return workers_; }
 
   // The number of cores the calling thread may run on (its affinity mask),
@@ -106,9 +111,11 @@ class WorkerPool {
   void waitUntilIdle();
 
   // No more tasks will come. A worker that then finds the queue empty gives
-  // back what it keeps for its next task (its chunk cache), so that the
-  // system takes that memory back while the last tasks run, on cores that
-  // are idle by then, instead of in the process's exit, after them.
+  // back what it keeps for its next task (its chunk cache) and ends, so
+  // that the system takes that memory and the thread back while the last
+  // tasks run, on cores that are idle by then, instead of in close() and
+  // the process's exit, after them. A task submitted all the same starts a
+  // worker of its own.
   void lastSubmitted();
 
   // No new task is accepted; waits until every queued task has ended.
@@ -130,7 +137,19 @@ class WorkerPool {
   // Throws when the pool is closed.
   void checkOpen();
   void enqueue(Job job);
+  // How many more workers the queue could keep busy now, within the limit
+  // on tasks at once and on threads; the lock is held.
+  int workersWanted() const;
+  // Starts one worker when one is wanted, releasing the lock while the
+  // thread is made.
+  void startWorkersWanted(std::unique_lock<std::mutex>& lock);
+  // Starts one worker, releasing the lock while the thread is made; false
+  // when the system refuses the thread.
+  bool startWorker(std::unique_lock<std::mutex>& lock);
   void work();
+  // The end of a worker once no task can come: it joins the workers that
+  // ended before it, and releases the lock.
+  void leave(std::unique_lock<std::mutex>& lock);
   // Whether the calling worker's task is the only one running.
   bool runningAlone();
   static void* start(void* self);
@@ -153,7 +172,22 @@ class WorkerPool {
   int atOnce_ = 0;
   int limit_ = 0;
   int endedWithinLimit_ = 0;
+  // Workers: those running (live_: taking tasks or waiting for one), those
+  // made but not yet running (starting_), thread handles still to be kept
+  // (creating_), and how many may run in all (target_: the workers asked
+  // for, fewer once the system refused a thread). Workers start as tasks
+  // come for them and end once the last task was submitted and the queue
+  // is empty; close() joins every one.
   std::vector<pthread_t> threads_;
+  // Of those, workers that ended and that no other worker has joined.
+  std::vector<pthread_t> ended_;
+  int live_ = 0;
+  int starting_ = 0;
+  int creating_ = 0;
+  int waiting_ = 0;
+  int target_ = 0;
+  // The workers the pool may run, as asked for (0: none could start, and
+  // tasks run on the waiting thread); fixed once the pool is made.
   int workers_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // The worker pool: results and failures through the futures, how many tasks
 // run at once, tasks that run out of memory (run again with fewer beside
-// them, or given back empty), workers told that no more tasks come, and a
-// pool without workers. The stacks that deep nesting is laid out on are
+// them, or given back empty), workers started as tasks come and ended once
+// no more tasks come, and a pool without workers. The stacks that deep nesting is laid out on are
 // tested with LargeStack (tests/base/LargeStackTest.cpp).
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -181,9 +182,9 @@ TEST(WorkerPoolTest, WaitUntilIdleWaitsForEveryTaskSubmitted) {
 }
 
 // Workers that found the queue empty after the last submission give back
-// their memory and stay ready: the tasks queued before run, and a task
-// queued after all is still taken.
-TEST(WorkerPoolTest, LastSubmittedLeavesTheWorkersReady) {
+// their memory and end: the tasks queued before run, and a task queued
+// after all is still taken, by a worker of its own.
+TEST(WorkerPoolTest, ATaskAfterTheLastSubmissionStillRuns) {
   WorkerPool pool(3);
   std::vector<std::future<std::optional<int>>> results;
   for (int i = 0; i < 8; ++i) {
@@ -198,6 +199,53 @@ TEST(WorkerPoolTest, LastSubmittedLeavesTheWorkersReady) {
   std::this_thread::sleep_for(5ms);
   EXPECT_EQ(pool.submit([] { return 7; }).get(), 7);
   pool.close();
+}
+
+// The threads of this process.
+int threadsNow() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// Workers start as tasks come for them, and those that find no task after
+// the last submission end before the pool is closed. Pools made and closed
+// over and over, with workers ending at every moment of the close, join
+// every thread once.
+TEST(WorkerPoolTest, WorkersStartForTasksAndEndAfterTheLast) {
+  const int before = threadsNow();
+  {
+    WorkerPool pool(6);
+    EXPECT_EQ(pool.workers(), 6);
+    EXPECT_LE(threadsNow(), before + 1) << "workers started before any task came";
+    EXPECT_EQ(pool.submit([] { return 1; }).get(), 1);
+    Signal release;
+    std::vector<std::future<std::optional<int>>> results;
+    for (int i = 0; i < 6; ++i) {
+      results.push_back(pool.submit([&release, i] {
+        if (i == 5) release.wait();
+        return i;
+      }));
+    }
+    pool.lastSubmitted();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(results[i].get(), i);
+    // Five of the workers end while the sixth still runs its task.
+    for (int wait = 0; wait < 1000 && threadsNow() > before + 1; ++wait) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(threadsNow(), before + 1);
+    release.set();
+    EXPECT_EQ(results[5].get(), 5);
+  }
+  EXPECT_EQ(threadsNow(), before);
+  for (int round = 0; round < 200; ++round) {
+    WorkerPool pool(4);
+    std::vector<std::future<std::optional<int>>> results;
+    for (int i = 0; i < 1 + round % 7; ++i) results.push_back(pool.submit([i] { return i; }));
+    if (round % 2 == 0) pool.lastSubmitted();
+    for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].get(), static_cast<int>(i));
+    if (round % 3 == 0) pool.lastSubmitted();
+    pool.close();
+  }
+  EXPECT_EQ(threadsNow(), before);
 }
 
 TEST(WorkerPoolTest, WithoutWorkersTasksRunOnTheWaitingThread) {

@@ -43,8 +43,16 @@ class ParserOracleTest : public testing::Test {
     std::string source = std::string(ZD_SOURCE_DIR) + "/tests/oracle/TreeDump.java";
     std::string cls = oracleDir_ + "/TreeDump.class";
     if (!fs::exists(cls) || fs::last_write_time(cls) < fs::last_write_time(source)) {
-      fs::create_directories(oracleDir_);
-      ASSERT_TRUE(runCommand(*jdk_ + "/bin/javac " + kExports + " -d " + oracleDir_ + " " + source));
+      // Tests of this suite run at once in separate processes: each
+      // compiles into a directory of its own and renames the classes into
+      // place, so that none loads a class file another is still writing.
+      std::string own = oracleDir_ + "/compiling-" + std::to_string(getpid());
+      fs::create_directories(own);
+      ASSERT_TRUE(runCommand(*jdk_ + "/bin/javac " + kExports + " -d " + own + " " + source));
+      for (const fs::directory_entry& entry : fs::directory_iterator(own)) {
+        fs::rename(entry.path(), oracleDir_ + "/" + entry.path().filename().string());
+      }
+      fs::remove_all(own);
     }
   }
 
