@@ -1,7 +1,7 @@
 // StringWrapper::AncestorScanner: a tree scanner that keeps the trees from
 // the compilation unit down to the one it visits, one pointer each, where
 // TreePathScanner makes a shared path object for every tree it enters.
-// String reflow walks the whole tree of a file twice but needs a path only
+// String reflow walks the whole tree of a file but needs a path only
 // for the few literals it treats; currentPath() makes one on demand, link
 // for link the path TreePathScanner would hold there.
 //

@@ -15,8 +15,10 @@ using frontend::LiteralTree;
 using frontend::TreePath;
 using frontend::TreePathPtr;
 
-// Collects, in the order of its walk, every string literal, the text blocks
-// and the literals whose line is longer than the column limit.
+// Collects, in the order of its walk, every string literal, the text blocks,
+// the literals whose line is longer than the column limit and the outermost
+// "+" expressions whose literals the front end folds: all that the three
+// jobs look at, found in one walk of the tree.
 class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
  public:
   explicit LongStringsAndTextBlockScanner(const Reflower& reflower)
@@ -30,13 +32,28 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
       return;
     }
     if (bindsTighterThanPlus(parent(), literal)) return;
+    // The literal's column is not asked for: the line map it would build is
+    // not needed when no literal is long.
     int lineEnd = reflower_.lineEndFrom(getEndPosition(literal));
-    if (reflower_.column(lineEnd) > reflower_.columnLimit()) longLiterals.push_back(currentPath());
+    if (lineEnd - lineStartOf(reflower_.text(), lineEnd) > reflower_.columnLimit()) {
+      longLiterals.push_back(currentPath());
+    }
+  }
+
+  void visitBinary(frontend::BinaryTree* tree) override {
+    // Each outermost "+" expression once; a parenthesized one is an operand
+    // here and is met on its own when the scan reaches it.
+    const frontend::Tree* above = parent();
+    if (tree->getKind() == Kind::PLUS && (!above || above->getKind() != Kind::PLUS) && foldedByFrontEnd(above)) {
+      concatenations.push_back(tree);
+    }
+    AncestorScanner::visitBinary(tree);
   }
 
   std::vector<LiteralTree*> allLiterals;
   std::vector<TreePathPtr> textBlocks;
   std::vector<TreePathPtr> longLiterals;
+  std::vector<frontend::BinaryTree*> concatenations;
 
  private:
   // Splitting the literal into a concatenation would change what the
@@ -96,7 +113,7 @@ ReflowEdits Reflower::getReflowReplacements() const {
   ReflowEdits replacements;
   indentTextBlocks(replacements, scanner.textBlocks);
   wrapLongStrings(replacements, scanner.longLiterals, scanner.allLiterals);
-  joinAdjacentLiterals(replacements);
+  joinAdjacentLiterals(replacements, scanner.concatenations);
   return replacements;
 }
 

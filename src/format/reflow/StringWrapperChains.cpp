@@ -1,5 +1,6 @@
 #include "format/reflow/StringWrapperChains.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "base/Chars.h"
@@ -26,6 +27,21 @@ StringView contentOf(StringView text, const LiteralTree* literal) {
 bool endsWithEscapedNewline(StringView word) { return hasEscapedNewlineAt(word, length(word) - 2) != -1; }
 
 }  // namespace
+
+int lineStartOf(StringView text, int position) {
+  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
+  const int n = length(text);
+  int i = std::clamp(position, 0, n);
+  // The "\n" of a "\r\n" belongs to the line its "\r" ends.
+  if (i > 0 && i < n && text[i] == u'\n' && text[i - 1] == u'\r') --i;
+  while (i > 0 && !isBreak(text[i - 1])) --i;
+  return i;
+}
+
+bool onOneLine(StringView text, int from, int to) {
+  if (from > to) std::swap(from, to);
+  return lineStartOf(text, to) <= from;
+}
 
 bool isTextBlock(StringView text, const Tree* tree) {
   int start = getStartPosition(tree);
