@@ -1,7 +1,10 @@
 #include "format/reflow/Reflower.h"
 
+#include <algorithm>
+
 #include "base/Chars.h"
 #include "base/Newlines.h"
+#include "base/UnitSearch.h"
 #include "format/reflow/AncestorScanner.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
@@ -32,12 +35,15 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
       return;
     }
     if (bindsTighterThanPlus(parent(), literal)) return;
-    // The literal's column is not asked for: the line map it would build is
-    // not needed when no literal is long.
-    int lineEnd = reflower_.lineEndFrom(getEndPosition(literal));
-    if (lineEnd - lineStartOf(reflower_.text(), lineEnd) > reflower_.columnLimit()) {
-      longLiterals.push_back(currentPath());
+    // The literal's line is found by a walk over it, not in the line map,
+    // which is not needed when no literal is long; a literal that starts on
+    // the line of the literal before (none holds a break) shares its line.
+    const int start = getStartPosition(literal);
+    if (start < lineStart_ || start >= lineEnd_) {
+      lineStart_ = lineStartOf(reflower_.text(), start);
+      lineEnd_ = reflower_.lineEndFrom(getEndPosition(literal));
     }
+    if (lineEnd_ - lineStart_ > reflower_.columnLimit()) longLiterals.push_back(currentPath());
   }
 
   void visitBinary(frontend::BinaryTree* tree) override {
@@ -70,6 +76,9 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
   }
 
   const Reflower& reflower_;
+  // The line of the last literal that is no text block, [start, end).
+  int lineStart_ = 0;
+  int lineEnd_ = 0;
 };
 
 namespace {
@@ -155,9 +164,8 @@ int Reflower::lineCommentStart(StringView text) {
 
 int Reflower::lineEndFrom(int position) const {
   const int n = length(text_);
-  int i = position;
-  while (i < n && Newlines::hasNewlineAt(text_, i) == -1) ++i;
-  return std::min(i, n);
+  const size_t i = findUnit(text_, static_cast<size_t>(std::clamp(position, 0, n)), u'\n', u'\r', u'\r');
+  return static_cast<int>(std::min(i, static_cast<size_t>(n)));
 }
 
 int Reflower::leadingWhitespace(int position) const {
