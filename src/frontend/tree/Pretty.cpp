@@ -165,9 +165,14 @@ class Printer : public TreeVisitor {
           break;
         default:
           if (c < 0x20 || c >= 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-            text(std::string_view(buf));
+            // A backslash, "u" and four lower-case hex digits, written here
+            // rather than through printf: some literals (tables of
+            // characters) hold thousands of such units.
+            constexpr char16_t kDigits[] = u"0123456789abcdef";
+            const char16_t escape[] = {
+                u'\\',           u'u', kDigits[(c >> 12) & 0xf], kDigits[(c >> 8) & 0xf], kDigits[(c >> 4) & 0xf],
+                kDigits[c & 0xf]};
+            out += StringView(escape, std::size(escape));
           } else {
             out += c;
           }
