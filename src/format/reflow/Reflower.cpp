@@ -25,7 +25,7 @@ using frontend::TreePathPtr;
 class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
  public:
   explicit LongStringsAndTextBlockScanner(const Reflower& reflower)
-      : AncestorScanner(&reflower.quotes_), reflower_(reflower) {}
+      : AncestorScanner(reflower.text()), reflower_(reflower) {}
 
   void visitLiteral(LiteralTree* literal) override {
     if (literal->getKind() != Kind::STRING_LITERAL) return;
@@ -104,8 +104,7 @@ Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache
       indentWidth_(indentWidth),
       text_(text),
       separator_(Newlines::guessLineSeparator(text)),
-      parsed_(parseOf(text, nullptr, parses)),
-      quotes_(quotePositions(text)) {}
+      parsed_(parseOf(text, nullptr, parses)) {}
 
 Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses,
                    std::unique_ptr<frontend::ScannedText> scan)
@@ -113,8 +112,7 @@ Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const
       indentWidth_(indentWidth),
       text_(*text),
       separator_(Newlines::guessLineSeparator(*text)),
-      parsed_(parseOf(*text, &text, parses, std::move(scan))),
-      quotes_(quotePositions(*text)) {}
+      parsed_(parseOf(*text, &text, parses, std::move(scan))) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);

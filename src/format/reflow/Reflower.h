@@ -180,9 +180,6 @@ class Reflower {
   StringView text_;
   StringView separator_;
   std::shared_ptr<const frontend::ParseResult> parsed_;
-  // Where the text's double quotes stand: the scans of the jobs step over
-  // the trees that hold none.
-  std::vector<int> quotes_;
 };
 
 }  // namespace zd::StringWrapper
