@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,6 +39,17 @@ class Output {
     for (char16_t c : s) *to++ = c;
     used_ += s.size();
     return *this;
+  }
+  // A piece of any length (a name): past a few units memcpy copies it
+  // faster than a unit at a time.
+  void appendName(StringView s) {
+    if (s.size() <= 4) {
+      *this += s;
+      return;
+    }
+    if (room_ - used_ < s.size()) grow(s.size());
+    std::memcpy(data_.get() + used_, s.data(), s.size() * sizeof(char16_t));
+    used_ += s.size();
   }
   // n copies of c.
   void append(size_t n, char16_t c) {
@@ -129,7 +141,7 @@ class Printer : public TreeVisitor {
   void text(std::string_view s) {
     for (char c : s) out += static_cast<char16_t>(c);
   }
-  void name(Name n) { out += n; }
+  void name(Name n) { out.appendName(n); }
   void newline() {
     out += u'\n';
     out.append(2 * static_cast<size_t>(indent_), u' ');
