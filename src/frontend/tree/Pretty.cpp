@@ -32,7 +32,7 @@ class Output {
     return *this;
   }
   // Inlined at each of its many calls, most with a constant piece of a few
-  // units, which the copy then takes without a loop.
+  // units, whose length the copy then knows.
   [[gnu::always_inline]] Output& operator+=(StringView s) {
     if (room_ - used_ < s.size()) grow(s.size());
     char16_t* to = data_.get() + used_;
