@@ -9,12 +9,11 @@ namespace zd::StringWrapper {
 
 using frontend::Kind;
 
-std::vector<int> quotePositions(StringView text) {
-  std::vector<int> out;
-  for (size_t i = findUnit(text, 0, u'"', u'"', u'"'); i < text.size(); i = findUnit(text, i + 1, u'"', u'"', u'"')) {
-    out.push_back(static_cast<int>(i));
-  }
-  return out;
+size_t QuoteFinder::firstFrom(size_t position) {
+  if (position >= searchedFrom_ && position <= next_) return next_;
+  searchedFrom_ = position;
+  next_ = std::min(findUnit(text_, position, u'"', u'"', u'"'), text_.size());
+  return next_;
 }
 
 namespace {
@@ -41,13 +40,12 @@ bool visitsOnlyWithin(Kind kind) {
 
 }  // namespace
 
-bool AncestorScanner::skippable(const frontend::Tree* tree) const {
+bool AncestorScanner::skippable(const frontend::Tree* tree) {
   if (!visitsOnlyWithin(tree->getKind())) return false;
   const int start = tree->getStartPosition();
   const int end = tree->getEndPosition();
   if (start < 0 || end <= start) return false;
-  auto quote = std::lower_bound(quotes_->begin(), quotes_->end(), start);
-  return quote == quotes_->end() || *quote >= end;
+  return quotes_->firstFrom(static_cast<size_t>(start)) >= static_cast<size_t>(end);
 }
 
 void AncestorScanner::scan(frontend::Tree* tree) {

@@ -1,7 +1,10 @@
 #include "format/reflow/Reflower.h"
 
+#include <algorithm>
+
 #include "base/Chars.h"
 #include "base/Newlines.h"
+#include "base/UnitSearch.h"
 #include "format/reflow/AncestorScanner.h"
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
@@ -15,12 +18,14 @@ using frontend::LiteralTree;
 using frontend::TreePath;
 using frontend::TreePathPtr;
 
-// Collects, in the order of its walk, every string literal, the text blocks
-// and the literals whose line is longer than the column limit.
+// Collects, in the order of its walk, every string literal, the text blocks,
+// the literals whose line is longer than the column limit and the outermost
+// "+" expressions whose literals the front end folds: all that the three
+// jobs look at, found in one walk of the tree.
 class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
  public:
   explicit LongStringsAndTextBlockScanner(const Reflower& reflower)
-      : AncestorScanner(&reflower.quotes_), reflower_(reflower) {}
+      : AncestorScanner(reflower.text()), reflower_(reflower) {}
 
   void visitLiteral(LiteralTree* literal) override {
     if (literal->getKind() != Kind::STRING_LITERAL) return;
@@ -30,13 +35,31 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
       return;
     }
     if (bindsTighterThanPlus(parent(), literal)) return;
-    int lineEnd = reflower_.lineEndFrom(getEndPosition(literal));
-    if (reflower_.column(lineEnd) > reflower_.columnLimit()) longLiterals.push_back(currentPath());
+    // The literal's line is found by a walk over it, not in the line map,
+    // which is not needed when no literal is long; a literal that starts on
+    // the line of the literal before (none holds a break) shares its line.
+    const int start = getStartPosition(literal);
+    if (start < lineStart_ || start >= lineEnd_) {
+      lineStart_ = lineStartOf(reflower_.text(), start);
+      lineEnd_ = reflower_.lineEndFrom(getEndPosition(literal));
+    }
+    if (lineEnd_ - lineStart_ > reflower_.columnLimit()) longLiterals.push_back(currentPath());
+  }
+
+  void visitBinary(frontend::BinaryTree* tree) override {
+    // Each outermost "+" expression once; a parenthesized one is an operand
+    // here and is met on its own when the scan reaches it.
+    const frontend::Tree* above = parent();
+    if (tree->getKind() == Kind::PLUS && (!above || above->getKind() != Kind::PLUS) && foldedByFrontEnd(above)) {
+      concatenations.push_back(tree);
+    }
+    AncestorScanner::visitBinary(tree);
   }
 
   std::vector<LiteralTree*> allLiterals;
   std::vector<TreePathPtr> textBlocks;
   std::vector<TreePathPtr> longLiterals;
+  std::vector<frontend::BinaryTree*> concatenations;
 
  private:
   // Splitting the literal into a concatenation would change what the
@@ -53,6 +76,9 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
   }
 
   const Reflower& reflower_;
+  // The line of the last literal that is no text block, [start, end).
+  int lineStart_ = 0;
+  int lineEnd_ = 0;
 };
 
 namespace {
@@ -78,8 +104,7 @@ Reflower::Reflower(int columnLimit, int indentWidth, StringView text, ParseCache
       indentWidth_(indentWidth),
       text_(text),
       separator_(Newlines::guessLineSeparator(text)),
-      parsed_(parseOf(text, nullptr, parses)),
-      quotes_(quotePositions(text)) {}
+      parsed_(parseOf(text, nullptr, parses)) {}
 
 Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const String>& text, ParseCache* parses,
                    std::unique_ptr<frontend::ScannedText> scan)
@@ -87,8 +112,7 @@ Reflower::Reflower(int columnLimit, int indentWidth, const std::shared_ptr<const
       indentWidth_(indentWidth),
       text_(*text),
       separator_(Newlines::guessLineSeparator(*text)),
-      parsed_(parseOf(*text, &text, parses, std::move(scan))),
-      quotes_(quotePositions(*text)) {}
+      parsed_(parseOf(*text, &text, parses, std::move(scan))) {}
 
 ReflowEdits Reflower::getReflowReplacements() const {
   LongStringsAndTextBlockScanner scanner(*this);
@@ -96,7 +120,7 @@ ReflowEdits Reflower::getReflowReplacements() const {
   ReflowEdits replacements;
   indentTextBlocks(replacements, scanner.textBlocks);
   wrapLongStrings(replacements, scanner.longLiterals, scanner.allLiterals);
-  joinAdjacentLiterals(replacements);
+  joinAdjacentLiterals(replacements, scanner.concatenations);
   return replacements;
 }
 
@@ -138,9 +162,8 @@ int Reflower::lineCommentStart(StringView text) {
 
 int Reflower::lineEndFrom(int position) const {
   const int n = length(text_);
-  int i = position;
-  while (i < n && Newlines::hasNewlineAt(text_, i) == -1) ++i;
-  return std::min(i, n);
+  const size_t i = findUnit(text_, static_cast<size_t>(std::clamp(position, 0, n)), u'\n', u'\r', u'\r');
+  return static_cast<int>(std::min(i, static_cast<size_t>(n)));
 }
 
 int Reflower::leadingWhitespace(int position) const {

@@ -139,8 +139,9 @@ class Reflower {
   // The edit that splits one chain, if it changes anything.
   std::optional<std::pair<Range, String>> chainEdit(const LineIndex& index, const Chain& chain) const;
 
-  // Adjacent literals.
-  void joinAdjacentLiterals(ReflowEdits& replacements) const;
+  // Adjacent literals, among the operands of the outermost "+" expressions
+  // whose literals the front end folds, in the order of the tree's walk.
+  void joinAdjacentLiterals(ReflowEdits& replacements, const std::vector<frontend::BinaryTree*>& concatenations) const;
 
   // The chain's lines as a concatenation, continuation lines indented from
   // the chain's first line, or aligned under the chain when it follows
@@ -164,7 +165,7 @@ class Reflower {
 
  private:
   class LongStringsAndTextBlockScanner;
-  class ConcatenationScanner;
+  class Joiner;
 
   // The 0-based column of a position, a tab counting as one.
   int column(int position) const { return lineMap().getColumnNumber(position) - 1; }
@@ -179,9 +180,6 @@ class Reflower {
   StringView text_;
   StringView separator_;
   std::shared_ptr<const frontend::ParseResult> parsed_;
-  // Where the text's double quotes stand: the scans of the jobs step over
-  // the trees that hold none.
-  std::vector<int> quotes_;
 };
 
 }  // namespace zd::StringWrapper

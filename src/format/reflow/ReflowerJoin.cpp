@@ -4,7 +4,6 @@
 // could read differently afterwards, where a line comment (which may carry
 // end-of-line markers) follows on the line, or where an earlier job has
 // already made an edit.
-#include "format/reflow/AncestorScanner.h"
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapperChains.h"
 
@@ -14,22 +13,10 @@ using frontend::ExpressionTree;
 using frontend::Kind;
 using frontend::Tree;
 
-class Reflower::ConcatenationScanner : public AncestorScanner {
+class Reflower::Joiner {
  public:
-  ConcatenationScanner(const Reflower& reflower, ReflowEdits& replacements)
-      : AncestorScanner(&reflower.quotes_), reflower_(reflower), replacements_(replacements) {}
+  Joiner(const Reflower& reflower, ReflowEdits& replacements) : reflower_(reflower), replacements_(replacements) {}
 
-  void visitBinary(frontend::BinaryTree* tree) override {
-    // Each outermost "+" expression once; a parenthesized one is an operand
-    // here and is handled on its own when the scan reaches it.
-    const frontend::Tree* above = parent();
-    if (tree->getKind() == Kind::PLUS && (!above || above->getKind() != Kind::PLUS) && foldedByFrontEnd(above)) {
-      joinRuns(flattenExpressionTree(tree));
-    }
-    AncestorScanner::visitBinary(tree);
-  }
-
- private:
   void joinRuns(const std::vector<ExpressionTree*>& operands) {
     const size_t n = operands.size();
     size_t i = 0;
@@ -45,13 +32,14 @@ class Reflower::ConcatenationScanner : public AncestorScanner {
     }
   }
 
+ private:
   bool isJoinableLiteral(const Tree* tree) const {
     return tree->getKind() == Kind::STRING_LITERAL && !isTextBlock(reflower_.text(), tree);
   }
 
   bool canJoinWithPrevious(const Tree* previous, const Tree* current) const {
     return isJoinableLiteral(current) &&
-           reflower_.lineOf(getEndPosition(previous)) == reflower_.lineOf(getStartPosition(current)) &&
+           onOneLine(reflower_.text(), getEndPosition(previous), getStartPosition(current)) &&
            noComments(reflower_.text(), previous, current) &&
            !joiningWouldChangeEscapes(literalText(previous), literalText(current)) &&
            !endsInLineComment(getStartPosition(current));
@@ -83,9 +71,10 @@ class Reflower::ConcatenationScanner : public AncestorScanner {
   ReflowEdits& replacements_;
 };
 
-void Reflower::joinAdjacentLiterals(ReflowEdits& replacements) const {
-  ConcatenationScanner scanner(*this, replacements);
-  scanner.scan(unit());
+void Reflower::joinAdjacentLiterals(ReflowEdits& replacements,
+                                    const std::vector<frontend::BinaryTree*>& concatenations) const {
+  Joiner joiner(*this, replacements);
+  for (frontend::BinaryTree* tree : concatenations) joiner.joinRuns(flattenExpressionTree(tree));
 }
 
 }  // namespace zd::StringWrapper

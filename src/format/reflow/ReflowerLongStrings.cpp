@@ -20,6 +20,8 @@ using frontend::TreePathPtr;
 
 void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<TreePathPtr>& longLiterals,
                                const std::vector<LiteralTree*>& allLiterals) const {
+  // Most texts hold no long literal: no chain, and no index of the literals.
+  if (longLiterals.empty()) return;
   // Every long literal of one run of adjacent literals makes the very same
   // chain, and a long concatenation (a table of messages) holds a great
   // many of them: each run is flattened and reflowed once, and its edit is

@@ -104,9 +104,20 @@ bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan);
 class LiteralPretest {
  public:
   LiteralPretest(int columnLimit, StringView text) : columnLimit_(columnLimit), text_(text) {}
-  bool mayNeedWrapping(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock);
+  bool mayNeedWrapping(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {
+    // Most tokens are neither a literal nor a "+": of such a token only its
+    // kind is read again, by the token after it.
+    if (kind != frontend::TokenKind::STRINGLITERAL && kind != frontend::TokenKind::PLUS) {
+      previousKind_ = kind;
+      literalBeforePlusEnd_ = -1;
+      return false;
+    }
+    return literalOrPlus(kind, pos, endPos, isTextBlock);
+  }
 
  private:
+  // The test of a literal or a "+".
+  bool literalOrPlus(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock);
   // The reflower measures a literal's line from its start to the break
   // after the literal, breaks being "\n" and "\r" as in the line map.
   bool onLongLine(int pos, int endPos) const;

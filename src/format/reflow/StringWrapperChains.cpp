@@ -1,5 +1,6 @@
 #include "format/reflow/StringWrapperChains.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "base/Chars.h"
@@ -26,6 +27,29 @@ StringView contentOf(StringView text, const LiteralTree* literal) {
 bool endsWithEscapedNewline(StringView word) { return hasEscapedNewlineAt(word, length(word) - 2) != -1; }
 
 }  // namespace
+
+int lineStartOf(StringView text, int position) {
+  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
+  const int n = length(text);
+  int i = std::clamp(position, 0, n);
+  // The "\n" of a "\r\n" belongs to the line its "\r" ends.
+  if (i > 0 && i < n && text[i] == u'\n' && text[i - 1] == u'\r') --i;
+  while (i > 0 && !isBreak(text[i - 1])) --i;
+  return i;
+}
+
+bool onOneLine(StringView text, int from, int to) {
+  if (from > to) std::swap(from, to);
+  // The line of to starts at or before from when no break stands between
+  // them: the walk back stops at from rather than at the line's start.
+  const int n = length(text);
+  int i = std::clamp(to, 0, n);
+  if (i > 0 && i < n && text[i] == u'\n' && text[i - 1] == u'\r') --i;
+  for (; i > from; --i) {
+    if (text[i - 1] == u'\n' || text[i - 1] == u'\r') return false;
+  }
+  return true;
+}
 
 bool isTextBlock(StringView text, const Tree* tree) {
   int start = getStartPosition(tree);
@@ -106,6 +130,12 @@ std::vector<String> stringComponents(StringView text, const std::vector<LiteralT
     int cut = 0;
     int i = 0;
     while (i < n) {
+      // Most units are printable ASCII other than a backslash: neither a
+      // blank nor the start of an escape.
+      if (const char16_t c = content[i]; c > u' ' && c < 0x7f && c != u'\\') {
+        ++i;
+        continue;
+      }
       if (chars::isGuavaWhitespace(content[i]) || hasEscapedWhitespaceAt(content, i) != -1) {
         // A piece ends just before a blank; the blank begins the next one.
         piece.append(content.substr(cut, i - cut));

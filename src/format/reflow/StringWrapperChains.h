@@ -22,6 +22,14 @@ namespace zd::StringWrapper {
 inline int getStartPosition(const frontend::Tree* tree) { return tree->getStartPosition(); }
 inline int getEndPosition(const frontend::Tree* tree) { return tree->getEndPosition(); }
 
+// The start of the line that holds the position, lines broken as the
+// front end's line map breaks them ("\n", "\r" or "\r\n"), found by a walk
+// back over the line alone: the reflower asks only for the lines of a few
+// literals, and a map of every line of a large file costs more than that.
+int lineStartOf(StringView text, int position);
+// The two positions lie on one line, as the line map counts lines.
+bool onOneLine(StringView text, int from, int to);
+
 // A string literal whose source text begins with three double quotes.
 bool isTextBlock(StringView text, const frontend::Tree* tree);
 

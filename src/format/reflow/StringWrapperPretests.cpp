@@ -64,7 +64,7 @@ bool LiteralPretest::onOneLine(int from, int to) const {
   return true;
 }
 
-bool LiteralPretest::mayNeedWrapping(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {
+bool LiteralPretest::literalOrPlus(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {
   using frontend::TokenKind;
   const bool found =
       kind == TokenKind::STRINGLITERAL &&

@@ -1,6 +1,9 @@
 #include "frontend/tree/Pretty.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,10 +14,72 @@ namespace zd::frontend {
 
 namespace {
 
+// The printed text, which grows by a great many short pieces (a keyword,
+// " = ", a name): each is copied in place after one check of the room left,
+// where the string's own append would measure it and copy it through a
+// call. The room is not cleared ahead, and the string handed out is as
+// long as the text: a printed tree is kept while a layout runs (string
+// reflow's proof prints it ahead), without the room a growing string
+// leaves past its end.
+class Output {
+ public:
+  // Room for about expected units to begin with.
+  explicit Output(size_t expected) : room_(std::max<size_t>(expected, 256)), data_(allocate(room_)) {}
+
+  Output& operator+=(char16_t c) {
+    if (used_ == room_) grow(1);
+    data_[used_++] = c;
+    return *this;
+  }
+  // Inlined at each of its many calls, most with a constant piece of a few
+  // units, whose length the copy then knows.
+  [[gnu::always_inline]] Output& operator+=(StringView s) {
+    if (room_ - used_ < s.size()) grow(s.size());
+    char16_t* to = data_.get() + used_;
+    for (char16_t c : s) *to++ = c;
+    used_ += s.size();
+    return *this;
+  }
+  // A piece of any length (a name): past a few units memcpy copies it
+  // faster than a unit at a time.
+  void appendName(StringView s) {
+    if (s.size() <= 4) {
+      *this += s;
+      return;
+    }
+    if (room_ - used_ < s.size()) grow(s.size());
+    std::memcpy(data_.get() + used_, s.data(), s.size() * sizeof(char16_t));
+    used_ += s.size();
+  }
+  // n copies of c.
+  void append(size_t n, char16_t c) {
+    if (room_ - used_ < n) grow(n);
+    std::fill_n(data_.get() + used_, n, c);
+    used_ += n;
+  }
+
+  String text() const { return String(data_.get(), used_); }
+
+ private:
+  static std::unique_ptr<char16_t[]> allocate(size_t n) { return std::make_unique_for_overwrite<char16_t[]>(n); }
+  void grow(size_t more) {
+    room_ = std::max(2 * room_, used_ + more);
+    std::unique_ptr<char16_t[]> larger = allocate(room_);
+    std::copy_n(data_.get(), used_, larger.get());
+    data_ = std::move(larger);
+  }
+
+  size_t room_;
+  std::unique_ptr<char16_t[]> data_;
+  size_t used_ = 0;
+};
+
 // Prints a tree as Java source, one statement or member per line.
 class Printer : public TreeVisitor {
  public:
-  String out;
+  explicit Printer(size_t expected) : out(expected) {}
+
+  Output out;
   // Prints each chain of binary operators as a parse with string folding
   // on would have made it (Parser::foldStrings): the string literals that
   // follow each other on the left spine of a chain whose root is a "+"
@@ -76,7 +141,7 @@ class Printer : public TreeVisitor {
   void text(std::string_view s) {
     for (char c : s) out += static_cast<char16_t>(c);
   }
-  void name(Name n) { out += n; }
+  void name(Name n) { out.appendName(n); }
   void newline() {
     out += u'\n';
     out.append(2 * static_cast<size_t>(indent_), u' ');
@@ -112,9 +177,14 @@ class Printer : public TreeVisitor {
           break;
         default:
           if (c < 0x20 || c >= 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-            text(std::string_view(buf));
+            // A backslash, "u" and four lower-case hex digits, written here
+            // rather than through printf: some literals (tables of
+            // characters) hold thousands of such units.
+            constexpr char16_t kDigits[] = u"0123456789abcdef";
+            const char16_t escape[] = {
+                u'\\',           u'u', kDigits[(c >> 12) & 0xf], kDigits[(c >> 8) & 0xf], kDigits[(c >> 4) & 0xf],
+                kDigits[c & 0xf]};
+            out += StringView(escape, std::size(escape));
           } else {
             out += c;
           }
@@ -129,7 +199,13 @@ class Printer : public TreeVisitor {
       print(a);
       out += u" ";
     }
-    for (Modifier m : mods->getFlags()) {
+    // Most declarations of a file carry one of a few sets of modifiers
+    // (none, "private", "final", ...): the set of the last ones is kept.
+    if (const uint64_t bits = mods->flags & Flags::ModifierFlags; bits != setFlags_) {
+      setFlags_ = bits;
+      set_ = mods->getFlags();
+    }
+    for (Modifier m : set_) {
       text(modifierText(m));
       out += u" ";
     }
@@ -775,6 +851,9 @@ class Printer : public TreeVisitor {
 
  private:
   int indent_ = 0;
+  // The modifier set of the modifier flags last printed.
+  uint64_t setFlags_ = 0;
+  ModifierSet set_;
   // Whether the tree printed next is an operand of a chain's operator.
   bool chainOperand_ = false;
 };
@@ -786,14 +865,13 @@ String printTree(Tree* tree) { return printTree(tree, false); }
 String printFoldedTree(Tree* tree) { return printTree(tree, true); }
 
 String printTree(Tree* tree, bool foldStrings) {
-  Printer printer;
+  // A printed unit leaves out the comments and half of each indentation:
+  // it mostly takes about half as many units as its source.
+  auto* unit = tree != nullptr ? tree->dyn<CompilationUnitTree>() : nullptr;
+  Printer printer(unit != nullptr ? unit->getSourceText().size() / 2 : 0);
   printer.foldStrings = foldStrings;
   printer.print(tree);
-  // A printed tree is kept while a layout runs (string reflow's proof
-  // prints it ahead): the room past its end that the growing text left,
-  // often a third of it, goes.
-  if (printer.out.capacity() - printer.out.size() > printer.out.size() / 8) printer.out.shrink_to_fit();
-  return std::move(printer.out);
+  return printer.out.text();
 }
 
 }  // namespace zd::frontend

@@ -70,16 +70,28 @@ bool comparesEqual(const String& text, const std::string& name) {
   }
   RecordingScanner full;
   full.scan(parsed.getCompilationUnit());
-  const std::vector<int> quotes = quotePositions(text);
-  RecordingScanner pruned(&quotes);
+  RecordingScanner pruned{StringView(text)};
   pruned.scan(parsed.getCompilationUnit());
   EXPECT_EQ(withLiterals(full.seen, text), withLiterals(pruned.seen, text)) << name;
   return true;
 }
 
-TEST(AncestorScannerPruningTest, QuotePositions) {
-  EXPECT_EQ(quotePositions(u"a \"b\" '\"' \"\"\""), (std::vector<int>{2, 4, 7, 10, 11, 12}));
-  EXPECT_TRUE(quotePositions(u"int x;").empty());
+// The finder keeps its last answer; asked in any order, it answers as a
+// plain search from each position would.
+TEST(AncestorScannerPruningTest, QuoteFinderAnswersAsASearch) {
+  const String text = u"a \"b\" '\"' \"\"\" x";
+  auto search = [&](size_t from) { return std::min(text.find(u'"', from), text.size()); };
+  QuoteFinder finder(text);
+  unsigned seed = 5;
+  for (int round = 0; round < 500; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    // Forward, back and the same position again, in no order.
+    const size_t from = (seed >> 16) % (text.size() + 2);
+    ASSERT_EQ(finder.firstFrom(from), search(from)) << from;
+  }
+  QuoteFinder none(u"int x;");
+  EXPECT_EQ(none.firstFrom(0), 6u);
+  EXPECT_EQ(none.firstFrom(6), 6u);
 }
 
 TEST(AncestorScannerPruningTest, SharedModifiersAndTypesOfVariableLists) {

@@ -10,6 +10,7 @@
 #include "format/reflow/StringWrapper.h"
 #include "format/reflow/StringWrapperChains.h"
 #include "frontend/lex/JavaScanner.h"
+#include "frontend/lex/LineMap.h"
 #include "java/ParseCache.h"
 
 namespace zd::StringWrapper {
@@ -279,6 +280,29 @@ TEST(StringWrapperLines, LineCommentStart) {
 }
 
 std::vector<String> words(std::initializer_list<StringView> ws) { return {ws.begin(), ws.end()}; }
+
+// The reflower finds the lines of its literals without a line map; it must
+// count them as the map does, "\r\n" as one break, everywhere in a text.
+TEST(StringWrapperLines, LineStartsAgreeWithTheLineMap) {
+  const StringView pieces[] = {u"a", u"\"", u"\n", u"\r", u"\r\n", u"\n\r", u"xyz"};
+  unsigned seed = 11;
+  for (int round = 0; round < 2000; ++round) {
+    String text;
+    int n = static_cast<int>(seed % 16);
+    for (int i = 0; i < n; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += pieces[(seed >> 16) % std::size(pieces)];
+    }
+    seed = seed * 1103515245u + 12345u;
+    const frontend::LineMap map(text);
+    for (int p = 0; p <= length(text); ++p) {
+      ASSERT_EQ(lineStartOf(text, p), map.getStartPosition(map.getLineNumber(p))) << toUtf8(text) << " at " << p;
+      for (int q = p; q <= length(text); ++q) {
+        ASSERT_EQ(onOneLine(text, p, q), map.getLineNumber(p) == map.getLineNumber(q)) << toUtf8(text);
+      }
+    }
+  }
+}
 
 TEST(StringWrapperLines, ReflowFillsGreedily) {
   // Room 20 - 0 - 2 = 18 on the first line, 18 - 10 + 0 = 8 on the others.

@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrettyDifferentTest,
                                          Pair{u"class A { @B int x; }", u"class A { @C int x; }"},
                                          Pair{u"enum E { A, B }", u"enum E { B, A }"}));
 
+// Units outside printable ASCII print as a backslash, "u" and four
+// lower-case hex digits; the usual escapes keep their short forms.
+TEST(PrettyPrintedTest, EscapesUnitsOutsidePrintableAscii) {
+  const std::string out =
+      toUtf8(printed(u"class A { String s = \"\\u00e9\\uABCD\\0x\\t\\u007f\"; char c = '\\uffff'; }"));
+  EXPECT_NE(out.find("\"\\u00e9\\uabcd\\u0000x\\t\\u007f\""), std::string::npos) << out;
+  EXPECT_NE(out.find("'\\uffff'"), std::string::npos) << out;
+}
+
 // The folded print of a tree parsed without folding is the print of the
 // tree parsed with it, wherever a chain's literals fold or do not.
 void expectFoldedPrintOfParse(StringView text, const std::string& where) {
