@@ -7,24 +7,15 @@
 
 namespace zd::doc {
 
-namespace {
-
-// A token doc's width: a text block by its opening delimiter.
-int widthOf(const zd::Token& token) {
+int PlainRun::widthOf(const zd::Token& token) {
   StringView text = token.getTok().getSourceText();
   const bool textBlock = text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
   return textBlock ? 3 : static_cast<int>(text.size());
 }
 
-}  // namespace
-
 PlainRun::PlainRun(std::span<const zd::Token> tokens)
     : Doc(OpKind::PLAIN_RUN), first_(tokens.data()), count_(tokens.size()) {
   checkArgument(!tokens.empty(), "a plain run holds a token");
-  // The width is known now: the search may ask for it.
-  int width = 0;
-  for (const zd::Token& token : tokens) width += widthOf(token);
-  fillWidth(static_cast<float>(width));
 }
 
 Range PlainRun::computeRange() const {

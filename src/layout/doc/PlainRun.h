@@ -10,7 +10,9 @@
 // docs of their own inside it. Its range runs from the first token's tok
 // to the last one's, its width is the sum of its tokens' (a text block
 // measured by its opening delimiter, as a token doc is), and it lays out
-// and writes as the level of its token docs on one line would.
+// and writes as the level of its token docs on one line would. The width
+// is summed when first asked for: a ranged layout that leaves the run out
+// sums its tokens only as far as a line has room (RangedLayout).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,8 @@ class PlainRun final : public Doc {
   const zd::Token& first() const { return first_[0]; }
   const zd::Token& last() const { return first_[count_ - 1]; }
   std::span<const zd::Token> tokens() const { return {first_, count_}; }
+  // A token's width in it, as its token doc has it.
+  static int widthOf(const zd::Token& token);
 
   State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& observer) override;
