@@ -144,6 +144,16 @@ TEST(RangedLayoutTest, PlainMembersKeepTheLines) {
       u"  void h() { aaaaaaaaaaaaaaaaaaaaaaaaa(1, 2); /* c */ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb(3, 4); "
       u"cccccccccccccccccccc(5); }\n"
       u"  void i() { j(); /* a */ /* b */\n    // c\n    /* d */ k(); }\n  void l() {}\n}\n",
+      // Fields, which go plain without annotations: with and without them,
+      // after line and documentation comments, several in one declaration,
+      // with blank lines kept or not between them, and with initializers
+      // longer than a line.
+      u"class Q {\n  int a = 1;\n  // c\n  @Deprecated int b;\n  int c, d = 2;\n\n\n  private static final int e = 3;\n"
+      u"  /** f */\n  int f;\n  @SuppressWarnings(\"x\") private int g;\n  int h; // t\n  void m() { n(); }\n"
+      u"  static final int[] TABLE = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, "
+      u"23};\n  final String s = \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" + "
+      u"\"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\";\n"
+      u"  private @Nullable Object o;\n  int i;\n  int j;\n}\n",
   };
   Formatter formatter;
   for (size_t t = 0; t < texts.size(); ++t) {
