@@ -13,14 +13,21 @@ int PlainRun::widthOf(const zd::Token& token) {
   return textBlock ? 3 : static_cast<int>(text.size());
 }
 
-PlainRun::PlainRun(std::span<const zd::Token> tokens)
-    : Doc(OpKind::PLAIN_RUN), first_(tokens.data()), count_(tokens.size()) {
+PlainRun::PlainRun(std::span<const zd::Token> tokens, bool holdsLeadingComments)
+    : Doc(OpKind::PLAIN_RUN, holdsLeadingComments ? 1 : 0), first_(tokens.data()), count_(tokens.size()) {
   checkArgument(!tokens.empty(), "a plain run holds a token");
+  rangeStart_ = first().getTok().getIndex();
+  if (holdsLeadingComments) {
+    for (const Tok* tok : first().getToksBefore()) {
+      if (tok->isComment()) {
+        rangeStart_ = tok->getIndex();
+        break;
+      }
+    }
+  }
 }
 
-Range PlainRun::computeRange() const {
-  return Range::closedOpen(first().getTok().getIndex(), last().getTok().getIndex() + 1);
-}
+Range PlainRun::computeRange() const { return Range::closedOpen(rangeStart_, last().getTok().getIndex() + 1); }
 
 float PlainRun::computeWidth() const {
   int width = 0;
@@ -35,6 +42,9 @@ State PlainRun::computeBreaks(CommentsHelper&, int, const State& state, Explorat
 void PlainRun::add(DocBuilder& builder) { builder.add(this); }
 
 void PlainRun::write(const State& state, Output& output) {
+  // Its comments have no docs to write them.
+  if (holdsLeadingComments())
+    throw IllegalStateError(std::string("a plain run with comments is written left out only"));
   for (const zd::Token& token : tokens()) {
     const int index = token.getTok().getIndex();
     output.append(state, token.getTok().getSourceText(), Range::closedOpen(index, index + 1));

@@ -27,15 +27,27 @@ namespace zd::doc {
 class PlainRun final : public Doc {
  public:
   // The tokens must be contiguous among the input's tokens, at least one.
-  explicit PlainRun(std::span<const zd::Token> tokens);
+  // With holdsLeadingComments, the run stands for the comments before its
+  // first token too (see holdsLeadingComments()).
+  explicit PlainRun(std::span<const zd::Token> tokens, bool holdsLeadingComments = false);
 
-  static PlainRun* make(Arena& arena, std::span<const zd::Token> tokens) { return arena.make<PlainRun>(tokens); }
+  static PlainRun* make(Arena& arena, std::span<const zd::Token> tokens, bool holdsLeadingComments = false) {
+    return arena.make<PlainRun>(tokens, holdsLeadingComments);
+  }
 
   const zd::Token& first() const { return first_[0]; }
   const zd::Token& last() const { return first_[count_ - 1]; }
   std::span<const zd::Token> tokens() const { return {first_, count_}; }
   // A token's width in it, as its token doc has it.
   static int widthOf(const zd::Token& token);
+  // Whether the run stands for the comments before its first token as
+  // well, which then have no docs of their own: its range starts at the
+  // first of them, its width is its tokens' alone. Only a member that a
+  // ranged layout leaves out has them (OpsBuilder::plainTokens): the
+  // comments stand on lines of their own between the forced break before
+  // the member and the one before its first token, splits the layout would
+  // leave out with it; and only such a run is written, as one line.
+  bool holdsLeadingComments() const { return ownByte0() != 0; }
 
   State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& observer) override;
@@ -52,6 +64,7 @@ class PlainRun final : public Doc {
  private:
   const zd::Token* first_;
   size_t count_;
+  int rangeStart_;
 };
 
 }  // namespace zd::doc

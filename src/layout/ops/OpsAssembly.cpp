@@ -155,6 +155,8 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     const doc::Token* tokenOp = ops_[i]->isToken() ? static_cast<const doc::Token*>(ops_[i]) : nullptr;
     const auto* run = tokenOp ? nullptr : static_cast<const doc::PlainRun*>(ops_[i]);
     const Token& token = tokenOp ? tokenOp->getToken() : run->first();
+    // A run that holds its first token's comments has nothing placed before it.
+    const AttachedToks before = run && run->holdsLeadingComments() ? AttachedToks() : token.getToksBefore();
     const Token& after = tokenOp ? token : run->last();
     const Indent* plusIndentCommentsBefore = tokenOp ? tokenOp->plusIndentCommentsBefore() : Indent::ZERO;
     const Indent* trailingIndent = tokenOp ? tokenOp->breakAndIndentTrailingComment() : nullptr;
@@ -169,13 +171,13 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
 
     if (!tokenOp || tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
       // Most tokens have no comment beside them, and then nothing to place.
-      if (!hasComment(token.getToksBefore()) && !hasComment(after.getToksAfter())) return;
+      if (!hasComment(before) && !hasComment(after.getToksAfter())) return;
       widen();
       int newlines = 0;
       bool space = false;
       bool lastWasComment = false;
       bool allowBlankAfterLastComment = false;
-      for (const Tok* tok : token.getToksBefore()) {
+      for (const Tok* tok : before) {
         if (tok->isNewline()) {
           ++newlines;
         } else if (tok->isComment()) {

@@ -180,6 +180,25 @@ bool hasComment(AttachedToks toks) {
   return false;
 }
 
+// Whether the comments before the token end on a line of their own: the
+// last is a line or documentation comment, or a line break follows it. The
+// op assembly then places a forced break after it (build()), and each of
+// them stands in a split of its own between the break before the first
+// and that one.
+bool commentsEndOnTheirOwnLine(const Token& token) {
+  bool any = false;
+  bool ownLine = false;
+  for (const Tok* tok : token.getToksBefore()) {
+    if (tok->isComment()) {
+      any = true;
+      ownLine = !tok->isSlashStarComment() || tok->isJavadocComment();
+    } else if (tok->isNewline()) {
+      ownLine = true;
+    }
+  }
+  return any && ownLine;
+}
+
 // The index of the first token at or after position, from the token at from.
 size_t firstTokenFrom(const std::vector<Token>& tokens, size_t from, int position) {
   auto it = std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end(),
@@ -236,17 +255,23 @@ void OpsBuilder::plainTokens(int endPosition) {
     // them, build() placing the comments before its first token and after
     // its last beside it, as beside the token docs it stands for. Without
     // such comments, the run alone stands for the level of the tokens:
-    // the same range, width and toks, and nothing inside.
+    // the same range, width and toks, and nothing inside. The comments
+    // before the first token, a member's documentation above all, go into
+    // the first run where they end on a line of their own: they stand in
+    // splits between forced breaks that the layout leaves out with the
+    // member's, whose tokens keep the ranges two tokens away from them.
     const bool cut = !runCuts_.empty();
     runCuts_.push_back(end);
     if (cut) open(Indent::ZERO);
     size_t from = first;
+    bool leading = commentsEndOnTheirOwnLine(tokens_[first]);
     for (const size_t to : runCuts_) {
       for (; besideComments_[nextBeside_] < to; ++nextBeside_) {
         besideOps_.push_back(static_cast<uint32_t>(ops_.size()));
       }
-      ops_.push_back(doc::PlainRun::make(arena_, std::span<const Token>(tokens_).subspan(from, to - from)));
+      ops_.push_back(doc::PlainRun::make(arena_, std::span<const Token>(tokens_).subspan(from, to - from), leading));
       from = to;
+      leading = false;
     }
     tokenI_ = static_cast<int>(end);
     if (cut) close();
