@@ -435,10 +435,11 @@ void JavaInputAstVisitor::addBodyDeclarations(List<Tree> bodyDeclarations, Brace
     }
     markForPartialFormat();
     // A member away from a ranged layout's ranges goes plain (see
-    // OpsBuilder::plainTokens). Fields are translated as they are: plain,
-    // they saved nothing. A field is one partial-format region, which a
-    // range in it keeps whole: the ranges keep away from a field next to
-    // the member too.
+    // OpsBuilder::plainTokens), and so does a field without annotations:
+    // the blank lines a field asks for around itself hang on the break after
+    // its annotations, which one without them does not have, so they never
+    // ask for one. A field is one partial-format region, which a range in it
+    // keeps whole: the ranges keep away from a field next to the member too.
     const int start = Trees::getStartPosition(bodyDeclaration);
     const int awayFrom = previousField >= 0 ? previousField : start;
     previousField = isVariable ? start : -1;
@@ -447,7 +448,13 @@ void JavaInputAstVisitor::addBodyDeclarations(List<Tree> bodyDeclarations, Brace
       return !inExpression() && builder.mayGoPlain(end, awayFrom, awayTo);
     };
     if (isVariable) {
-      visitVariables(variableFragments(it, bodyDeclaration), DeclarationKind::FIELD, Direction::VERTICAL);
+      SmallVector<VariableTree*, 4> fragments = variableFragments(it, bodyDeclaration);
+      if (const int end = getEndPosition(fragments.back());
+          annotationsOf(fragments.front()->getModifiers()).empty() && goesPlain(end)) {
+        builder.plainTokens(end);
+      } else {
+        visitVariables(fragments, DeclarationKind::FIELD, Direction::VERTICAL);
+      }
     } else if (const int end = getEndPosition(bodyDeclaration); goesPlain(end)) {
       builder.plainTokens(end);
     } else {

@@ -133,6 +133,27 @@ TEST(RangedLayoutTest, PlainMembersKeepTheLines) {
       u"i();\n"
       u"    try { j(); } catch (Exception ex) { k(); } finally { l(); }\n    return;\n  }\n"
       u"  int n() { int y = 0; y++; y--; return y; }\n}\n",
+      // Comments among a plain member's tokens, which cut its run of
+      // tokens, and beside its first and last: on a line of their own, at
+      // the end of a line, between two tokens, several in one gap, a
+      // marker comment, a text block, a member longer than a line.
+      u"class P {\n  void a() { x(); // one\n    y(); /* two */ z(); }\n  void b() { /* lead */ w(); }\n"
+      u"  /** doc */ int c() { return /* in */ 1; } // after\n  void d() { String s = \"q\"; // $NON-NLS-1$\n  }\n"
+      u"  void e() { String t = \"\"\"\n      block\n      \"\"\"; u(t); }\n  void f() {\n    // only\n  }\n"
+      u"  void g() { v(/* arg */); } /* t1 */ /* t2 */\n"
+      u"  void h() { aaaaaaaaaaaaaaaaaaaaaaaaa(1, 2); /* c */ bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb(3, 4); "
+      u"cccccccccccccccccccc(5); }\n"
+      u"  void i() { j(); /* a */ /* b */\n    // c\n    /* d */ k(); }\n  void l() {}\n}\n",
+      // Fields, which go plain without annotations: with and without them,
+      // after line and documentation comments, several in one declaration,
+      // with blank lines kept or not between them, and with initializers
+      // longer than a line.
+      u"class Q {\n  int a = 1;\n  // c\n  @Deprecated int b;\n  int c, d = 2;\n\n\n  private static final int e = 3;\n"
+      u"  /** f */\n  int f;\n  @SuppressWarnings(\"x\") private int g;\n  int h; // t\n  void m() { n(); }\n"
+      u"  static final int[] TABLE = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, "
+      u"23};\n  final String s = \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\" + "
+      u"\"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\";\n"
+      u"  private @Nullable Object o;\n  int i;\n  int j;\n}\n",
   };
   Formatter formatter;
   for (size_t t = 0; t < texts.size(); ++t) {

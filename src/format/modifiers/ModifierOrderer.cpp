@@ -71,14 +71,26 @@ class GroupIterator {
   explicit GroupIterator(const std::vector<Token>& tokens) : tokens_(tokens) {}
 
   bool hasNext() const { return next_ < tokens_.size(); }
+  size_t position() const { return next_; }
+  // Moves to token index, which must be where a walk from the first token
+  // starts a group or skips a token (boundaryAtOrBefore), and not back.
+  void moveTo(size_t index) { next_ = std::max(next_, index); }
+  // The last index at or before index that a walk from the first token
+  // reaches as the start of a group: only "non" takes the two tokens after
+  // it into its group, so an index with no "non" in the two before it is one.
+  size_t boundaryAtOrBefore(size_t index) const {
+    auto isNon = [this](size_t i) { return tokens_[i].getTok().getText() == u"non"; };
+    while (index > 0 && (isNon(index - 1) || (index > 1 && isNon(index - 2)))) --index;
+    return index;
+  }
 
   // Steps over the tokens that can only be groups of their own without a
   // modifier, which next() would hand out one by one as empty groups: every
   // token but a modifier keyword and a name of three or six units ("non",
   // "sealed"). Most tokens of a text are such, and each layout of it walks
   // them all.
-  void skipPlainTokens() {
-    while (next_ < tokens_.size()) {
+  void skipPlainTokens(size_t end) {
+    while (next_ < end) {
       const Tok& tok = tokens_[next_].getTok();
       const std::optional<TokenKind> kind = tok.getKind();
       if (kind && *kind != TokenKind::IDENTIFIER) {
@@ -214,31 +226,45 @@ std::shared_ptr<JavaInput> ModifierOrderer::reorderModifiers(std::shared_ptr<Jav
   RangeSet tokenRanges = input->characterRangesToTokenRanges(characterRanges);
   const String& text = input->getText();
   RangeMap<String> replacements;
-  GroupIterator it(input->getTokens());
+  const std::vector<Token>& tokens = input->getTokens();
+  GroupIterator it(tokens);
   std::vector<Group> run;  // reused from run to run
-  while (true) {
-    it.skipPlainTokens();
-    if (!it.hasNext()) break;
-    Group group = it.next();
-    if (group.isEmpty() || !it.inRanges(group, tokenRanges)) continue;
-    // The run: this group and every non-empty group after it, up to the
-    // first place without a modifier, wherever they stand. The rest of the
-    // run may lie outside the ranges: the formatter widens every range to
-    // the whole declaration the modifiers belong to, so the words it moves
-    // are all written back.
-    run.assign(1, group);
-    while (it.hasNext()) {
-      Group next = it.next();
-      if (next.isEmpty()) break;
-      run.push_back(next);
+  // The first token whose tok is at or after tok index k.
+  auto tokenAt = [&tokens](int k) {
+    return static_cast<size_t>(
+        std::ranges::partition_point(tokens, [k](const Token& t) { return t.getTok().getIndex() < k; }) -
+        tokens.begin());
+  };
+  // Only a group inside the ranges starts a run: the walk visits the
+  // groups that start in each range, from a place where a walk over every
+  // token would start one too, so that it cuts the same groups. A ranged
+  // layout of a large text (string reflow's) asks about a few lines of it.
+  for (const Range& range : tokenRanges.asRanges()) {
+    const size_t end = tokenAt(range.upperEndpoint());
+    it.moveTo(it.boundaryAtOrBefore(tokenAt(range.lowerEndpoint())));
+    while (true) {
+      it.skipPlainTokens(end);
+      if (it.position() >= end) break;
+      Group group = it.next();
+      if (group.isEmpty() || !it.inRanges(group, tokenRanges)) continue;
+      // The run: this group and every non-empty group after it, up to the
+      // first place without a modifier, wherever they stand. The rest of the
+      // run may lie outside the ranges: the formatter widens every range to
+      // the whole declaration the modifiers belong to, so the words it moves
+      // are all written back.
+      run.assign(1, group);
+      while (it.hasNext()) {
+        Group next = it.next();
+        if (next.isEmpty()) break;
+        run.push_back(next);
+      }
+      if (isInOrder(run)) continue;
+      std::vector<ModifierTokens> words;
+      words.reserve(run.size());
+      for (const Group& g : run) words.push_back(it.tokensOf(g));
+      replacements.putAfterLast(Range::closedOpen(words.front().startPosition(), words.back().endPosition()),
+                                sortedRunText(text, words));
     }
-    if (isInOrder(run)) continue;
-    std::vector<ModifierTokens> words;
-    words.reserve(run.size());
-    for (const Group& g : run) words.push_back(it.tokensOf(g));
-    int start = words.front().startPosition();
-    int end = words.back().endPosition();
-    replacements.putAfterLast(Range::closedOpen(start, end), sortedRunText(text, words));
   }
   return applyReplacements(std::move(input), replacements);
 }

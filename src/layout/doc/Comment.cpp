@@ -47,13 +47,11 @@ bool Comment::wrappedIn(const State& state) const {
 Comment* Comment::make(Arena& arena, const Tok& tok, std::span<const int> literals, bool trailing, bool firstWordOnly) {
   // The flat text is the source's own unless a space is missing after "//".
   StringView flat = tok.getSourceText();
-  if (tok.getText().starts_with(u"//")) {
+  if (tok.getText().starts_with(u"//") && CommentsHelper::missesSpace(flat)) {
     String spaced = CommentsHelper::addMissingSpace(flat);
-    if (spaced != flat) {
-      char16_t* copy = arena.allocateArray<char16_t>(spaced.size());
-      std::copy(spaced.begin(), spaced.end(), copy);
-      flat = StringView(copy, spaced.size());
-    }
+    char16_t* copy = arena.allocateArray<char16_t>(spaced.size());
+    std::copy(spaced.begin(), spaced.end(), copy);
+    flat = StringView(copy, spaced.size());
   }
   int* kept = arena.allocateArray<int>(literals.size());
   std::copy(literals.begin(), literals.end(), kept);

@@ -20,12 +20,17 @@ bool noSpaceNeeded(StringView text, size_t slashes) {
 
 }  // namespace
 
-String CommentsHelper::addMissingSpace(StringView text) {
+bool CommentsHelper::missesSpace(StringView text) {
   size_t slashes = lineCommentPrefix(text).size();
-  if (slashes < 2 || slashes >= text.size()) return String(text);
+  if (slashes < 2 || slashes >= text.size()) return false;
   char16_t next = text[slashes];
-  if (chars::isGuavaWhitespace(next) || next == '/') return String(text);
-  if (noSpaceNeeded(text, slashes)) return String(text);
+  if (chars::isGuavaWhitespace(next) || next == '/') return false;
+  return !noSpaceNeeded(text, slashes);
+}
+
+String CommentsHelper::addMissingSpace(StringView text) {
+  if (!missesSpace(text)) return String(text);
+  const size_t slashes = lineCommentPrefix(text).size();
   String out(text.substr(0, slashes));
   out += u' ';
   out += text.substr(slashes);

@@ -22,6 +22,9 @@ class CommentsHelper {
   // are directly followed by something other than white space or '/', unless
   // the slashes are followed by "noinspection" or an end-of-line marker.
   static String addMissingSpace(StringView text);
+  // Whether addMissingSpace inserts one: a document makes a comment doc for
+  // every comment, nearly all of which have their space.
+  static bool missesSpace(StringView text);
 
   // The width of the slashes, the character after them and the first word.
   static int firstWordLength(StringView comment);

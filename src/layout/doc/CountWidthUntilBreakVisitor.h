@@ -21,6 +21,7 @@ class CountWidthUntilBreakVisitor final : public DocVisitor<float> {
   float visitLevel(Level* doc) override;
   float visitSpace(NonBreakingSpace* doc) override { return doc->getWidth(); }
   float visitToken(Token* doc) override { return doc->getWidth(); }
+  float visitPlainRun(PlainRun* doc) override { return doc->getWidth(); }
 
   // The index of the first level that is not empty, provided every doc
   // before it is an empty level.

@@ -226,6 +226,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
         case OpKind::COMMENT:
         case OpKind::NON_BREAKING_SPACE:
         case OpKind::RESERVED_WIDTH:
+        case OpKind::PLAIN_RUN:
           appendLevel->add(static_cast<Doc*>(op));
           break;
         default:

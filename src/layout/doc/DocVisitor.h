@@ -11,6 +11,7 @@
 #include "layout/doc/Comment.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/NonBreakingSpace.h"
+#include "layout/doc/PlainRun.h"
 #include "layout/doc/Token.h"
 
 namespace zd::doc {
@@ -34,6 +35,8 @@ class DocVisitor {
           return visitComment(static_cast<Comment*>(doc));
         case OpKind::NON_BREAKING_SPACE:
           return visitSpace(static_cast<NonBreakingSpace*>(doc));
+        case OpKind::PLAIN_RUN:
+          return visitPlainRun(static_cast<PlainRun*>(doc));
         default:
           break;
       }
@@ -46,6 +49,9 @@ class DocVisitor {
   virtual T visitLevel(Level* doc) = 0;
   virtual T visitSpace(NonBreakingSpace* doc) = 0;
   virtual T visitToken(Token* doc) = 0;
+  // The debug dump, the third visitor, shows no plain runs: only a ranged
+  // layout makes them.
+  virtual T visitPlainRun(PlainRun*) { throw RuntimeError(std::string()); }
 };
 
 }  // namespace zd::doc

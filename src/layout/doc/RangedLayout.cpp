@@ -8,6 +8,7 @@
 #include "layout/doc/Break.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/Level.h"
+#include "layout/doc/PlainRun.h"
 #include "layout/doc/Token.h"
 #include "layout/doc/Width.h"
 #include "layout/io/Input.h"
@@ -40,6 +41,14 @@ bool addWidthsWithRoom(std::span<Doc* const> docs, int maxWidth, int column, flo
   for (Doc* doc : docs) {
     if (doc->isLevel()) {
       if (!addWidthsWithRoom(static_cast<Level*>(doc)->getDocs(), maxWidth, column, sum)) return false;
+      continue;
+    }
+    if (doc->opKind() == OpKind::PLAIN_RUN) {
+      // Token by token, as the level of token docs it stands for.
+      for (const zd::Token& token : static_cast<const PlainRun*>(doc)->tokens()) {
+        sum += static_cast<float>(PlainRun::widthOf(token));
+        if (!hasRoom(maxWidth, column, sum) || sum >= kExactWidthLimit) return false;
+      }
       continue;
     }
     sum += doc->getWidth();

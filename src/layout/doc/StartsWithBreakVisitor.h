@@ -26,6 +26,7 @@ class StartsWithBreakVisitor final : public DocVisitor<StartsWithBreakResult> {
   }
   Result visitSpace(NonBreakingSpace*) override { return Result::NO; }
   Result visitToken(Token*) override { return Result::NO; }
+  Result visitPlainRun(PlainRun*) override { return Result::NO; }
 };
 
 inline StartsWithBreakVisitor StartsWithBreakVisitor::INSTANCE;

@@ -30,6 +30,8 @@ enum class OpKind : uint8_t {
   COMMENT,
   NON_BREAKING_SPACE,
   RESERVED_WIDTH,
+  // A run of tokens written as they stand (doc::PlainRun).
+  PLAIN_RUN,
 };
 
 class Op {

@@ -12,6 +12,7 @@
 #include "base/NonNlsMarkers.h"
 #include "layout/doc/Comment.h"
 #include "layout/doc/NonBreakingSpace.h"
+#include "layout/doc/PlainRun.h"
 #include "layout/doc/ReservedWidth.h"
 #include "layout/doc/State.h"
 #include "layout/ops/OpsBuilder.h"
@@ -148,8 +149,17 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
 
   // Places what stands beside the token op at i.
   auto placeBeside = [&](size_t i) {
-    auto* tokenOp = static_cast<doc::Token*>(ops_[i]);
-    const Token& token = tokenOp->getToken();
+    // A plain run stands for its tokens, which have no comments between
+    // them: what stands before it is its first token's, what stands after
+    // it its last one's, as for the level of their token docs it replaces.
+    const doc::Token* tokenOp = ops_[i]->isToken() ? static_cast<const doc::Token*>(ops_[i]) : nullptr;
+    const auto* run = tokenOp ? nullptr : static_cast<const doc::PlainRun*>(ops_[i]);
+    const Token& token = tokenOp ? tokenOp->getToken() : run->first();
+    // A run that holds its first token's comments has nothing placed before it.
+    const AttachedToks before = run && run->holdsLeadingComments() ? AttachedToks() : token.getToksBefore();
+    const Token& after = tokenOp ? token : run->last();
+    const Indent* plusIndentCommentsBefore = tokenOp ? tokenOp->plusIndentCommentsBefore() : Indent::ZERO;
+    const Indent* trailingIndent = tokenOp ? tokenOp->breakAndIndentTrailingComment() : nullptr;
     // Comments before the token go before the levels that open right in
     // front of it, comments after it after the levels that close behind it.
     size_t j = i;
@@ -159,21 +169,21 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
       while (k + 1 < n && ops_[k + 1]->isCloseOp()) ++k;
     };
 
-    if (tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
+    if (!tokenOp || tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
       // Most tokens have no comment beside them, and then nothing to place.
-      if (!hasComment(token.getToksBefore()) && !hasComment(token.getToksAfter())) return;
+      if (!hasComment(before) && !hasComment(after.getToksAfter())) return;
       widen();
       int newlines = 0;
       bool space = false;
       bool lastWasComment = false;
       bool allowBlankAfterLastComment = false;
-      for (const Tok* tok : token.getToksBefore()) {
+      for (const Tok* tok : before) {
         if (tok->isNewline()) {
           ++newlines;
         } else if (tok->isComment()) {
           insertedOps.add(
               j, doc::Break::make(arena_, tok->isSlashSlashComment() ? doc::FillMode::FORCED : doc::FillMode::UNIFIED,
-                                  StringView(), tokenOp->plusIndentCommentsBefore()));
+                                  StringView(), plusIndentCommentsBefore));
           placeComment(j, *tok, false);
           if (tok->isJavadocComment()) insertedOps.add(j, doc::Break::makeForced(arena_));
           space = tok->isSlashStarComment();
@@ -195,17 +205,16 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
 
       // A marker comment after an operator stays on the line of the operand before it.
       size_t afterIndex = k + 1;
-      if (token.getTok().getText() == u"+" && k >= 1 && ops_[k - 1]->isBreak()) {
-        for (const Tok* tok : token.getToksAfter()) {
+      if (after.getTok().getText() == u"+" && k >= 1 && ops_[k - 1]->isBreak()) {
+        for (const Tok* tok : after.getToksAfter()) {
           if (isNonNlsComment(*tok)) {
             afterIndex = k - 1;
             break;
           }
         }
       }
-      for (const Tok* tok : token.getToksAfter()) {
+      for (const Tok* tok : after.getToksAfter()) {
         if (!tok->isComment()) continue;
-        const Indent* trailingIndent = tokenOp->breakAndIndentTrailingComment();
         bool breakAfter = tok->isJavadocComment() || (tok->isSlashStarComment() && trailingIndent);
         if (breakAfter) {
           insertedOps.add(afterIndex, doc::Break::make(arena_, doc::FillMode::FORCED, StringView(),
@@ -229,7 +238,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
               if (index >= 0 && index < static_cast<int>(tokenByTokIndex.size())) tokenByTokIndex[index] = &t;
             }
           }
-          std::vector<int> literals = nonNlsLiterals(token, *tok, tokenByTokIndex, tokenOpIndex);
+          std::vector<int> literals = nonNlsLiterals(after, *tok, tokenByTokIndex, tokenOpIndex);
           std::vector<int> numbers = NonNlsMarkers::numbers(tok->getText());
           for (size_t m = 0; m < literals.size() && m < numbers.size(); ++m) {
             if (literals[m] < 0) continue;
@@ -272,11 +281,15 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
     // comments beside them, noted as they were emitted, and those drain()
     // emitted need a look, in order.
     const size_t real = firstDrained_ >= 0 ? static_cast<size_t>(firstDrained_) : static_cast<size_t>(tokenI_);
-    for (size_t b = 0; b < besideOps_.size() && besideComments_[b] < real; ++b) placeBeside(besideOps_[b]);
+    // A plain run is noted once for each of its tokens noted, and placed
+    // beside once.
+    for (size_t b = 0; b < besideOps_.size() && besideComments_[b] < real; ++b) {
+      if (b == 0 || besideOps_[b] != besideOps_[b - 1]) placeBeside(besideOps_[b]);
+    }
     for (uint32_t i : drainedOps_) placeBeside(i);
   } else {
     for (size_t i = 0; i < n; ++i) {
-      if (ops_[i]->isToken()) placeBeside(i);
+      if (ops_[i]->isToken() || ops_[i]->opKind() == OpKind::PLAIN_RUN) placeBeside(i);
     }
   }
 

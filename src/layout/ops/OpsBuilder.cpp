@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/NonNlsMarkers.h"
 #include "layout/doc/NonBreakingSpace.h"
+#include "layout/doc/PlainRun.h"
 #include "layout/ops/FormattingError.h"
 
 namespace zd {
@@ -171,6 +173,32 @@ void OpsBuilder::markForPartialFormat() {
 
 namespace {
 
+bool hasComment(AttachedToks toks) {
+  for (const Tok* tok : toks) {
+    if (tok->isComment()) return true;
+  }
+  return false;
+}
+
+// Whether the comments before the token end on a line of their own: the
+// last is a line or documentation comment, or a line break follows it. The
+// op assembly then places a forced break after it (build()), and each of
+// them stands in a split of its own between the break before the first
+// and that one.
+bool commentsEndOnTheirOwnLine(const Token& token) {
+  bool any = false;
+  bool ownLine = false;
+  for (const Tok* tok : token.getToksBefore()) {
+    if (tok->isComment()) {
+      any = true;
+      ownLine = !tok->isSlashStarComment() || tok->isJavadocComment();
+    } else if (tok->isNewline()) {
+      ownLine = true;
+    }
+  }
+  return any && ownLine;
+}
+
 // The index of the first token at or after position, from the token at from.
 size_t firstTokenFrom(const std::vector<Token>& tokens, size_t from, int position) {
   auto it = std::partition_point(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end(),
@@ -198,10 +226,58 @@ bool OpsBuilder::mayGoPlain(int endPosition, int awayFrom, int awayTo) const {
   return !plainAwayFrom_->intersects(Range::closedOpen(from, to));
 }
 
+bool OpsBuilder::plainRunCuts(size_t first, size_t end, std::vector<size_t>& cuts) const {
+  cuts.clear();
+  // Only the tokens noted as beside comments can have any.
+  for (size_t b = nextBeside_; besideComments_[b] < end; ++b) {
+    const size_t m = besideComments_[b];
+    const Token& token = tokens_[m];
+    if (m != first && hasComment(token.getToksBefore()) && (cuts.empty() || cuts.back() != m)) cuts.push_back(m);
+    bool after = false;
+    for (const Tok* tok : token.getToksAfter()) {
+      if (!tok->isComment()) continue;
+      // A marker comment looks for the literals of its line among the
+      // token docs.
+      if (tok->isSlashSlashComment() && NonNlsMarkers::isMarkersOnly(tok->getText())) return false;
+      after = true;
+    }
+    if (after && m + 1 != end) cuts.push_back(m + 1);
+  }
+  return true;
+}
+
 void OpsBuilder::plainTokens(int endPosition) {
   const size_t end = firstTokenFrom(tokens_, tokenI_, endPosition);
-  plainToks_.push_back(
-      Range::closedOpen(tokens_[tokenI_].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1));
+  const size_t first = static_cast<size_t>(tokenI_);
+  plainToks_.push_back(Range::closedOpen(tokens_[first].getTok().getIndex(), tokens_[end - 1].getTok().getIndex() + 1));
+  if (plainRunCuts(first, end, runCuts_)) {
+    // A plain run for each stretch of tokens without comments between
+    // them, build() placing the comments before its first token and after
+    // its last beside it, as beside the token docs it stands for. Without
+    // such comments, the run alone stands for the level of the tokens:
+    // the same range, width and toks, and nothing inside. The comments
+    // before the first token, a member's documentation above all, go into
+    // the first run where they end on a line of their own: they stand in
+    // splits between forced breaks that the layout leaves out with the
+    // member's, whose tokens keep the ranges two tokens away from them.
+    const bool cut = !runCuts_.empty();
+    runCuts_.push_back(end);
+    if (cut) open(Indent::ZERO);
+    size_t from = first;
+    bool leading = commentsEndOnTheirOwnLine(tokens_[first]);
+    for (const size_t to : runCuts_) {
+      for (; besideComments_[nextBeside_] < to; ++nextBeside_) {
+        besideOps_.push_back(static_cast<uint32_t>(ops_.size()));
+      }
+      ops_.push_back(doc::PlainRun::make(arena_, std::span<const Token>(tokens_).subspan(from, to - from), leading));
+      from = to;
+      leading = false;
+    }
+    tokenI_ = static_cast<int>(end);
+    if (cut) close();
+    sync(endPosition);
+    return;
+  }
   open(Indent::ZERO);
   while (static_cast<size_t>(tokenI_) < end) {
     noteTokenOp();

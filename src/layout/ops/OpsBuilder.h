@@ -157,7 +157,10 @@ class OpsBuilder {
   // go plain: at least one, and no range within two tokens of the span
   // from awayFrom to awayTo (character positions around the tokens).
   bool mayGoPlain(int endPosition, int awayFrom, int awayTo) const;
-  // Emits those tokens as one level of plain tokens, nothing between them.
+  // Emits those tokens as they stand, nothing between them: one plain run
+  // (doc::PlainRun) where they have comments only before the first and
+  // after the last, a level of runs cut where comments stand between
+  // them, or one level of their token docs where a marker comment does.
   void plainTokens(int endPosition);
   // The tok ranges of the plain members, in order.
   const std::vector<Range>& plainToks() const { return plainToks_; }
@@ -220,6 +223,12 @@ class OpsBuilder {
   const Token& tokenCovering(int position) const;
   // Notes where the op of the next input token goes, which is about to be
   // appended, if that token may have comments beside it.
+  // The tokens from first to end (an index past the last) cut into runs
+  // without comments between their tokens: the index of each run's first
+  // token but the first run's, ascending. False where a marker comment
+  // stands among them.
+  bool plainRunCuts(size_t first, size_t end, std::vector<size_t>& cuts) const;
+
   void noteTokenOp() {
     if (static_cast<uint32_t>(tokenI_) == besideComments_[nextBeside_]) {
       besideOps_.push_back(static_cast<uint32_t>(ops_.size()));
@@ -268,6 +277,7 @@ class OpsBuilder {
   const RangeSet* plainAwayFrom_ = nullptr;
   const RangeSet* inFull_ = nullptr;
   std::vector<Range> plainToks_;
+  std::vector<size_t> runCuts_;  // reused from member to member
   // The one space of the stream (a doc::NonBreakingSpace), beside comments
   // and wherever the translator asks for one; its caches are filled when it
   // is made.

@@ -116,6 +116,35 @@ TEST(ModifierOrdererTest, ARunMovesWhenItsFirstModifierIsInTheRanges) {
 }
 
 // The formatter writes back whole declarations, so a run that reaches past
+
+// The groups are those of a walk over the whole text: a range that starts
+// inside "non-sealed" does not hold that group, whose "sealed" is no
+// modifier of its own and starts no run with what follows.
+TEST(ModifierOrdererTest, ARangeInsideNonSealedCutsTheGroupsOfTheWholeText) {
+  std::string text = "non-sealed static class A {}\nnon-non-sealed static class B {}\n";
+  struct RangeCase {
+    const char* name;
+    std::vector<Range> ranges;
+    std::string expected;
+  };
+  const RangeCase cases[] = {
+      {"from the dash", {rangeOf(text, "-sealed static class A")}, text},
+      {"from sealed", {rangeOf(text, "sealed static class A")}, text},
+      // "non-non" is a group of no modifier; the "sealed" after it is one.
+      {"from the second non",
+       {rangeOf(text, "non-sealed static class B")},
+       "non-sealed static class A {}\nnon-non-static sealed class B {}\n"},
+      {"from sealed after two nons",
+       {rangeOf(text, "sealed static class B")},
+       "non-sealed static class A {}\nnon-non-static sealed class B {}\n"},
+      {"over the whole first group",
+       {rangeOf(text, "non-sealed static class A")},
+       "static non-sealed class A {}\nnon-non-sealed static class B {}\n"},
+  };
+  for (const RangeCase& c : cases) {
+    EXPECT_EQ(reorder(text, c.ranges), c.expected) << c.name;
+  }
+}
 // the requested range loses or doubles no word: formatting any one token of
 // the text keeps the same tokens.
 TEST(ModifierOrdererTest, FormattingAnyOneTokenKeepsEveryToken) {
