@@ -51,6 +51,39 @@ void expectRoomForItsToksAlone(const JavaInput& input, const std::string& where)
   EXPECT_EQ(input.getTokens().capacity(), input.getTokens().size()) << where;
 }
 
+// Everything a tok tells: its number, text, position, kind and shape.
+std::vector<std::string> describeFully(const std::vector<Tok>& toks) {
+  std::vector<std::string> out = describe(toks);
+  for (size_t i = 0; i < toks.size(); ++i) {
+    const Tok& tok = toks[i];
+    const std::optional<TokenKind> kind = tok.getKind();
+    out[i] += " @" + std::to_string(tok.getPosition()) +
+              " kind=" + (kind ? std::to_string(static_cast<int>(*kind)) : std::string("-")) +
+              (tok.isToken() ? " token" : "") + (tok.isNewline() ? " newline" : "") +
+              (tok.isDetached() ? " detached" : "") + (tok.isSlashSlashComment() ? " //" : "") +
+              (tok.isSlashStarComment() ? " /*" : "") + (tok.isJavadocComment() ? " /**" : "");
+  }
+  return out;
+}
+
+// The tokenizer's shortcuts for the common toks cut what its general steps
+// cut, a refusal included.
+void expectShortcutsCutAsTheGeneralSteps(StringView text, TokenKindSet stopTokens, const std::string& where) {
+  std::vector<Tok> general;
+  try {
+    general = JavaInput::buildToksTheGeneralWay(text, stopTokens);
+  } catch (const FormatterException& refusal) {
+    try {
+      JavaInput::buildToks(text, stopTokens);
+      ADD_FAILURE() << where << ": the shortcuts take what the general steps refuse";
+    } catch (const FormatterException& e) {
+      EXPECT_STREQ(e.what(), refusal.what()) << where;
+    }
+    return;
+  }
+  EXPECT_EQ(describeFully(JavaInput::buildToks(text, stopTokens)), describeFully(general)) << where;
+}
+
 struct ToksCase {
   const char* input;
   std::vector<std::string> toks;
@@ -155,6 +188,48 @@ INSTANTIATE_TEST_SUITE_P(
         ToksCase{"a \\u0020b \"unclosed", {"0:"}},
         ToksCase{"\\u0041bc = 1; /* unclosed", {"0:"}}));
 // clang-format on
+
+// Unicode escapes where they are allowed and where not, lone carriage
+// returns, U+001A, comments in odd places, text blocks, runs of operators,
+// parameter comments with breaks after them, merged trailing comments, form
+// feeds, a lexical error, and a stop past more toks than the guess of room.
+TEST(BuildToksTest, ShortcutsCutAsTheGeneralSteps) {
+  std::vector<String> texts = {
+      u"",
+      u" ",
+      u"\n",
+      u"class A { int x = 1; }\n",
+      u"a\rb\r\r\nc\n\r d\r",
+      u"\u0041bc = 1;",
+      u"a = \\u0041;",
+      u"s = \"\\u0041\\\\u000A\" + 'c' + '\\u0027';",
+      u"x = 1; \u001a",
+      u"x = 1;\r\n\u001a\u001a  \n",
+      u"x = 1; \u001a y",
+      u"a/*c*/b//d\n/**/c/***/d /** e */\n",
+      u"f(/* a= */\n\n  b, /*b=*/ c, /* x */\n d);",
+      u"f(/* a= */\n  b, /* c= */\r\n\tc, /* d= */\n);",
+      u"foo(); // a\n       // b\n       // c\nx // d\n  // e\r\n",
+      u"s = \"\"\"\n  t\r\n  \\u0041 \"\"\" + \"\"\"\n\"\"\";",
+      u"a >>>= b <<= c -> d :: e ... f != g && h || i ?: j;",
+      u"x = .5f + 0x1p3 + 1_000L + 1e-3d + 0b1;",
+      u"\f\tint\f x;\t\n\t\f\n",
+      u"a \u0020b",
+      u"a\u000Db",
+      u"/// a\n  /// b\r\nclass A {}\n",
+      u"\u00e9t\u00e9 = \u0391;",
+      u"a \"unclosed",
+      u"char c = '';",
+      u"x\u200by = 1;",
+  };
+  String many = u"import a;\n";
+  for (int i = 0; i < 200; ++i) many += u"/* c */ import a.b.c.d; // x\n\n";
+  texts.push_back(many + u"class A {}");
+  for (const String& text : texts) {
+    expectShortcutsCutAsTheGeneralSteps(text, {}, toUtf8(text));
+    expectShortcutsCutAsTheGeneralSteps(text, tokenKindSet({TokenKind::CLASS}), toUtf8(text) + " (to class)");
+  }
+}
 
 TEST(BuildToksTest, KindsAndColumns) {
   std::vector<Tok> toks = JavaInput::buildToks(u"int x;\n  a + b");
@@ -549,7 +624,7 @@ TEST(JavaInputTest, CharacterRangeToTokenRange) {
   EXPECT_EQ(set.asRanges(), (std::vector<Range>{Range::closedOpen(0, 3), Range::closedOpen(4, 5)}));
 }
 
-TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSample) {
+TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSampleAndTheirCut) {
   std::filesystem::path jdk = testsupport::findJdk();
   if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
   std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
@@ -558,7 +633,9 @@ TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSample) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sample)) {
     if (entry.path().extension() != ".java") continue;
     ++files;
-    expectRoomForItsToksAlone(JavaInput(testsupport::readSource(entry.path())), entry.path().string());
+    const String text = testsupport::readSource(entry.path());
+    expectRoomForItsToksAlone(JavaInput(text), entry.path().string());
+    expectShortcutsCutAsTheGeneralSteps(text, {}, entry.path().string());
   }
   EXPECT_GT(files, 0);
 }

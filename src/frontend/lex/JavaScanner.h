@@ -163,6 +163,10 @@ class JavaScanner {
   void forEachScannedToken(Fn&& fn) const {
     tokens_.forEach(fn);
   }
+  // The tokens scanned so far chunk by chunk, in order: a reader that keeps
+  // its own state in registers walks them with plain loops.
+  size_t scannedChunkCount() const { return tokens_.chunkCount(); }
+  std::span<const Token> scannedChunk(size_t i) const { return tokens_.chunk(i); }
   // Whether EOF has been scanned.
   bool scannedToEnd() const { return tokens_.back().kind == TokenKind::EOF_; }
   // How many tokens have been scanned so far.
@@ -186,6 +190,10 @@ class JavaScanner {
     Token& grow() {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
+    }
+    size_t chunkCount() const { return (size_ + kChunk - 1) >> kShift; }
+    std::span<const Token> chunk(size_t i) const {
+      return std::span<const Token>(chunks_[i].get(), std::min(kChunk, size_ - (i << kShift)));
     }
     template <class Fn>
     void forEach(Fn& fn) const {
