@@ -686,13 +686,12 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : JavaInput(std::move(t
 
 JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<frontend::ScannedText> scan)
     : sharedText_(std::move(text)), text_(*sharedText_) {
-  lineMap_ = std::make_unique<frontend::LineMap>(text_);
+  size_t tokenCount = 0;
+  toks_ = buildToksOfText(text_, std::move(scan), tokenCount);
   // A line starts at each start of the line map but a last one at the end
   // of the text, after a final break (or of an empty text).
   const std::vector<int>& starts = lineMap_->getLineStarts();
   lineCount_ = static_cast<int>(starts.size()) - (static_cast<size_t>(starts.back()) == text_.size() ? 1 : 0);
-  size_t tokenCount = 0;
-  toks_ = buildToksOfText(text_, std::move(scan), tokenCount);
   buildTokens(tokenCount);
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   blocks_.resize(blocks);
@@ -731,6 +730,8 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   } else {
     scan = std::make_unique<frontend::ScannedText>(text);
   }
+  sharedLineMap_ = scan->lineMap();
+  lineMap_ = &sharedLineMap_->get();
   const TokCounts counts = countToks(scan->scanner());
   std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, counts.toks);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);

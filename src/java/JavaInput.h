@@ -184,7 +184,10 @@ class JavaInput final : public Input {
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
   mutable StringView lineSeparator_;
-  std::unique_ptr<frontend::LineMap> lineMap_;   // reads text_
+  // Made by the scan the input walks, and shared with the parse that walks
+  // it after the input; lineMap_ is its map.
+  std::shared_ptr<const frontend::LazyLineMap> sharedLineMap_;
+  const frontend::LineMap* lineMap_ = nullptr;   // reads text_
   std::unique_ptr<frontend::ScannedText> scan_;  // reads text_
   std::vector<Tok> toks_;
   std::vector<Token> tokens_;

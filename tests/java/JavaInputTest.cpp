@@ -5,6 +5,7 @@
 #include "JdkSample.h"
 #include "base/Errors.h"
 #include "base/Newlines.h"
+#include "frontend/parse/JavaParser.h"
 #include "java/JavaInput.h"
 
 namespace zd {
@@ -599,6 +600,30 @@ TEST(JavaInputTest, AKeptScanOfTheTextGivesTheSameToks) {
     std::unique_ptr<frontend::ScannedText> own = ofCopy.takeScan();
     EXPECT_TRUE(own == nullptr || own.get() != other) << "a scan of other units is dropped";
   }
+}
+
+// The parse that walks an input's scan shares the input's line map, which
+// outlives either; a parse of a copy of the text makes its own.
+TEST(JavaInputTest, TheParseOfItsScanSharesTheLineMap) {
+  auto text = std::make_shared<const String>(u"class A {\r\n\tint x;\n}\r");
+  std::optional<frontend::ParseResult> parse;
+  std::optional<frontend::ParseResult> ofCopy;
+  {
+    JavaInput input(text);
+    EXPECT_EQ(input.getLineNumber(14), 2);
+    std::unique_ptr<frontend::ScannedText> scan = input.takeScan();
+    ASSERT_NE(scan, nullptr);
+    parse.emplace(frontend::parse(text, {}, scan.get()));
+    ofCopy.emplace(frontend::parse(StringView(*text), {}, scan.get()));
+  }
+  EXPECT_FALSE(parse->hasErrors());
+  const frontend::LineMap& map = parse->getLineMap();
+  EXPECT_EQ(&map, &parse->getCompilationUnit()->getLineMap());
+  EXPECT_NE(&map, &ofCopy->getLineMap());
+  EXPECT_EQ(map.getLineCount(), 4);
+  EXPECT_EQ(map.getLineNumber(14), 2);
+  EXPECT_EQ(map.getExpandedColumnNumber(16), 13);  // "x", after a tab and "int "
+  EXPECT_EQ(ofCopy->getLineMap().getLineStarts(), map.getLineStarts());
 }
 
 TEST(JavaInputTest, CharacterRangeToTokenRange) {

@@ -22,6 +22,7 @@
 
 #include "base/Text.h"
 #include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/LineMap.h"
 #include "frontend/lex/TokenKind.h"
 
 namespace zd::frontend {
@@ -260,10 +261,17 @@ class ScannedText {
   // Complete and clean, and made of these very units (sameView): a reader
   // of the text may walk it instead of scanning the text again.
   bool isCleanScanOf(StringView text) const { return isCompleteAndClean() && sameView(scanner_.text(), text); }
+  // The line map of the scanned text, made on first use: the tokenizer's
+  // input and the parse that walk this scan share it.
+  const std::shared_ptr<const LazyLineMap>& lineMap() {
+    if (lineMap_ == nullptr) lineMap_ = std::make_shared<const LazyLineMap>(scanner_.text());
+    return lineMap_;
+  }
 
  private:
   Log log_;  // before the scanner, which writes to it
   JavaScanner scanner_;
+  std::shared_ptr<const LazyLineMap> lineMap_;
 };
 
 }  // namespace zd::frontend
