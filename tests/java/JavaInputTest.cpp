@@ -226,6 +226,8 @@ TEST(BuildToksTest, ShortcutsCutAsTheGeneralSteps) {
   String many = u"import a;\n";
   for (int i = 0; i < 200; ++i) many += u"/* c */ import a.b.c.d; // x\n\n";
   texts.push_back(many + u"class A {}");
+  // Far more toks than tokens: past the room guessed from the scan.
+  texts.push_back(u"import a;" + String(300, u'\n') + u"class A {}" + String(300, u'\n'));
   for (const String& text : texts) {
     expectShortcutsCutAsTheGeneralSteps(text, {}, toUtf8(text));
     expectShortcutsCutAsTheGeneralSteps(text, tokenKindSet({TokenKind::CLASS}), toUtf8(text) + " (to class)");
