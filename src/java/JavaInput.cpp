@@ -164,44 +164,9 @@ void JavaInput::checkLiteral(StringView text, int position, TokenKind kind, Stri
   if (escape != -1) fail(escape, u" line terminators");
 }
 
-bool JavaInput::continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text) {
-  if (toks.size() < 3) return false;
-  const Tok& previous = toks[toks.size() - 3];
-  const Tok& newline = toks[toks.size() - 2];
-  const Tok& spaces = toks[toks.size() - 1];
-  if (!previous.isSlashSlashComment() || !newline.isNewline() || !isSpaces(spaces)) return false;
-  int position = previous.getPosition();
-  int lineStart = position;  // just past the last '\n' or '\r' at or before position
-  if (lineStart >= static_cast<int>(text.size())) lineStart = static_cast<int>(text.size()) - 1;
-  while (lineStart >= 0 && text[lineStart] != u'\n' && text[lineStart] != u'\r') --lineStart;
-  ++lineStart;
-  StringView before = text.substr(lineStart, position - lineStart);
-  if (std::all_of(before.begin(), before.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); })) {
-    return false;  // the comment stands alone on its line
-  }
-  if (before.size() != spaces.getText().size()) return false;
-  if (JavaCommentsHelper::lineCommentPrefix(previous.getSourceText()) !=
-      JavaCommentsHelper::lineCommentPrefix(commentText)) {
-    return false;
-  }
-  if (NonNlsMarkers::isMarkersOnly(previous.getSourceText()) || NonNlsMarkers::isMarkersOnly(commentText)) {
-    return false;
-  }
-  // The four toks lie next to each other in the text: the merged comment
-  // is a view of them all.
-  const char16_t* begin = previous.getSourceText().data();
-  StringView merged(begin, static_cast<size_t>(commentText.data() + commentText.size() - begin));
-  Tok tok(previous.getIndex(), merged, previous.getPosition(), false, previous.getKind());
-  toks.erase(toks.end() - 3, toks.end());
-  toks.push_back(std::move(tok));
-  return true;
-}
-
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
   frontend::ScannedText scan(text);
-  // Most toks are a few characters long; a third of the text's length is
-  // rarely passed, and the pages never reached are never touched.
-  return buildToks(text, stopTokens, scan, text.size() / 3 + 16);
+  return buildToks(text, stopTokens, scan, 0);
 }
 
 JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const {
@@ -256,210 +221,238 @@ JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const 
   return TokCounts{count, tokens};
 }
 
-std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
-                                      size_t expectedToks) {
-  stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
-  std::vector<Tok> toks;
-  toks.reserve(expectedToks);
+// The tokenizer's state for its general steps. The toks are cut into slots
+// made ahead, from the count of a whole text (a guess for a text cut up to a
+// stop, with room made when it runs out), the first `used` of them holding
+// the toks so far: buildToks cuts the common toks itself, keeping where it
+// writes in a register, and hands its state over here for every other.
+struct JavaInput::TokCut {
+  StringView text;
+  std::vector<Tok>& toks;
+  size_t used = 0;
   int charI = 0;
   int kN = 0;
-  auto add = [&](int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
-    toks.emplace_back(index, s, charI, isToken, kind);
+  // Whether the shortcuts for plain white space and plain names are left
+  // out (buildToksTheGeneralWay).
+  bool generalOnly = false;
+  std::vector<StringView> pieces;  // of a gap that is not plain white space
+
+  void makeRoom() {
+    if (used == toks.size()) toks.resize(std::max<size_t>(16, toks.size() * 2));
+  }
+  void add(Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+    makeRoom();
+    toks[used++] = Tok(index, s, charI, isToken, kind, known);
     charI += static_cast<int>(s.size());
-  };
-  // The same for a tok whose shape is known here: a real token, spaces, or
-  // one line break. Nearly every tok is made here, from a dozen places: a
-  // call each had cost more than the tok.
-  auto addKnown = [&](Tok::Known known, int index, StringView s, bool isToken, std::optional<TokenKind> kind)
-      __attribute__((always_inline)) {
-    toks.emplace_back(index, s, charI, isToken, kind, known);
+  }
+  // A tok whose shape is looked for in its text.
+  void add(int index, StringView s, bool isToken, std::optional<TokenKind> kind) {
+    makeRoom();
+    toks[used++] = Tok(index, s, charI, isToken, kind);
     charI += static_cast<int>(s.size());
-  };
-  constexpr Tok::Known kPlain = Tok::Known::PLAIN;
+  }
+  Tok::Known breakKnown() const { return breakAfter(used == 0 ? nullptr : &toks[used - 1]); }
   // The grouping into tokens attaches no line break that follows a
   // parameter comment, directly or after other such breaks: the break says
   // so itself, so that a token's attached toks stay a run of the tok list.
-  auto breakKnown = [&]() {
-    if (!toks.empty()) {
-      const Tok& last = toks.back();
-      if (last.isDetached() || (last.isSlashStarComment() && isParamComment(last))) {
-        return Tok::Known::DETACHED_NEWLINE;
-      }
+  static Tok::Known breakAfter(const Tok* last) {
+    if (last != nullptr && (last->isDetached() || (last->isSlashStarComment() && isParamComment(*last)))) {
+      return Tok::Known::DETACHED_NEWLINE;
     }
     return Tok::Known::NEWLINE;
-  };
-  // A gap of spaces, tabs, form feeds and line breaks alone, the common
-  // one, cut into the body of each line and its break ("\r\n" whole) as
-  // toks at once; false, with nothing added, at any other unit.
-  auto addPlainWhitespace = [&](StringView gap) {
-    const size_t n = gap.size();
-    // The common gap before the first token of a line first: one line
-    // break and the indentation after it.
-    if (gap[0] == u'\n' || gap[0] == u'\r') {
-      const size_t breakLength = gap[0] == u'\r' && n > 1 && gap[1] == u'\n' ? 2 : 1;
-      size_t i = skipFourSpaceGroups(gap.data(), breakLength, n);
-      while (i < n && (gap[i] == u' ' || gap[i] == u'\t')) ++i;
-      if (i == n) {
-        addKnown(breakKnown(), -1, gap.substr(0, breakLength), false, std::nullopt);
-        if (n > breakLength) addKnown(kPlain, -1, gap.substr(breakLength), false, std::nullopt);
-        return true;
-      }
+  }
+  // A gap of spaces, tabs, form feeds and line breaks alone, cut into the
+  // body of each line and its break ("\r\n" whole) as toks at once; false,
+  // with nothing added, at any other unit.
+  bool addPlainWhitespace(StringView gap);
+  // A gap of white space between the toks of tokens and comments.
+  void addGap(int from, int to);
+  void addRawTok(const JavacTokens::RawTok& t);
+  // Merges a line comment into the trailing line comment before it when it
+  // starts in the same column; true when merged.
+  bool mergeTrailingComment(StringView commentText);
+};
+
+bool JavaInput::TokCut::mergeTrailingComment(StringView commentText) {
+  if (used < 3) return false;
+  const Tok& previous = toks[used - 3];
+  const Tok& newline = toks[used - 2];
+  const Tok& spaces = toks[used - 1];
+  if (!previous.isSlashSlashComment() || !newline.isNewline() || !isSpaces(spaces)) return false;
+  int position = previous.getPosition();
+  int lineStart = position;  // just past the last '\n' or '\r' at or before position
+  if (lineStart >= static_cast<int>(text.size())) lineStart = static_cast<int>(text.size()) - 1;
+  while (lineStart >= 0 && text[lineStart] != u'\n' && text[lineStart] != u'\r') --lineStart;
+  ++lineStart;
+  StringView before = text.substr(lineStart, position - lineStart);
+  if (std::all_of(before.begin(), before.end(), [](char16_t c) { return chars::isGuavaWhitespace(c); })) {
+    return false;  // the comment stands alone on its line
+  }
+  if (before.size() != spaces.getText().size()) return false;
+  if (JavaCommentsHelper::lineCommentPrefix(previous.getSourceText()) !=
+      JavaCommentsHelper::lineCommentPrefix(commentText)) {
+    return false;
+  }
+  if (NonNlsMarkers::isMarkersOnly(previous.getSourceText()) || NonNlsMarkers::isMarkersOnly(commentText)) {
+    return false;
+  }
+  // The four toks lie next to each other in the text: the merged comment
+  // is a view of them all.
+  const char16_t* begin = previous.getSourceText().data();
+  StringView merged(begin, static_cast<size_t>(commentText.data() + commentText.size() - begin));
+  const Tok tok(previous.getIndex(), merged, previous.getPosition(), false, previous.getKind());
+  used -= 3;
+  toks[used++] = tok;
+  return true;
+}
+
+bool JavaInput::TokCut::addPlainWhitespace(StringView gap) {
+  const size_t n = gap.size();
+  // The common gap before the first token of a line first: one line break
+  // and the indentation after it.
+  if (gap[0] == u'\n' || gap[0] == u'\r') {
+    const size_t breakLength = gap[0] == u'\r' && n > 1 && gap[1] == u'\n' ? 2 : 1;
+    size_t i = skipFourSpaceGroups(gap.data(), breakLength, n);
+    while (i < n && (gap[i] == u' ' || gap[i] == u'\t')) ++i;
+    if (i == n) {
+      add(breakKnown(), -1, gap.substr(0, breakLength), false, std::nullopt);
+      if (n > breakLength) add(Tok::Known::PLAIN, -1, gap.substr(breakLength), false, std::nullopt);
+      return true;
     }
-    const size_t mark = toks.size();
-    const int charMark = charI;
-    size_t bodyStart = 0;
-    for (size_t i = 0; i < n; ++i) {
-      // An indentation, four spaces at a time.
-      i = skipFourSpaceGroups(gap.data(), i, n);
-      if (i == n) break;
-      const char16_t c = gap[i];
-      if (c == u' ' || c == u'\t' || c == u'\f') continue;
-      if (c != u'\n' && c != u'\r') {
-        toks.erase(toks.begin() + static_cast<std::ptrdiff_t>(mark), toks.end());
-        charI = charMark;
-        return false;
-      }
-      if (i > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
-      const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
-      addKnown(breakKnown(), -1, gap.substr(i, breakLength), false, std::nullopt);
-      i += breakLength - 1;
-      bodyStart = i + 1;
+  }
+  const size_t mark = used;
+  const int charMark = charI;
+  size_t bodyStart = 0;
+  for (size_t i = 0; i < n; ++i) {
+    // An indentation, four spaces at a time.
+    i = skipFourSpaceGroups(gap.data(), i, n);
+    if (i == n) break;
+    const char16_t c = gap[i];
+    if (c == u' ' || c == u'\t' || c == u'\f') continue;
+    if (c != u'\n' && c != u'\r') {
+      used = mark;
+      charI = charMark;
+      return false;
     }
-    if (n > bodyStart) addKnown(kPlain, -1, gap.substr(bodyStart), false, std::nullopt);
-    return true;
-  };
-  std::vector<StringView> pieces;  // of a gap that is not plain white space
-  auto addRawTok = [&](const JavacTokens::RawTok& t) {
-    StringView orig(text.data() + t.pos, static_cast<size_t>(t.endPos - t.pos));
-    // The scanner's tokens first, the most of the raw toks; a token never
-    // starts with white space or a comment (a lexical error aside, whose
-    // text is not kept).
-    if (t.kind) {
-      if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
-        checkLiteral(text, t.pos, *t.kind, orig);
-        addKnown(kPlain, kN++, orig, true, t.kind);
-        return;
-      }
-      // A name the scanner read as the raw text itself, with an ASCII start,
-      // holds no escape and no ignorable character (either would have made
-      // its value a translated copy): it is one tok, with nothing to check.
-      const StringView value = t.token != nullptr ? t.token->value() : StringView();
-      if (!orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
-        addKnown(kPlain, kN++, orig, true, t.kind);
-        return;
-      }
-      // Printable ASCII other than a backslash is always allowed; only a
-      // token with some other unit is looked at closely.
-      if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
-        const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
-        if (backslash < orig.size()) {
-          throw error(text, t.pos + static_cast<int>(backslash),
-                      u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
-        }
-        int ignorable = indexOfIgnorable(orig);
-        if (ignorable != -1) {
-          throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
-        }
-      }
-      // Identifiers, keywords and numbers are one tok, and so is a
-      // one-character operator; a longer operator is cut into its characters,
-      // which keep no kind. The first character is classified by code point,
-      // so a supplementary letter starts an identifier. None of these can
-      // hold a line break without a lexical error.
-      if (orig.size() == 1 || startsWordOrNumber(orig)) {
-        addKnown(kPlain, kN++, orig, true, t.kind);
-        return;
-      }
-      for (size_t i = 0; i < orig.size(); ++i) addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
+    if (i > bodyStart) add(Tok::Known::PLAIN, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
+    const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
+    add(breakKnown(), -1, gap.substr(i, breakLength), false, std::nullopt);
+    i += breakLength - 1;
+    bodyStart = i + 1;
+  }
+  if (n > bodyStart) add(Tok::Known::PLAIN, -1, gap.substr(bodyStart), false, std::nullopt);
+  return true;
+}
+
+void JavaInput::TokCut::addGap(int from, int to) {
+  const StringView gap(text.data() + from, static_cast<size_t>(to - from));
+  if (!generalOnly && (gap[0] == u' ' || gap[0] == u'\n' || gap[0] == u'\t' || gap[0] == u'\r') &&
+      addPlainWhitespace(gap)) {
+    return;
+  }
+  addRawTok(JavacTokens::RawTok{std::nullopt, from, to});
+}
+
+void JavaInput::TokCut::addRawTok(const JavacTokens::RawTok& t) {
+  constexpr Tok::Known kPlain = Tok::Known::PLAIN;
+  StringView orig(text.data() + t.pos, static_cast<size_t>(t.endPos - t.pos));
+  // The scanner's tokens first, the most of the raw toks; a token never
+  // starts with white space or a comment (a lexical error aside, whose
+  // text is not kept).
+  if (t.kind) {
+    if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
+      checkLiteral(text, t.pos, *t.kind, orig);
+      add(kPlain, kN++, orig, true, t.kind);
       return;
     }
-    const char16_t c0 = orig[0];
-    // The scanner ends the input at a U+001A where a token could start, so
-    // a gap that holds one runs to the end of the text; the language ignores
-    // it there, and it is white space like the rest of the gap.
-    if (isJavaWhitespaceUnit(c0) || c0 == u'\x1a') {
-      if (addPlainWhitespace(orig)) return;
-      checkWhitespace(text, t.pos, orig);
-      pieces.clear();
-      cutAtBreaks(orig, pieces);
-      // A body never starts with a break, and a break is a piece alone.
-      for (StringView s : pieces) {
-        if (s[0] == u'\n' || s[0] == u'\r') {
-          addKnown(breakKnown(), -1, s, false, std::nullopt);
-        } else {
-          add(-1, s, false, std::nullopt);
-        }
-      }
+    // A name the scanner read as the raw text itself, with an ASCII start,
+    // holds no escape and no ignorable character (either would have made
+    // its value a translated copy): it is one tok, with nothing to check.
+    const StringView value = t.token != nullptr ? t.token->value() : StringView();
+    if (!generalOnly && !orig.empty() && sameView(value, orig) && isAsciiNameStart(orig[0])) {
+      add(kPlain, kN++, orig, true, t.kind);
       return;
     }
-    if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
-      StringView comment = orig;
-      std::optional<StringView> extraNewline;
-      if (isSlashSlash(orig) && (orig.back() == u'\n' || orig.back() == u'\r')) {
-        std::optional<StringView> ending = Newlines::getLineEnding(orig);
-        verify(ending.has_value());
-        comment = orig.substr(0, orig.size() - ending->size());
-        extraNewline = orig.substr(orig.size() - ending->size());
+    // Printable ASCII other than a backslash is always allowed; only a
+    // token with some other unit is looked at closely.
+    if (!std::all_of(orig.begin(), orig.end(), [](char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\'; })) {
+      const size_t backslash = findUnit(orig, 0, u'\\', u'\\', u'\\');
+      if (backslash < orig.size()) {
+        throw error(text, t.pos + static_cast<int>(backslash),
+                    u"Unicode escapes not allowed in identifiers, keywords, operators, or numeric literals");
       }
-      if (isSlashSlash(comment) && continueTrailingComment(toks, comment, text)) {
-        charI += static_cast<int>(comment.size());
+      int ignorable = indexOfIgnorable(orig);
+      if (ignorable != -1) {
+        throw error(text, t.pos + ignorable, u"Ignorable characters not allowed in identifiers or keywords");
+      }
+    }
+    // Identifiers, keywords and numbers are one tok, and so is a
+    // one-character operator; a longer operator is cut into its characters,
+    // which keep no kind. The first character is classified by code point,
+    // so a supplementary letter starts an identifier. None of these can
+    // hold a line break without a lexical error.
+    if (orig.size() == 1 || startsWordOrNumber(orig)) {
+      add(kPlain, kN++, orig, true, t.kind);
+      return;
+    }
+    for (size_t i = 0; i < orig.size(); ++i) add(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
+    return;
+  }
+  const char16_t c0 = orig[0];
+  // The scanner ends the input at a U+001A where a token could start, so
+  // a gap that holds one runs to the end of the text; the language ignores
+  // it there, and it is white space like the rest of the gap.
+  if (isJavaWhitespaceUnit(c0) || c0 == u'\x1a') {
+    if (!generalOnly && addPlainWhitespace(orig)) return;
+    checkWhitespace(text, t.pos, orig);
+    pieces.clear();
+    cutAtBreaks(orig, pieces);
+    // A body never starts with a break, and a break is a piece alone.
+    for (StringView s : pieces) {
+      if (s[0] == u'\n' || s[0] == u'\r') {
+        add(breakKnown(), -1, s, false, std::nullopt);
       } else {
-        add(kN++, comment, false, t.kind);
-      }
-      if (extraNewline) addKnown(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt);
-      return;
-    }
-    int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
-    throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
-  };
-  // The raw toks as JavacTokens::forEachToken hands them out. Most are a
-  // plain name or keyword, a one-character operator or separator, a number,
-  // an operator of several characters or a gap of spaces and line breaks:
-  // those are cut here at once, as addRawTok would cut them; every other
-  // token and gap, and every comment, goes through addRawTok.
-  const char16_t* const units = text.data();
-  auto isPlainAscii = [](const char16_t* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      if (s[i] < 0x20 || s[i] >= 0x7F || s[i] == u'\\') return false;
-    }
-    return true;
-  };
-  auto addGap = [&](int from, int to) {
-    const StringView gap(units + from, static_cast<size_t>(to - from));
-    if (gap.size() == 1 && gap[0] == u' ') {
-      addKnown(kPlain, -1, gap, false, std::nullopt);
-      return;
-    }
-    if ((gap[0] == u' ' || gap[0] == u'\n' || gap[0] == u'\t' || gap[0] == u'\r') && addPlainWhitespace(gap)) return;
-    addRawTok(JavacTokens::RawTok{std::nullopt, from, to});
-  };
-  auto addToken = [&](const frontend::Token& t) {
-    const size_t size = static_cast<size_t>(t.endPos - t.pos);
-    const char16_t* const s = units + t.pos;
-    const char16_t c0 = size == 0 ? u'\0' : s[0];
-    if (c0 > 0x20 && c0 < 0x7F) {
-      const StringView orig(s, size);
-      if (isAsciiNameStart(c0)) {
-        if (sameView(t.value(), orig)) {
-          addKnown(kPlain, kN++, orig, true, t.kind);
-          return;
-        }
-      } else if (c0 >= u'0' && c0 <= u'9') {
-        if (isPlainAscii(s, size)) {
-          addKnown(kPlain, kN++, orig, true, t.kind);
-          return;
-        }
-      } else if (c0 != u'.' && c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
-        if (size == 1) {
-          addKnown(kPlain, kN++, orig, true, t.kind);
-        } else {
-          for (size_t i = 0; i < size; ++i) addKnown(kPlain, kN++, orig.substr(i, 1), true, std::nullopt);
-        }
-        return;
+        add(-1, s, false, std::nullopt);
       }
     }
-    addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});
-  };
+    return;
+  }
+  if (isSlashSlash(orig) || (orig.starts_with(u"/*") && orig.ends_with(u"*/"))) {
+    StringView comment = orig;
+    std::optional<StringView> extraNewline;
+    if (isSlashSlash(orig) && (orig.back() == u'\n' || orig.back() == u'\r')) {
+      std::optional<StringView> ending = Newlines::getLineEnding(orig);
+      verify(ending.has_value());
+      comment = orig.substr(0, orig.size() - ending->size());
+      extraNewline = orig.substr(orig.size() - ending->size());
+    }
+    if (isSlashSlash(comment) && mergeTrailingComment(comment)) {
+      charI += static_cast<int>(comment.size());
+    } else {
+      add(kN++, comment, false, t.kind);
+    }
+    if (extraNewline) add(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt);
+    return;
+  }
+  int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
+  throw error(text, t.pos + std::max(i, 0), u"Unicode escapes not allowed in whitespace or comment delimiters");
+}
+
+std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
+                                      size_t expectedToks) {
+  return cutToks<false>(text, stopTokens, scan, expectedToks);
+}
+
+std::vector<Tok> JavaInput::buildToksTheGeneralWay(StringView text, TokenKindSet stopTokens) {
+  frontend::ScannedText scan(text);
+  return cutToks<true>(text, stopTokens, scan, 0);
+}
+
+template <bool kGeneralOnly>
+std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
+                                    size_t expectedToks) {
+  const bool stopsBeforeTheEnd = stopTokens.any();
+  stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
   // Every caller hands over a scan at its first token. It is scanned up to
   // the stop first (a whole text's count has completed it already), so
   // that the walk below reads the scanned tokens in their chunks. A text
@@ -472,37 +465,146 @@ std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, 
     while (!stopTokens[static_cast<size_t>(scanner.token().kind)]) scanner.nextToken();
     scanner.rewind();
   }
+  // Without a count, room for about two toks a token and comment scanned,
+  // made more as it runs out.
+  if (expectedToks == 0) expectedToks = 2 * (scanner.scannedTokenCount() + scanner.comments().size()) + 16;
+  std::vector<Tok> toks(expectedToks);
+  TokCut cut{text, toks, 0, 0, 0, kGeneralOnly, {}};
+  // Where the common steps write, their position in the text and the next
+  // tok number: locals, which the general steps get and give back, so that
+  // none of them lives in memory between two toks.
+  Tok* base = toks.data();
+  Tok* out = base;
+  Tok* limit = base + toks.size();
+  int charI = 0;
+  int kN = 0;
+  auto handOver = [&]() __attribute__((always_inline)) {
+    cut.used = static_cast<size_t>(out - base);
+    cut.charI = charI;
+    cut.kN = kN;
+  };
+  auto takeBack = [&]() __attribute__((always_inline)) {
+    base = toks.data();
+    out = base + cut.used;
+    limit = base + toks.size();
+    charI = cut.charI;
+    kN = cut.kN;
+  };
+  constexpr Tok::Known kPlain = Tok::Known::PLAIN;
+  // A tok whose shape is known here: a real token, spaces, or one line
+  // break. Nearly every tok is made here, from a dozen places: a call each
+  // had cost more than the tok.
+  auto add = [&](Tok::Known known, int index, const char16_t* s, size_t n, bool isToken, std::optional<TokenKind> kind)
+      __attribute__((always_inline)) {
+    if (out == limit) [[unlikely]] {
+      handOver();
+      cut.makeRoom();
+      takeBack();
+    }
+    *out++ = Tok(index, StringView(s, n), charI, isToken, kind, known);
+    charI += static_cast<int>(n);
+  };
+  // Most raw toks are a plain name or keyword, a one-character operator or
+  // separator, a number, an operator of several characters or a gap of
+  // spaces and line breaks: those are cut here at once, as the general
+  // steps would cut them; every other token and gap, and every comment,
+  // goes through TokCut.
+  const char16_t* const units = text.data();
+  auto isPlainAscii = [](const char16_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (s[i] < 0x20 || s[i] >= 0x7F || s[i] == u'\\') return false;
+    }
+    return true;
+  };
+  auto addGap = [&](int from, int to) __attribute__((always_inline)) {
+    const char16_t* const g = units + from;
+    const size_t n = static_cast<size_t>(to - from);
+    if (!kGeneralOnly) {
+      if (n == 1 && g[0] == u' ') {
+        add(kPlain, -1, g, 1, false, std::nullopt);
+        return;
+      }
+      // One line break and the indentation after it, the gap before most
+      // lines' first token.
+      if (g[0] == u'\n' || g[0] == u'\r') {
+        const size_t breakLength = g[0] == u'\r' && n > 1 && g[1] == u'\n' ? 2 : 1;
+        size_t i = skipFourSpaceGroups(g, breakLength, n);
+        while (i < n && (g[i] == u' ' || g[i] == u'\t')) ++i;
+        if (i == n) {
+          add(TokCut::breakAfter(out == base ? nullptr : out - 1), -1, g, breakLength, false, std::nullopt);
+          if (n > breakLength) add(kPlain, -1, g + breakLength, n - breakLength, false, std::nullopt);
+          return;
+        }
+      }
+    }
+    handOver();
+    cut.addGap(from, to);
+    takeBack();
+  };
+  auto addToken = [&](const frontend::Token& t) __attribute__((always_inline)) {
+    const size_t size = static_cast<size_t>(t.endPos - t.pos);
+    const char16_t* const s = units + t.pos;
+    const char16_t c0 = size == 0 ? u'\0' : s[0];
+    if (!kGeneralOnly && c0 > 0x20 && c0 < 0x7F) {
+      if (isAsciiNameStart(c0)) {
+        if (sameView(t.value(), StringView(s, size))) {
+          add(kPlain, kN++, s, size, true, t.kind);
+          return;
+        }
+      } else if (c0 >= u'0' && c0 <= u'9') {
+        if (isPlainAscii(s, size)) {
+          add(kPlain, kN++, s, size, true, t.kind);
+          return;
+        }
+      } else if (c0 != u'.' && c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
+        if (size == 1) {
+          add(kPlain, kN++, s, 1, true, t.kind);
+        } else {
+          for (size_t i = 0; i < size; ++i) add(kPlain, kN++, s + i, 1, true, std::nullopt);
+        }
+        return;
+      }
+    }
+    handOver();
+    cut.addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});
+    takeBack();
+  };
   try {
     if (!text.empty()) {
       int end = static_cast<int>(text.size());
-      // The toks up to a token and the token's own; false at the stop.
-      auto upTo = [&](const frontend::Token& t) {
-        if (t.hasComments()) {
-          for (const frontend::Comment& c : scanner.commentsOf(t)) {
-            if (charI < c.pos) addGap(charI, c.pos);
-            addRawTok(JavacTokens::RawTok{std::nullopt, c.pos, c.endPos});
+      // The toks up to each token and the token's own, to the stop.
+      const size_t chunks = scanner.scannedChunkCount();
+      bool stopped = false;
+      for (size_t chunk = 0; chunk < chunks && !stopped; ++chunk) {
+        for (const frontend::Token& t : scanner.scannedChunk(chunk)) {
+          if (t.hasComments()) {
+            for (const frontend::Comment& c : scanner.commentsOf(t)) {
+              if (charI < c.pos) addGap(charI, c.pos);
+              handOver();
+              cut.addRawTok(JavacTokens::RawTok{std::nullopt, c.pos, c.endPos});
+              takeBack();
+            }
           }
+          if (t.kind == TokenKind::EOF_ || (stopsBeforeTheEnd && stopTokens[static_cast<size_t>(t.kind)])) {
+            if (t.kind != TokenKind::EOF_) end = t.pos;
+            stopped = true;
+            break;
+          }
+          if (charI < t.pos) addGap(charI, t.pos);
+          addToken(t);
         }
-        if (stopTokens[static_cast<size_t>(t.kind)]) {
-          if (t.kind != TokenKind::EOF_) end = t.pos;
-          return false;
-        }
-        if (charI < t.pos) addGap(charI, t.pos);
-        addToken(t);
-        return true;
-      };
-      scanner.forEachScannedToken(upTo);
+      }
       if (charI < end) addGap(charI, end);
     }
   } catch (...) {
     if (!scan.log().hasErrors()) throw;
-    toks.clear();
   }
   if (scan.log().hasErrors()) {
     toks.clear();
     toks.emplace_back(0, StringView(), 0, true, std::nullopt);
     return toks;
   }
+  toks.resize(static_cast<size_t>(out - base));
   toks.emplace_back(kN, text.substr(charI, 0), charI, true, std::nullopt);
   return toks;
 }
@@ -584,13 +686,12 @@ JavaInput::JavaInput(std::shared_ptr<const String> text) : JavaInput(std::move(t
 
 JavaInput::JavaInput(std::shared_ptr<const String> text, std::unique_ptr<frontend::ScannedText> scan)
     : sharedText_(std::move(text)), text_(*sharedText_) {
-  lineMap_ = std::make_unique<frontend::LineMap>(text_);
+  size_t tokenCount = 0;
+  toks_ = buildToksOfText(text_, std::move(scan), tokenCount);
   // A line starts at each start of the line map but a last one at the end
   // of the text, after a final break (or of an empty text).
   const std::vector<int>& starts = lineMap_->getLineStarts();
   lineCount_ = static_cast<int>(starts.size()) - (static_cast<size_t>(starts.back()) == text_.size() ? 1 : 0);
-  size_t tokenCount = 0;
-  toks_ = buildToksOfText(text_, std::move(scan), tokenCount);
   buildTokens(tokenCount);
   const size_t blocks = (text_.size() >> kBlockShift) + 1;
   blocks_.resize(blocks);
@@ -629,6 +730,8 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   } else {
     scan = std::make_unique<frontend::ScannedText>(text);
   }
+  sharedLineMap_ = scan->lineMap();
+  lineMap_ = &sharedLineMap_->get();
   const TokCounts counts = countToks(scan->scanner());
   std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, counts.toks);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);

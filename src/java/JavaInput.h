@@ -47,6 +47,9 @@ class JavaInput final : public Input {
   static std::vector<Tok> buildToks(const char16_t (&text)[N], TokenKindSet stopTokens = {}) {
     return buildToks(StringView(text, N - 1), stopTokens);
   }
+  // The same toks cut by the tokenizer's general steps alone, without the
+  // shortcuts it takes for the common ones: for tests that compare the two.
+  static std::vector<Tok> buildToksTheGeneralWay(StringView text, TokenKindSet stopTokens = {});
   // A slash-star comment that names the argument after it: «/* name= */».
   static bool isParamComment(const Tok& tok);
 
@@ -57,9 +60,6 @@ class JavaInput final : public Input {
   static bool isUnicodeLineTerminatorEscape(StringView s, int i);
   // The index of the first identifier-ignorable code point, or -1.
   static int indexOfIgnorable(StringView s);
-  // Merges a line comment into the trailing line comment before it when it
-  // starts in the same column; true when merged.
-  static bool continueTrailingComment(std::vector<Tok>& toks, StringView commentText, StringView text);
   static bool isSpaces(const Tok& tok);
   // The FormatterException for a position of the text (1-based line and
   // column, a tab counting one).
@@ -145,9 +145,16 @@ class JavaInput final : public Input {
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
   static void checkWhitespace(StringView text, int position, StringView gap);
-  // buildToks with the scan it reads and room for expectedToks toks.
+  // buildToks with the scan it reads and room for expectedToks toks (0: a
+  // guess from the scan).
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
                                     size_t expectedToks);
+  // The tokenizer's state for the toks it does not cut at once.
+  struct TokCut;
+  // buildToks, with the general steps alone or not.
+  template <bool kGeneralOnly>
+  static std::vector<Tok> cutToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
+                                  size_t expectedToks);
   // The toks buildToks makes of the whole text at most (three more for each
   // line a trailing comment merges), from the scan, which it completes
   // without moving its current token. The toks live through the whole task,
@@ -177,7 +184,10 @@ class JavaInput final : public Input {
   std::shared_ptr<const String> sharedText_;
   const String& text_;  // *sharedText_, never null
   mutable StringView lineSeparator_;
-  std::unique_ptr<frontend::LineMap> lineMap_;   // reads text_
+  // Made by the scan the input walks, and shared with the parse that walks
+  // it after the input; lineMap_ is its map.
+  std::shared_ptr<const frontend::LazyLineMap> sharedLineMap_;
+  const frontend::LineMap* lineMap_ = nullptr;   // reads text_
   std::unique_ptr<frontend::ScannedText> scan_;  // reads text_
   std::vector<Tok> toks_;
   std::vector<Token> tokens_;

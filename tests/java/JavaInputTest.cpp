@@ -5,6 +5,7 @@
 #include "JdkSample.h"
 #include "base/Errors.h"
 #include "base/Newlines.h"
+#include "frontend/parse/JavaParser.h"
 #include "java/JavaInput.h"
 
 namespace zd {
@@ -49,6 +50,39 @@ void expectRoomForItsToksAlone(const JavaInput& input, const std::string& where)
   }
   // The tokens are counted exactly, a lexical error or not.
   EXPECT_EQ(input.getTokens().capacity(), input.getTokens().size()) << where;
+}
+
+// Everything a tok tells: its number, text, position, kind and shape.
+std::vector<std::string> describeFully(const std::vector<Tok>& toks) {
+  std::vector<std::string> out = describe(toks);
+  for (size_t i = 0; i < toks.size(); ++i) {
+    const Tok& tok = toks[i];
+    const std::optional<TokenKind> kind = tok.getKind();
+    out[i] += " @" + std::to_string(tok.getPosition()) +
+              " kind=" + (kind ? std::to_string(static_cast<int>(*kind)) : std::string("-")) +
+              (tok.isToken() ? " token" : "") + (tok.isNewline() ? " newline" : "") +
+              (tok.isDetached() ? " detached" : "") + (tok.isSlashSlashComment() ? " //" : "") +
+              (tok.isSlashStarComment() ? " /*" : "") + (tok.isJavadocComment() ? " /**" : "");
+  }
+  return out;
+}
+
+// The tokenizer's shortcuts for the common toks cut what its general steps
+// cut, a refusal included.
+void expectShortcutsCutAsTheGeneralSteps(StringView text, TokenKindSet stopTokens, const std::string& where) {
+  std::vector<Tok> general;
+  try {
+    general = JavaInput::buildToksTheGeneralWay(text, stopTokens);
+  } catch (const FormatterException& refusal) {
+    try {
+      JavaInput::buildToks(text, stopTokens);
+      ADD_FAILURE() << where << ": the shortcuts take what the general steps refuse";
+    } catch (const FormatterException& e) {
+      EXPECT_STREQ(e.what(), refusal.what()) << where;
+    }
+    return;
+  }
+  EXPECT_EQ(describeFully(JavaInput::buildToks(text, stopTokens)), describeFully(general)) << where;
 }
 
 struct ToksCase {
@@ -155,6 +189,50 @@ INSTANTIATE_TEST_SUITE_P(
         ToksCase{"a \\u0020b \"unclosed", {"0:"}},
         ToksCase{"\\u0041bc = 1; /* unclosed", {"0:"}}));
 // clang-format on
+
+// Unicode escapes where they are allowed and where not, lone carriage
+// returns, U+001A, comments in odd places, text blocks, runs of operators,
+// parameter comments with breaks after them, merged trailing comments, form
+// feeds, a lexical error, and a stop past more toks than the guess of room.
+TEST(BuildToksTest, ShortcutsCutAsTheGeneralSteps) {
+  std::vector<String> texts = {
+      u"",
+      u" ",
+      u"\n",
+      u"class A { int x = 1; }\n",
+      u"a\rb\r\r\nc\n\r d\r",
+      u"\u0041bc = 1;",
+      u"a = \\u0041;",
+      u"s = \"\\u0041\\\\u000A\" + 'c' + '\\u0027';",
+      u"x = 1; \u001a",
+      u"x = 1;\r\n\u001a\u001a  \n",
+      u"x = 1; \u001a y",
+      u"a/*c*/b//d\n/**/c/***/d /** e */\n",
+      u"f(/* a= */\n\n  b, /*b=*/ c, /* x */\n d);",
+      u"f(/* a= */\n  b, /* c= */\r\n\tc, /* d= */\n);",
+      u"foo(); // a\n       // b\n       // c\nx // d\n  // e\r\n",
+      u"s = \"\"\"\n  t\r\n  \\u0041 \"\"\" + \"\"\"\n\"\"\";",
+      u"a >>>= b <<= c -> d :: e ... f != g && h || i ?: j;",
+      u"x = .5f + 0x1p3 + 1_000L + 1e-3d + 0b1;",
+      u"\f\tint\f x;\t\n\t\f\n",
+      u"a \u0020b",
+      u"a\u000Db",
+      u"/// a\n  /// b\r\nclass A {}\n",
+      u"\u00e9t\u00e9 = \u0391;",
+      u"a \"unclosed",
+      u"char c = '';",
+      u"x\u200by = 1;",
+  };
+  String many = u"import a;\n";
+  for (int i = 0; i < 200; ++i) many += u"/* c */ import a.b.c.d; // x\n\n";
+  texts.push_back(many + u"class A {}");
+  // Far more toks than tokens: past the room guessed from the scan.
+  texts.push_back(u"import a;" + String(300, u'\n') + u"class A {}" + String(300, u'\n'));
+  for (const String& text : texts) {
+    expectShortcutsCutAsTheGeneralSteps(text, {}, toUtf8(text));
+    expectShortcutsCutAsTheGeneralSteps(text, tokenKindSet({TokenKind::CLASS}), toUtf8(text) + " (to class)");
+  }
+}
 
 TEST(BuildToksTest, KindsAndColumns) {
   std::vector<Tok> toks = JavaInput::buildToks(u"int x;\n  a + b");
@@ -526,6 +604,30 @@ TEST(JavaInputTest, AKeptScanOfTheTextGivesTheSameToks) {
   }
 }
 
+// The parse that walks an input's scan shares the input's line map, which
+// outlives either; a parse of a copy of the text makes its own.
+TEST(JavaInputTest, TheParseOfItsScanSharesTheLineMap) {
+  auto text = std::make_shared<const String>(u"class A {\r\n\tint x;\n}\r");
+  std::optional<frontend::ParseResult> parse;
+  std::optional<frontend::ParseResult> ofCopy;
+  {
+    JavaInput input(text);
+    EXPECT_EQ(input.getLineNumber(14), 2);
+    std::unique_ptr<frontend::ScannedText> scan = input.takeScan();
+    ASSERT_NE(scan, nullptr);
+    parse.emplace(frontend::parse(text, {}, scan.get()));
+    ofCopy.emplace(frontend::parse(StringView(*text), {}, scan.get()));
+  }
+  EXPECT_FALSE(parse->hasErrors());
+  const frontend::LineMap& map = parse->getLineMap();
+  EXPECT_EQ(&map, &parse->getCompilationUnit()->getLineMap());
+  EXPECT_NE(&map, &ofCopy->getLineMap());
+  EXPECT_EQ(map.getLineCount(), 4);
+  EXPECT_EQ(map.getLineNumber(14), 2);
+  EXPECT_EQ(map.getExpandedColumnNumber(16), 13);  // "x", after a tab and "int "
+  EXPECT_EQ(ofCopy->getLineMap().getLineStarts(), map.getLineStarts());
+}
+
 TEST(JavaInputTest, CharacterRangeToTokenRange) {
   //                 0123456789012345
   JavaInput input(u"int x;\n\n  int y;");
@@ -549,7 +651,7 @@ TEST(JavaInputTest, CharacterRangeToTokenRange) {
   EXPECT_EQ(set.asRanges(), (std::vector<Range>{Range::closedOpen(0, 3), Range::closedOpen(4, 5)}));
 }
 
-TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSample) {
+TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSampleAndTheirCut) {
   std::filesystem::path jdk = testsupport::findJdk();
   if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
   std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
@@ -558,7 +660,9 @@ TEST(JavaInputCorpusTest, RoomForTheToksOfEveryFileOfTheSample) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sample)) {
     if (entry.path().extension() != ".java") continue;
     ++files;
-    expectRoomForItsToksAlone(JavaInput(testsupport::readSource(entry.path())), entry.path().string());
+    const String text = testsupport::readSource(entry.path());
+    expectRoomForItsToksAlone(JavaInput(text), entry.path().string());
+    expectShortcutsCutAsTheGeneralSteps(text, {}, entry.path().string());
   }
   EXPECT_GT(files, 0);
 }

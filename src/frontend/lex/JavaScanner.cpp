@@ -622,7 +622,8 @@ Token JavaScanner::Lexer::scanIdentifier(int start) {
     const int p = asciiIdentifierRunEnd(buf_, start, len_);
     if (p == len_ || (buf_[p] < 0x80 && kAsciiIdentifierEnd[buf_[p]])) {
       read(p);
-      StringView name = rawView(start, p);
+      // Within the text by construction: no bounds check of a substring.
+      const StringView name(buf_ + start, static_cast<size_t>(p - start));
       return make(keywordOrIdentifier(name), start, 0, name);
     }
   }

@@ -22,6 +22,7 @@
 
 #include "base/Text.h"
 #include "frontend/lex/Diagnostics.h"
+#include "frontend/lex/LineMap.h"
 #include "frontend/lex/TokenKind.h"
 
 namespace zd::frontend {
@@ -163,6 +164,10 @@ class JavaScanner {
   void forEachScannedToken(Fn&& fn) const {
     tokens_.forEach(fn);
   }
+  // The tokens scanned so far chunk by chunk, in order: a reader that keeps
+  // its own state in registers walks them with plain loops.
+  size_t scannedChunkCount() const { return tokens_.chunkCount(); }
+  std::span<const Token> scannedChunk(size_t i) const { return tokens_.chunk(i); }
   // Whether EOF has been scanned.
   bool scannedToEnd() const { return tokens_.back().kind == TokenKind::EOF_; }
   // How many tokens have been scanned so far.
@@ -186,6 +191,10 @@ class JavaScanner {
     Token& grow() {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
+    }
+    size_t chunkCount() const { return (size_ + kChunk - 1) >> kShift; }
+    std::span<const Token> chunk(size_t i) const {
+      return std::span<const Token>(chunks_[i].get(), std::min(kChunk, size_ - (i << kShift)));
     }
     template <class Fn>
     void forEach(Fn& fn) const {
@@ -252,10 +261,17 @@ class ScannedText {
   // Complete and clean, and made of these very units (sameView): a reader
   // of the text may walk it instead of scanning the text again.
   bool isCleanScanOf(StringView text) const { return isCompleteAndClean() && sameView(scanner_.text(), text); }
+  // The line map of the scanned text, made on first use: the tokenizer's
+  // input and the parse that walk this scan share it.
+  const std::shared_ptr<const LazyLineMap>& lineMap() {
+    if (lineMap_ == nullptr) lineMap_ = std::make_shared<const LazyLineMap>(scanner_.text());
+    return lineMap_;
+  }
 
  private:
   Log log_;  // before the scanner, which writes to it
   JavaScanner scanner_;
+  std::shared_ptr<const LazyLineMap> lineMap_;
 };
 
 }  // namespace zd::frontend

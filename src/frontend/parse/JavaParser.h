@@ -40,7 +40,7 @@ inline constexpr int kMaxNestingDepth = 1000;
 
 class ParseResult {
  public:
-  ParseResult(std::unique_ptr<Arena> arena, std::unique_ptr<LazyLineMap> lineMap, CompilationUnitTree* unit,
+  ParseResult(std::unique_ptr<Arena> arena, std::shared_ptr<const LazyLineMap> lineMap, CompilationUnitTree* unit,
               std::vector<Diagnostic> diagnostics, int maxNestingDepth = 0)
       : arena_(std::move(arena)),
         lineMap_(std::move(lineMap)),
@@ -50,8 +50,8 @@ class ParseResult {
   // A parse of a shared text views it instead of a copy of its own, and
   // keeps it alive for as long as its trees.
   ParseResult(std::shared_ptr<const String> sharedText, std::unique_ptr<Arena> arena,
-              std::unique_ptr<LazyLineMap> lineMap, CompilationUnitTree* unit, std::vector<Diagnostic> diagnostics,
-              int maxNestingDepth = 0)
+              std::shared_ptr<const LazyLineMap> lineMap, CompilationUnitTree* unit,
+              std::vector<Diagnostic> diagnostics, int maxNestingDepth = 0)
       : sharedText_(std::move(sharedText)),
         arena_(std::move(arena)),
         lineMap_(std::move(lineMap)),
@@ -84,7 +84,9 @@ class ParseResult {
   // view it.
   std::shared_ptr<const String> sharedText_;
   std::unique_ptr<Arena> arena_;
-  std::unique_ptr<LazyLineMap> lineMap_;
+  // Shared with the scan the parse walked, and so with the tokenizer's
+  // input of the same text: a text's line starts are found once.
+  std::shared_ptr<const LazyLineMap> lineMap_;
   CompilationUnitTree* unit_;
   std::vector<Diagnostic> diagnostics_;
   int maxNestingDepth_ = 0;

@@ -353,6 +353,7 @@ ParseResult parseText(StringView text, std::shared_ptr<const String> sharedText,
   Log log;
   CompilationUnitTree* unit;
   int maxNestingDepth;
+  std::shared_ptr<const LazyLineMap> lineMap;
   {
     // A scan with an error, or of another text, would not give what a scan
     // of this one gives. The scan usually views the very text parsed, which
@@ -362,11 +363,14 @@ ParseResult parseText(StringView text, std::shared_ptr<const String> sharedText,
         (scanned->scanner().text().data() == text.data() ? scanned->scanner().text().size() == text.size()
                                                          : sameText(scanned->scanner().text(), text));
     Parser parser(text, *arena, log, options, useScan ? &scanned->scanner() : nullptr);
+    // The scan's line map reads the very units parsed only when the scan
+    // views them; a scan of equal units elsewhere may not live as long.
+    if (useScan && scanned->scanner().text().data() == text.data()) lineMap = scanned->lineMap();
     unit = parser.parseCompilationUnit();
     maxNestingDepth = parser.maxNestingDepth();
   }
   unit->source = text;
-  auto lineMap = std::make_unique<LazyLineMap>(text);
+  if (lineMap == nullptr) lineMap = std::make_shared<const LazyLineMap>(text);
   unit->lineMap = lineMap.get();
   return ParseResult(std::move(sharedText), std::move(arena), std::move(lineMap), unit, log.diagnostics(),
                      maxNestingDepth);

@@ -31,6 +31,10 @@ class Tok {
   enum class Known : uint8_t { PLAIN, NEWLINE, DETACHED_NEWLINE };
   Tok(int index, StringView text, int position, bool isToken, std::optional<frontend::TokenKind> kind, Known known)
       : Tok(index, text, position, isToken, kind, shapeOf(known)) {}
+  // A slot of a tok list that the tokenizer makes ahead and fills in place,
+  // tok by tok: it holds no tok until one is assigned to it, so making a
+  // list of them writes nothing (the members are all trivial for that).
+  Tok() noexcept {}
   // A temporary text would leave the tok dangling.
   Tok(int index, String&& text, int position, bool isToken, std::optional<frontend::TokenKind> kind) = delete;
 
@@ -40,7 +44,9 @@ class Tok {
   StringView getText() const { return StringView(text_, length_); }
   int getPosition() const { return position_; }
   bool isToken() const { return isToken_; }
-  std::optional<frontend::TokenKind> getKind() const { return kind_; }
+  std::optional<frontend::TokenKind> getKind() const {
+    return kind_ == kNoKind ? std::nullopt : std::optional<frontend::TokenKind>(frontend::TokenKind{kind_});
+  }
   int length() const { return static_cast<int>(length_); }
 
   // These run for every tok, several times over: the answers are found once,
@@ -66,7 +72,7 @@ class Tok {
         length_(static_cast<uint32_t>(text.size())),
         position_(position),
         index_(index),
-        kind_(kind),
+        kind_(kind ? static_cast<uint8_t>(*kind) : kNoKind),
         isToken_(isToken),
         shape_(shape) {}
 
@@ -76,10 +82,14 @@ class Tok {
   uint32_t length_;
   int position_;
   int index_;
-  std::optional<frontend::TokenKind> kind_;
+  // The kind's value, or kNoKind: a plain byte, so that a slot made ahead
+  // needs no write.
+  uint8_t kind_;
   bool isToken_;
   uint8_t shape_;
 
+  static constexpr uint8_t kNoKind = 0xFF;
+  static_assert(static_cast<size_t>(frontend::TokenKind::CUSTOM) < kNoKind, "every kind has a value below kNoKind");
   static constexpr uint8_t kNewline = 1;     // "\n", "\r" or "\r\n"
   static constexpr uint8_t kSlashSlash = 2;  // starts with "//"
   static constexpr uint8_t kSlashStar = 4;   // starts with "/*"
