@@ -126,10 +126,9 @@ class Checker {
 
   const String& text() const { return text_; }
   std::vector<CheckFailure> failures() && { return std::move(failures_); }
-
- private:
   void fail(const std::string& entryPoint, std::string what) { failures_.push_back({entryPoint, std::move(what)}); }
 
+ private:
   String text_;
   Program input_;
   std::vector<CheckFailure> failures_;
@@ -165,8 +164,22 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
     checker.run("ranges with reflow", false, [&] {
       return Utils::applyReplacements(text, formatter.getFormatAndReflowReplacements(text, rangeSet));
     });
-    checker.run("ranges", false,
-                [&] { return Utils::applyReplacements(text, formatter.getFormatReplacements(text, ranges)); });
+    checker.run("ranges", false, [&] {
+      std::vector<Replacement> replacements = formatter.getFormatReplacements(text, ranges);
+      // A ranged layout leaves out what cannot change the lines it keeps:
+      // the whole document laid out gives the same replacements, unless it
+      // refuses a member away from the ranges that the ranged call copied
+      // as plain tokens.
+      std::optional<std::vector<Replacement>> whole;
+      try {
+        whole = formatter.getFormatReplacementsLayingOutAll(text, ranges);
+      } catch (const FormatterException&) {
+      }
+      if (whole && replacements != *whole) {
+        checker.fail("ranges", "the replacements differ from those of the whole document laid out");
+      }
+      return Utils::applyReplacements(text, replacements);
+    });
   }
 
   // The command line's --lines over a line range derived from the input,
