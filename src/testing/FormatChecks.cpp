@@ -71,8 +71,15 @@ std::vector<Range> derivedRanges(uint64_t h, int n) {
 // compiler ignores and the formatter would lose). An annotation that the
 // compiler's tree leaves out (annotations alone at the start of a text, an
 // annotation between the calls of a chain: "a.b() @A .c()") is a token the
-// translator cannot account for, and refused as well.
-bool refusedOnPurpose(std::string_view message) {
+// translator cannot account for, and refused as well. The import rewrites
+// stop at a documentation comment inside an import statement ("import
+// a/** d */.B;") and refuse the statement.
+bool refusedOnPurpose(std::string_view message, bool docCommentInImport) {
+  if (docCommentInImport && (message.find("Unexpected token after import: /**") != std::string_view::npos ||
+                             message.find("Expected ; after import") != std::string_view::npos ||
+                             message.find("Could not parse imported name, at: /**") != std::string_view::npos)) {
+    return true;
+  }
   if (message.find("expected token: '@'") != std::string_view::npos ||
       message.find("did not generate token \"@\"") != std::string_view::npos) {
     return true;
@@ -84,9 +91,21 @@ bool refusedOnPurpose(std::string_view message) {
   return false;
 }
 
+// Whether a documentation comment opens between some "import" and the ";"
+// after it.
+bool docCommentInImport(StringView text) {
+  for (size_t i = text.find(u"import"); i != StringView::npos; i = text.find(u"import", i + 1)) {
+    const size_t semi = text.find(u';', i);
+    const size_t doc = text.find(u"/**", i);
+    if (doc != StringView::npos && doc < semi) return true;
+  }
+  return false;
+}
+
 class Checker {
  public:
-  Checker(String text, Program input) : text_(std::move(text)), input_(std::move(input)) {}
+  Checker(String text, Program input)
+      : text_(std::move(text)), input_(std::move(input)), docCommentInImport_(docCommentInImport(text_)) {}
 
   // Runs one entry point; its result, when it has one, must be the same
   // program as the input.
@@ -99,7 +118,7 @@ class Checker {
       if (e.diagnostics().empty() || e.message().empty()) fail(entryPoint, "a formatter exception without a message");
       // Input that parses is formatted, not refused, but for what the
       // tokenizer refuses on purpose.
-      if (input_.parses && !input_.onlyAnnotations && !refusedOnPurpose(e.what())) {
+      if (input_.parses && !input_.onlyAnnotations && !refusedOnPurpose(e.what(), docCommentInImport_)) {
         fail(entryPoint, "input that parses is refused: " + std::string(e.what()));
       }
       return;
@@ -126,12 +145,12 @@ class Checker {
 
   const String& text() const { return text_; }
   std::vector<CheckFailure> failures() && { return std::move(failures_); }
-
- private:
   void fail(const std::string& entryPoint, std::string what) { failures_.push_back({entryPoint, std::move(what)}); }
 
+ private:
   String text_;
   Program input_;
+  bool docCommentInImport_;
   std::vector<CheckFailure> failures_;
 };
 
@@ -165,8 +184,22 @@ std::vector<CheckFailure> checkInput(std::string_view bytes) {
     checker.run("ranges with reflow", false, [&] {
       return Utils::applyReplacements(text, formatter.getFormatAndReflowReplacements(text, rangeSet));
     });
-    checker.run("ranges", false,
-                [&] { return Utils::applyReplacements(text, formatter.getFormatReplacements(text, ranges)); });
+    checker.run("ranges", false, [&] {
+      std::vector<Replacement> replacements = formatter.getFormatReplacements(text, ranges);
+      // A ranged layout leaves out what cannot change the lines it keeps:
+      // the whole document laid out gives the same replacements, unless it
+      // refuses a member away from the ranges that the ranged call copied
+      // as plain tokens.
+      std::optional<std::vector<Replacement>> whole;
+      try {
+        whole = formatter.getFormatReplacementsLayingOutAll(text, ranges);
+      } catch (const FormatterException&) {
+      }
+      if (whole && replacements != *whole) {
+        checker.fail("ranges", "the replacements differ from those of the whole document laid out");
+      }
+      return Utils::applyReplacements(text, replacements);
+    });
   }
 
   // The command line's --lines over a line range derived from the input,

@@ -8,7 +8,8 @@
 // equals the input's (imports aside) and its imports are a subset of the
 // input's. The entry points run are the command line's whole-file pipeline
 // (formatting, import fix-up, string reflow), replacements for character
-// ranges derived from the input (with and without reflow), the command
+// ranges derived from the input (with and without reflow; without, they
+// must also be those of the whole document laid out), the command
 // line's --lines and its replacement output, the two import rewrites on the
 // raw text, and string reflow on the raw text.
 #pragma once

@@ -84,8 +84,10 @@ void JavaInputAstVisitor::visitStatements(List<StatementTree> statements, bool f
       builder.forcedBreak();
       builder.blankLineWanted(BlankLineWanted::PRESERVE);
     }
+    // A first statement without a break before it (a case's block) stays on
+    // the line of what precedes it: no region may end in that line.
+    if (!firstStatement || !first) markForPartialFormat();
     firstStatement = false;
-    markForPartialFormat();
     const int start = Trees::getStartPosition(statement);
     SmallVector<VariableTree*, 4> fragments = variableFragments(it, statement);
     if (const int end = getEndPosition(fragments.empty() ? statement : fragments.back());

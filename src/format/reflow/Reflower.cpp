@@ -64,9 +64,13 @@ class Reflower::LongStringsAndTextBlockScanner : public AncestorScanner {
  private:
   // Splitting the literal into a concatenation would change what the
   // surrounding expression means: a call on the literal, a cast of it, an
-  // instance creation or a method reference qualified by it.
+  // instance creation or a method reference qualified by it. So would a
+  // unary operator or an index on it, which the parser takes though no
+  // compiler does ("+\"a\"", "\"a\"[0]"): the proof would refuse the text.
   static bool bindsTighterThanPlus(frontend::Tree* parent, LiteralTree* literal) {
     if (auto* select = parent->dyn<frontend::MemberSelectTree>()) return select->getExpression() == literal;
+    if (auto* unary = parent->dyn<frontend::UnaryTree>()) return unary->getExpression() == literal;
+    if (auto* access = parent->dyn<frontend::ArrayAccessTree>()) return access->getExpression() == literal;
     if (auto* cast = parent->dyn<frontend::TypeCastTree>()) return cast->getExpression() == literal;
     if (auto* creation = parent->dyn<frontend::NewClassTree>()) return creation->getEnclosingExpression() == literal;
     if (auto* reference = parent->dyn<frontend::MemberReferenceTree>()) {

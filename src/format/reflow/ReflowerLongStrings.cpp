@@ -85,8 +85,18 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
     chain.firstLineColumn = column(getStartPosition(firstLine->getLeaf()));
     chain.firstInChain = firstInChain;
     std::vector<String> components = stringComponents(text(), flat);
-    // Every literal of the chain is empty: nothing to split.
-    if (components.empty()) {
+    // Every literal of the chain is empty: nothing to split. A literal that
+    // ends in an octal escape the next one's first digit would lengthen
+    // ("\\1" + "2") cannot share a line with it: the chain stays as it is.
+    auto content = [&](const LiteralTree* literal) {
+      const int from = getStartPosition(literal) + 1;
+      return text().substr(from, getEndPosition(literal) - 1 - from);
+    };
+    bool lengthensOctal = false;
+    for (size_t k = 0; k + 1 < flat.size() && !lengthensOctal; ++k) {
+      lengthensOctal = joiningWouldLengthenOctal(content(flat[k]), content(flat[k + 1]));
+    }
+    if (components.empty() || lengthensOctal) {
       chainByStart.emplace(start, kNoChain);
       continue;
     }

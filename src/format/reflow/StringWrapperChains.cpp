@@ -243,6 +243,10 @@ String render(StringView separator, const std::vector<String>& lines, int column
 
 bool joiningWouldChangeEscapes(StringView left, StringView right) {
   if (contains(left, u"\\u") || contains(right, u"\\u")) return true;
+  return joiningWouldLengthenOctal(left, right);
+}
+
+bool joiningWouldLengthenOctal(StringView left, StringView right) {
   if (right.empty() || right[0] < u'0' || right[0] > u'7') return false;
   int d = 0;
   for (int k = length(left) - 1; k >= 0 && left[k] >= u'0' && left[k] <= u'7'; --k) ++d;

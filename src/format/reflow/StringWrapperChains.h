@@ -86,5 +86,7 @@ String render(StringView separator, const std::vector<String>& lines, int column
 // Unicode escape in either, or a one- or two-digit octal escape at the end
 // of left that a leading octal digit of right would lengthen.
 bool joiningWouldChangeEscapes(StringView left, StringView right);
+// The octal part of that alone.
+bool joiningWouldLengthenOctal(StringView left, StringView right);
 
 }  // namespace zd::StringWrapper

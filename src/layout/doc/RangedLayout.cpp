@@ -453,8 +453,10 @@ bool RangedLayout::mayLeaveOut(const std::vector<Split>& splits, size_t i, Range
   const int to = placed ? placed->place : -1;
   if (from < 0 || to < 0) return false;
   range = placed->before;
-  // A split without a tok might write nothing.
-  if (range.isEmpty()) return false;
+  // A split without a tok might write nothing. One that starts below tok 0
+  // holds the white space before a token the translator did not emit (the
+  // text after the last member), which has no numbered tok of its own.
+  if (range.isEmpty() || range.lowerEndpoint() < 0) return false;
   // The lines next to a kept line hold the toks next to a kept tok; the
   // blank lines between them are asked for by the later one.
   guard = Range::closedOpen(std::max(range.lowerEndpoint() - 1, 0), range.upperEndpoint() + 1);

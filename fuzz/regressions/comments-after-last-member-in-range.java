@@ -1,0 +1,4 @@
+import a.Linked;
+/** {@link Linked} */
+
+/** {@link Linked} */
