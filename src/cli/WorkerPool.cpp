@@ -89,17 +89,19 @@ WorkerPool::WorkerPool(int threads, int atOnce) {
   threads_.reserve(static_cast<size_t>(std::max(threads, 0)));
   atOnce_ = atOnce > 0 ? std::min(atOnce, threads) : threads;
   limit_ = atOnce_;
-  // One worker starts here, which tells whether any can; the others start
-  // as tasks come for them (startWorkersWanted).
+  // As many workers start as may run at once: more would never take a
+  // task. Made here, before the first task: a thread made later, by a
+  // worker while the tasks kept the cores busy, took one to four
+  // milliseconds to run, and the run took 15% longer.
   if (threads > 0) {
     std::unique_lock<std::mutex> lock(mutex_);
-    target_ = threads;
-    if (startWorker(lock)) {
-      workers_ = threads;
-    } else {
-      target_ = 0;
-      atOnce_ = limit_ = 0;
+    target_ = atOnce_;
+    // The workers that did start take all the tasks.
+    while (live_ + starting_ < target_ && startWorker(lock)) {
     }
+    target_ = live_ + starting_;
+    workers_ = target_;
+    atOnce_ = limit_ = target_;
   }
 }
 
@@ -123,44 +125,20 @@ void WorkerPool::checkOpen() {
 void WorkerPool::enqueue(Job job) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (closed_) throw std::logic_error("the worker pool is closed");
+  queue_.push_back(std::move(job));
   // Every worker may have ended after the last submission: this task
-  // needs one of its own before it may wait in the queue.
+  // needs one of its own, started once the task waits in the queue.
   if (live_ + starting_ == 0 && !startWorker(lock)) {
     throw std::system_error(EAGAIN, std::generic_category(), "no worker thread could start");
   }
-  queue_.push_back(std::move(job));
   // When as many tasks run as may, the first to end takes this one: a
   // worker woken now would only go back to sleep.
   if (running_ + retrying_ >= limit_) return;
   // One new task is work for one idle worker: waking them all had the main
   // thread spend much of its reading pass waking workers that went back to
   // sleep.
-  if (waiting_ > 0) {
-    idle_.notify_one();
-    return;
-  }
-  // A worker that is starting takes it, and starts the next one if more
-  // are wanted; otherwise the submitter starts one.
-  if (starting_ == 0) startWorkersWanted(lock);
-}
-
-int WorkerPool::workersWanted() const {
-  if (closed_) return 0;
-  int runnable = std::min(static_cast<int>(queue_.size()), limit_ - running_ - retrying_);
-  return std::max(0, std::min(runnable - waiting_ - starting_, target_ - live_ - starting_));
-}
-
-void WorkerPool::startWorkersWanted(std::unique_lock<std::mutex>& lock) {
-  // One at a time: a worker that starts looks again for work that wants
-  // another (work()), so that the starts go on beside the submitter
-  // instead of on it. A thread costs its starter about 45 microseconds (the
-  // mapping of its stack and guard page, and the clone): twenty of them
-  // made before the first file was read held back every task by a
-  // millisecond.
-  if (workersWanted() > 0 && !startWorker(lock)) {
-    // The system gives no more threads: those that run take the tasks.
-    target_ = live_ + starting_;
-  }
+  lock.unlock();
+  idle_.notify_one();
 }
 
 bool WorkerPool::startWorker(std::unique_lock<std::mutex>& lock) {
@@ -195,14 +173,9 @@ void WorkerPool::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   --starting_;
   ++live_;
-  // More tasks than idle workers may wait already: the next worker starts
-  // from here, not from the submitter.
-  startWorkersWanted(lock);
   while (true) {
     // A task waiting to be run again goes before the queue.
-    ++waiting_;
     idle_.wait(lock, [&] { return queue_.empty() ? closed_ || lastSubmitted_ : running_ + retrying_ < limit_; });
-    --waiting_;
     if (queue_.empty()) {
       // No task comes after the last submission, so the worker ends now,
       // with what it kept for its next task, on a core that is idle by
@@ -224,11 +197,7 @@ void WorkerPool::work() {
         // Memory was short for a while only.
         ++limit_;
         endedWithinLimit_ = 0;
-        if (waiting_ > 0) {
-          idle_.notify_one();
-        } else if (starting_ == 0) {
-          startWorkersWanted(lock);
-        }
+        idle_.notify_one();
       }
       if (outcome == Outcome::kOutOfMemory) endedWithinLimit_ = 0;
       if (outcome != Outcome::kAgain) break;

@@ -1,19 +1,19 @@
-// WorkerPool: up to a fixed number of worker threads taking tasks from one
+// WorkerPool: a fixed number of worker threads taking tasks from one
 // unbounded first-in first-out queue, as file mode formats up to 20 files at
-// once. Workers start as tasks come for them, one starting the next, so
-// that the first task starts as soon as it is queued, and end once the
-// last task is taken. Workers have a stack of an explicit, ordinary size; the one step
+// once. Workers have a stack of an explicit, ordinary size; the one step
 // that recurses deeper than that allows, laying out deeply nested input,
 // moves to a thread of its own with a stack sized for its nesting
 // (LargeStack.h), so that a pool of workers leaves the address space to
 // the heap. The pool runs with as many workers as the system lets it start,
 // down to none: its tasks then run on the thread that waits for their
 // result. At most a given number of tasks run at once, as many as the
-// process has cores to run on: more would only take turns on the same
-// cores, each holding a task's memory while it waits for its turn. A task
-// that runs out of memory beside others is run again with fewer tasks at
-// once; one that runs out of memory alone gives an empty result. close()
-// refuses new tasks and waits for every submitted one.
+// process has cores to run on, and no more workers start than that: more
+// would only take turns on the same cores, each holding a task's memory
+// while it waits for its turn. A task that runs out of memory beside others
+// is run again with fewer tasks at once; one that runs out of memory alone
+// gives an empty result. Workers end once the last task is taken, so that
+// their ends do not hold up the last tasks' results. close() refuses new
+// tasks and waits for every submitted one.
 #pragma once
 
 #include <pthread.h>
@@ -40,10 +40,8 @@ class WorkerPool {
   static constexpr size_t kWorkerStackSize = size_t{8} * 1024 * 1024;
 
   // A pool of up to `threads` workers, of which at most `atOnce` run a task
-  // at the same time (all of them when it is larger, or not positive). One
-  // worker starts here; the others start as tasks come that no idle worker
-  // takes, each started by the one before it where it can, up to as many
-  // as the system allows, and none when not even the first can start.
+  // at the same time (all of them when it is larger, or not positive): as
+  // many start as may run at once, or as the system allows, possibly none.
   // Under a limit on the address space no more start than leave most of it
   // to the heap.
   explicit WorkerPool(int threads, int atOnce = 0);
@@ -51,7 +49,7 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // The number of workers the pool may run: 0 when none could start.
+  // The number of workers that started.
   int workers() const { return workers_; }
 
   // The number of cores the calling thread may run on (its affinity mask),
@@ -137,12 +135,6 @@ class WorkerPool {
   // Throws when the pool is closed.
   void checkOpen();
   void enqueue(Job job);
-  // How many more workers the queue could keep busy now, within the limit
-  // on tasks at once and on threads; the lock is held.
-  int workersWanted() const;
-  // Starts one worker when one is wanted, releasing the lock while the
-  // thread is made.
-  void startWorkersWanted(std::unique_lock<std::mutex>& lock);
   // Starts one worker, releasing the lock while the thread is made; false
   // when the system refuses the thread.
   bool startWorker(std::unique_lock<std::mutex>& lock);
@@ -174,20 +166,17 @@ class WorkerPool {
   int endedWithinLimit_ = 0;
   // Workers: those running (live_: taking tasks or waiting for one), those
   // made but not yet running (starting_), thread handles still to be kept
-  // (creating_), and how many may run in all (target_: the workers asked
-  // for, fewer once the system refused a thread). Workers start as tasks
-  // come for them and end once the last task was submitted and the queue
-  // is empty; close() joins every one.
+  // (creating_), and how many started (target_). Workers end once the last
+  // task was submitted and the queue is empty; close() joins every one.
   std::vector<pthread_t> threads_;
   // Of those, workers that ended and that no other worker has joined.
   std::vector<pthread_t> ended_;
   int live_ = 0;
   int starting_ = 0;
   int creating_ = 0;
-  int waiting_ = 0;
   int target_ = 0;
-  // The workers the pool may run, as asked for (0: none could start, and
-  // tasks run on the waiting thread); fixed once the pool is made.
+  // The same, fixed once the pool is made (0: none could start, and tasks
+  // run on the waiting thread).
   int workers_ = 0;
 };
 

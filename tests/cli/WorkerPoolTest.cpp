@@ -1,7 +1,7 @@
 // The worker pool: results and failures through the futures, how many tasks
 // run at once, tasks that run out of memory (run again with fewer beside
-// them, or given back empty), workers started as tasks come and ended once
-// no more tasks come, and a pool without workers. The stacks that deep nesting is laid out on are
+// them, or given back empty), workers that end once no more tasks come,
+// and a pool without workers. The stacks that deep nesting is laid out on are
 // tested with LargeStack (tests/base/LargeStackTest.cpp).
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -126,10 +126,10 @@ TEST(WorkerPoolTest, TaskOutOfMemoryAloneGivesAnEmptyResult) {
 }
 
 // Of four workers, two run tasks at once: the first two tasks meet while
-// both run, and no more than two ever run together.
+// both run, and no more than two ever run together; only two start.
 TEST(WorkerPoolTest, NoMoreTasksRunAtOnceThanAsked) {
   WorkerPool pool(4, 2);
-  ASSERT_EQ(pool.workers(), 4);
+  ASSERT_EQ(pool.workers(), 2);
   std::mutex mutex;
   std::condition_variable changed;
   int running = 0, most = 0, started = 0;
@@ -208,8 +208,8 @@ int threadsNow() {
   return count;
 }
 
-// Workers start as tasks come for them, and those that find no task after
-// the last submission end before the pool is closed. Pools made and closed
+// Workers that find no task after the last submission end before the pool
+// is closed. Pools made and closed
 // over and over, with workers ending at every moment of the close, join
 // every thread once.
 TEST(WorkerPoolTest, WorkersStartForTasksAndEndAfterTheLast) {
@@ -217,7 +217,6 @@ TEST(WorkerPoolTest, WorkersStartForTasksAndEndAfterTheLast) {
   {
     WorkerPool pool(6);
     EXPECT_EQ(pool.workers(), 6);
-    EXPECT_LE(threadsNow(), before + 1) << "workers started before any task came";
     EXPECT_EQ(pool.submit([] { return 1; }).get(), 1);
     Signal release;
     std::vector<std::future<std::optional<int>>> results;
