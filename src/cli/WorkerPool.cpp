@@ -95,13 +95,10 @@ WorkerPool::WorkerPool(int threads, int atOnce) {
   // milliseconds to run, and the run took 15% longer.
   if (threads > 0) {
     std::unique_lock<std::mutex> lock(mutex_);
-    target_ = atOnce_;
     // The workers that did start take all the tasks.
-    while (live_ + starting_ < target_ && startWorker(lock)) {
+    while (live_ + starting_ < atOnce_ && startWorker(lock)) {
     }
-    target_ = live_ + starting_;
-    workers_ = target_;
-    atOnce_ = limit_ = target_;
+    workers_ = atOnce_ = limit_ = live_ + starting_;
   }
 }
 

@@ -166,17 +166,16 @@ class WorkerPool {
   int endedWithinLimit_ = 0;
   // Workers: those running (live_: taking tasks or waiting for one), those
   // made but not yet running (starting_), thread handles still to be kept
-  // (creating_), and how many started (target_). Workers end once the last
-  // task was submitted and the queue is empty; close() joins every one.
+  // (creating_). Workers end once the last task was submitted and the queue
+  // is empty; close() joins every one.
   std::vector<pthread_t> threads_;
   // Of those, workers that ended and that no other worker has joined.
   std::vector<pthread_t> ended_;
   int live_ = 0;
   int starting_ = 0;
   int creating_ = 0;
-  int target_ = 0;
-  // The same, fixed once the pool is made (0: none could start, and tasks
-  // run on the waiting thread).
+  // How many started, fixed once the pool is made (0: none could start, and
+  // tasks run on the waiting thread).
   int workers_ = 0;
 };
 

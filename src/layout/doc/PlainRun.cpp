@@ -3,15 +3,10 @@
 #include "base/Errors.h"
 #include "layout/doc/DocBuilder.h"
 #include "layout/doc/State.h"
+#include "layout/doc/Token.h"
 #include "layout/io/Input.h"
 
 namespace zd::doc {
-
-int PlainRun::widthOf(const zd::Token& token) {
-  StringView text = token.getTok().getSourceText();
-  const bool textBlock = text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
-  return textBlock ? 3 : static_cast<int>(text.size());
-}
 
 PlainRun::PlainRun(std::span<const zd::Token> tokens, bool holdsLeadingComments)
     : Doc(OpKind::PLAIN_RUN, holdsLeadingComments ? 1 : 0), first_(tokens.data()), count_(tokens.size()) {
@@ -31,7 +26,7 @@ Range PlainRun::computeRange() const { return Range::closedOpen(rangeStart_, las
 
 float PlainRun::computeWidth() const {
   int width = 0;
-  for (const zd::Token& token : tokens()) width += widthOf(token);
+  for (const zd::Token& token : tokens()) width += Token::widthOf(token);
   return static_cast<float>(width);
 }
 

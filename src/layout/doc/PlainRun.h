@@ -38,8 +38,6 @@ class PlainRun final : public Doc {
   const zd::Token& first() const { return first_[0]; }
   const zd::Token& last() const { return first_[count_ - 1]; }
   std::span<const zd::Token> tokens() const { return {first_, count_}; }
-  // A token's width in it, as its token doc has it.
-  static int widthOf(const zd::Token& token);
   // Whether the run stands for the comments before its first token as
   // well, which then have no docs of their own: its range starts at the
   // first of them, its width is its tokens' alone. Only a member that a

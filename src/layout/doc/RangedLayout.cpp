@@ -46,7 +46,7 @@ bool addWidthsWithRoom(std::span<Doc* const> docs, int maxWidth, int column, flo
     if (doc->opKind() == OpKind::PLAIN_RUN) {
       // Token by token, as the level of token docs it stands for.
       for (const zd::Token& token : static_cast<const PlainRun*>(doc)->tokens()) {
-        sum += static_cast<float>(PlainRun::widthOf(token));
+        sum += static_cast<float>(Token::widthOf(token));
         if (!hasRoom(maxWidth, column, sum) || sum >= kExactWidthLimit) return false;
       }
       continue;

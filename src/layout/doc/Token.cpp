@@ -18,9 +18,7 @@ Range Token::computeRange() const {
   return Range::closedOpen(index, index + 1);
 }
 
-float Token::computeWidth() const {
-  return isTextBlock() ? 3.0f : static_cast<float>(token_.getTok().getSourceText().size());
-}
+float Token::computeWidth() const { return static_cast<float>(widthOf(token_)); }
 
 State Token::computeBreaks(CommentsHelper&, int, const State& state, ExplorationNode&) {
   if (isTextBlock()) return state.withColumn(state.column() + 3);

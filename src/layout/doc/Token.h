@@ -54,6 +54,11 @@ class Token : public Doc {
   void appendFlat(String& out) const final { out += token_.getTok().getSourceText(); }
   // "Token{token=..., realOrImaginary=REAL, plusIndentCommentsBefore=Const{n=0}}".
   String toString() const final;
+  // A token's width on a line: its text's, a text block's that of its
+  // opening delimiter.
+  static int widthOf(const zd::Token& token) {
+    return isTextBlock(token) ? 3 : static_cast<int>(token.getTok().getSourceText().size());
+  }
 
  protected:
   Range computeRange() const final;
@@ -66,16 +71,17 @@ class Token : public Doc {
   // the search asks for it of every token.
   Token(const zd::Token& token, RealOrImaginary realOrImaginary, bool withIndents)
       : Doc(OpKind::TOKEN, static_cast<uint8_t>(realOrImaginary), withIndents ? 1 : 0), token_(token) {
-    fillWidth(isTextBlock() ? 3.0f : static_cast<float>(token_.getTok().getSourceText().size()));
+    fillWidth(static_cast<float>(widthOf(token_)));
   }
 
   static Token* makeWithIndents(Arena& arena, const zd::Token& token, RealOrImaginary realOrImaginary,
                                 const Indent* plusIndentCommentsBefore, const Indent* breakAndIndentTrailingComment);
 
+  bool isTextBlock() const { return isTextBlock(token_); }
   // Unit by unit: the library's prefix test of UTF-16 views costs a call to
   // compare, and every token doc asks this when it is made.
-  bool isTextBlock() const {
-    StringView text = token_.getTok().getSourceText();
+  static bool isTextBlock(const zd::Token& token) {
+    StringView text = token.getTok().getSourceText();
     return text.size() >= 3 && text[0] == u'"' && text[1] == u'"' && text[2] == u'"';
   }
   // Doc's second own byte: whether this is a WithIndents.

@@ -154,6 +154,13 @@ class AttachedToks {
   iterator begin() const { return iterator(begin_, end_); }
   iterator end() const { return iterator(end_, end_); }
   bool empty() const { return begin_ == end_; }
+  // Whether a comment is among them.
+  bool hasComment() const {
+    for (const Tok* tok : *this) {
+      if (tok->isComment()) return true;
+    }
+    return false;
+  }
   // The run as it lies in the tok list, detached toks included.
   const Tok* runBegin() const { return begin_; }
   const Tok* runEnd() const { return end_; }

@@ -25,13 +25,6 @@ bool isForcedBreak(const Op* op) {
   return op->isBreak() && static_cast<const doc::Break*>(op)->fillMode() == doc::FillMode::FORCED;
 }
 
-bool hasComment(AttachedToks toks) {
-  for (const Tok* tok : toks) {
-    if (tok->isComment()) return true;
-  }
-  return false;
-}
-
 // An op to place right before the op at `index` of the stream.
 struct Placement {
   size_t index;
@@ -171,7 +164,7 @@ OpsBuilder::OpsOutput OpsBuilder::build() {
 
     if (!tokenOp || tokenOp->realOrImaginary() == doc::Token::RealOrImaginary::REAL) {
       // Most tokens have no comment beside them, and then nothing to place.
-      if (!hasComment(before) && !hasComment(after.getToksAfter())) return;
+      if (!before.hasComment() && !after.getToksAfter().hasComment()) return;
       widen();
       int newlines = 0;
       bool space = false;

@@ -173,13 +173,6 @@ void OpsBuilder::markForPartialFormat() {
 
 namespace {
 
-bool hasComment(AttachedToks toks) {
-  for (const Tok* tok : toks) {
-    if (tok->isComment()) return true;
-  }
-  return false;
-}
-
 // Whether the comments before the token end on a line of their own: the
 // last is a line or documentation comment, or a line break follows it. The
 // op assembly then places a forced break after it (build()), and each of
@@ -232,7 +225,7 @@ bool OpsBuilder::plainRunCuts(size_t first, size_t end, std::vector<size_t>& cut
   for (size_t b = nextBeside_; besideComments_[b] < end; ++b) {
     const size_t m = besideComments_[b];
     const Token& token = tokens_[m];
-    if (m != first && hasComment(token.getToksBefore()) && (cuts.empty() || cuts.back() != m)) cuts.push_back(m);
+    if (m != first && token.getToksBefore().hasComment() && (cuts.empty() || cuts.back() != m)) cuts.push_back(m);
     bool after = false;
     for (const Tok* tok : token.getToksAfter()) {
       if (!tok->isComment()) continue;
