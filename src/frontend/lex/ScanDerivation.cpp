@@ -215,6 +215,46 @@ bool ScanDerivation::run() {
   return true;
 }
 
+namespace {
+
+// The line starts of the edited text from those of the base text. A start
+// lies just past a '\n', or past a '\r' that no '\n' follows: it depends
+// on the units on either side of it alone. Around each edit, from the unit
+// before it to the unit after it, the starts are found anew; every other
+// start is the base's, moved along.
+std::vector<int> deriveLineStarts(const std::vector<int>& base, StringView edited, std::span<const TextEdit> edits) {
+  std::vector<int> starts;
+  starts.reserve(base.size() + 16);
+  const int n = static_cast<int>(edited.size());
+  size_t next = 0;  // the next base start
+  int delta = 0;
+  int windowEnd = -1;
+  for (size_t e = 0; e < edits.size();) {
+    const int lo = std::max(0, edits[e].pos + delta - 1);
+    // The base starts since the last window, and none that it found.
+    for (; next < base.size() && base[next] + delta <= lo; ++next) {
+      if (base[next] + delta > windowEnd) starts.push_back(base[next] + delta);
+    }
+    int hi = 0;
+    // Edits whose windows meet are one window.
+    do {
+      delta += edits[e].length - (edits[e].endPos - edits[e].pos);
+      hi = std::min(n, edits[e].endPos + delta + 1);
+      ++e;
+    } while (e < edits.size() && edits[e].pos + delta - 1 <= hi);
+    for (int i = lo; i < hi; ++i) {
+      const char16_t c = edited[i];
+      if (c == u'\n' || (c == u'\r' && (i + 1 >= n || edited[i + 1] != u'\n'))) starts.push_back(i + 1);
+    }
+    windowEnd = hi;
+    while (next < base.size() && base[next] + delta <= hi) ++next;
+  }
+  for (; next < base.size(); ++next) starts.push_back(base[next] + delta);
+  return starts;
+}
+
+}  // namespace
+
 std::unique_ptr<ScannedText> ScannedText::derive(std::unique_ptr<ScannedText> base, StringView edited,
                                                  std::span<const TextEdit> edits) {
   if (!base || !base->isCompleteAndClean() || edits.empty()) return nullptr;
@@ -224,6 +264,11 @@ std::unique_ptr<ScannedText> ScannedText::derive(std::unique_ptr<ScannedText> ba
   scanner.current_ = &scanner.tokens_[0];
   scanner.previous_ = scanner.current_;
   scanner.adoptValuesOf(base->scanner_);
+  // The line map, when the base's was made, is derived too.
+  if (const LineMap* baseLines = base->lineMap_ ? base->lineMap_->ifMade() : nullptr) {
+    out->lineMap_ = std::make_shared<const LazyLineMap>(
+        LineMap(edited, deriveLineStarts(baseLines->getLineStarts(), edited, edits)));
+  }
   return out;
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -168,11 +167,16 @@ std::string compareInputs(const JavaInput& fresh, const JavaInput& derived) {
 bool checkDerivation(StringView before, const std::vector<Edit>& edits, const std::string& where) {
   auto edited = std::make_shared<const String>(applyEdits(before, edits));
   std::vector<TextEdit> textEdits = textEditsOf(edits);
-  std::unique_ptr<ScannedText> derived = ScannedText::derive(completeScan(before), *edited, textEdits);
+  std::unique_ptr<ScannedText> base = completeScan(before);
+  // The line map of the base is made, as the tokenizer of the base makes
+  // it: the derived scan derives its own.
+  base->lineMap()->get();
+  std::unique_ptr<ScannedText> derived = ScannedText::derive(std::move(base), *edited, textEdits);
   if (!derived) return false;
   std::unique_ptr<ScannedText> fresh = completeScan(*edited);
   const std::string scans = compareScans(*fresh, *derived);
   EXPECT_EQ(scans, "") << where;
+  EXPECT_EQ(derived->lineMap()->get().getLineStarts(), LineMap(*edited).getLineStarts()) << where;
   if (!scans.empty() || !fresh->isCompleteAndClean()) return true;
   // The tokenizer refuses some edited texts (an escape cut in two): both
   // ways, then, with the same message.
@@ -238,12 +242,24 @@ TEST(ScanDerivationTest, SmallTextsScanAsFresh) {
        {{at(u"two"), at(u"two"), u"\" + \""},
         {at(u"\" + \"four"), at(u"four"), u""},
         {at(u"b\";"), at(u"b\";"), u"\" +\n      \""}}},
+      {"line breaks made and unmade",
+       {{at(u"\n// a"), at(u"\n// a") + 1, u"\r"},
+        {at(u"\nclass"), at(u"\nclass"), u"\r"},
+        {at(u"A {\n"), at(u"A {\n") + 3, u"A {\r\n\r"}}},
       {"edits side by side", {{at(u"one"), at(u"one") + 3, u"1"}, {at(u"one") + 3, at(u"one") + 4, u"_"}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(checkDerivation(text, c.edits, c.name), c.clean) << c.name;
     EXPECT_EQ(completeScan(applyEdits(text, c.edits))->isCompleteAndClean(), c.clean) << c.name;
   }
+  // Line breaks of "\r" and "\n" made one, and one made two, at either
+  // end of an edit.
+  const String breaks = u"class A {\r  String s = \"ab\";\r\n}\n";
+  const int open = static_cast<int>(breaks.find(u"  String"));
+  const int close = static_cast<int>(breaks.find(u"}"));
+  EXPECT_TRUE(checkDerivation(breaks, {{open, open + 2, u"\n  "}}, "a break after an edit's start"));
+  EXPECT_TRUE(checkDerivation(breaks, {{close - 2, close - 1, u""}}, "a break cut at an edit's start"));
+  EXPECT_TRUE(checkDerivation(breaks, {{close - 3, close - 2, u";\n"}}, "a break before an edit's end"));
   // A scan of an edited text is derived again, as reflow's later passes do.
   auto once = std::make_shared<const String>(applyEdits(text, cases[0].edits));
   std::unique_ptr<ScannedText> derived = ScannedText::derive(completeScan(text), *once, textEditsOf(cases[0].edits));
@@ -343,7 +359,6 @@ TEST(ScanDerivationTest, JdkSourcesScanAsFresh) {
   }
   // A derivation gives up only in doubt, which these edits seldom raise.
   EXPECT_GT(derived, 20 * gaveUp) << derived << " derived, " << gaveUp << " given up";
-  std::cerr << derived << " derived, " << gaveUp << " given up\n";
 }
 
 }  // namespace
