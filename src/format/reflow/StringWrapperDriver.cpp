@@ -218,6 +218,11 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     ReflowEdits moreEdits = reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
     result = reformatted.apply(moreEdits);
     if (!sameText(result.text(), reformatted.text())) {
+      // The reflower's parse of the laid out text kept its scan.
+      if (layout.parses) {
+        keepDerivedScan(layout.parses->takeScan(reformatted.sharedText()), reformatted, moreEdits, result,
+                        *layout.parses);
+      }
       result = layout.format(result, rangesAfterAppliedReplacements(moreEdits));
     } else if (next && result.ranges() == reformatted.ranges()) {
       // Edits that put back what they replace (a text block indented as it

@@ -207,6 +207,19 @@ class JavaScanner {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
     }
+    // Up to n new last slots, as many as the chunk they start in holds, for
+    // a copy of many tokens to write with a plain loop.
+    std::span<Token> growUpTo(size_t n) {
+      if ((size_ & (kChunk - 1)) == 0) addChunk();
+      const size_t got = std::min(n, kChunk - (size_ & (kChunk - 1)));
+      Token* first = &(*this)[size_];
+      size_ += got;
+      return std::span<Token>(first, got);
+    }
+    // The tokens from i to the end of the chunk i lies in.
+    std::span<const Token> runFrom(size_t i) const {
+      return std::span<const Token>(&(*this)[i], std::min(kChunk - (i & (kChunk - 1)), size_ - i));
+    }
     size_t chunkCount() const { return (size_ + kChunk - 1) >> kShift; }
     std::span<const Token> chunk(size_t i) const {
       return std::span<const Token>(chunks_[i].get(), std::min(kChunk, size_ - (i << kShift)));

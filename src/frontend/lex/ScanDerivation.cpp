@@ -97,12 +97,19 @@ void ScanDerivation::relocate(Token& t, int delta) const {
 }
 
 void ScanDerivation::copyTokens(size_t end) {
-  for (; nextToken_ < end; ++nextToken_) {
-    Token& t = out_.tokens_.grow();
-    t = baseToken(nextToken_);
-    relocate(t, delta_);
-    t.pos += delta_;
-    t.endPos += delta_;
+  // Chunk by chunk of either list: most of a large text's tokens are
+  // copied here.
+  while (nextToken_ < end) {
+    const std::span<const Token> from = base_.tokens_.runFrom(nextToken_);
+    const std::span<Token> to = out_.tokens_.growUpTo(std::min(from.size(), end - nextToken_));
+    for (size_t i = 0; i < to.size(); ++i) {
+      Token t = from[i];
+      relocate(t, delta_);
+      t.pos += delta_;
+      t.endPos += delta_;
+      to[i] = t;
+    }
+    nextToken_ += to.size();
   }
 }
 
