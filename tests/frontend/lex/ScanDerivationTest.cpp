@@ -260,6 +260,15 @@ TEST(ScanDerivationTest, SmallTextsScanAsFresh) {
   EXPECT_TRUE(checkDerivation(breaks, {{open, open + 2, u"\n  "}}, "a break after an edit's start"));
   EXPECT_TRUE(checkDerivation(breaks, {{close - 2, close - 1, u""}}, "a break cut at an edit's start"));
   EXPECT_TRUE(checkDerivation(breaks, {{close - 3, close - 2, u";\n"}}, "a break before an edit's end"));
+  // Escapes and the end-of-input character beside an edit: derived alike
+  // or given up, never different.
+  for (const String& odd :
+       {String(u"class A { String s = \"xy\"+\\u0061b; }"), String(u"class A { String s = \"x\\u0079\"; }\x1a"),
+        String(u"class A { char c = '\\u0027'; String s = \"xy\"; }")}) {
+    const int quote = static_cast<int>(odd.find(u"\"x")) + 2;
+    checkDerivation(odd, {{quote, quote, u"\" + \""}}, toUtf8(odd));
+    checkDerivation(odd, {{quote - 2, quote - 2, u"\\u0020"}}, toUtf8(odd));
+  }
   // A scan of an edited text is derived again, as reflow's later passes do.
   auto once = std::make_shared<const String>(applyEdits(text, cases[0].edits));
   std::unique_ptr<ScannedText> derived = ScannedText::derive(completeScan(text), *once, textEditsOf(cases[0].edits));
