@@ -68,6 +68,22 @@ std::shared_ptr<const String> printedTreeKeepingScan(const std::shared_ptr<const
   return printedTree(text, &parses, true);
 }
 
+// The scan of a text reflowed from base, made from base's scan outside
+// the windows of the edits rather than scanned from its first unit, kept
+// for the reflowed text's print and tokenizer to walk.
+void keepDerivedScan(std::unique_ptr<frontend::ScannedText> baseScan, const Source& base, const ReflowEdits& edits,
+                     const Source& reflowed, ParseCache& parses) {
+  if (!baseScan || !baseScan->isCleanScanOf(base.text()) || reflowed.sharedText() == base.sharedText()) return;
+  std::vector<frontend::TextEdit> textEdits;
+  textEdits.reserve(edits.size());
+  edits.forEach([&](const Range& range, const String& replacement) {
+    textEdits.push_back(
+        frontend::TextEdit{range.lowerEndpoint(), range.upperEndpoint(), static_cast<int>(replacement.size())});
+  });
+  parses.keepScan(reflowed.sharedText(),
+                  frontend::ScannedText::derive(std::move(baseScan), reflowed.text(), textEdits));
+}
+
 // What a pass knows of the next one. The next pass starts from this
 // pass's result: it finds the reflow edits of that text and lays out their
 // regions. When the result is the very text this pass laid out last (the
@@ -132,6 +148,9 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   // (which tokenizes the input walking that same scan, or scans it and
   // keeps the scan), rather than scanning the input again in the proof.
   // What fails here fails again in the proof.
+  // The scan of the input outlives the print for the scan of the reflowed
+  // text, when that is made of the input, to be derived from it.
+  std::unique_ptr<frontend::ScannedText> inputScan;
   auto printInputAhead = [&] {
     if (!layout.parses) return;
     if (!input.unchangedBy(edits)) {
@@ -140,6 +159,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       } catch (const FormatterException&) {
       }
     }
+    inputScan = layout.parses->takeScan(input.sharedText());
     layout.parses->dropScan();
   };
   const bool laysOutInput = !alreadyFormatted && !(known && known->formatted);
@@ -152,6 +172,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     // layout made of them.
     Source formatted = laysOutInput ? layout.format(input, rangesOf(edits)) : std::move(*known->formatted);
     if (!sameText(formatted.text(), input.text())) {
+      inputScan.reset();
       base = std::move(formatted);
       edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
       mayBeUnchanged = false;
@@ -173,7 +194,12 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   if (layout.parses) {
     try {
       expectedAhead = printedTree(base.sharedText(), layout.parses);
+      std::unique_ptr<frontend::ScannedText> baseScan = inputScan && base.sharedText() == input.sharedText()
+                                                            ? std::move(inputScan)
+                                                            : layout.parses->takeScan(base.sharedText());
+      inputScan.reset();
       layout.parses->dropScan();
+      keepDerivedScan(std::move(baseScan), base, edits, reflowed, *layout.parses);
       printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
     } catch (const FormatterException&) {
     }
@@ -192,6 +218,11 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     ReflowEdits moreEdits = reformatted.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
     result = reformatted.apply(moreEdits);
     if (!sameText(result.text(), reformatted.text())) {
+      // The reflower's parse of the laid out text kept its scan.
+      if (layout.parses) {
+        keepDerivedScan(layout.parses->takeScan(reformatted.sharedText()), reformatted, moreEdits, result,
+                        *layout.parses);
+      }
       result = layout.format(result, rangesAfterAppliedReplacements(moreEdits));
     } else if (next && result.ranges() == reformatted.ranges()) {
       // Edits that put back what they replace (a text block indented as it

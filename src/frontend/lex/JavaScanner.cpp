@@ -223,6 +223,12 @@ class JavaScanner::Lexer {
 
   // Scans the next token into t, a slot of the scanner's token list.
   void readToken(Token& t);
+  // Reads on from a raw offset as a new lexer would, no backslash run
+  // before it counting.
+  void restartAt(int p) {
+    cur_ = Cursor{};
+    read(p);
+  }
 
  private:
   struct Cursor {
@@ -1178,6 +1184,17 @@ JavaScanner::JavaScanner(StringView text, Log& log)
   lexer_->readToken(tokens_.grow());
   current_ = &tokens_[0];
   previous_ = current_;
+}
+
+JavaScanner::JavaScanner(StringView text, Log& log, Unscanned)
+    : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_, manyComments_)) {}
+
+void JavaScanner::lexFrom(int pos) { lexer_->restartAt(pos); }
+
+void JavaScanner::adoptValuesOf(JavaScanner& other) {
+  adoptedLexers_.push_back(std::move(other.lexer_));
+  for (std::unique_ptr<Lexer>& lexer : other.adoptedLexers_) adoptedLexers_.push_back(std::move(lexer));
+  other.adoptedLexers_.clear();
 }
 
 JavaScanner::~JavaScanner() = default;

@@ -175,6 +175,21 @@ class JavaScanner {
 
  private:
   class Lexer;
+  // A scan of an edited text is made from the scan of the text before the
+  // edit (ScannedText::derive): its tokens and comments are copied and
+  // moved along, and only a window around each edit is lexed anew.
+  friend class ScanDerivation;
+  friend class ScannedText;
+  struct Unscanned {};
+  // A scanner with nothing scanned yet, for a derivation to fill.
+  JavaScanner(StringView text, Log& log, Unscanned);
+  // Lexes on from a position where a token or the gap before one starts,
+  // as a fresh lexer would there: the lexer holds no state between tokens
+  // of a clean scan but where it stands.
+  void lexFrom(int pos);
+  // Keeps the lexers of another scanner alive with this one, for the
+  // values its tokens view in their storage.
+  void adoptValuesOf(JavaScanner& other);
 
   // The tokens scanned so far, in chunks of a power of two that never move,
   // so that references stay valid and indexing is a shift and a mask.
@@ -191,6 +206,19 @@ class JavaScanner {
     Token& grow() {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
+    }
+    // Up to n new last slots, as many as the chunk they start in holds, for
+    // a copy of many tokens to write with a plain loop.
+    std::span<Token> growUpTo(size_t n) {
+      if ((size_ & (kChunk - 1)) == 0) addChunk();
+      const size_t got = std::min(n, kChunk - (size_ & (kChunk - 1)));
+      Token* first = &(*this)[size_];
+      size_ += got;
+      return std::span<Token>(first, got);
+    }
+    // The tokens from i to the end of the chunk i lies in.
+    std::span<const Token> runFrom(size_t i) const {
+      return std::span<const Token>(&(*this)[i], std::min(kChunk - (i & (kChunk - 1)), size_ - i));
     }
     size_t chunkCount() const { return (size_ + kChunk - 1) >> kShift; }
     std::span<const Token> chunk(size_t i) const {
@@ -227,6 +255,8 @@ class JavaScanner {
   StringView text_;
   Log& log_;
   std::unique_ptr<Lexer> lexer_;
+  // The lexers of the scans this one was derived from.
+  std::vector<std::unique_ptr<Lexer>> adoptedLexers_;
   TokenList tokens_;
   std::vector<Comment> comments_;
   // The position and the comment count of every token with
@@ -241,6 +271,13 @@ class JavaScanner {
   const Token* previous_ = nullptr;
 };
 
+// One edit of a text: its units [pos, endPos) replaced by length others.
+struct TextEdit {
+  int pos;
+  int endPos;
+  int length;
+};
+
 // A scanner with the log it writes to. The formatter's tokenizer and its
 // parser read the same text one after the other: the tokenizer keeps its
 // scan, and when that went to the end of the text without a lexical error
@@ -251,6 +288,20 @@ class ScannedText {
   explicit ScannedText(StringView text) : scanner_(text, log_) {}
   ScannedText(const ScannedText&) = delete;
   ScannedText& operator=(const ScannedText&) = delete;
+
+  // The scan of edited, the text that base's text becomes with the edits
+  // made (in base's offsets, ascending, not overlapping), made from base:
+  // its tokens and comments stand as they are before the first edit and
+  // move along after each, and only a window around each edit, from the
+  // start of the token before it until the lexer meets one of base's
+  // token starts past it, is lexed anew. It gives what a fresh scan of
+  // edited gives, token for token. Null where base is not complete and
+  // clean, or wherever a doubt arises (a backslash where a window starts
+  // or ends, a lexical error in a window): the caller scans edited afresh.
+  // base is used up; edited must outlive the scan, base's text only the
+  // call.
+  static std::unique_ptr<ScannedText> derive(std::unique_ptr<ScannedText> base, StringView edited,
+                                             std::span<const TextEdit> edits);
 
   JavaScanner& scanner() { return scanner_; }
   const JavaScanner& scanner() const { return scanner_; }
@@ -269,6 +320,9 @@ class ScannedText {
   }
 
  private:
+  friend class ScanDerivation;
+  ScannedText(StringView text, JavaScanner::Unscanned) : scanner_(text, log_, JavaScanner::Unscanned{}) {}
+
   Log log_;  // before the scanner, which writes to it
   JavaScanner scanner_;
   std::shared_ptr<const LazyLineMap> lineMap_;

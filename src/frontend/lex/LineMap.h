@@ -6,6 +6,7 @@
 // first asked for.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -18,6 +19,9 @@ class LineMap {
  public:
   // The text must outlive the map (it is read again for tab expansion).
   explicit LineMap(StringView text);
+  // The map of a text whose line starts are known already (a scan derived
+  // from that of another text derives them too).
+  LineMap(StringView text, std::vector<int> starts) : text_(text), starts_(std::move(starts)) {}
 
   int getLineCount() const { return static_cast<int>(starts_.size()); }
   // The 1-based line of a position; positions past the end belong to the
@@ -46,16 +50,27 @@ class LineMap {
 class LazyLineMap {
  public:
   explicit LazyLineMap(StringView text) : text_(text) {}
+  // One made already.
+  explicit LazyLineMap(LineMap map) : text_() {
+    std::call_once(made_, [&] { map_.emplace(std::move(map)); });
+    ready_.store(true, std::memory_order_release);
+  }
 
   const LineMap& get() const {
-    std::call_once(made_, [this] { map_.emplace(text_); });
+    std::call_once(made_, [this] {
+      map_.emplace(text_);
+      ready_.store(true, std::memory_order_release);
+    });
     return *map_;
   }
+  // The map if it has been made, else null (nothing is made).
+  const LineMap* ifMade() const { return ready_.load(std::memory_order_acquire) ? &*map_ : nullptr; }
 
  private:
   StringView text_;
   mutable std::once_flag made_;
   mutable std::optional<LineMap> map_;
+  mutable std::atomic<bool> ready_{false};
 };
 
 }  // namespace zd::frontend
