@@ -1258,8 +1258,7 @@ const Token& JavaScanner::scanOne() {
   return t;
 }
 
-const Token& JavaScanner::token(int lookahead) {
-  size_t want = currentIndex_ + static_cast<size_t>(std::max(lookahead, 0));
+const Token& JavaScanner::scanUpTo(size_t want) {
   while (tokens_.size() <= want) {
     if (tokens_.back().kind == TokenKind::EOF_) return tokens_.back();
     scanOne();

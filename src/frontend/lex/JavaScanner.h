@@ -118,7 +118,12 @@ class JavaScanner {
   // (scanned on demand; past EOF it stays EOF). References stay valid for
   // the scanner's life.
   const Token& token() const { return *current_; }
-  const Token& token(int lookahead);
+  // The parser peeks at every few tokens, mostly at tokens a kept scan
+  // holds already: that answer is inline, the scan of new ones is not.
+  const Token& token(int lookahead) {
+    const size_t want = currentIndex_ + static_cast<size_t>(std::max(lookahead, 0));
+    return want < tokens_.size() ? tokens_[want] : scanUpTo(want);
+  }
   // The token before the current one (the current one itself at the start).
   const Token& prevToken() const { return *previous_; }
   // Moves to the next token; at EOF it stays there. A parse that walks a
@@ -218,6 +223,9 @@ class JavaScanner {
   };
 
   const Token& scanOne();
+  // Scans up to the token at index want, or to EOF if that comes first, and
+  // returns the last token scanned.
+  const Token& scanUpTo(size_t want);
   // The comments of a token that has some, found by its position, as a
   // token does not keep where its own start.
   std::span<const Comment> commentsBefore(const Token& token) const;
