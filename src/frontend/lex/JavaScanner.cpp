@@ -597,7 +597,14 @@ bool JavaScanner::Lexer::skipComment() {
   }
   // "/*"
   advance();
-  bool doc = cur_.ch == '*';
+  const bool doc = cur_.ch == '*';
+  // A documentation comment's skip stops at its raw '@' units too, at no
+  // cost, since the search looks for three units anyway: only a comment
+  // that holds "@deprecated" somewhere is searched for the tag opening a
+  // line, and most hold none.
+  static constexpr StringView kTag = u"@deprecated";
+  const char16_t alsoStopAt = doc ? u'@' : u'*';
+  bool holdsTag = false;
   for (;;) {
     if (cur_.ch == kEnd) {
       log_.error(start, "compiler.err.unclosed.comment", u"unclosed comment");
@@ -610,12 +617,13 @@ bool JavaScanner::Lexer::skipComment() {
         break;
       }
     } else {
-      skipRawUnitsBut(u'*', u'*');
+      if (doc && cur_.ch == '@' && !fromEscape() && text_.substr(cur_.pos, kTag.size()) == kTag) holdsTag = true;
+      skipRawUnitsBut(u'*', alsoStopAt);
     }
   }
   int end = cur_.pos;
-  comments_.push_back(
-      Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end, doc && isDeprecated(start, end)});
+  comments_.push_back(Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end,
+                              holdsTag && isDeprecated(start, end)});
   return true;
 }
 
