@@ -1260,7 +1260,8 @@ JavaScanner::JavaScanner(StringView text, Log& log)
 
 JavaScanner::~JavaScanner() = default;
 
-const Token& JavaScanner::scanOne() {
+// Inline in its callers here: a scan steps through it once per token.
+inline __attribute__((always_inline)) const Token& JavaScanner::scanOne() {
   Token& t = tokens_.grow();
   lexer_->readToken(t);
   return t;
@@ -1322,7 +1323,21 @@ void JavaScanner::rewind() {
 }
 
 void JavaScanner::scanToEnd() {
-  while (tokens_.back().kind != TokenKind::EOF_) scanOne();
+  if (tokens_.back().kind == TokenKind::EOF_) return;
+  // The slots of a chunk are written in turn and counted once, without the
+  // list's indexing per token.
+  Lexer& lexer = *lexer_;
+  for (;;) {
+    const std::span<Token> slots = tokens_.freeSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+      lexer.readToken(slots[i]);
+      if (slots[i].kind == TokenKind::EOF_) {
+        tokens_.fill(i + 1);
+        return;
+      }
+    }
+    tokens_.fill(slots.size());
+  }
 }
 
 std::vector<Token> JavaScanner::scanAll() {

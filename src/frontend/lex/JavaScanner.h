@@ -197,6 +197,15 @@ class JavaScanner {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
     }
+    // The unwritten slots of the last chunk, of a new one if it is full,
+    // for the scanner to write in turn; fill(n) then adds the first n to
+    // the list.
+    std::span<Token> freeSlots() {
+      if ((size_ & (kChunk - 1)) == 0) addChunk();
+      const size_t used = size_ & (kChunk - 1);
+      return std::span<Token>(chunks_.back().get() + used, kChunk - used);
+    }
+    void fill(size_t n) { size_ += n; }
     size_t chunkCount() const { return (size_ + kChunk - 1) >> kShift; }
     std::span<const Token> chunk(size_t i) const {
       return std::span<const Token>(chunks_[i].get(), std::min(kChunk, size_ - (i << kShift)));
