@@ -284,7 +284,10 @@ class JavaScanner::Lexer {
   }
 
   // Scans the next token into t, a slot of the scanner's token list.
-  void readToken(Token& t);
+  // Inline in the scanner's two steps, one token and the rest of the text:
+  // a whole scan then keeps its frame across tokens instead of making one
+  // for each.
+  inline __attribute__((always_inline)) void readToken(Token& t);
 
  private:
   struct Cursor {
@@ -1253,15 +1256,14 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 
 JavaScanner::JavaScanner(StringView text, Log& log)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_, manyComments_)) {
-  lexer_->readToken(tokens_.grow());
+  scanOne();
   current_ = &tokens_[0];
   previous_ = current_;
 }
 
 JavaScanner::~JavaScanner() = default;
 
-// Inline in its callers here: a scan steps through it once per token.
-inline __attribute__((always_inline)) const Token& JavaScanner::scanOne() {
+ZD_NOINLINE const Token& JavaScanner::scanOne() {
   Token& t = tokens_.grow();
   lexer_->readToken(t);
   return t;
