@@ -1256,14 +1256,15 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 
 JavaScanner::JavaScanner(StringView text, Log& log)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_, manyComments_)) {
-  scanOne();
-  current_ = &tokens_[0];
+  scanNext();
   previous_ = current_;
 }
 
 JavaScanner::~JavaScanner() = default;
 
-ZD_NOINLINE const Token& JavaScanner::scanOne() {
+// Inline in the one-token step and the look-ahead: a lazy scan then makes
+// one frame per token, not two.
+inline __attribute__((always_inline)) const Token& JavaScanner::scanOne() {
   Token& t = tokens_.grow();
   lexer_->readToken(t);
   return t;
