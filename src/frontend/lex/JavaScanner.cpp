@@ -128,26 +128,88 @@ constexpr std::array<bool, 128> kAsciiIdentifierPart = [] {
   return part;
 }();
 
+// What a token is, as far as the ASCII unit it starts with tells: one
+// look-up per token instead of a chain of comparisons.
+enum class StartClass : uint8_t {
+  OTHER,         // no token starts with it: an illegal character
+  SPACE,         // white space between tokens
+  END,           // U+001A, the end of the input
+  NAME,          // a letter, '_' or '$'
+  DIGIT,         // a number
+  SINGLE,        // a token of this one unit: ( ) { } [ ] ; ,
+  DOT,           // ".", "...", or a number such as ".5"
+  SLASH,         // a comment, "/" or "/="
+  QUOTE,         // a character literal
+  DOUBLE_QUOTE,  // a string literal or a text block
+  OPERATOR,      // any other operator, or '@'
+};
+
+constexpr std::array<StartClass, 128> kStartClasses = [] {
+  std::array<StartClass, 128> classes{};
+  for (int c = 0; c < 128; ++c) {
+    StartClass k = StartClass::OTHER;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$') {
+      k = StartClass::NAME;
+    } else if (c >= '0' && c <= '9') {
+      k = StartClass::DIGIT;
+    } else if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r') {
+      k = StartClass::SPACE;
+    } else if (c == 0x1A) {
+      k = StartClass::END;
+    } else if (c == '.') {
+      k = StartClass::DOT;
+    } else if (c == '/') {
+      k = StartClass::SLASH;
+    } else if (c == '\'') {
+      k = StartClass::QUOTE;
+    } else if (c == '"') {
+      k = StartClass::DOUBLE_QUOTE;
+    } else if (std::string_view("()[]{};,").find(static_cast<char>(c)) != std::string_view::npos) {
+      k = StartClass::SINGLE;
+    } else if (std::string_view("=!<>&|+-*^%:?~@").find(static_cast<char>(c)) != std::string_view::npos) {
+      k = StartClass::OPERATOR;
+    }
+    classes[c] = k;
+  }
+  return classes;
+}();
+
+// The kind of each StartClass::SINGLE token.
+constexpr std::array<TokenKind, 128> kSingleKinds = [] {
+  std::array<TokenKind, 128> kinds{};
+  kinds['('] = TokenKind::LPAREN;
+  kinds[')'] = TokenKind::RPAREN;
+  kinds['{'] = TokenKind::LBRACE;
+  kinds['}'] = TokenKind::RBRACE;
+  kinds['['] = TokenKind::LBRACKET;
+  kinds[']'] = TokenKind::RBRACKET;
+  kinds[';'] = TokenKind::SEMI;
+  kinds[','] = TokenKind::COMMA;
+  return kinds;
+}();
+
+inline bool isSpaceUnit(char16_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; }
+
 // The end of the run of ASCII identifier characters (letters, digits, '_'
 // and '$') that starts at p: most names are a few to a dozen of them, so
 // eight units are classified at once where SSE2 is at hand.
 int asciiIdentifierRunEnd(const char16_t* buf, int p, int len) {
 #if defined(__SSE2__)
-  // Signed 16-bit comparisons: a unit of 0x8000 and above is negative and
-  // falls in no range; folding in 0x20 maps exactly the capital letters
+  // A range test is one addition and one signed 16-bit comparison: the
+  // addition moves the range to the bottom of the signed units, where
+  // nothing else lands. Folding in 0x20 maps exactly the capital letters
   // onto the small ones within 'a'..'z'.
-  const __m128i beforeA = _mm_set1_epi16('a' - 1);
-  const __m128i afterZ = _mm_set1_epi16('z' + 1);
-  const __m128i before0 = _mm_set1_epi16('0' - 1);
-  const __m128i after9 = _mm_set1_epi16('9' + 1);
   const __m128i caseBit = _mm_set1_epi16(0x20);
+  const __m128i toLetters = _mm_set1_epi16(static_cast<int16_t>(0x8000 - 'a'));
+  const __m128i pastLetters = _mm_set1_epi16(static_cast<int16_t>(-0x8000 + 26));
+  const __m128i toDigits = _mm_set1_epi16(static_cast<int16_t>(0x8000 - '0'));
+  const __m128i pastDigits = _mm_set1_epi16(static_cast<int16_t>(-0x8000 + 10));
   const __m128i underscore = _mm_set1_epi16('_');
   const __m128i dollar = _mm_set1_epi16('$');
   for (; p + 8 <= len; p += 8) {
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + p));
-    const __m128i folded = _mm_or_si128(units, caseBit);
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi16(folded, beforeA), _mm_cmpgt_epi16(afterZ, folded));
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi16(units, before0), _mm_cmpgt_epi16(after9, units));
+    const __m128i letter = _mm_cmplt_epi16(_mm_add_epi16(_mm_or_si128(units, caseBit), toLetters), pastLetters);
+    const __m128i digit = _mm_cmplt_epi16(_mm_add_epi16(units, toDigits), pastDigits);
     const __m128i sign = _mm_or_si128(_mm_cmpeq_epi16(units, underscore), _mm_cmpeq_epi16(units, dollar));
     const uint32_t part = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
     if (part != 0xFFFFu) return p + std::countr_zero(~part & 0xFFFFu) / 2;
@@ -222,7 +284,10 @@ class JavaScanner::Lexer {
   }
 
   // Scans the next token into t, a slot of the scanner's token list.
-  void readToken(Token& t);
+  // Inline in the scanner's two steps, one token and the rest of the text:
+  // a whole scan then keeps its frame across tokens instead of making one
+  // for each.
+  inline __attribute__((always_inline)) void readToken(Token& t);
   // Reads on from a raw offset as a new lexer would, no backslash run
   // before it counting.
   void restartAt(int p) {
@@ -296,7 +361,9 @@ class JavaScanner::Lexer {
   StringView keep(const String& s) { return storage_.emplace_back(s); }
   StringView rawView(int start, int end) const { return text_.substr(start, end - start); }
 
-  bool skipComment();  // at "/" followed by "/" or "*"; false for an unclosed comment
+  // At "/" followed by "/" or "*": adds the comment to the list, or answers
+  // false, adding none, for an unclosed one.
+  bool skipComment();
   void skipToLineEnd() {
     while (cur_.ch != kEnd && !isLineEnd(cur_.ch)) skipRawUnitsBut(u'\n', u'\r');
   }
@@ -306,10 +373,24 @@ class JavaScanner::Lexer {
   void skipRawUnitsBut(char16_t a, char16_t b) { read(static_cast<int>(findUnit(text_, cur_.next, a, b, u'\\'))); }
   bool isDeprecated(int start, int end) const;
 
-  // The common identifier, raw ASCII, is read at once; any other goes to
+  // Writes a token of one unit or more that needs no value into t.
+  void setPlain(Token& t, TokenKind kind, int start) {
+    t.pos = start;
+    t.endPos = cur_.pos;
+    t.setValue(StringView());
+    t.kind = kind;
+    t.isTextBlock = false;
+    t.radix = 0;
+  }
+  // The common identifier, raw ASCII, is read at once and written into t
+  // in place; false, with nothing read, for any other, which goes to
   // scanOtherIdentifier, whose larger frame the common one does not pay for.
-  Token scanIdentifier(int start);
+  inline __attribute__((always_inline)) bool scanPlainIdentifier(Token& t, int start);
   ZD_NOINLINE Token scanOtherIdentifier(int start);
+  // A token that starts with a character outside ASCII.
+  ZD_NOINLINE Token scanNonAsciiStart(int start);
+  // At '.': ".", "..." or a number.
+  Token scanDot(int start);
   Token scanNumber(int start);
   bool scanDigits(int radix, bool leadingUnderscoreAllowed);
   Token scanOperator(int start);
@@ -369,137 +450,91 @@ void JavaScanner::Lexer::readBackslash(int p) {
 }
 
 void JavaScanner::Lexer::readToken(Token& t) {
-  const size_t firstComment = comments_.size();
+  // Counted here rather than from the list's size, which is two loads and
+  // a division by the record's size before and after every token.
+  size_t count = 0;
   for (;;) {
-    auto isSpace = [](int32_t c) { return c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r'; };
-    while (isSpace(cur_.ch)) {
-      // Raw white space reads as itself: it is passed over at once, the
-      // spaces of an indentation four at a time.
-      int p = cur_.next;
-      for (;;) {
-        p = static_cast<int>(skipFourSpaceGroups(buf_, static_cast<size_t>(p), static_cast<size_t>(len_)));
-        if (p >= len_ || !isSpace(buf_[p])) break;
-        ++p;
-      }
-      read(p);
-    }
     const int start = cur_.pos;
     const int32_t ch = cur_.ch;
-    if (ch == kEnd || ch == 0x1A) {
-      // U+001A ends the input wherever a token could start.
-      t = make(TokenKind::EOF_, start);
-      t.endPos = start;
+    if (static_cast<uint32_t>(ch) >= 0x80) {
+      if (ch == kEnd) {
+        t = make(TokenKind::EOF_, start);
+        t.endPos = start;
+      } else {
+        t = scanNonAsciiStart(start);
+      }
       break;
     }
-    if (ch == '/') {
-      int32_t n = peek();
-      if (n == '/' || n == '*') {
-        if (skipComment()) continue;
-        t = make(TokenKind::ERROR, start);
+    switch (kStartClasses[ch]) {
+      case StartClass::SPACE: {
+        // Raw white space reads as itself: it is passed over at once, the
+        // spaces of an indentation four at a time.
+        int p = cur_.next;
+        for (;;) {
+          p = static_cast<int>(skipFourSpaceGroups(buf_, static_cast<size_t>(p), static_cast<size_t>(len_)));
+          if (p >= len_ || !isSpaceUnit(buf_[p])) break;
+          ++p;
+        }
+        read(p);
+        continue;
+      }
+      case StartClass::END:
+        // U+001A ends the input wherever a token could start.
+        t = make(TokenKind::EOF_, start);
+        t.endPos = start;
+        break;
+      case StartClass::NAME:
+        if (!scanPlainIdentifier(t, start)) t = scanOtherIdentifier(start);
+        break;
+      case StartClass::SINGLE:
+        advance();
+        setPlain(t, kSingleKinds[ch], start);
+        break;
+      case StartClass::DIGIT:
+        t = scanNumber(start);
+        break;
+      case StartClass::SLASH: {
+        const int32_t n = peek();
+        if (n == '/' || n == '*') {
+          if (skipComment()) {
+            ++count;
+            continue;
+          }
+          t = make(TokenKind::ERROR, start);
+          break;
+        }
+        t = scanOperator(start);
         break;
       }
-    }
-    if (isAsciiLetter(ch) || ch == '_' || ch == '$') {
-      t = scanIdentifier(start);
-    } else if (isAsciiDigit(ch)) {
-      t = scanNumber(start);
-    } else {
-      switch (ch) {
-        case '(':
+      case StartClass::OPERATOR:
+        t = scanOperator(start);
+        break;
+      case StartClass::DOT: {
+        // Mostly a member access: a raw ASCII unit after it that is neither
+        // a digit nor a '.' nor a backslash settles that at once.
+        const int q = cur_.next;
+        const char16_t u = q < len_ ? buf_[q] : u'.';
+        if (u < 0x80 && u != u'.' && u != u'\\' && (u < u'0' || u > u'9')) {
           advance();
-          t = make(TokenKind::LPAREN, start);
-          break;
-        case ')':
-          advance();
-          t = make(TokenKind::RPAREN, start);
-          break;
-        case '{':
-          advance();
-          t = make(TokenKind::LBRACE, start);
-          break;
-        case '}':
-          advance();
-          t = make(TokenKind::RBRACE, start);
-          break;
-        case '[':
-          advance();
-          t = make(TokenKind::LBRACKET, start);
-          break;
-        case ']':
-          advance();
-          t = make(TokenKind::RBRACKET, start);
-          break;
-        case ';':
-          advance();
-          t = make(TokenKind::SEMI, start);
-          break;
-        case ',':
-          advance();
-          t = make(TokenKind::COMMA, start);
-          break;
-        case '.': {
-          int32_t n = peek();
-          if (digitValue(n, 10) >= 0) {
-            t = scanNumber(start);
-          } else if (n == '.') {
-            advance();
-            int second = cur_.pos;
-            advance();
-            if (cur_.ch == '.') {
-              advance();
-              t = make(TokenKind::ELLIPSIS, start);
-            } else {
-              error(second, "compiler.err.illegal.dot", u"illegal '.'");
-              t = make(TokenKind::ERROR, start);
-            }
-          } else {
-            advance();
-            t = make(TokenKind::DOT, start);
-          }
-          break;
+          setPlain(t, TokenKind::DOT, start);
+        } else {
+          t = scanDot(start);
         }
-        case '\'':
-          t = scanCharLiteral(start);
-          break;
-        case '"':
-          t = scanString(start);
-          break;
-        case '=':
-        case '!':
-        case '<':
-        case '>':
-        case '&':
-        case '|':
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '^':
-        case '%':
-        case ':':
-        case '?':
-        case '~':
-        case '@':
-          t = scanOperator(start);
-          break;
-        default: {
-          int steps;
-          char32_t cp = codePoint(&steps);
-          if (ch >= 0x80 && chars::isJavaIdentifierStart(cp)) {
-            t = scanIdentifier(start);
-          } else if (ch >= 0x80 && chars::isDecimalDigit(cp)) {
-            t = scanNumber(start);
-          } else {
-            t = illegalCharacter(start);
-          }
-          break;
-        }
+        break;
       }
+      case StartClass::QUOTE:
+        t = scanCharLiteral(start);
+        break;
+      case StartClass::DOUBLE_QUOTE:
+        t = scanString(start);
+        break;
+      case StartClass::OTHER:
+        t = illegalCharacter(start);
+        break;
     }
     break;
   }
   if (t.kind != TokenKind::ERROR) quietUnclosedChar_ = false;
-  const size_t count = comments_.size() - firstComment;
   if (count < Token::kManyComments) {
     t.commentCount = static_cast<uint8_t>(count);
   } else {
@@ -571,7 +606,14 @@ bool JavaScanner::Lexer::skipComment() {
   }
   // "/*"
   advance();
-  bool doc = cur_.ch == '*';
+  const bool doc = cur_.ch == '*';
+  // A documentation comment's skip stops at its raw '@' units too, at no
+  // cost, since the search looks for three units anyway: only a comment
+  // that holds "@deprecated" somewhere is searched for the tag opening a
+  // line, and most hold none.
+  static constexpr StringView kTag = u"@deprecated";
+  const char16_t alsoStopAt = doc ? u'@' : u'*';
+  bool holdsTag = false;
   for (;;) {
     if (cur_.ch == kEnd) {
       log_.error(start, "compiler.err.unclosed.comment", u"unclosed comment");
@@ -584,12 +626,13 @@ bool JavaScanner::Lexer::skipComment() {
         break;
       }
     } else {
-      skipRawUnitsBut(u'*', u'*');
+      if (doc && cur_.ch == '@' && !fromEscape() && text_.substr(cur_.pos, kTag.size()) == kTag) holdsTag = true;
+      skipRawUnitsBut(u'*', alsoStopAt);
     }
   }
   int end = cur_.pos;
-  comments_.push_back(
-      Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end, doc && isDeprecated(start, end)});
+  comments_.push_back(Comment{doc ? CommentStyle::JAVADOC_BLOCK : CommentStyle::BLOCK, start, end,
+                              holdsTag && isDeprecated(start, end)});
   return true;
 }
 
@@ -620,20 +663,58 @@ bool JavaScanner::Lexer::isDeprecated(int start, int end) const {
   return false;
 }
 
-Token JavaScanner::Lexer::scanIdentifier(int start) {
-  // The common case at once: raw ASCII identifier characters up to a raw
-  // ASCII character that can neither continue the identifier nor be
-  // ignored in it nor start an escape; the name is then the raw text.
-  if (cur_.next == start + 1) {
-    const int p = asciiIdentifierRunEnd(buf_, start, len_);
-    if (p == len_ || (buf_[p] < 0x80 && kAsciiIdentifierEnd[buf_[p]])) {
-      read(p);
-      // Within the text by construction: no bounds check of a substring.
-      const StringView name(buf_ + start, static_cast<size_t>(p - start));
-      return make(keywordOrIdentifier(name), start, 0, name);
-    }
+bool JavaScanner::Lexer::scanPlainIdentifier(Token& t, int start) {
+  // Raw ASCII identifier characters up to a raw ASCII character that can
+  // neither continue the identifier nor be ignored in it nor start an
+  // escape; the name is then the raw text.
+  if (cur_.next != start + 1) return false;
+  const int p = asciiIdentifierRunEnd(buf_, start, len_);
+  if (p < len_) {
+    const char16_t u = buf_[p];
+    if (u >= 0x80 || !kAsciiIdentifierEnd[u]) return false;
+    // No backslash: the unit reads as itself, without the reader's tests.
+    cur_.pos = p;
+    cur_.ch = u;
+    cur_.next = p + 1;
+  } else {
+    read(p);
   }
-  return scanOtherIdentifier(start);
+  // Within the text by construction: no bounds check of a substring.
+  const StringView name(buf_ + start, static_cast<size_t>(p - start));
+  t.pos = start;
+  t.endPos = p;
+  t.setValue(name);
+  t.kind = keywordOrIdentifier(name);
+  t.isTextBlock = false;
+  t.radix = 0;
+  return true;
+}
+
+Token JavaScanner::Lexer::scanNonAsciiStart(int start) {
+  int steps;
+  const char32_t cp = codePoint(&steps);
+  // A name that starts outside ASCII is never the plain kind.
+  if (chars::isJavaIdentifierStart(cp)) return scanOtherIdentifier(start);
+  if (chars::isDecimalDigit(cp)) return scanNumber(start);
+  return illegalCharacter(start);
+}
+
+Token JavaScanner::Lexer::scanDot(int start) {
+  const int32_t n = peek();
+  if (digitValue(n, 10) >= 0) return scanNumber(start);
+  if (n == '.') {
+    advance();
+    const int second = cur_.pos;
+    advance();
+    if (cur_.ch == '.') {
+      advance();
+      return make(TokenKind::ELLIPSIS, start);
+    }
+    error(second, "compiler.err.illegal.dot", u"illegal '.'");
+    return make(TokenKind::ERROR, start);
+  }
+  advance();
+  return make(TokenKind::DOT, start);
 }
 
 Token JavaScanner::Lexer::scanOtherIdentifier(int start) {
@@ -1181,15 +1262,12 @@ Token JavaScanner::Lexer::scanTextBlock(int start) {
 
 JavaScanner::JavaScanner(StringView text, Log& log)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_, manyComments_)) {
-  lexer_->readToken(tokens_.grow());
-  current_ = &tokens_[0];
+  scanNext();
   previous_ = current_;
 }
 
 JavaScanner::JavaScanner(StringView text, Log& log, Unscanned)
     : text_(text), log_(log), lexer_(std::make_unique<Lexer>(text, log, comments_, manyComments_)) {}
-
-void JavaScanner::lexFrom(int pos) { lexer_->restartAt(pos); }
 
 void JavaScanner::adoptValuesOf(JavaScanner& other) {
   adoptedLexers_.push_back(std::move(other.lexer_));
@@ -1199,14 +1277,15 @@ void JavaScanner::adoptValuesOf(JavaScanner& other) {
 
 JavaScanner::~JavaScanner() = default;
 
-const Token& JavaScanner::scanOne() {
+// Inline in the one-token step and the look-ahead: a lazy scan then makes
+// one frame per token, not two.
+inline __attribute__((always_inline)) const Token& JavaScanner::scanOne() {
   Token& t = tokens_.grow();
   lexer_->readToken(t);
   return t;
 }
 
-const Token& JavaScanner::token(int lookahead) {
-  size_t want = currentIndex_ + static_cast<size_t>(std::max(lookahead, 0));
+const Token& JavaScanner::scanUpTo(size_t want) {
   while (tokens_.size() <= want) {
     if (tokens_.back().kind == TokenKind::EOF_) return tokens_.back();
     scanOne();
@@ -1215,6 +1294,10 @@ const Token& JavaScanner::token(int lookahead) {
 }
 
 void JavaScanner::scanNext() { current_ = &scanOne(); }
+
+void JavaScanner::lexFrom(int pos) { lexer_->restartAt(pos); }
+
+void JavaScanner::lexOne() { scanOne(); }
 
 ZD_NOINLINE void JavaScanner::TokenList::addChunk() {
   chunks_.push_back(std::make_unique_for_overwrite<Token[]>(kChunk));
@@ -1262,7 +1345,21 @@ void JavaScanner::rewind() {
 }
 
 void JavaScanner::scanToEnd() {
-  while (tokens_.back().kind != TokenKind::EOF_) scanOne();
+  if (tokens_.back().kind == TokenKind::EOF_) return;
+  // The slots of a chunk are written in turn and counted once, without the
+  // list's indexing per token.
+  Lexer& lexer = *lexer_;
+  for (;;) {
+    const std::span<Token> slots = tokens_.freeSlots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+      lexer.readToken(slots[i]);
+      if (slots[i].kind == TokenKind::EOF_) {
+        tokens_.fill(i + 1);
+        return;
+      }
+    }
+    tokens_.fill(slots.size());
+  }
 }
 
 std::vector<Token> JavaScanner::scanAll() {

@@ -118,7 +118,12 @@ class JavaScanner {
   // (scanned on demand; past EOF it stays EOF). References stay valid for
   // the scanner's life.
   const Token& token() const { return *current_; }
-  const Token& token(int lookahead);
+  // The parser peeks at every few tokens, mostly at tokens a kept scan
+  // holds already: that answer is inline, the scan of new ones is not.
+  const Token& token(int lookahead) {
+    const size_t want = currentIndex_ + static_cast<size_t>(std::max(lookahead, 0));
+    return want < tokens_.size() ? tokens_[want] : scanUpTo(want);
+  }
   // The token before the current one (the current one itself at the start).
   const Token& prevToken() const { return *previous_; }
   // Moves to the next token; at EOF it stays there. A parse that walks a
@@ -187,6 +192,8 @@ class JavaScanner {
   // as a fresh lexer would there: the lexer holds no state between tokens
   // of a clean scan but where it stands.
   void lexFrom(int pos);
+  // Lexes the next token of a window into the token list.
+  void lexOne();
   // Keeps the lexers of another scanner alive with this one, for the
   // values its tokens view in their storage.
   void adoptValuesOf(JavaScanner& other);
@@ -207,14 +214,22 @@ class JavaScanner {
       if ((size_ & (kChunk - 1)) == 0) addChunk();
       return (*this)[size_++];
     }
+    // The unwritten slots of the last chunk, of a new one if it is full,
+    // for the scanner to write in turn; fill(n) then adds the first n to
+    // the list.
+    std::span<Token> freeSlots() {
+      if ((size_ & (kChunk - 1)) == 0) addChunk();
+      const size_t used = size_ & (kChunk - 1);
+      return std::span<Token>(chunks_.back().get() + used, kChunk - used);
+    }
+    void fill(size_t n) { size_ += n; }
     // Up to n new last slots, as many as the chunk they start in holds, for
     // a copy of many tokens to write with a plain loop.
     std::span<Token> growUpTo(size_t n) {
-      if ((size_ & (kChunk - 1)) == 0) addChunk();
-      const size_t got = std::min(n, kChunk - (size_ & (kChunk - 1)));
-      Token* first = &(*this)[size_];
-      size_ += got;
-      return std::span<Token>(first, got);
+      const std::span<Token> free = freeSlots();
+      const size_t got = std::min(n, free.size());
+      fill(got);
+      return free.first(got);
     }
     // The tokens from i to the end of the chunk i lies in.
     std::span<const Token> runFrom(size_t i) const {
@@ -246,6 +261,9 @@ class JavaScanner {
   };
 
   const Token& scanOne();
+  // Scans up to the token at index want, or to EOF if that comes first, and
+  // returns the last token scanned.
+  const Token& scanUpTo(size_t want);
   // The comments of a token that has some, found by its position, as a
   // token does not keep where its own start.
   std::span<const Comment> commentsBefore(const Token& token) const;

@@ -167,7 +167,7 @@ bool ScanDerivation::run() {
     };
     reach();
     for (bool firstToken = true;; firstToken = false) {
-      out_.scanOne();
+      out_.lexOne();
       Token& t = out_.tokens_.back();
       if (outLog_.hasErrors()) return false;
       // The window's first token starts where the lexer does: its comments

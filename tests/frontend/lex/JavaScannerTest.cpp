@@ -175,6 +175,35 @@ TEST(JavaScannerTest, WalkOfTheScannedTokens) {
 }
 
 // Every keyword scans as its kind, and the words next to it as identifiers.
+// A scan to the end writes the token list a chunk at a time: from any
+// point, and for texts that end just before, at and after a chunk's end, it
+// gives what stepping token by token gives.
+TEST(JavaScannerTest, ScanToTheEndGivesTheStepwiseTokens) {
+  for (int names : {254, 255, 256, 511, 512, 700}) {
+    String text;
+    for (int i = 0; i < names; ++i) text += i % 3 == 0 ? u"x " : u"y/**/";
+    Log stepLog;
+    JavaScanner stepped(text, stepLog);
+    std::vector<std::pair<int, int>> expected;
+    for (;; stepped.nextToken()) {
+      expected.emplace_back(stepped.token().pos, stepped.token().endPos);
+      if (stepped.token().kind == TokenKind::EOF_) break;
+    }
+    for (int first : {0, 1, 255, 256, 300}) {
+      Log log;
+      JavaScanner scanner(text, log);
+      for (int i = 0; i < first; ++i) scanner.nextToken();
+      scanner.scanToEnd();
+      ASSERT_TRUE(scanner.scannedToEnd());
+      const std::vector<Token> all = scanner.scanAll();
+      ASSERT_EQ(all.size(), expected.size()) << names << " " << first;
+      for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(std::make_pair(all[i].pos, all[i].endPos), expected[i]) << names << " " << first << " " << i;
+      }
+    }
+  }
+}
+
 TEST(JavaScannerTest, KeywordsAndTheirNeighbours) {
   auto kindOf = [](const String& word) {
     Log log;
