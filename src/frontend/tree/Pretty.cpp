@@ -75,7 +75,7 @@ class Output {
 };
 
 // Prints a tree as Java source, one statement or member per line.
-class Printer : public TreeVisitor {
+class Printer final : public TreeVisitor {
  public:
   explicit Printer(size_t expected) : out(expected) {}
 
@@ -100,8 +100,17 @@ class Printer : public TreeVisitor {
       printFoldedChain(static_cast<BinaryTree*>(t));
       return;
     }
-    t->accept(*this);
+    dispatch(t);
   }
+  // Tree::accept for this visitor alone: one call through a table by kind
+  // to a function that calls the visit directly (the printer is final),
+  // where accept would switch on the kind and make a virtual call. Each
+  // entry is a function of its own, so that a small visit is inlined there
+  // without the registers of every other visit saved around each print.
+  void dispatch(Tree* t) { kVisits[static_cast<int>(t->kind)](*this, t); }
+
+  using Visit = void (*)(Printer&, Tree*);
+  static const Visit kVisits[kKindCount];
   // An operand of a chain's operator.
   void printOperand(Tree* t) {
     chainOperand_ = true;
@@ -856,6 +865,17 @@ class Printer : public TreeVisitor {
   ModifierSet set_;
   // Whether the tree printed next is an operand of a chain's operator.
   bool chainOperand_ = false;
+};
+
+// The table is indexed by kind: the kinds are listed in the order of Kind.
+#define ZD_COUNT_KIND(KIND, Iface) +1
+static_assert(0 ZD_TREE_KINDS(ZD_COUNT_KIND) == kKindCount);
+#undef ZD_COUNT_KIND
+
+const Printer::Visit Printer::kVisits[kKindCount] = {
+#define ZD_PRINT_VISIT(KIND, Iface) [](Printer& p, Tree* t) { p.visit##Iface(static_cast<Iface##Tree*>(t)); },
+    ZD_TREE_KINDS(ZD_PRINT_VISIT)
+#undef ZD_PRINT_VISIT
 };
 
 }  // namespace
