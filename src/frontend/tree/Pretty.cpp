@@ -1,6 +1,7 @@
 #include "frontend/tree/Pretty.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -49,6 +50,13 @@ class Output {
     }
     if (room_ - used_ < s.size()) grow(s.size());
     std::memcpy(data_.get() + used_, s.data(), s.size() * sizeof(char16_t));
+    used_ += s.size();
+  }
+  // ASCII characters, each widened to a unit.
+  void appendAscii(std::string_view s) {
+    if (room_ - used_ < s.size()) grow(s.size());
+    char16_t* to = data_.get() + used_;
+    for (char c : s) *to++ = static_cast<unsigned char>(c);
     used_ += s.size();
   }
   // n copies of c.
@@ -147,9 +155,7 @@ class Printer final : public TreeVisitor {
   }
 
   void text(StringView s) { out += s; }
-  void text(std::string_view s) {
-    for (char c : s) out += static_cast<char16_t>(c);
-  }
+  void text(std::string_view s) { out.appendAscii(s); }
   void name(Name n) { out.appendName(n); }
   void newline() {
     out += u'\n';
@@ -698,22 +704,40 @@ class Printer final : public TreeVisitor {
     print(node->index);
     out += u"]";
   }
-  void visitLiteral(LiteralTree* node) override {
+  // A number as decimal digits, then its suffix. A floating value prints
+  // as "%.9g" (float) or "%.17g" (double) would print it, which is what
+  // std::to_chars makes of the general format at that precision, without
+  // the parse of a format string and the locale a printf costs for each.
+  template <class T>
+  void number(T value, char suffix) {
     char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value).ptr;
+    *end++ = suffix;
+    text(std::string_view(buf, static_cast<size_t>(end - buf)));
+  }
+  void number(double value, int precision, char suffix) {
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::general, precision).ptr;
+    *end++ = suffix;
+    text(std::string_view(buf, static_cast<size_t>(end - buf)));
+  }
+
+  void visitLiteral(LiteralTree* node) override {
     switch (node->kind) {
-      case Kind::INT_LITERAL:
-        text(std::to_string(node->intValue()));
+      case Kind::INT_LITERAL: {
+        char buf[16];
+        const char* end = std::to_chars(buf, buf + sizeof buf, node->intValue()).ptr;
+        text(std::string_view(buf, static_cast<size_t>(end - buf)));
         break;
+      }
       case Kind::LONG_LITERAL:
-        text(std::to_string(node->longValue()) + "L");
+        number(node->longValue(), 'L');
         break;
       case Kind::FLOAT_LITERAL:
-        std::snprintf(buf, sizeof buf, "%.9gF", static_cast<double>(node->floatValue()));
-        text(std::string_view(buf));
+        number(static_cast<double>(node->floatValue()), 9, 'F');
         break;
       case Kind::DOUBLE_LITERAL:
-        std::snprintf(buf, sizeof buf, "%.17gD", node->doubleValue());
-        text(std::string_view(buf));
+        number(node->doubleValue(), 17, 'D');
         break;
       case Kind::BOOLEAN_LITERAL:
         out += node->booleanValue() ? u"true" : u"false";
