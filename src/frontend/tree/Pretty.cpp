@@ -98,7 +98,9 @@ class Printer final : public TreeVisitor {
   // binary tree or an "instanceof".
   bool foldStrings = false;
 
-  void print(Tree* t) {
+  // Inlined where a visit prints a subtree: the print itself is a few
+  // tests and the call through the table.
+  [[gnu::always_inline]] void print(Tree* t) {
     const bool chainOperand = std::exchange(chainOperand_, false);
     if (t == nullptr) {
       out += u"(null)";
@@ -125,7 +127,8 @@ class Printer final : public TreeVisitor {
     print(t);
   }
 
-  void printFoldedChain(BinaryTree* root) {
+  // Kept out of print, which it would make larger at each of its many calls.
+  [[gnu::noinline]] void printFoldedChain(BinaryTree* root) {
     const std::vector<ExpressionTree*> operands = TreeInfo::plusChainOperands(root);
     // The folded chain is as left-nested as the parsed one, and a binary
     // tree prints its operands around the operator, so its operands print
