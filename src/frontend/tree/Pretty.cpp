@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -41,16 +42,27 @@ class Output {
     used_ += s.size();
     return *this;
   }
-  // A piece of any length (a name): past a few units memcpy copies it
-  // faster than a unit at a time.
+  // A piece of any length (a name). Most names have 4 to 16 units: such a
+  // name is copied as two blocks of 4 or of 8 units, the first from its
+  // start and the second up to its end (overlapping in the middle), with
+  // no call of memcpy; the rest go unit by unit, or through memcpy.
   void appendName(StringView s) {
-    if (s.size() <= 4) {
-      *this += s;
-      return;
+    const size_t n = s.size();
+    if (room_ - used_ < n) grow(n);
+    char16_t* to = data_.get() + used_;
+    const char16_t* from = s.data();
+    if (n >= 4 && n <= 8) {
+      copyBlock<4>(to, from);
+      copyBlock<4>(to + n - 4, from + n - 4);
+    } else if (n > 8 && n <= 16) {
+      copyBlock<8>(to, from);
+      copyBlock<8>(to + n - 8, from + n - 8);
+    } else if (n < 4) {
+      for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, n * sizeof(char16_t));
     }
-    if (room_ - used_ < s.size()) grow(s.size());
-    std::memcpy(data_.get() + used_, s.data(), s.size() * sizeof(char16_t));
-    used_ += s.size();
+    used_ += n;
   }
   // ASCII characters, each widened to a unit.
   void appendAscii(std::string_view s) {
@@ -59,16 +71,28 @@ class Output {
     for (char c : s) *to++ = static_cast<unsigned char>(c);
     used_ += s.size();
   }
-  // n copies of c.
-  void append(size_t n, char16_t c) {
-    if (room_ - used_ < n) grow(n);
-    std::fill_n(data_.get() + used_, n, c);
-    used_ += n;
+  // A line break and the given number of spaces, which begin most lines:
+  // the spaces are stored four units at a time, the last store running up
+  // to three units past them into the room, which later pieces overwrite.
+  void lineBreak(size_t spaces) {
+    if (room_ - used_ < spaces + 4) grow(spaces + 4);
+    char16_t* to = data_.get() + used_;
+    *to++ = u'\n';
+    constexpr uint64_t kFourSpaces = 0x0020002000200020u;
+    for (size_t i = 0; i < spaces; i += 4) std::memcpy(to + i, &kFourSpaces, sizeof kFourSpaces);
+    used_ += 1 + spaces;
   }
 
   String text() const { return String(data_.get(), used_); }
 
  private:
+  // Units units, through a block the size of which the compiler knows.
+  template <size_t units>
+  static void copyBlock(char16_t* to, const char16_t* from) {
+    char16_t block[units];
+    std::memcpy(block, from, sizeof block);
+    std::memcpy(to, block, sizeof block);
+  }
   static std::unique_ptr<char16_t[]> allocate(size_t n) { return std::make_unique_for_overwrite<char16_t[]>(n); }
   void grow(size_t more) {
     room_ = std::max(2 * room_, used_ + more);
@@ -160,10 +184,7 @@ class Printer final : public TreeVisitor {
   void text(StringView s) { out += s; }
   void text(std::string_view s) { out.appendAscii(s); }
   void name(Name n) { out.appendName(n); }
-  void newline() {
-    out += u'\n';
-    out.append(2 * static_cast<size_t>(indent_), u' ');
-  }
+  void newline() { out.lineBreak(2 * static_cast<size_t>(indent_)); }
 
   void quoted(StringView value, char16_t quote) {
     out += quote;

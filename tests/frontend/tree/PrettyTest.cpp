@@ -140,6 +140,27 @@ TEST(PrettyPrintedTest, NumbersPrintAsTheCFormattingDoes) {
   for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line;
 }
 
+// Names of every length print whole, and each line's indentation is two
+// spaces a level, however deep.
+TEST(PrettyPrintedTest, NamesAndIndentation) {
+  std::string source = "class A {\n";
+  std::string expected = "class A {";
+  std::string nested = "void f() ";
+  for (int n = 1; n <= 40; ++n) {
+    std::string name;
+    for (int k = 0; k < n; ++k) name += static_cast<char>('a' + (n + k) % 26);
+    source += "int " + name + ";\n";
+    expected += "\n  int " + name;
+    nested += "{ ";
+  }
+  std::string tail = "void f() {";
+  for (int depth = 2; depth <= 40; ++depth) tail += "\n" + std::string(2 * depth, ' ') + "{";
+  for (int depth = 40; depth >= 2; --depth) tail += "\n" + std::string(2 * depth, ' ') + "}";
+  source += nested + std::string(40, '}') + "\n}\n";
+  expected += "\n  " + tail + "\n  }\n}\n";
+  EXPECT_EQ(toUtf8(printed(fromUtf8(source))), expected);
+}
+
 // The folded print of a tree parsed without folding is the print of the
 // tree parsed with it, wherever a chain's literals fold or do not.
 void expectFoldedPrintOfParse(StringView text, const std::string& where) {
