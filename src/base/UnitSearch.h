@@ -77,6 +77,25 @@ inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, cha
   return n;
 }
 
+// The same for one unit: sixteen units a step, as a byte mask of both
+// blocks, where most steps find none (a quote in a text).
+inline size_t findUnit(StringView text, size_t from, char16_t a) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), va);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)), va);
+    // Each unit's all-ones or zero packs into one byte: bit j is unit j.
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
+  }
+#endif
+  return findUnit(text, i, a, a, a);
+}
+
 // Calls fn(i) for the offset i of every unit of the text that equals a or
 // b, in order: one pass over the whole text for a reader that wants every
 // match (the line starts of a text), without a search started per match.

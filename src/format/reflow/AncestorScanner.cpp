@@ -12,7 +12,7 @@ using frontend::Kind;
 size_t QuoteFinder::firstFrom(size_t position) {
   if (position >= searchedFrom_ && position <= next_) return next_;
   searchedFrom_ = position;
-  next_ = std::min(findUnit(text_, position, u'"', u'"', u'"'), text_.size());
+  next_ = std::min(findUnit(text_, position, u'"'), text_.size());
   return next_;
 }
 
