@@ -1,6 +1,7 @@
 #include "format/reflow/AncestorScanner.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/Errors.h"
 #include "base/UnitSearch.h"
@@ -18,30 +19,38 @@ size_t QuoteFinder::firstFrom(size_t position) {
 
 namespace {
 
-// Kinds whose every visited subtree lies within their own text: statements
-// (a local variable list shares its modifiers and type, so VARIABLE is not
-// here; a local class's members could be any declaration, so neither are
-// the class kinds), cases and methods.
-bool visitsOnlyWithin(Kind kind) {
+// Kinds whose every visited subtree lies within their own text: all but
+// the declarations of variables (a variable list shares its modifiers and
+// type) and of types (a local class's members could be any declaration,
+// as could a record's, made from its header), and the unit itself. Most
+// trees of a statement with a quote in it are expressions, of which many
+// hold none.
+bool visitsOnlyWithinKind(Kind kind) {
   switch (kind) {
-    case Kind::METHOD:
-      return true;
     case Kind::VARIABLE:
     case Kind::CLASS:
     case Kind::INTERFACE:
     case Kind::ENUM:
     case Kind::ANNOTATION_TYPE:
     case Kind::RECORD:
+    case Kind::COMPILATION_UNIT:
       return false;
     default:
-      return frontend::isStatementKind(kind);
+      return true;
   }
 }
+
+// That test by kind, looked up for each tree entered.
+const std::array<bool, frontend::kKindCount> kVisitsOnlyWithin = [] {
+  std::array<bool, frontend::kKindCount> table{};
+  for (int k = 0; k < frontend::kKindCount; ++k) table[k] = visitsOnlyWithinKind(static_cast<Kind>(k));
+  return table;
+}();
 
 }  // namespace
 
 bool AncestorScanner::skippable(const frontend::Tree* tree) {
-  if (!visitsOnlyWithin(tree->getKind())) return false;
+  if (!kVisitsOnlyWithin[static_cast<int>(tree->getKind())]) return false;
   const int start = tree->getStartPosition();
   const int end = tree->getEndPosition();
   if (start < 0 || end <= start) return false;
