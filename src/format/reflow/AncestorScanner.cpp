@@ -72,9 +72,21 @@ void AncestorScanner::scan(frontend::Tree* tree) {
 frontend::TreePathPtr AncestorScanner::currentPath() const {
   auto* unit = ancestors_.empty() ? nullptr : ancestors_.front()->dyn<frontend::CompilationUnitTree>();
   checkState(unit != nullptr);
-  frontend::TreePathPtr path = frontend::TreePath::root(unit);
-  for (size_t i = 1; i < ancestors_.size(); ++i) path = frontend::TreePath::make(std::move(path), ancestors_[i]);
-  return path;
+  // The links of the last path made stand for the trees of its ancestors
+  // from the unit down: as many as the current ancestors begin with are
+  // the same links, and only the rest is made anew. The literals a path is
+  // made for mostly share a long stretch of ancestors (the long literals
+  // of one concatenation).
+  size_t shared = 0;
+  while (shared < links_.size() && shared < ancestors_.size() && links_[shared]->getLeaf() == ancestors_[shared]) {
+    ++shared;
+  }
+  links_.resize(shared);
+  if (links_.empty()) links_.push_back(frontend::TreePath::root(unit));
+  for (size_t i = links_.size(); i < ancestors_.size(); ++i) {
+    links_.push_back(frontend::TreePath::make(links_.back(), ancestors_[i]));
+  }
+  return links_.back();
 }
 
 }  // namespace zd::StringWrapper

@@ -65,6 +65,8 @@ class AncestorScanner : public frontend::TreeScanner {
 
   std::vector<frontend::Tree*> ancestors_;
   std::optional<QuoteFinder> quotes_;
+  // The links of the path currentPath() made last, from the unit's down.
+  mutable std::vector<frontend::TreePathPtr> links_;
 };
 
 }  // namespace zd::StringWrapper
