@@ -110,6 +110,11 @@ TEST(NewlinesTest, UnitSearchesAtEveryPlace) {
             ASSERT_EQ(findUnit(s, from, u'\n', u'*', u'*'), expected) << length << " " << first << " " << from;
             const size_t line = first < length && first >= from ? first : length;
             ASSERT_EQ(findUnit(s, from, u'\n'), line) << length << " " << first << " " << from;
+            size_t last = StringView::npos;
+            for (size_t i : plain) {
+              if (i < from) last = i;
+            }
+            ASSERT_EQ(findLastUnit(s, from, u'\n', u'*'), last) << length << " " << first << " " << from;
           }
         }
       }

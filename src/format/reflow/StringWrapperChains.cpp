@@ -5,6 +5,7 @@
 
 #include "base/Chars.h"
 #include "base/Errors.h"
+#include "base/UnitSearch.h"
 
 namespace zd::StringWrapper {
 
@@ -29,13 +30,12 @@ bool endsWithEscapedNewline(StringView word) { return hasEscapedNewlineAt(word, 
 }  // namespace
 
 int lineStartOf(StringView text, int position) {
-  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
   const int n = length(text);
   int i = std::clamp(position, 0, n);
   // The "\n" of a "\r\n" belongs to the line its "\r" ends.
   if (i > 0 && i < n && text[i] == u'\n' && text[i - 1] == u'\r') --i;
-  while (i > 0 && !isBreak(text[i - 1])) --i;
-  return i;
+  const size_t lastBreak = findLastUnit(text, static_cast<size_t>(i), u'\n', u'\r');
+  return lastBreak == StringView::npos ? 0 : static_cast<int>(lastBreak) + 1;
 }
 
 bool onOneLine(StringView text, int from, int to) {
