@@ -124,32 +124,40 @@ std::pair<size_t, size_t> literalRun(StringView text, const std::vector<Expressi
 std::vector<String> stringComponents(StringView text, const std::vector<LiteralTree*>& run) {
   std::vector<String> pieces;
   String piece;
+  // Most pieces lie within one literal: made at once from their text, not
+  // appended to the piece begun at the end of the literal before.
+  auto endPiece = [&](StringView rest) {
+    if (piece.empty()) {
+      pieces.emplace_back(rest);
+      return;
+    }
+    piece.append(rest);
+    pieces.push_back(std::move(piece));
+    piece.clear();
+  };
   for (const LiteralTree* literal : run) {
     StringView content = contentOf(text, literal);
     const int n = length(content);
     int cut = 0;
     int i = 0;
     while (i < n) {
-      // Most units are printable ASCII other than a backslash: neither a
-      // blank nor the start of an escape.
-      if (const char16_t c = content[i]; c > u' ' && c < 0x7f && c != u'\\') {
+      // Most units are printable ASCII other than a backslash, or past the
+      // last blank of all (U+3000, the ideographic space; the text of many
+      // messages): neither a blank nor the start of an escape.
+      if (const char16_t c = content[i]; (c > u' ' && c < 0x7f && c != u'\\') || c > 0x3000) {
         ++i;
         continue;
       }
       if (chars::isGuavaWhitespace(content[i]) || hasEscapedWhitespaceAt(content, i) != -1) {
         // A piece ends just before a blank; the blank begins the next one.
-        piece.append(content.substr(cut, i - cut));
-        pieces.push_back(std::move(piece));
-        piece.clear();
+        endPiece(content.substr(cut, i - cut));
         cut = i;
         i = i + 1;
       } else if (hasEscapedNewlineAt(content, i) != -1) {
         // A piece ends just after a run of escaped line breaks.
         int k = i;
         for (int r; (r = hasEscapedNewlineAt(content, k)) != -1;) k += r;
-        piece.append(content.substr(cut, k - cut));
-        pieces.push_back(std::move(piece));
-        piece.clear();
+        endPiece(content.substr(cut, k - cut));
         cut = k;
         i = k + 1;
       } else {
