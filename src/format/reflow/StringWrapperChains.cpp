@@ -1,7 +1,6 @@
 #include "format/reflow/StringWrapperChains.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "base/Chars.h"
 #include "base/Errors.h"
@@ -199,30 +198,36 @@ std::vector<String> reflow(int columnLimit, int indentWidth, int trailing, const
   // The room of a line counts characters of content: no quotes, no "+ ",
   // no suffix. The first line starts at the chain's own column.
   int width = columnLimit - startColumn - 2 - length(firstLineSuffix);
-  std::deque<StringView> words(components.begin(), components.end());
   int64_t remaining = 0;
   for (const String& c : components) remaining += length(c);
   std::vector<String> lines;
   bool first = firstInChain;
-  auto take = [&](String& line) {
-    StringView word = words.front();
-    words.pop_front();
+  // The words of a line are taken by their index and measured; the line is
+  // made once, at its length, when it is full.
+  size_t next = 0;
+  int lineLength = 0;
+  auto take = [&] {
+    const String& word = components[next++];
     remaining -= length(word);
-    line.append(word);
+    lineLength += length(word);
     return endsWithEscapedNewline(word);
   };
-  while (!words.empty()) {
+  while (next < components.size()) {
     if (remaining <= width) {
       // The rest fits: the last line also carries what follows the chain,
       // instead of the suffix of a further line.
       width -= trailing - (lines.empty() ? 0 : length(otherLinesSuffix));
     }
-    String line;
-    bool ended = take(line);
-    while (!ended && !words.empty() &&
-           (length(line) < 5 || static_cast<int64_t>(length(line)) + length(words.front()) < width)) {
-      ended = take(line);
+    const size_t begin = next;
+    lineLength = 0;
+    bool ended = take();
+    while (!ended && next < components.size() &&
+           (lineLength < 5 || static_cast<int64_t>(lineLength) + length(components[next]) < width)) {
+      ended = take();
     }
+    String line;
+    line.reserve(static_cast<size_t>(lineLength));
+    for (size_t k = begin; k < next; ++k) line.append(components[k]);
     lines.push_back(std::move(line));
     if (first) {
       // Continuation lines start at the first line's column plus the indent
@@ -238,7 +243,15 @@ std::vector<String> reflow(int columnLimit, int indentWidth, int trailing, const
 String render(StringView separator, const std::vector<String>& lines, int column, StringView firstLineSuffix,
               StringView otherLinesSuffix) {
   String prefix = String(separator) + String(static_cast<size_t>(std::max(column, 0)), u' ') + u"+ ";
+  // Made at its length: a long chain has many lines, and the string would
+  // grow, copied, a great many times.
+  size_t size = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size += (i > 0 ? prefix.size() : 0) + lines[i].size() + 2;
+    if (i + 1 < lines.size()) size += i == 0 ? firstLineSuffix.size() : otherLinesSuffix.size();
+  }
   String out;
+  out.reserve(size);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += prefix;
     out += u'"';
