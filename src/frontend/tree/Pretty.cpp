@@ -1,6 +1,7 @@
 #include "frontend/tree/Pretty.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -238,16 +239,7 @@ class Printer final : public TreeVisitor {
       print(a);
       out += u" ";
     }
-    // Most declarations of a file carry one of a few sets of modifiers
-    // (none, "private", "final", ...): the set of the last ones is kept.
-    if (const uint64_t bits = mods->flags & Flags::ModifierFlags; bits != setFlags_) {
-      setFlags_ = bits;
-      set_ = mods->getFlags();
-    }
-    for (Modifier m : set_) {
-      text(modifierText(m));
-      out += u" ";
-    }
+    if (const uint64_t bits = mods->flags & Flags::ModifierFlags; bits != 0) out.appendName(modifiersText(bits, mods));
     // Parser-set flags that change meaning.
     uint64_t extra = mods->flags & (Flags::VARARGS | Flags::COMPACT_RECORD_CONSTRUCTOR | Flags::ENUM | Flags::RECORD |
                                     Flags::GENERATED_MEMBER | Flags::IMPLICIT_CLASS);
@@ -909,8 +901,31 @@ class Printer final : public TreeVisitor {
  private:
   int indent_ = 0;
   // The modifier set of the modifier flags last printed.
-  uint64_t setFlags_ = 0;
-  ModifierSet set_;
+  // Most declarations of a file carry one of a few sets of modifiers
+  // ("private", "final", "public static final", ...): the printed text of
+  // the last few sets is kept, by their flags.
+  struct ModifiersText {
+    uint64_t bits = 0;
+    String text;
+  };
+  std::array<ModifiersText, 4> modifiersTexts_;
+  size_t nextModifiersText_ = 0;
+
+  // The modifiers of the flags, each followed by a blank.
+  const String& modifiersText(uint64_t bits, ModifiersTree* mods) {
+    for (const ModifiersText& kept : modifiersTexts_) {
+      if (kept.bits == bits) return kept.text;
+    }
+    ModifiersText& entry = modifiersTexts_[nextModifiersText_];
+    nextModifiersText_ = (nextModifiersText_ + 1) % modifiersTexts_.size();
+    entry.bits = bits;
+    entry.text.clear();
+    for (Modifier m : mods->getFlags()) {
+      for (char c : modifierText(m)) entry.text += static_cast<char16_t>(c);
+      entry.text += u' ';
+    }
+    return entry.text;
+  }
   // Whether the tree printed next is an operand of a chain's operator.
   bool chainOperand_ = false;
 };

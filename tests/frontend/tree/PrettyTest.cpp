@@ -161,6 +161,24 @@ TEST(PrettyPrintedTest, NamesAndIndentation) {
   EXPECT_EQ(toUtf8(printed(fromUtf8(source))), expected);
 }
 
+// Each declaration prints its own modifiers, however many different sets
+// follow each other.
+TEST(PrettyPrintedTest, ModifierSetsOfManyDeclarations) {
+  const char* sets[] = {"private ", "", "public static final ", "final ", "protected ", "static ", "private final "};
+  std::string source = "class A {\n";
+  std::string expected = "class A {";
+  for (int round = 0; round < 3; ++round) {
+    for (size_t k = 0; k < std::size(sets); ++k) {
+      const std::string name = "f" + std::to_string(round) + "_" + std::to_string(k);
+      source += std::string(sets[(k * (round + 1)) % std::size(sets)]) + "int " + name + ";\n";
+      expected += "\n  " + std::string(sets[(k * (round + 1)) % std::size(sets)]) + "int " + name;
+    }
+  }
+  source += "}\n";
+  expected += "\n}\n";
+  EXPECT_EQ(toUtf8(printed(fromUtf8(source))), expected);
+}
+
 // The folded print of a tree parsed without folding is the print of the
 // tree parsed with it, wherever a chain's literals fold or do not.
 void expectFoldedPrintOfParse(StringView text, const std::string& where) {
