@@ -87,7 +87,8 @@ class Output {
   String text() const { return String(data_.get(), used_); }
 
  private:
-  // Units units, through a block the size of which the compiler knows.
+  // Copies the given number of units through a block whose size the
+  // compiler knows: a few moves, no call.
   template <size_t units>
   static void copyBlock(char16_t* to, const char16_t* from) {
     char16_t block[units];
@@ -900,7 +901,6 @@ class Printer final : public TreeVisitor {
 
  private:
   int indent_ = 0;
-  // The modifier set of the modifier flags last printed.
   // Most declarations of a file carry one of a few sets of modifiers
   // ("private", "final", "public static final", ...): the printed text of
   // the last few sets is kept, by their flags.
