@@ -6,6 +6,7 @@
 // Clang, and four at once in a 64-bit word on other compilers.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +76,47 @@ inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, cha
     if (p[i] == a || p[i] == b || p[i] == c) return i;
   }
   return n;
+}
+
+// The same for one unit: sixteen units a step, as a byte mask of both
+// blocks, where most steps find none (a quote in a text).
+inline size_t findUnit(StringView text, size_t from, char16_t a) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), va);
+    const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8)), va);
+    // Each unit's all-ones or zero packs into one byte: bit j is unit j.
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
+  }
+#endif
+  return findUnit(text, i, a, a, a);
+}
+
+// The offset of the last unit before end that equals a or b, or npos: a
+// search backwards, eight units a step (the start of the line that holds a
+// position).
+inline size_t findLastUnit(StringView text, size_t end, char16_t a, char16_t b) {
+  const char16_t* p = text.data();
+  size_t i = std::min(end, text.size());
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+  for (; i >= 8; i -= 8) {
+    const uint32_t mask = unit_search::matchMask(p + i - 8, va, vb, vb);
+    // The highest bit set is the second of the last matching unit's two.
+    if (mask != 0) return i - 8 + static_cast<size_t>(31 - std::countl_zero(mask)) / 2;
+  }
+#endif
+  while (i > 0) {
+    --i;
+    if (p[i] == a || p[i] == b) return i;
+  }
+  return StringView::npos;
 }
 
 // Calls fn(i) for the offset i of every unit of the text that equals a or

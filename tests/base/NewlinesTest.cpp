@@ -80,13 +80,13 @@ TEST(NewlinesTest, FindUnitFindsTheFirstOfThree) {
   EXPECT_EQ(findUnit(text, text.size() + 3, u'*', u'\\', u'/'), text.size());
 }
 
-// One or two of the units looked for, at every place of texts up to three
-// blocks long, among units that share a byte with them: both searches agree
+// One or two of the units looked for, at every place of texts up to five
+// blocks long, among units that share a byte with them: the searches agree
 // with a look at one unit at a time, from every start.
 TEST(NewlinesTest, UnitSearchesAtEveryPlace) {
   const char16_t fillers[] = {u'x', u'\u0A0A', u'\u2A00'};
   for (char16_t filler : fillers) {
-    for (size_t length = 0; length <= 24; ++length) {
+    for (size_t length = 0; length <= 40; ++length) {
       for (size_t first = 0; first <= length; ++first) {
         for (size_t second = first; second <= length; ++second) {
           String s(length, filler);
@@ -108,6 +108,13 @@ TEST(NewlinesTest, UnitSearchesAtEveryPlace) {
               }
             }
             ASSERT_EQ(findUnit(s, from, u'\n', u'*', u'*'), expected) << length << " " << first << " " << from;
+            const size_t line = first < length && first >= from ? first : length;
+            ASSERT_EQ(findUnit(s, from, u'\n'), line) << length << " " << first << " " << from;
+            size_t last = StringView::npos;
+            for (size_t i : plain) {
+              if (i < from) last = i;
+            }
+            ASSERT_EQ(findLastUnit(s, from, u'\n', u'*'), last) << length << " " << first << " " << from;
           }
         }
       }

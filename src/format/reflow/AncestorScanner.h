@@ -6,12 +6,14 @@
 // for link the path TreePathScanner would hold there.
 //
 // Reflow looks only at string literals (and the "+" expressions around
-// them), and most statements of a file hold none. Given the text, the
-// scanner steps over every statement or method whose text holds no double
-// quote (in a literal, a comment or anywhere else): what such a tree visits
-// lies inside its text, so no string literal is lost. Declarations of
-// variables are never skipped: `@A("x") int a, b;` visits the shared
-// modifiers and type again with b, before b's own text starts.
+// them), and most trees of a file hold none. Given the text, the scanner
+// steps over every tree whose text holds no double quote (in a literal, a
+// comment or anywhere else) and which visits nothing outside its text:
+// every statement, method, expression, type or annotation, so no string
+// literal is lost. Declarations of variables are never skipped: `@A("x")
+// int a, b;` visits the shared modifiers and type again with b, before b's
+// own text starts; nor are those of types, whose members the parser may
+// make from text elsewhere (a record's header).
 #pragma once
 
 #include <optional>
@@ -63,6 +65,8 @@ class AncestorScanner : public frontend::TreeScanner {
 
   std::vector<frontend::Tree*> ancestors_;
   std::optional<QuoteFinder> quotes_;
+  // The links of the path currentPath() made last, from the unit's down.
+  mutable std::vector<frontend::TreePathPtr> links_;
 };
 
 }  // namespace zd::StringWrapper

@@ -124,6 +124,10 @@ class Reflower {
    public:
     LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
               const std::vector<frontend::LiteralTree*>& allLiterals);
+    // The same where it is known which chains their reflowed form changes
+    // (changes[k] for chains[k]).
+    LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
+              const std::vector<frontend::LiteralTree*>& allLiterals, const std::vector<bool>& changes);
     // The literals that start on the line, by start position.
     std::vector<frontend::LiteralTree*> literalsOnLine(int line) const;
     // Some chain other than the one starting at start ends on the line and
@@ -136,8 +140,13 @@ class Reflower {
     std::unordered_map<int, std::vector<std::pair<int, bool>>> chainsByLine_;  // (start, changes)
   };
   std::optional<LineMarkers> lineMarkers(const LineIndex& index, const Chain& chain) const;
-  // The edit that splits one chain, if it changes anything.
-  std::optional<std::pair<Range, String>> chainEdit(const LineIndex& index, const Chain& chain) const;
+  // The edit that splits one chain, if it changes anything; plain is the
+  // chain's lines joined without markers.
+  std::optional<std::pair<Range, String>> chainEdit(const LineIndex& index, const Chain& chain, String plain) const;
+  // Whether the chain's lines joined without markers differ from its text.
+  bool changesText(const Chain& chain, StringView plain) const {
+    return plain != text_.substr(chain.start, chain.end - chain.start);
+  }
 
   // Adjacent literals, among the operands of the outermost "+" expressions
   // whose literals the front end folds, in the order of the tree's walk.

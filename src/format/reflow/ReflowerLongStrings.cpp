@@ -110,19 +110,27 @@ void Reflower::wrapLongStrings(ReflowEdits& replacements, const std::vector<Tree
 
   // A chain met again is the same chain at the same start, which the index
   // never counts as another chain on its line: one entry each is enough.
-  const LineIndex index(*this, chains, allLiterals);
+  // Each chain's lines are joined once, for the index and for its edit.
+  std::vector<String> plain;
+  std::vector<bool> changes;
+  plain.reserve(chains.size());
+  changes.reserve(chains.size());
+  for (const Chain& chain : chains) {
+    plain.push_back(join(chain, chain.plain, u"", u""));
+    changes.push_back(changesText(chain, plain.back()));
+  }
+  const LineIndex index(*this, chains, allLiterals, changes);
   std::vector<std::optional<std::pair<Range, String>>> edits;
   edits.reserve(chains.size());
-  for (const Chain& chain : chains) edits.push_back(chainEdit(index, chain));
+  for (size_t k = 0; k < chains.size(); ++k) edits.push_back(chainEdit(index, chains[k], std::move(plain[k])));
   for (size_t k : order) {
     if (edits[k]) replacements.put(edits[k]->first, edits[k]->second);
   }
 }
 
-std::optional<std::pair<Range, String>> Reflower::chainEdit(const LineIndex& index, const Chain& chain) const {
-  String plain = join(chain, chain.plain, u"", u"");
-  StringView old = text().substr(chain.start, chain.end - chain.start);
-  if (plain == old) return std::nullopt;  // already in its reflowed form
+std::optional<std::pair<Range, String>> Reflower::chainEdit(const LineIndex& index, const Chain& chain,
+                                                            String plain) const {
+  if (!changesText(chain, plain)) return std::nullopt;  // already in its reflowed form
   // Continuation lines aligned under a chain that starts in column 0 or 1
   // would need a negative indentation: such a chain stays as it is.
   bool continuationFits = continuationColumn(chain) >= 0;

@@ -60,16 +60,31 @@ std::vector<LiteralTree*> Reflower::literalsOnLine(const std::vector<LiteralTree
   return out;
 }
 
+namespace {
+
+std::vector<bool> changesOf(const Reflower& reflower, const std::vector<Reflower::Chain>& chains) {
+  std::vector<bool> changes;
+  changes.reserve(chains.size());
+  for (const Reflower::Chain& chain : chains) {
+    changes.push_back(reflower.changesText(chain, reflower.join(chain, chain.plain, u"", u"")));
+  }
+  return changes;
+}
+
+}  // namespace
+
 Reflower::LineIndex::LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
                                const std::vector<LiteralTree*>& allLiterals)
+    : LineIndex(reflower, chains, allLiterals, changesOf(reflower, chains)) {}
+
+Reflower::LineIndex::LineIndex(const Reflower& reflower, const std::vector<Chain>& chains,
+                               const std::vector<LiteralTree*>& allLiterals, const std::vector<bool>& changes)
     : reflower_(reflower), literals_(allLiterals) {
   std::stable_sort(literals_.begin(), literals_.end(), [](const LiteralTree* a, const LiteralTree* b) {
     return getStartPosition(a) < getStartPosition(b);
   });
-  for (const Chain& chain : chains) {
-    bool changes =
-        reflower.join(chain, chain.plain, u"", u"") != reflower.text().substr(chain.start, chain.end - chain.start);
-    chainsByLine_[reflower.lineOf(chain.end - 1)].emplace_back(chain.start, changes);
+  for (size_t k = 0; k < chains.size(); ++k) {
+    chainsByLine_[reflower.lineOf(chains[k].end - 1)].emplace_back(chains[k].start, changes[k]);
   }
 }
 

@@ -1,10 +1,10 @@
 #include "format/reflow/StringWrapperChains.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "base/Chars.h"
 #include "base/Errors.h"
+#include "base/UnitSearch.h"
 
 namespace zd::StringWrapper {
 
@@ -29,13 +29,12 @@ bool endsWithEscapedNewline(StringView word) { return hasEscapedNewlineAt(word, 
 }  // namespace
 
 int lineStartOf(StringView text, int position) {
-  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
   const int n = length(text);
   int i = std::clamp(position, 0, n);
   // The "\n" of a "\r\n" belongs to the line its "\r" ends.
   if (i > 0 && i < n && text[i] == u'\n' && text[i - 1] == u'\r') --i;
-  while (i > 0 && !isBreak(text[i - 1])) --i;
-  return i;
+  const size_t lastBreak = findLastUnit(text, static_cast<size_t>(i), u'\n', u'\r');
+  return lastBreak == StringView::npos ? 0 : static_cast<int>(lastBreak) + 1;
 }
 
 bool onOneLine(StringView text, int from, int to) {
@@ -124,32 +123,40 @@ std::pair<size_t, size_t> literalRun(StringView text, const std::vector<Expressi
 std::vector<String> stringComponents(StringView text, const std::vector<LiteralTree*>& run) {
   std::vector<String> pieces;
   String piece;
+  // Most pieces lie within one literal: made at once from their text, not
+  // appended to the piece begun at the end of the literal before.
+  auto endPiece = [&](StringView rest) {
+    if (piece.empty()) {
+      pieces.emplace_back(rest);
+      return;
+    }
+    piece.append(rest);
+    pieces.push_back(std::move(piece));
+    piece.clear();
+  };
   for (const LiteralTree* literal : run) {
     StringView content = contentOf(text, literal);
     const int n = length(content);
     int cut = 0;
     int i = 0;
     while (i < n) {
-      // Most units are printable ASCII other than a backslash: neither a
-      // blank nor the start of an escape.
-      if (const char16_t c = content[i]; c > u' ' && c < 0x7f && c != u'\\') {
+      // Most units are printable ASCII other than a backslash, or past the
+      // last blank of all (U+3000, the ideographic space; the text of many
+      // messages): neither a blank nor the start of an escape.
+      if (const char16_t c = content[i]; (c > u' ' && c < 0x7f && c != u'\\') || c > 0x3000) {
         ++i;
         continue;
       }
       if (chars::isGuavaWhitespace(content[i]) || hasEscapedWhitespaceAt(content, i) != -1) {
         // A piece ends just before a blank; the blank begins the next one.
-        piece.append(content.substr(cut, i - cut));
-        pieces.push_back(std::move(piece));
-        piece.clear();
+        endPiece(content.substr(cut, i - cut));
         cut = i;
         i = i + 1;
       } else if (hasEscapedNewlineAt(content, i) != -1) {
         // A piece ends just after a run of escaped line breaks.
         int k = i;
         for (int r; (r = hasEscapedNewlineAt(content, k)) != -1;) k += r;
-        piece.append(content.substr(cut, k - cut));
-        pieces.push_back(std::move(piece));
-        piece.clear();
+        endPiece(content.substr(cut, k - cut));
         cut = k;
         i = k + 1;
       } else {
@@ -191,30 +198,36 @@ std::vector<String> reflow(int columnLimit, int indentWidth, int trailing, const
   // The room of a line counts characters of content: no quotes, no "+ ",
   // no suffix. The first line starts at the chain's own column.
   int width = columnLimit - startColumn - 2 - length(firstLineSuffix);
-  std::deque<StringView> words(components.begin(), components.end());
   int64_t remaining = 0;
   for (const String& c : components) remaining += length(c);
   std::vector<String> lines;
   bool first = firstInChain;
-  auto take = [&](String& line) {
-    StringView word = words.front();
-    words.pop_front();
+  // The words of a line are taken by their index and measured; the line is
+  // made once, at its length, when it is full.
+  size_t next = 0;
+  int lineLength = 0;
+  auto take = [&] {
+    const String& word = components[next++];
     remaining -= length(word);
-    line.append(word);
+    lineLength += length(word);
     return endsWithEscapedNewline(word);
   };
-  while (!words.empty()) {
+  while (next < components.size()) {
     if (remaining <= width) {
       // The rest fits: the last line also carries what follows the chain,
       // instead of the suffix of a further line.
       width -= trailing - (lines.empty() ? 0 : length(otherLinesSuffix));
     }
-    String line;
-    bool ended = take(line);
-    while (!ended && !words.empty() &&
-           (length(line) < 5 || static_cast<int64_t>(length(line)) + length(words.front()) < width)) {
-      ended = take(line);
+    const size_t begin = next;
+    lineLength = 0;
+    bool ended = take();
+    while (!ended && next < components.size() &&
+           (lineLength < 5 || static_cast<int64_t>(lineLength) + length(components[next]) < width)) {
+      ended = take();
     }
+    String line;
+    line.reserve(static_cast<size_t>(lineLength));
+    for (size_t k = begin; k < next; ++k) line.append(components[k]);
     lines.push_back(std::move(line));
     if (first) {
       // Continuation lines start at the first line's column plus the indent
@@ -230,7 +243,15 @@ std::vector<String> reflow(int columnLimit, int indentWidth, int trailing, const
 String render(StringView separator, const std::vector<String>& lines, int column, StringView firstLineSuffix,
               StringView otherLinesSuffix) {
   String prefix = String(separator) + String(static_cast<size_t>(std::max(column, 0)), u' ') + u"+ ";
+  // Made at its length: a long chain has many lines, and the string would
+  // grow, copied, a great many times.
+  size_t size = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size += (i > 0 ? prefix.size() : 0) + lines[i].size() + 2;
+    if (i + 1 < lines.size()) size += i == 0 ? firstLineSuffix.size() : otherLinesSuffix.size();
+  }
   String out;
+  out.reserve(size);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += prefix;
     out += u'"';

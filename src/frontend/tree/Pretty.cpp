@@ -1,6 +1,9 @@
 #include "frontend/tree/Pretty.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -40,27 +43,58 @@ class Output {
     used_ += s.size();
     return *this;
   }
-  // A piece of any length (a name): past a few units memcpy copies it
-  // faster than a unit at a time.
+  // A piece of any length (a name). Most names have 4 to 16 units: such a
+  // name is copied as two blocks of 4 or of 8 units, the first from its
+  // start and the second up to its end (overlapping in the middle), with
+  // no call of memcpy; the rest go unit by unit, or through memcpy.
   void appendName(StringView s) {
-    if (s.size() <= 4) {
-      *this += s;
-      return;
+    const size_t n = s.size();
+    if (room_ - used_ < n) grow(n);
+    char16_t* to = data_.get() + used_;
+    const char16_t* from = s.data();
+    if (n >= 4 && n <= 8) {
+      copyBlock<4>(to, from);
+      copyBlock<4>(to + n - 4, from + n - 4);
+    } else if (n > 8 && n <= 16) {
+      copyBlock<8>(to, from);
+      copyBlock<8>(to + n - 8, from + n - 8);
+    } else if (n < 4) {
+      for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      std::memcpy(to, from, n * sizeof(char16_t));
     }
+    used_ += n;
+  }
+  // ASCII characters, each widened to a unit.
+  void appendAscii(std::string_view s) {
     if (room_ - used_ < s.size()) grow(s.size());
-    std::memcpy(data_.get() + used_, s.data(), s.size() * sizeof(char16_t));
+    char16_t* to = data_.get() + used_;
+    for (char c : s) *to++ = static_cast<unsigned char>(c);
     used_ += s.size();
   }
-  // n copies of c.
-  void append(size_t n, char16_t c) {
-    if (room_ - used_ < n) grow(n);
-    std::fill_n(data_.get() + used_, n, c);
-    used_ += n;
+  // A line break and the given number of spaces, which begin most lines:
+  // the spaces are stored four units at a time, the last store running up
+  // to three units past them into the room, which later pieces overwrite.
+  void lineBreak(size_t spaces) {
+    if (room_ - used_ < spaces + 4) grow(spaces + 4);
+    char16_t* to = data_.get() + used_;
+    *to++ = u'\n';
+    constexpr uint64_t kFourSpaces = 0x0020002000200020u;
+    for (size_t i = 0; i < spaces; i += 4) std::memcpy(to + i, &kFourSpaces, sizeof kFourSpaces);
+    used_ += 1 + spaces;
   }
 
   String text() const { return String(data_.get(), used_); }
 
  private:
+  // Copies the given number of units through a block whose size the
+  // compiler knows: a few moves, no call.
+  template <size_t units>
+  static void copyBlock(char16_t* to, const char16_t* from) {
+    char16_t block[units];
+    std::memcpy(block, from, sizeof block);
+    std::memcpy(to, block, sizeof block);
+  }
   static std::unique_ptr<char16_t[]> allocate(size_t n) { return std::make_unique_for_overwrite<char16_t[]>(n); }
   void grow(size_t more) {
     room_ = std::max(2 * room_, used_ + more);
@@ -75,7 +109,7 @@ class Output {
 };
 
 // Prints a tree as Java source, one statement or member per line.
-class Printer : public TreeVisitor {
+class Printer final : public TreeVisitor {
  public:
   explicit Printer(size_t expected) : out(expected) {}
 
@@ -90,7 +124,9 @@ class Printer : public TreeVisitor {
   // binary tree or an "instanceof".
   bool foldStrings = false;
 
-  void print(Tree* t) {
+  // Inlined where a visit prints a subtree: the print itself is a few
+  // tests and the call through the table.
+  [[gnu::always_inline]] void print(Tree* t) {
     const bool chainOperand = std::exchange(chainOperand_, false);
     if (t == nullptr) {
       out += u"(null)";
@@ -100,15 +136,25 @@ class Printer : public TreeVisitor {
       printFoldedChain(static_cast<BinaryTree*>(t));
       return;
     }
-    t->accept(*this);
+    dispatch(t);
   }
+  // Tree::accept for this visitor alone: one call through a table by kind
+  // to a function that calls the visit directly (the printer is final),
+  // where accept would switch on the kind and make a virtual call. Each
+  // entry is a function of its own, so that a small visit is inlined there
+  // without the registers of every other visit saved around each print.
+  void dispatch(Tree* t) { kVisits[static_cast<int>(t->kind)](*this, t); }
+
+  using Visit = void (*)(Printer&, Tree*);
+  static const Visit kVisits[kKindCount];
   // An operand of a chain's operator.
   void printOperand(Tree* t) {
     chainOperand_ = true;
     print(t);
   }
 
-  void printFoldedChain(BinaryTree* root) {
+  // Kept out of print, which it would make larger at each of its many calls.
+  [[gnu::noinline]] void printFoldedChain(BinaryTree* root) {
     const std::vector<ExpressionTree*> operands = TreeInfo::plusChainOperands(root);
     // The folded chain is as left-nested as the parsed one, and a binary
     // tree prints its operands around the operator, so its operands print
@@ -138,14 +184,9 @@ class Printer : public TreeVisitor {
   }
 
   void text(StringView s) { out += s; }
-  void text(std::string_view s) {
-    for (char c : s) out += static_cast<char16_t>(c);
-  }
+  void text(std::string_view s) { out.appendAscii(s); }
   void name(Name n) { out.appendName(n); }
-  void newline() {
-    out += u'\n';
-    out.append(2 * static_cast<size_t>(indent_), u' ');
-  }
+  void newline() { out.lineBreak(2 * static_cast<size_t>(indent_)); }
 
   void quoted(StringView value, char16_t quote) {
     out += quote;
@@ -199,16 +240,7 @@ class Printer : public TreeVisitor {
       print(a);
       out += u" ";
     }
-    // Most declarations of a file carry one of a few sets of modifiers
-    // (none, "private", "final", ...): the set of the last ones is kept.
-    if (const uint64_t bits = mods->flags & Flags::ModifierFlags; bits != setFlags_) {
-      setFlags_ = bits;
-      set_ = mods->getFlags();
-    }
-    for (Modifier m : set_) {
-      text(modifierText(m));
-      out += u" ";
-    }
+    if (const uint64_t bits = mods->flags & Flags::ModifierFlags; bits != 0) out.appendName(modifiersText(bits, mods));
     // Parser-set flags that change meaning.
     uint64_t extra = mods->flags & (Flags::VARARGS | Flags::COMPACT_RECORD_CONSTRUCTOR | Flags::ENUM | Flags::RECORD |
                                     Flags::GENERATED_MEMBER | Flags::IMPLICIT_CLASS);
@@ -689,22 +721,40 @@ class Printer : public TreeVisitor {
     print(node->index);
     out += u"]";
   }
-  void visitLiteral(LiteralTree* node) override {
+  // A number as decimal digits, then its suffix. A floating value prints
+  // as "%.9g" (float) or "%.17g" (double) would print it, which is what
+  // std::to_chars makes of the general format at that precision, without
+  // the parse of a format string and the locale a printf costs for each.
+  template <class T>
+  void number(T value, char suffix) {
     char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value).ptr;
+    *end++ = suffix;
+    text(std::string_view(buf, static_cast<size_t>(end - buf)));
+  }
+  void number(double value, int precision, char suffix) {
+    char buf[64];
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::general, precision).ptr;
+    *end++ = suffix;
+    text(std::string_view(buf, static_cast<size_t>(end - buf)));
+  }
+
+  void visitLiteral(LiteralTree* node) override {
     switch (node->kind) {
-      case Kind::INT_LITERAL:
-        text(std::to_string(node->intValue()));
+      case Kind::INT_LITERAL: {
+        char buf[16];
+        const char* end = std::to_chars(buf, buf + sizeof buf, node->intValue()).ptr;
+        text(std::string_view(buf, static_cast<size_t>(end - buf)));
         break;
+      }
       case Kind::LONG_LITERAL:
-        text(std::to_string(node->longValue()) + "L");
+        number(node->longValue(), 'L');
         break;
       case Kind::FLOAT_LITERAL:
-        std::snprintf(buf, sizeof buf, "%.9gF", static_cast<double>(node->floatValue()));
-        text(std::string_view(buf));
+        number(static_cast<double>(node->floatValue()), 9, 'F');
         break;
       case Kind::DOUBLE_LITERAL:
-        std::snprintf(buf, sizeof buf, "%.17gD", node->doubleValue());
-        text(std::string_view(buf));
+        number(node->doubleValue(), 17, 'D');
         break;
       case Kind::BOOLEAN_LITERAL:
         out += node->booleanValue() ? u"true" : u"false";
@@ -851,11 +901,44 @@ class Printer : public TreeVisitor {
 
  private:
   int indent_ = 0;
-  // The modifier set of the modifier flags last printed.
-  uint64_t setFlags_ = 0;
-  ModifierSet set_;
+  // Most declarations of a file carry one of a few sets of modifiers
+  // ("private", "final", "public static final", ...): the printed text of
+  // the last few sets is kept, by their flags.
+  struct ModifiersText {
+    uint64_t bits = 0;
+    String text;
+  };
+  std::array<ModifiersText, 4> modifiersTexts_;
+  size_t nextModifiersText_ = 0;
+
+  // The modifiers of the flags, each followed by a blank.
+  const String& modifiersText(uint64_t bits, ModifiersTree* mods) {
+    for (const ModifiersText& kept : modifiersTexts_) {
+      if (kept.bits == bits) return kept.text;
+    }
+    ModifiersText& entry = modifiersTexts_[nextModifiersText_];
+    nextModifiersText_ = (nextModifiersText_ + 1) % modifiersTexts_.size();
+    entry.bits = bits;
+    entry.text.clear();
+    for (Modifier m : mods->getFlags()) {
+      for (char c : modifierText(m)) entry.text += static_cast<char16_t>(c);
+      entry.text += u' ';
+    }
+    return entry.text;
+  }
   // Whether the tree printed next is an operand of a chain's operator.
   bool chainOperand_ = false;
+};
+
+// The table is indexed by kind: the kinds are listed in the order of Kind.
+#define ZD_COUNT_KIND(KIND, Iface) +1
+static_assert(0 ZD_TREE_KINDS(ZD_COUNT_KIND) == kKindCount);
+#undef ZD_COUNT_KIND
+
+const Printer::Visit Printer::kVisits[kKindCount] = {
+#define ZD_PRINT_VISIT(KIND, Iface) [](Printer& p, Tree* t) { p.visit##Iface(static_cast<Iface##Tree*>(t)); },
+    ZD_TREE_KINDS(ZD_PRINT_VISIT)
+#undef ZD_PRINT_VISIT
 };
 
 }  // namespace

@@ -111,6 +111,31 @@ TEST(AncestorScannerPruningTest, SharedModifiersAndTypesOfVariableLists) {
   ASSERT_TRUE(comparesEqual(text, "fixture"));
 }
 
+// Expressions, types and annotations are stepped over too: where the
+// parser makes trees of its own (enum constants, records, anonymous
+// classes, lambdas), their literals are still all met.
+TEST(AncestorScannerPruningTest, TreesThatTheParserMakes) {
+  const String text =
+      u"enum E {\n"
+      u"  A(\"a\" + 1), B(2) { String f() { return \"b\"; } }, C;\n"
+      u"  E(Object o) {}\n"
+      u"  E() {}\n"
+      u"}\n"
+      u"record R(@B(\"c\") int x, String[] y) {\n"
+      u"  R { if (x < 0) throw new IllegalArgumentException(\"d\" + x); }\n"
+      u"  @B(\"e\") R(int x) { this(x, new String[] {\"f\", g(1 + 2)}); }\n"
+      u"}\n"
+      u"class F {\n"
+      u"  String s[] = {\"g\"}, t = h(1).k(\"h\");\n"
+      u"  Object o = new Object() { String m() { return (String) (Object) \"i\"; } };\n"
+      u"  java.util.function.Function<String, @B(\"j\") String> f = (@B(\"k\") var v) -> v + \"l\";\n"
+      u"  int n = switch (s.length) { case 1 -> { yield \"m\".length(); } default -> 0; };\n"
+      u"  @B(value = {\"n\", \"o\"}) int[] p = new int[g(\"p\")], q @B(\"q\") [];\n"
+      u"  String r = \"\"\"\n      r\n      \"\"\" + x.y(z -> z + 1) + 'c' + (char) 1;\n"
+      u"}\n";
+  ASSERT_TRUE(comparesEqual(text, "fixture"));
+}
+
 TEST(AncestorScannerPruningTest, CasesAndJdkSample) {
   int compared = 0;
   for (const auto& dir : fs::directory_iterator(fs::path(ZD_TEST_DATA_DIR) / "cases")) {

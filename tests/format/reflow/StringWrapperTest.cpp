@@ -350,6 +350,9 @@ TEST(StringWrapperLines, StringComponents) {
   EXPECT_EQ(components(u"\"ab cd\" + \"ef\""), words({u"ab", u" cd", u"ef"}));
   EXPECT_EQ(components(u"\"a\\r\\nb\\tc\""), words({u"a\\r\\n", u"b", u"\\tc"}));
   EXPECT_EQ(components(u"\" lead\""), words({u"", u" lead"}));
+  // Blanks past ASCII: the ideographic space and the thin space.
+  EXPECT_EQ(components(u"\"\u65e5\u672c \u8a9e\u3000x\u2009y\""),
+            words({u"\u65e5\u672c", u" \u8a9e", u"\u3000x", u"\u2009y"}));
   EXPECT_TRUE(components(u"\"\" + \"\"").empty());
 }
 

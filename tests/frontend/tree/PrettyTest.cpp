@@ -3,7 +3,11 @@
 // different for texts that mean different things.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "JdkSample.h"
 #include "frontend/parse/JavaParser.h"
@@ -71,6 +75,108 @@ TEST(PrettyPrintedTest, EscapesUnitsOutsidePrintableAscii) {
       toUtf8(printed(u"class A { String s = \"\\u00e9\\uABCD\\0x\\t\\u007f\"; char c = '\\uffff'; }"));
   EXPECT_NE(out.find("\"\\u00e9\\uabcd\\u0000x\\t\\u007f\""), std::string::npos) << out;
   EXPECT_NE(out.find("'\\uffff'"), std::string::npos) << out;
+}
+
+// Numbers print as the C formatting prints them ("%.17g" for a double,
+// "%.9g" for a float, as decimal integers otherwise), with a suffix of
+// their type: the proof's failure message shows these texts.
+TEST(PrettyPrintedTest, NumbersPrintAsTheCFormattingDoes) {
+  std::vector<double> doubles = {0.0,
+                                 1.0,
+                                 0.1,
+                                 1.5,
+                                 100.0,
+                                 1e15,
+                                 1e16,
+                                 1e17,
+                                 1.2e17,
+                                 1e-4,
+                                 1e-5,
+                                 4.9e-324,
+                                 2.2250738585072014e-308,
+                                 1.7976931348623157e308,
+                                 123456789.125,
+                                 0.30000000000000004};
+  std::vector<float> floats = {0.0f, 1.0f,  0.1f,  3.4028235e38f, 1.4e-45f, 1.17549435e-38f,
+                               1e9f, 1e10f, 1e-5f, 16777216.0f};
+  std::mt19937_64 random(20261228);
+  while (doubles.size() < 1500 || floats.size() < 1500) {
+    const uint64_t bits = random() & ~(uint64_t{1} << 63);
+    const double d = std::bit_cast<double>(bits);
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(bits >> 33));
+    if (std::isfinite(d) && doubles.size() < 1500) doubles.push_back(d);
+    if (std::isfinite(f) && floats.size() < 1500) floats.push_back(f);
+  }
+  auto format = [](const char* pattern, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, pattern, value);
+    return std::string(buf);
+  };
+  std::string source = "class A {\n";
+  std::vector<std::string> expected;
+  for (size_t k = 0; k < doubles.size(); ++k) {
+    source += "double d" + std::to_string(k) + " = " + format("%.17g", doubles[k]) + "d;\n";
+    expected.push_back("d" + std::to_string(k) + " = " + format("%.17gD", doubles[k]) + "\n");
+  }
+  for (size_t k = 0; k < floats.size(); ++k) {
+    source += "float f" + std::to_string(k) + " = " + format("%.9g", floats[k]) + "f;\n";
+    expected.push_back("f" + std::to_string(k) + " = " + format("%.9gF", floats[k]) + "\n");
+  }
+  // Hexadecimal literals give the negative values.
+  const std::pair<const char*, const char*> integers[] = {{"0", "0"},
+                                                          {"2147483647", "2147483647"},
+                                                          {"0xffffffff", "-1"},
+                                                          {"0x80000000", "-2147483648"},
+                                                          {"9223372036854775807L", "9223372036854775807L"},
+                                                          {"0x8000000000000000L", "-9223372036854775808L"},
+                                                          {"0L", "0L"}};
+  for (size_t k = 0; k < std::size(integers); ++k) {
+    const bool isLong = std::string_view(integers[k].first).ends_with('L');
+    source += std::string(isLong ? "long" : "int") + " n" + std::to_string(k) + " = " + integers[k].first + ";\n";
+    expected.push_back("n" + std::to_string(k) + " = " + integers[k].second + "\n");
+  }
+  source += "}\n";
+  const std::string out = toUtf8(printed(fromUtf8(source)));
+  for (const std::string& line : expected) EXPECT_NE(out.find(line), std::string::npos) << line;
+}
+
+// Names of every length print whole, and each line's indentation is two
+// spaces a level, however deep.
+TEST(PrettyPrintedTest, NamesAndIndentation) {
+  std::string source = "class A {\n";
+  std::string expected = "class A {";
+  std::string nested = "void f() ";
+  for (int n = 1; n <= 40; ++n) {
+    std::string name;
+    for (int k = 0; k < n; ++k) name += static_cast<char>('a' + (n + k) % 26);
+    source += "int " + name + ";\n";
+    expected += "\n  int " + name;
+    nested += "{ ";
+  }
+  std::string tail = "void f() {";
+  for (int depth = 2; depth <= 40; ++depth) tail += "\n" + std::string(2 * depth, ' ') + "{";
+  for (int depth = 40; depth >= 2; --depth) tail += "\n" + std::string(2 * depth, ' ') + "}";
+  source += nested + std::string(40, '}') + "\n}\n";
+  expected += "\n  " + tail + "\n  }\n}\n";
+  EXPECT_EQ(toUtf8(printed(fromUtf8(source))), expected);
+}
+
+// Each declaration prints its own modifiers, however many different sets
+// follow each other.
+TEST(PrettyPrintedTest, ModifierSetsOfManyDeclarations) {
+  const char* sets[] = {"private ", "", "public static final ", "final ", "protected ", "static ", "private final "};
+  std::string source = "class A {\n";
+  std::string expected = "class A {";
+  for (int round = 0; round < 3; ++round) {
+    for (size_t k = 0; k < std::size(sets); ++k) {
+      const std::string name = "f" + std::to_string(round) + "_" + std::to_string(k);
+      source += std::string(sets[(k * (round + 1)) % std::size(sets)]) + "int " + name + ";\n";
+      expected += "\n  " + std::string(sets[(k * (round + 1)) % std::size(sets)]) + "int " + name;
+    }
+  }
+  source += "}\n";
+  expected += "\n}\n";
+  EXPECT_EQ(toUtf8(printed(fromUtf8(source))), expected);
 }
 
 // The folded print of a tree parsed without folding is the print of the
