@@ -34,7 +34,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "JavaFiles.h"
@@ -97,13 +96,6 @@ struct Outcome {
   String output;
   std::string error;
 };
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Formats every input in this process on a pool of threads.
 std::vector<Outcome> formatInProcess(const std::vector<String>& inputs, const CommandLineOptions& options,
@@ -185,7 +177,7 @@ std::vector<Outcome> formatWithExecutable(const std::vector<String>& inputs, con
         outcomes[i].error = "formatting error:" + e->second;
         continue;
       }
-      std::optional<String> text = decodeUtf8(readBytes(path));
+      std::optional<String> text = tools::readJavaText(path);
       if (!text) {
         outcomes[i].error = "the output is not UTF-8";
         continue;
@@ -257,7 +249,7 @@ int main(int argc, char** argv) {
   std::vector<fs::path> names;
   std::vector<String> inputs;
   for (const fs::path& file : files) {
-    std::string bytes = readBytes(file);
+    std::string bytes = tools::readFileBytes(file);
     std::optional<String> text = decodeUtf8(bytes);
     if (!text) {
       ++totals.notUtf8;

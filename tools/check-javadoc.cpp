@@ -15,9 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "JavaFiles.h"
 #include "base/Text.h"
@@ -165,10 +163,7 @@ int main(int argc, char** argv) {
     }
   };
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::optional<String> text = decodeUtf8(bytes.str());
+    std::optional<String> text = tools::readJavaText(file);
     if (!text) continue;
     for (const Comment& c : findDocComments(*text)) {
       ++comments;

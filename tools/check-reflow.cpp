@@ -12,9 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "JavaFiles.h"
 #include "base/FormatterException.h"
@@ -66,10 +64,7 @@ int main(int argc, char** argv) {
   long edits = 0;
   auto started = std::chrono::steady_clock::now();
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::optional<String> text = decodeUtf8(bytes.str());
+    std::optional<String> text = tools::readJavaText(file);
     if (!text) {
       ++unparsed;
       continue;

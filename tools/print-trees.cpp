@@ -7,10 +7,8 @@
 //
 //   print-trees PATH...
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 
 #include "JavaFiles.h"
 #include "base/FormatterException.h"
@@ -59,10 +57,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) tools::collectJavaFiles(argv[i], files);
   std::hash<String> hash;
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::optional<String> text = decodeUtf8(bytes.str());
+    std::optional<String> text = tools::readJavaText(file);
     if (!text) continue;
     try {
       frontend::ParseResult folded = StringWrapper::parse(*text, true);
