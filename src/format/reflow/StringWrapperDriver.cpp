@@ -86,6 +86,9 @@ struct NextPass {
   // The layout of the edits' regions, when there are edits and the kept
   // layout could answer them.
   std::optional<Source> formatted;
+  // Whether the result is known to pass the line pre-test (needWrapping),
+  // which reads every line of the text.
+  bool needsWrapping = false;
 };
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
@@ -127,7 +130,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   }
   if (next) next->reset();
 
-  if (!needWrapping(columnLimit, input.text())) return input;
+  if (!(known && known->needsWrapping) && !needWrapping(columnLimit, input.text())) return input;
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
@@ -233,7 +236,8 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   } else if (again && needWrapping(columnLimit, result.text())) {
     // What fails here fails again in the next pass, after this pass's proof.
     try {
-      NextPass ahead{result, result.reflowReplacements(columnLimit, layout.indentWidth, layout.parses), std::nullopt};
+      NextPass ahead{result, result.reflowReplacements(columnLimit, layout.indentWidth, layout.parses), std::nullopt,
+                     true};
       if (!ahead.edits.isEmpty()) ahead.formatted = again(rangesOf(ahead.edits));
       *next = std::move(ahead);
     } catch (const FormatterException&) {
