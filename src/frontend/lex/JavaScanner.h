@@ -136,7 +136,9 @@ class JavaScanner {
       scanNext();
       return;
     }
-    current_ = &tokens_[currentIndex_];
+    // Within a chunk the next token is the next slot; only the first of a
+    // chunk is looked up.
+    current_ = TokenList::startsChunk(currentIndex_) ? &tokens_[currentIndex_] : current_ + 1;
   }
 
   // Every comment met so far, in source order.
@@ -207,6 +209,9 @@ class JavaScanner {
     const Token& operator[](size_t i) const { return chunks_[i >> kShift][i & (kChunk - 1)]; }
     Token& back() { return (*this)[size_ - 1]; }
     const Token& back() const { return (*this)[size_ - 1]; }
+    // Whether the i-th token is the first of its chunk: any other follows
+    // the one before it in memory.
+    static constexpr bool startsChunk(size_t i) { return (i & (kChunk - 1)) == 0; }
     // A new last slot, for the scanner to write the next token into in
     // place; each slot is written before it is read, so the chunk is not
     // zeroed.

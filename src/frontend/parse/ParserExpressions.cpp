@@ -111,10 +111,31 @@ ExpressionTree* Parser::term2Rest(ExpressionTree* t, int minprec) {
     int pos;
   };
   if (precedence(token_.kind) < minprec) return t;  // no operator follows
+  // Most chains are one operator between two operands: that binary is
+  // made at once, as the loop below would make it, without its stacks.
+  PendingOp first{token_.kind, token_.pos};
+  ExpressionTree* second = nullptr;
+  if (first.kind != TK::INSTANCEOF) {
+    next();
+    second = term3();
+    if (precedence(token_.kind) < minprec) {
+      auto* b = make<BinaryTree>(first.pos, binaryKind(first.kind));
+      b->startPos = t->startPos;
+      b->lhs = t;
+      b->rhs = second;
+      b->endPos = second->endPos;
+      if (b->kind == Kind::PLUS && options_.allowStringFolding) return foldStrings(b);
+      return b;
+    }
+  }
   // Chains are short: the stacks live on the stack.
   SmallVector<ExpressionTree*, 8> operands;
   SmallVector<PendingOp, 8> operators;
   operands.push_back(t);
+  if (second != nullptr) {
+    operators.push_back(first);
+    operands.push_back(second);
+  }
   bool folded = false;
   auto reduce = [&]() {
     ExpressionTree* rhs = operands.back();
