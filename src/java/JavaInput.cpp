@@ -37,6 +37,10 @@ bool isJavaWhitespaceUnit(char16_t c) {
   return chars::isJavaWhitespace(c);
 }
 
+// The operators and separators lie between these two in the kinds' order.
+constexpr TokenKind kFirstOperator = TokenKind::ARROW;
+constexpr TokenKind kLastOperator = TokenKind::MONKEYS_AT;
+
 bool isAsciiNameStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 
 // Whether a token's text is one identifier, keyword or number rather than
@@ -205,15 +209,15 @@ JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const 
       }
     }
     if (t.kind == TokenKind::EOF_) return false;
-    const auto size = static_cast<size_t>(t.endPos - t.pos);
-    size_t toks = 1;
-    if (size > 1 && !isAsciiNameStart(units[t.pos])) {
-      if (t.kind == TokenKind::STRINGLITERAL) {
-        if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
-      } else if (t.kind != TokenKind::CHARLITERAL && !startsWordOrNumber(StringView(units + t.pos, size))) {
-        toks = size;
-      }
-    }
+    // The kind tells an operator or a separator, cut into its characters,
+    // from a name, a keyword or a literal, one tok, without a look at the
+    // text: they differ only for a token with a Unicode escape, which the
+    // tokenizer refuses, or with a lexical error, which leaves the end tok
+    // alone.
+    const bool cutIntoCharacters = static_cast<unsigned>(t.kind) - static_cast<unsigned>(kFirstOperator) <=
+                                   static_cast<unsigned>(kLastOperator) - static_cast<unsigned>(kFirstOperator);
+    const size_t toks = cutIntoCharacters ? static_cast<size_t>(t.endPos - t.pos) : 1;
+    if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
     count += toks + opensPiece(t.endPos);
     tokens += toks;
     return true;
@@ -676,7 +680,8 @@ void JavaInput::buildTokens(size_t tokenCount) {
       ++at;
       if (Newlines::containsBreaks(t.getText())) break;
     }
-    tokens_.emplace_back(AttachedToks(before, tok), tok, AttachedToks(tok + 1, at));
+    // The runs are the walk's own, as the checked constructor wants them.
+    tokens_.push_back(Token(tok, static_cast<uint32_t>(tok - before), static_cast<uint32_t>(at - tok - 1)));
   }
 }
 
