@@ -560,7 +560,14 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
           add(kPlain, kN++, s, size, true, t.kind);
           return;
         }
-      } else if (c0 != u'.' && c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
+      } else if (c0 == u'.') {
+        // A member access: one character, which the general steps keep
+        // whole too; a number or an ellipsis goes to them.
+        if (size == 1) {
+          add(kPlain, kN++, s, 1, true, t.kind);
+          return;
+        }
+      } else if (c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
         if (size == 1) {
           add(kPlain, kN++, s, 1, true, t.kind);
         } else {

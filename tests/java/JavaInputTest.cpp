@@ -214,6 +214,8 @@ TEST(BuildToksTest, ShortcutsCutAsTheGeneralSteps) {
       u"s = \"\"\"\n  t\r\n  \\u0041 \"\"\" + \"\"\"\n\"\"\";",
       u"a >>>= b <<= c -> d :: e ... f != g && h || i ?: j;",
       u"x = .5f + 0x1p3 + 1_000L + 1e-3d + 0b1;",
+      u"a . b.c(d...e).f(.5, 1.) .g",
+      u"x = a\\u002Eb;",
       u"\f\tint\f x;\t\n\t\f\n",
       u"a \u0020b",
       u"a\u000Db",
