@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -193,7 +194,10 @@ JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const 
   size_t count = 1 + opensPiece(0);  // the end tok, and a piece at the start
   size_t tokens = 1;                 // the end tok
   for (size_t i = 1; i < starts.size(); ++i) count += 1 + opensPiece(starts[i]);
-  // The breaks inside a comment or a text block are none of a gap's.
+  // The breaks inside a comment or a text block are none of a gap's. The
+  // comments are counted from the scanner's list of them, in source order,
+  // and the text blocks on a walk of the tokens after them: neither holds
+  // the other, so each walk of the line starts leaves out its own.
   size_t nextStart = 1;
   auto leaveOutBreaksIn = [&](int pos, int end) {
     while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
@@ -201,27 +205,33 @@ JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const 
       count -= 1 + opensPiece(starts[nextStart]);
   };
   scanner.scanToEnd();
-  scanner.forEachScannedToken([&](const frontend::Token& t) {
-    if (t.hasComments()) {
-      for (const frontend::Comment& c : scanner.commentsOf(t)) {
-        count += 1 + opensPiece(c.endPos);
-        if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
-      }
+  for (const frontend::Comment& c : scanner.comments()) {
+    count += 1 + opensPiece(c.endPos);
+    if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
+  }
+  nextStart = 1;
+  // Every token but the last, EOF, in plain loops over the scan's chunks.
+  size_t left = scanner.scannedTokenCount() - 1;
+  for (size_t chunk = 0; left > 0; ++chunk) {
+    const std::span<const frontend::Token> ts = scanner.scannedChunk(chunk);
+    const size_t n = std::min(left, ts.size());
+    left -= n;
+    for (size_t i = 0; i < n; ++i) {
+      const frontend::Token& t = ts[i];
+      // The kind tells an operator or a separator, cut into its characters,
+      // from a name, a keyword or a literal, one tok, without a look at the
+      // text: they differ only for a token with a Unicode escape, which the
+      // tokenizer refuses, or with a lexical error, which leaves the end tok
+      // alone.
+      const bool cutIntoCharacters = static_cast<unsigned>(t.kind) - static_cast<unsigned>(kFirstOperator) <=
+                                     static_cast<unsigned>(kLastOperator) - static_cast<unsigned>(kFirstOperator);
+      const size_t toks = cutIntoCharacters ? static_cast<size_t>(t.endPos - t.pos) : 1;
+      if (t.isTextBlock) [[unlikely]]
+        leaveOutBreaksIn(t.pos, t.endPos);
+      count += toks + opensPiece(t.endPos);
+      tokens += toks;
     }
-    if (t.kind == TokenKind::EOF_) return false;
-    // The kind tells an operator or a separator, cut into its characters,
-    // from a name, a keyword or a literal, one tok, without a look at the
-    // text: they differ only for a token with a Unicode escape, which the
-    // tokenizer refuses, or with a lexical error, which leaves the end tok
-    // alone.
-    const bool cutIntoCharacters = static_cast<unsigned>(t.kind) - static_cast<unsigned>(kFirstOperator) <=
-                                   static_cast<unsigned>(kLastOperator) - static_cast<unsigned>(kFirstOperator);
-    const size_t toks = cutIntoCharacters ? static_cast<size_t>(t.endPos - t.pos) : 1;
-    if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
-    count += toks + opensPiece(t.endPos);
-    tokens += toks;
-    return true;
-  });
+  }
   return TokCounts{count, tokens};
 }
 
