@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,10 @@ bool isJavaWhitespaceUnit(char16_t c) {
   if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
   return chars::isJavaWhitespace(c);
 }
+
+// The operators and separators lie between these two in the kinds' order.
+constexpr TokenKind kFirstOperator = TokenKind::ARROW;
+constexpr TokenKind kLastOperator = TokenKind::MONKEYS_AT;
 
 bool isAsciiNameStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 
@@ -166,7 +171,7 @@ void JavaInput::checkLiteral(StringView text, int position, TokenKind kind, Stri
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens) {
   frontend::ScannedText scan(text);
-  return buildToks(text, stopTokens, scan, 0);
+  return buildToks(text, stopTokens, scan, 0, nullptr);
 }
 
 JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const {
@@ -189,7 +194,10 @@ JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const 
   size_t count = 1 + opensPiece(0);  // the end tok, and a piece at the start
   size_t tokens = 1;                 // the end tok
   for (size_t i = 1; i < starts.size(); ++i) count += 1 + opensPiece(starts[i]);
-  // The breaks inside a comment or a text block are none of a gap's.
+  // The breaks inside a comment or a text block are none of a gap's. The
+  // comments are counted from the scanner's list of them, in source order,
+  // and the text blocks on a walk of the tokens after them: neither holds
+  // the other, so each walk of the line starts leaves out its own.
   size_t nextStart = 1;
   auto leaveOutBreaksIn = [&](int pos, int end) {
     while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
@@ -197,27 +205,33 @@ JavaInput::TokCounts JavaInput::countToks(frontend::JavaScanner& scanner) const 
       count -= 1 + opensPiece(starts[nextStart]);
   };
   scanner.scanToEnd();
-  scanner.forEachScannedToken([&](const frontend::Token& t) {
-    if (t.hasComments()) {
-      for (const frontend::Comment& c : scanner.commentsOf(t)) {
-        count += 1 + opensPiece(c.endPos);
-        if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
-      }
+  for (const frontend::Comment& c : scanner.comments()) {
+    count += 1 + opensPiece(c.endPos);
+    if (c.style != frontend::CommentStyle::LINE) leaveOutBreaksIn(c.pos, c.endPos);
+  }
+  nextStart = 1;
+  // Every token but the last, EOF, in plain loops over the scan's chunks.
+  size_t left = scanner.scannedTokenCount() - 1;
+  for (size_t chunk = 0; left > 0; ++chunk) {
+    const std::span<const frontend::Token> ts = scanner.scannedChunk(chunk);
+    const size_t n = std::min(left, ts.size());
+    left -= n;
+    for (size_t i = 0; i < n; ++i) {
+      const frontend::Token& t = ts[i];
+      // The kind tells an operator or a separator, cut into its characters,
+      // from a name, a keyword or a literal, one tok, without a look at the
+      // text: they differ only for a token with a Unicode escape, which the
+      // tokenizer refuses, or with a lexical error, which leaves the end tok
+      // alone.
+      const bool cutIntoCharacters = static_cast<unsigned>(t.kind) - static_cast<unsigned>(kFirstOperator) <=
+                                     static_cast<unsigned>(kLastOperator) - static_cast<unsigned>(kFirstOperator);
+      const size_t toks = cutIntoCharacters ? static_cast<size_t>(t.endPos - t.pos) : 1;
+      if (t.isTextBlock) [[unlikely]]
+        leaveOutBreaksIn(t.pos, t.endPos);
+      count += toks + opensPiece(t.endPos);
+      tokens += toks;
     }
-    if (t.kind == TokenKind::EOF_) return false;
-    const auto size = static_cast<size_t>(t.endPos - t.pos);
-    size_t toks = 1;
-    if (size > 1 && !isAsciiNameStart(units[t.pos])) {
-      if (t.kind == TokenKind::STRINGLITERAL) {
-        if (t.isTextBlock) leaveOutBreaksIn(t.pos, t.endPos);
-      } else if (t.kind != TokenKind::CHARLITERAL && !startsWordOrNumber(StringView(units + t.pos, size))) {
-        toks = size;
-      }
-    }
-    count += toks + opensPiece(t.endPos);
-    tokens += toks;
-    return true;
-  });
+  }
   return TokCounts{count, tokens};
 }
 
@@ -236,6 +250,14 @@ struct JavaInput::TokCut {
   // out (buildToksTheGeneralWay).
   bool generalOnly = false;
   std::vector<StringView> pieces;  // of a gap that is not plain white space
+  CutBreaks* breaks = nullptr;     // noted for a whole text's line ranges
+
+  void noteBreak() {
+    if (breaks != nullptr) breaks->nextNumbers.push_back(kN);
+  }
+  void noteSpanning(int k, int position, size_t length) {
+    if (breaks != nullptr) breaks->spanning.push_back(CutBreaks::Spanning{k, position, static_cast<int>(length)});
+  }
 
   void makeRoom() {
     if (used == toks.size()) toks.resize(std::max<size_t>(16, toks.size() * 2));
@@ -303,6 +325,15 @@ bool JavaInput::TokCut::mergeTrailingComment(StringView commentText) {
   const Tok tok(previous.getIndex(), merged, previous.getPosition(), false, previous.getKind());
   used -= 3;
   toks[used++] = tok;
+  // The line break is the merged comment's now.
+  if (breaks != nullptr) {
+    if (!breaks->nextNumbers.empty()) breaks->nextNumbers.pop_back();
+    if (!breaks->spanning.empty() && breaks->spanning.back().k == tok.getIndex()) {
+      breaks->spanning.back().length = tok.length();
+    } else {
+      noteSpanning(tok.getIndex(), tok.getPosition(), merged.size());
+    }
+  }
   return true;
 }
 
@@ -316,12 +347,14 @@ bool JavaInput::TokCut::addPlainWhitespace(StringView gap) {
     while (i < n && (gap[i] == u' ' || gap[i] == u'\t')) ++i;
     if (i == n) {
       add(breakKnown(), -1, gap.substr(0, breakLength), false, std::nullopt);
+      noteBreak();
       if (n > breakLength) add(Tok::Known::PLAIN, -1, gap.substr(breakLength), false, std::nullopt);
       return true;
     }
   }
   const size_t mark = used;
   const int charMark = charI;
+  const size_t breaksMark = breaks != nullptr ? breaks->nextNumbers.size() : 0;
   size_t bodyStart = 0;
   for (size_t i = 0; i < n; ++i) {
     // An indentation, four spaces at a time.
@@ -332,11 +365,13 @@ bool JavaInput::TokCut::addPlainWhitespace(StringView gap) {
     if (c != u'\n' && c != u'\r') {
       used = mark;
       charI = charMark;
+      if (breaks != nullptr) breaks->nextNumbers.resize(breaksMark);
       return false;
     }
     if (i > bodyStart) add(Tok::Known::PLAIN, -1, gap.substr(bodyStart, i - bodyStart), false, std::nullopt);
     const size_t breakLength = c == u'\r' && i + 1 < n && gap[i + 1] == u'\n' ? 2 : 1;
     add(breakKnown(), -1, gap.substr(i, breakLength), false, std::nullopt);
+    noteBreak();
     i += breakLength - 1;
     bodyStart = i + 1;
   }
@@ -362,6 +397,7 @@ void JavaInput::TokCut::addRawTok(const JavacTokens::RawTok& t) {
   if (t.kind) {
     if (t.kind == TokenKind::CHARLITERAL || t.kind == TokenKind::STRINGLITERAL) {
       checkLiteral(text, t.pos, *t.kind, orig);
+      noteSpanning(kN, charI, orig.size());
       add(kPlain, kN++, orig, true, t.kind);
       return;
     }
@@ -411,6 +447,7 @@ void JavaInput::TokCut::addRawTok(const JavacTokens::RawTok& t) {
     for (StringView s : pieces) {
       if (s[0] == u'\n' || s[0] == u'\r') {
         add(breakKnown(), -1, s, false, std::nullopt);
+        noteBreak();
       } else {
         add(-1, s, false, std::nullopt);
       }
@@ -429,9 +466,13 @@ void JavaInput::TokCut::addRawTok(const JavacTokens::RawTok& t) {
     if (isSlashSlash(comment) && mergeTrailingComment(comment)) {
       charI += static_cast<int>(comment.size());
     } else {
+      noteSpanning(kN, charI, comment.size());
       add(kN++, comment, false, t.kind);
     }
-    if (extraNewline) add(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt);
+    if (extraNewline) {
+      add(Tok::Known::NEWLINE, -1, *extraNewline, false, std::nullopt);
+      noteBreak();
+    }
     return;
   }
   int i = orig.starts_with(u"/*") ? lastIndexOf(orig, u'\\') : indexOf(orig, u'\\');
@@ -439,18 +480,18 @@ void JavaInput::TokCut::addRawTok(const JavacTokens::RawTok& t) {
 }
 
 std::vector<Tok> JavaInput::buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
-                                      size_t expectedToks) {
-  return cutToks<false>(text, stopTokens, scan, expectedToks);
+                                      size_t expectedToks, CutBreaks* breaks) {
+  return cutToks<false>(text, stopTokens, scan, expectedToks, breaks);
 }
 
 std::vector<Tok> JavaInput::buildToksTheGeneralWay(StringView text, TokenKindSet stopTokens) {
   frontend::ScannedText scan(text);
-  return cutToks<true>(text, stopTokens, scan, 0);
+  return cutToks<true>(text, stopTokens, scan, 0, nullptr);
 }
 
 template <bool kGeneralOnly>
 std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
-                                    size_t expectedToks) {
+                                    size_t expectedToks, CutBreaks* breaks) {
   const bool stopsBeforeTheEnd = stopTokens.any();
   stopTokens.set(static_cast<size_t>(TokenKind::EOF_));
   // Every caller hands over a scan at its first token. It is scanned up to
@@ -469,7 +510,7 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
   // made more as it runs out.
   if (expectedToks == 0) expectedToks = 2 * (scanner.scannedTokenCount() + scanner.comments().size()) + 16;
   std::vector<Tok> toks(expectedToks);
-  TokCut cut{text, toks, 0, 0, 0, kGeneralOnly, {}};
+  TokCut cut{text, toks, 0, 0, 0, kGeneralOnly, {}, breaks};
   // Where the common steps write, their position in the text and the next
   // tok number: locals, which the general steps get and give back, so that
   // none of them lives in memory between two toks.
@@ -532,6 +573,7 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
         while (i < n && (g[i] == u' ' || g[i] == u'\t')) ++i;
         if (i == n) {
           add(TokCut::breakAfter(out == base ? nullptr : out - 1), -1, g, breakLength, false, std::nullopt);
+          if (breaks != nullptr) breaks->nextNumbers.push_back(kN);
           if (n > breakLength) add(kPlain, -1, g + breakLength, n - breakLength, false, std::nullopt);
           return;
         }
@@ -556,7 +598,14 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
           add(kPlain, kN++, s, size, true, t.kind);
           return;
         }
-      } else if (c0 != u'.' && c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
+      } else if (c0 == u'.') {
+        // A member access: one character, which the general steps keep
+        // whole too; a number or an ellipsis goes to them.
+        if (size == 1) {
+          add(kPlain, kN++, s, 1, true, t.kind);
+          return;
+        }
+      } else if (c0 != u'"' && c0 != u'\'' && c0 != u'\\' && isPlainAscii(s, size)) {
         if (size == 1) {
           add(kPlain, kN++, s, 1, true, t.kind);
         } else {
@@ -600,6 +649,7 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
     if (!scan.log().hasErrors()) throw;
   }
   if (scan.log().hasErrors()) {
+    if (breaks != nullptr) *breaks = CutBreaks();
     toks.clear();
     toks.emplace_back(0, StringView(), 0, true, std::nullopt);
     return toks;
@@ -676,7 +726,8 @@ void JavaInput::buildTokens(size_t tokenCount) {
       ++at;
       if (Newlines::containsBreaks(t.getText())) break;
     }
-    tokens_.emplace_back(AttachedToks(before, tok), tok, AttachedToks(tok + 1, at));
+    // The runs are the walk's own, as the checked constructor wants them.
+    tokens_.push_back(Token(tok, static_cast<uint32_t>(tok - before), static_cast<uint32_t>(at - tok - 1)));
   }
 }
 
@@ -733,71 +784,68 @@ std::vector<Tok> JavaInput::buildToksOfText(StringView text, std::unique_ptr<fro
   sharedLineMap_ = scan->lineMap();
   lineMap_ = &sharedLineMap_->get();
   const TokCounts counts = countToks(scan->scanner());
-  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, counts.toks);
+  CutBreaks breaks;
+  breaks.nextNumbers.reserve(static_cast<size_t>(lineMap_->getLineCount()));
+  std::vector<Tok> toks = buildToks(text, TokenKindSet(), *scan, counts.toks, &breaks);
   if (scan->isCompleteAndClean()) scan_ = std::move(scan);
   kN_ = toks.back().getIndex();
   // A text with a lexical error has the end tok alone.
   tokenCount = toks.size() == 1 ? 1 : counts.tokens;
-  computeLineRanges(toks);
+  computeLineRanges(breaks);
   return toks;
 }
 
-void JavaInput::computeLineRanges(const std::vector<Tok>& toks) {
-  // What computeRanges finds from a count of the breaks in every tok, with
-  // the count made only where a break can be: the tokenizer cuts white
-  // space at line breaks, so among the toks without a number only a newline
-  // tok holds one, and among the numbered ones only a comment or a text
-  // block (any other token with a break is a lexical error, which leaves
-  // the end tok alone).
+void JavaInput::computeLineRanges(const CutBreaks& breaks) {
+  // What computeRanges finds from a count of the breaks in every tok, found
+  // from the breaks alone: the tokenizer cuts white space at line breaks,
+  // so among the toks without a number only a line-break tok holds one, and
+  // among the numbered ones only a comment or a text block (any other token
+  // with a break is a lexical error, which leaves the end tok alone). The
+  // numbered toks are numbered in order, so a line holds those from the
+  // first number after its start (or the one its start lies in) to the last
+  // before its end; the end tok closes the last line.
   lineRanges_.assign(static_cast<size_t>(lineMap_->getLineCount()), LineRange{-1, -1});
   int lineI = 0;
-  int openLine = -1;  // the last line a numbered tok reached
-  int openFirst = 0;
-  int openLast = 0;
-  auto reach = [&](int line, int k) {
-    if (line != openLine) {
-      // Every line a tok reaches is one of the line map's, which the ranges
-      // have room for: the call that makes room is for safety alone.
-      if (static_cast<size_t>(openLine) < lineRanges_.size()) {
-        lineRanges_[static_cast<size_t>(openLine)] = LineRange{openFirst, openLast + 1};
-      } else if (openLine >= 0) {
-        setLineRange(openLine, openFirst, openLast + 1);
-      }
-      openLine = line;
-      openFirst = k;
+  int first = 0;  // the first number a tok on line lineI may have
+  auto close = [&](int end) {
+    if (first >= end) return;
+    // Every line is one of the line map's, which the ranges have room for:
+    // the call that makes room is for safety alone.
+    if (static_cast<size_t>(lineI) < lineRanges_.size()) {
+      lineRanges_[static_cast<size_t>(lineI)] = LineRange{first, end};
+    } else {
+      setLineRange(lineI, first, end);
     }
-    openLast = k;
   };
   // The breaks in a comment or a text block are the line starts just past
   // its first unit up to just past its end: neither starts or ends inside a
   // "\r\n", so the line map counts them as the plain count does.
   const std::vector<int>& starts = lineMap_->getLineStarts();
   size_t nextStart = 0;
-  auto breaksIn = [&](const Tok& tok) {
-    const int pos = tok.getPosition();
-    const int end = pos + tok.length();
-    while (nextStart < starts.size() && starts[nextStart] <= pos) ++nextStart;
-    int breaks = 0;
-    for (; nextStart < starts.size() && starts[nextStart] <= end; ++nextStart) ++breaks;
-    return breaks;
+  auto span = [&](const CutBreaks::Spanning& tok) {
+    const int end = tok.position + tok.length;
+    while (nextStart < starts.size() && starts[nextStart] <= tok.position) ++nextStart;
+    for (; nextStart < starts.size() && starts[nextStart] <= end; ++nextStart) {
+      close(tok.k + 1);
+      ++lineI;
+      first = tok.k;
+    }
   };
-  for (const Tok& tok : toks) {
-    const int k = tok.getIndex();
-    if (k < 0) {
-      if (tok.isNewline()) ++lineI;
-      continue;
+  size_t spanning = 0;
+  for (const int next : breaks.nextNumbers) {
+    // A numbered tok lies before the break when it is numbered below it.
+    for (; spanning < breaks.spanning.size() && breaks.spanning[spanning].k < next; ++spanning) {
+      span(breaks.spanning[spanning]);
     }
-    reach(lineI, k);
-    if (tok.isComment() || tok.getKind() == TokenKind::STRINGLITERAL) {
-      // Indexes and lines only grow, so a line's range runs from the first
-      // index that reaches it to the last, and is written once it is left.
-      for (int breaks = breaksIn(tok); breaks > 0; --breaks) reach(++lineI, k);
-    }
+    close(next);
+    ++lineI;
+    first = next;
   }
-  if (openLine >= 0) setLineRange(openLine, openFirst, openLast + 1);
-  // The lines after the last one with a numbered tok are cut off, as if
-  // never reached.
-  lineRanges_.resize(static_cast<size_t>(openLine + 1), LineRange{-1, -1});
+  for (; spanning < breaks.spanning.size(); ++spanning) span(breaks.spanning[spanning]);
+  close(kN_ + 1);
+  // The lines after the end tok's, none but after a lexical error, are cut
+  // off, as if never reached.
+  lineRanges_.resize(static_cast<size_t>(lineI + 1), LineRange{-1, -1});
 }
 
 void JavaInput::setLineRange(int line, int first, int end) {

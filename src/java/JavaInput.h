@@ -145,16 +145,29 @@ class JavaInput final : public Input {
   // The checks of one gap of white space at a position of the text; a
   // FormatterException when it fails one.
   static void checkWhitespace(StringView text, int position, StringView gap);
+  // The line breaks a cut of a whole text meets, for its per-line token
+  // ranges: the number the next numbered tok gets at each line-break tok,
+  // in order, and each numbered tok that can hold breaks (a comment or a
+  // string literal), in order.
+  struct CutBreaks {
+    struct Spanning {
+      int k;
+      int position;
+      int length;
+    };
+    std::vector<int> nextNumbers;
+    std::vector<Spanning> spanning;
+  };
   // buildToks with the scan it reads and room for expectedToks toks (0: a
-  // guess from the scan).
+  // guess from the scan), noting the breaks when asked to.
   static std::vector<Tok> buildToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
-                                    size_t expectedToks);
+                                    size_t expectedToks, CutBreaks* breaks);
   // The tokenizer's state for the toks it does not cut at once.
   struct TokCut;
   // buildToks, with the general steps alone or not.
   template <bool kGeneralOnly>
   static std::vector<Tok> cutToks(StringView text, TokenKindSet stopTokens, frontend::ScannedText& scan,
-                                  size_t expectedToks);
+                                  size_t expectedToks, CutBreaks* breaks);
   // The toks buildToks makes of the whole text at most (three more for each
   // line a trailing comment merges), from the scan, which it completes
   // without moving its current token. The toks live through the whole task,
@@ -175,9 +188,9 @@ class JavaInput final : public Input {
   // clean, of this text); also sets kN, the per-line token ranges and the
   // kept scan, and gives the count of tokens.
   std::vector<Tok> buildToksOfText(StringView text, std::unique_ptr<frontend::ScannedText> scan, size_t& tokenCount);
-  // The per-line token ranges that computeRanges finds, counting breaks only
-  // in the toks that can hold them.
-  void computeLineRanges(const std::vector<Tok>& toks);
+  // The per-line token ranges that computeRanges finds, from the breaks the
+  // cut noted; kN_ is set.
+  void computeLineRanges(const CutBreaks& breaks);
   void setLineRange(int line, int first, int end);
   std::vector<LineRange> lineRanges_;
 

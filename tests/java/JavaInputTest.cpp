@@ -214,6 +214,8 @@ TEST(BuildToksTest, ShortcutsCutAsTheGeneralSteps) {
       u"s = \"\"\"\n  t\r\n  \\u0041 \"\"\" + \"\"\"\n\"\"\";",
       u"a >>>= b <<= c -> d :: e ... f != g && h || i ?: j;",
       u"x = .5f + 0x1p3 + 1_000L + 1e-3d + 0b1;",
+      u"a . b.c(d...e).f(.5, 1.) .g",
+      u"x = a\\u002Eb;",
       u"\f\tint\f x;\t\n\t\f\n",
       u"a \u0020b",
       u"a\u000Db",
@@ -563,7 +565,10 @@ TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
   for (StringView text :
        {u"", u"\n", u"int x;", u"int x;\n\n\n", u"a\r\n\r\nb\rc\n\nd", u"/* a\r\n b */ x\r", u"f(); // c\r\n  // d\n\n",
         u"s = \"\"\"\n  t\r\n  \"\"\" + y;\n\n", u"/** a\n\n */\n\n\nclass A {}", u"a\n\n  \n\tb // c\n", u"x\r\u001a",
-        u"foo(); // a\n       // b\n       // c\nx", u"/// a\n  /// b\r\nclass A {}\n", u"x; /* a */ // b\n\n"}) {
+        u"foo(); // a\n       // b\n       // c\nx", u"/// a\n  /// b\r\nclass A {}\n", u"x; /* a */ // b\n\n",
+        // White space that the shortcuts start to cut and give back.
+        u"a\n\n \f\n\u001a", u"a /* x\n y */ b = \"\"\"\n  z\"\"\"; // c\n  // d\r\n\t\n\u001a",
+        u"f(/* a= */\n\n  b);\n"}) {
     const String owned(text);
     JavaInput input(owned);
     InputOutput counted;

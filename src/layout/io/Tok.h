@@ -196,6 +196,12 @@ class Token {
   String toString() const;
 
  private:
+  // The tokenizer groups its own toks into runs that hold what the public
+  // constructor checks; it makes a token for every real tok of a text, and
+  // the checks had cost a third of the grouping.
+  friend class JavaInput;
+  Token(const Tok* tok, uint32_t before, uint32_t after) : tok_(tok), before_(before), after_(after) {}
+
   const Tok* tok_;
   uint32_t before_;
   uint32_t after_;
