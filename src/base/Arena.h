@@ -129,15 +129,21 @@ class BumpArena {
     return std::min(roundUpToStep(rest), std::clamp(roundUpToStep(rest / 2), quarterStep(), step_));
   }
   // The chunk past the expectation: quarter steps for the first step past
-  // it, then a step more than it has taken past it, so that what it takes
-  // past it doubles with each chunk, as before. A task
-  // that ends a little past its expectation had taken a whole step for it
-  // and left most of it unused: the last chunk's unused tail had been a
-  // tenth of the task arena's chunks in the files of 64 KB and more of
-  // java.base.
+  // it, steps until it has taken twice the expectation, then a step more
+  // than it has taken past it, so that what it takes past it doubles with
+  // each chunk. A task that ends a little past its expectation had taken a
+  // whole step for it and left most of it unused: the last chunk's unused
+  // tail had been a tenth of the task arena's chunks in the files of 64 KB
+  // and more of java.base. Files dense with tokens and comments end up to
+  // twice past theirs, and doubling from the first step past it had left a
+  // last chunk as large as all past it nearly unused
+  // (java.desktop/sun/awt/X11/XKeySymConstants.java of the JDK: 870 KB of
+  // a chunk of 896 KB, a fifth of the task's peak heap).
   size_t chunkPastExpectation() const {
     const size_t past = total_ - expected_;
-    return std::min(past < step_ ? quarterStep() : roundUpToStep(past + step_), kMaxChunk);
+    if (past < step_) return quarterStep();
+    if (past < expected_) return step_;
+    return std::min(roundUpToStep(past + step_), kMaxChunk);
   }
   // The smallest chunk of an arena with an expectation, unless less is left of it.
   size_t quarterStep() const { return roundUpToStep(step_ / 4); }

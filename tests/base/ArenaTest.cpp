@@ -48,10 +48,13 @@ TEST(ArenaTest, ChunksCoverTheExpectationWithLittleUnused) {
         {1024 * kKb, 930 * kKb, 960 * kKb},
         // A little past it: a quarter step, not a whole one.
         {1024 * kKb, 1040 * kKb, 1024 * kKb + 32 * kKb},
-        // Further past it: a step in quarters, then a step more than was
-        // taken past it, doubling what the arena holds past it.
+        // Further past it: a step in quarters, then steps up to twice the
+        // expectation, so that the last chunk is no larger than a step.
         {1024 * kKb, 1300 * kKb, 1024 * kKb + 128 * kKb + 256 * kKb},
-        {1024 * kKb, 2000 * kKb, 1024 * kKb + 128 * kKb + 256 * kKb + 512 * kKb + 1024 * kKb},
+        {1024 * kKb, 2000 * kKb, 2048 * kKb},
+        // Past twice the expectation: a step more than was taken past it,
+        // doubling what the arena holds past it.
+        {1024 * kKb, 2600 * kKb, 2048 * kKb + 1152 * kKb},
         {0, 100 * kKb, 64 * kKb + 128 * kKb},  // none: the doubling from 64 KB
     };
     for (const Case& c : cases) {
