@@ -75,7 +75,20 @@ std::vector<Token> tokensOf(const JavaScanner& scanner) {
 class EditPicker {
  public:
   EditPicker(StringView text, const JavaScanner& scan, std::mt19937_64& random)
-      : text_(text), tokens_(tokensOf(scan)), comments_(scan.comments()), random_(random) {}
+      : text_(text), tokens_(tokensOf(scan)), comments_(scan.comments()), random_(random), hi_(size()) {
+    // Half of the time the edits are near one another, a few tokens apart,
+    // so that one window reaches the next edit.
+    if (tokens_.size() > 12 && below(2) == 0) {
+      const size_t center = below(tokens_.size());
+      const size_t first = center < 6 ? 0 : center - 6;
+      const size_t last = std::min(tokens_.size(), center + 7);
+      lo_ = first == 0 ? 0 : tokens_[first - 1].endPos;
+      hi_ = tokens_[last - 1].endPos;
+      tokens_ = std::vector<Token>(tokens_.begin() + static_cast<std::ptrdiff_t>(first),
+                                   tokens_.begin() + static_cast<std::ptrdiff_t>(last));
+      std::erase_if(comments_, [&](const Comment& c) { return c.pos < lo_ || c.endPos > hi_; });
+    }
+  }
 
   // One to four edits, in order and apart, as derive takes them.
   std::vector<Edit> pick() {
@@ -96,7 +109,7 @@ class EditPicker {
  private:
   size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(random_() % n); }
   int size() const { return static_cast<int>(text_.size()); }
-  int anywhere() { return static_cast<int>(below(text_.size() + 1)); }
+  int anywhere() { return lo_ + static_cast<int>(below(static_cast<size_t>(hi_ - lo_ + 1))); }
   const Token& anyToken() { return tokens_[below(tokens_.size())]; }
   template <size_t N>
   String oneOf(const char16_t* const (&choices)[N]) {
@@ -224,8 +237,11 @@ class EditPicker {
 
   StringView text_;
   std::vector<Token> tokens_;
-  const std::vector<Comment>& comments_;
+  std::vector<Comment> comments_;
   std::mt19937_64& random_;
+  // The units edits are picked in, but at the end of the text.
+  int lo_ = 0;
+  int hi_;
 };
 
 // Where a value views its text, -1 when it lives in a lexer's storage.
