@@ -1,6 +1,8 @@
 // Every input under fuzz/regressions/ once broke a rule of the formatting
-// entry points under the fuzzer, and every one under fuzz/regressions/javadoc/
-// a rule of the javadoc formatter; each now passes its fuzz target's checks.
+// entry points under the fuzzer, every one under fuzz/regressions/javadoc/
+// a rule of the javadoc formatter, and every one under
+// fuzz/regressions/scan-derivation/ the derivation of a scan from the scan
+// before some edits; each now passes its fuzz target's checks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <sstream>
 
 #include "testing/FormatChecks.h"
+#include "testing/ScanDerivationChecks.h"
 
 namespace zd {
 namespace {
@@ -60,6 +63,18 @@ TEST_P(JavadocFuzzRegressionTest, PassesTheChecks) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, JavadocFuzzRegressionTest,
                          testing::ValuesIn(regressionInputs("fuzz/regressions/javadoc")), testName);
+
+class ScanDerivationFuzzRegressionTest : public testing::TestWithParam<std::filesystem::path> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ScanDerivationFuzzRegressionTest);
+
+TEST_P(ScanDerivationFuzzRegressionTest, PassesTheChecks) {
+  for (const fuzz::CheckFailure& f : fuzz::checkScanDerivation(readBytes(GetParam()))) {
+    ADD_FAILURE() << f.entryPoint << ": " << f.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ScanDerivationFuzzRegressionTest,
+                         testing::ValuesIn(regressionInputs("fuzz/regressions/scan-derivation")), testName);
 
 }  // namespace
 }  // namespace zd

@@ -171,8 +171,16 @@ bool ScanDerivation::run() {
       Token& t = out_.tokens_.back();
       if (outLog_.hasErrors()) return false;
       // The window's first token starts where the lexer does: its comments
-      // are those of the base token.
-      if (firstToken && carried) t.commentCount = *carried;
+      // are those of the base token. One that starts further on (the edit
+      // made the base token's start a comment) has those the lexer met as
+      // well: where the base token had none, they are all; else give up.
+      if (firstToken && carried) {
+        if (t.pos == windowStart) {
+          t.commentCount = *carried;
+        } else if (*carried != 0) {
+          return false;
+        }
+      }
       if (t.kind == TokenKind::EOF_) {
         // The rest of the text is lexed anew.
         nextToken_ = n;

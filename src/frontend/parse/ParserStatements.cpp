@@ -259,6 +259,12 @@ void Parser::variableDeclarators(size_t into, ModifiersTree* mods, Tree* type, b
   VariableTree* v = variableDeclaratorRest(pos, mods, type, n, false, doc, localDecl, false);
   if (isVar && localDecl) applyVar(v, type);
   push(v);
+  if (isVar && localDecl && v->declaredUsingVar && token_.kind == TK::COMMA) {
+    // Every declarator of "var a = 1, b = 2" would be left without a type.
+    log_.error(type->pos, "compiler.err.restricted.type.not.allowed.compound",
+               u"'var' is not allowed in a compound declaration");
+    logged_ = log_.diagnostics().size();
+  }
   while (token_.kind == TK::COMMA) {
     next();
     v->endPos = prevEndPos_;

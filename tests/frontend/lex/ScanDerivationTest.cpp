@@ -263,6 +263,16 @@ TEST(ScanDerivationTest, SmallTextsScanAsFresh) {
   EXPECT_TRUE(checkDerivation(breaks, {{open, open + 2, u"\n  "}}, "a break after an edit's start"));
   EXPECT_TRUE(checkDerivation(breaks, {{close - 2, close - 1, u""}}, "a break cut at an edit's start"));
   EXPECT_TRUE(checkDerivation(breaks, {{close - 3, close - 2, u";\n"}}, "a break before an edit's end"));
+  // An edit that makes the token before it the start of a comment: the
+  // window's first token then starts after that comment, which is its own;
+  // with comments before the base token as well, derived alike or given up.
+  const String division = u"class A { int x = 1 / 2; }";
+  const int div = static_cast<int>(division.find(u'/'));
+  EXPECT_TRUE(checkDerivation(division, {{div + 1, div + 1, u"* c */"}}, "a division made a comment"));
+  EXPECT_TRUE(checkDerivation(division, {{div + 1, div + 1, u"/"}}, "a division made a line comment"));
+  const String commented = u"class A { int x = 1 /* c */ / 2; }";
+  const int second = static_cast<int>(commented.rfind(u'/'));
+  checkDerivation(commented, {{second + 1, second + 1, u"* d */"}}, "a division after a comment made one");
   // Escapes and the end-of-input character beside an edit: derived alike
   // or given up, never different.
   for (const String& odd :

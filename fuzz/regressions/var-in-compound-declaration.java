@@ -1,0 +1,7 @@
+class A {
+  void f() {
+    if (x) {
+      var a = 1, b = 2;
+    }
+  }
+}
