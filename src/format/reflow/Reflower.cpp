@@ -204,14 +204,7 @@ ReflowEdits getReflowReplacements(int columnLimit, int indentWidth, const std::s
   // parsed, walking that scan, only when some token could give an edit.
   std::unique_ptr<frontend::ScannedText> scan;
   if (parses && !parses->holds(*text)) {
-    // A text the passes derived a scan of (a layout's or the reflower's
-    // edits of a text scanned already) is walked, not scanned again.
-    scan = parses->takeScan(text);
-    if (scan) {
-      scan->scanner().rewind();
-    } else {
-      scan = std::make_unique<frontend::ScannedText>(*text);
-    }
+    scan = std::make_unique<frontend::ScannedText>(*text);
     if (!tokensMayNeedWrapping(columnLimit, *scan)) {
       // The proof of a pass prints the tree of the text whose edits it
       // computes ahead, as it is, when there are none: its parse walks

@@ -3,8 +3,6 @@
 // Source::format, which stands apart from the pure operations of Source).
 #include "format/reflow/StringWrapper.h"
 
-#include <algorithm>
-
 #include "format/Formatter.h"
 #include "format/Utils.h"
 #include "format/reflow/StringWrapperSource.h"
@@ -12,23 +10,6 @@
 namespace zd::StringWrapper {
 
 namespace {
-
-// The formatter's replacements as edits in ascending order, or null where
-// two start at one place or overlap (the order of their application would
-// then matter).
-std::shared_ptr<const std::vector<frontend::TextEdit>> textEditsOf(const std::vector<Replacement>& replacements) {
-  auto edits = std::make_shared<std::vector<frontend::TextEdit>>();
-  edits->reserve(replacements.size());
-  for (const Replacement& r : replacements) {
-    edits->push_back(frontend::TextEdit{r.getReplaceRange().lowerEndpoint(), r.getReplaceRange().upperEndpoint(),
-                                        length(r.getReplacementString())});
-  }
-  std::ranges::stable_sort(*edits, {}, &frontend::TextEdit::pos);
-  for (size_t i = 1; i < edits->size(); ++i) {
-    if ((*edits)[i].pos <= (*edits)[i - 1].pos || (*edits)[i].pos < (*edits)[i - 1].endPos) return nullptr;
-  }
-  return edits;
-}
 
 ReflowLayout layoutOf(const Formatter& formatter) {
   return ReflowLayout{
@@ -84,9 +65,7 @@ Source Source::withFormatReplacements(const std::vector<Replacement>& replacemen
   if (unchangedBy(replacements)) return Source(text_, moved(replacements));
   String formatted = Utils::applyReplacements(text(), replacements);
   if (sameText(formatted, text())) return Source(text_, moved(replacements));
-  Source laidOut(std::move(formatted), moved(replacements));
-  laidOut.layoutEdits_ = textEditsOf(replacements);
-  return laidOut;
+  return Source(std::move(formatted), moved(replacements));
 }
 
 }  // namespace zd::StringWrapper

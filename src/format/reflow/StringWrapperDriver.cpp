@@ -2,7 +2,6 @@
 // regions again, and is proven by comparing the printed trees of the old
 // and the new text parsed with constant string concatenations folded.
 #include <optional>
-#include <span>
 
 #include "base/FormatterException.h"
 #include "format/reflow/StringWrapper.h"
@@ -39,11 +38,20 @@ String printedTree(StringView text) {
 // the text the pass starts from); where it does not, the parse it makes
 // stays for the next reader of the text, walking the scan the cache kept of
 // it, if any, and keeping that scan for the tokenizer of a later layout.
-std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses) {
+// With scanning, a text without such a scan is scanned for the parse, and
+// the scan kept the same way.
+std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& text, ParseCache* parses,
+                                          bool scanning = false) {
   if (!parses) return std::make_shared<const String>(printedTree(*text));
   std::unique_ptr<frontend::ScannedText> scan = parses->takeScan(text);
   std::shared_ptr<const String> printed =
-      parses->printedFoldedTree(text, [&text, &scan, parses](StringView, frontend::ScannedText*) {
+      parses->printedFoldedTree(text, [&text, &scan, parses, scanning](StringView, frontend::ScannedText*) {
+        if (!scan && scanning) {
+          scan = std::make_unique<frontend::ScannedText>(*text);
+          // The parse walks only a scan that has reached the end.
+          frontend::JavaScanner& scanner = scan->scanner();
+          while (scanner.token().kind != frontend::TokenKind::EOF_) scanner.nextToken();
+        }
         ParseCache::Parse parsed = parses->parse(text, std::move(scan), true);
         JavaParsing::checkErrors(*parsed);
         return frontend::printFoldedTree(parsed->getCompilationUnit());
@@ -53,26 +61,27 @@ std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& t
   return printed;
 }
 
-// The scan of a text made from base by edits (in base's offsets,
-// ascending and apart), made from base's scan outside the windows of the
-// edits rather than scanned from its first unit, kept for the next reader
-// of the made text (its print, its tokenizer, its reflower) to walk.
-void keepDerivedScan(std::unique_ptr<frontend::ScannedText> baseScan, const Source& base,
-                     std::span<const frontend::TextEdit> edits, const Source& made, ParseCache& parses) {
-  if (!baseScan || !baseScan->isCleanScanOf(base.text()) || made.sharedText() == base.sharedText()) return;
-  parses.keepScan(made.sharedText(), frontend::ScannedText::derive(std::move(baseScan), made.text(), edits));
+// The same for a text that nothing has read yet, scanning it for the
+// parse and keeping the scan for the next reader of the text, the
+// tokenizer of its layout, to walk.
+std::shared_ptr<const String> printedTreeKeepingScan(const std::shared_ptr<const String>& text, ParseCache& parses) {
+  return printedTree(text, &parses, true);
 }
 
-// The same for a text reflowed from base.
+// The scan of a text reflowed from base, made from base's scan outside
+// the windows of the edits rather than scanned from its first unit, kept
+// for the reflowed text's print and tokenizer to walk.
 void keepDerivedScan(std::unique_ptr<frontend::ScannedText> baseScan, const Source& base, const ReflowEdits& edits,
                      const Source& reflowed, ParseCache& parses) {
+  if (!baseScan || !baseScan->isCleanScanOf(base.text()) || reflowed.sharedText() == base.sharedText()) return;
   std::vector<frontend::TextEdit> textEdits;
   textEdits.reserve(edits.size());
   edits.forEach([&](const Range& range, const String& replacement) {
     textEdits.push_back(
         frontend::TextEdit{range.lowerEndpoint(), range.upperEndpoint(), static_cast<int>(replacement.size())});
   });
-  keepDerivedScan(std::move(baseScan), base, textEdits, reflowed, parses);
+  parses.keepScan(reflowed.sharedText(),
+                  frontend::ScannedText::derive(std::move(baseScan), reflowed.text(), textEdits));
 }
 
 // What a pass knows of the next one. The next pass starts from this
@@ -178,14 +187,12 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
 
   Source reflowed = base.apply(edits);
   const std::vector<Range> placed = rangesAfterAppliedReplacements(edits);
-  // The tree of the text the pass starts from is printed before the layout
-  // of the reflowed text, its parse walking the scan at hand. The reflowed
-  // text's own tree waits for the proof: the layout mostly leaves that text
-  // as it is (four times in five over the JDK), and its parse, which the
-  // layout makes walking the scan derived here, then answers the proof's
-  // print as well; where the layout changes the text, that tree is not
-  // needed at all, and the scan the layout's parse kept is the base of the
-  // changed text's own. What fails here fails again in the proof.
+  // The proof's trees are printed before the layout of the reflowed text,
+  // which mostly leaves that text as it is (four times in five over the
+  // JDK): the layout's parse then keeps no scan through the layout for the
+  // proof, and the scan the reflowed tree's print takes is the one the
+  // layout's tokenizer walks. Where the layout changes the text, that print
+  // is spent in vain. What fails here fails again in the proof.
   std::shared_ptr<const String> expectedAhead;
   if (layout.parses) {
     try {
@@ -196,6 +203,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       inputScan.reset();
       layout.parses->dropScan();
       keepDerivedScan(std::move(baseScan), base, edits, reflowed, *layout.parses);
+      printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
     } catch (const FormatterException&) {
     }
   }
@@ -205,13 +213,6 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   Source result = std::move(reflowed);
   if (!sameText(reformatted.text(), result.text())) {
     again = nullptr;
-    // The layout's replacements are edits like the reflower's: the laid out
-    // text's scan, which its reflower's pre-test and parse walk, is derived
-    // from the one the layout's parse kept of the reflowed text.
-    if (layout.parses && reformatted.layoutEdits()) {
-      keepDerivedScan(layout.parses->takeScan(result.sharedText()), result, *reformatted.layoutEdits(), reformatted,
-                      *layout.parses);
-    }
     // The layout moved the pieces: the edits are computed once more on the
     // new text. When they change it, their regions are laid out once more
     // too, or a break that only the edited text needed would stay (a joined

@@ -16,7 +16,6 @@
 #include "base/RangeMap.h"
 #include "base/RangeSet.h"
 #include "base/Text.h"
-#include "frontend/lex/JavaScanner.h"
 #include "java/Replacement.h"
 
 namespace zd {
@@ -64,13 +63,6 @@ class Source {
   // answers where it cannot answer: Formatter::Layout).
   Source format(const Formatter& formatter, const std::vector<Range>& characterRanges,
                 std::function<std::optional<Source>(const std::vector<Range>&)>& again) const;
-  // The edits that made this text of the text of the source it was laid out
-  // from (Source::format), ascending and apart, where a layout changed that
-  // text; else null. A scan of the laid out text may be derived through them
-  // (frontend::ScannedText::derive). They stand outside the value: equality
-  // and hash ignore them.
-  const std::shared_ptr<const std::vector<frontend::TextEdit>>& layoutEdits() const { return layoutEdits_; }
-
   // Nothing when ranges is absent, else the ranges moved.
   std::optional<RangeSet> moved(const std::vector<Replacement>& replacements) const;
 
@@ -90,7 +82,6 @@ class Source {
 
   std::shared_ptr<const String> text_;  // never null
   std::optional<RangeSet> ranges_;
-  std::shared_ptr<const std::vector<frontend::TextEdit>> layoutEdits_;
 };
 
 }  // namespace zd::StringWrapper

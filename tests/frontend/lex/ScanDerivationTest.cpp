@@ -3,8 +3,7 @@
 // token, value, comment and comment count, and the toks, tokens and line
 // ranges of a JavaInput that walks it. Checked on small texts for the
 // shapes string reflow makes, and on the JDK's sources with edits of those
-// shapes at many places and with the edits of the formatter's layout of
-// chosen ranges.
+// shapes at many places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +14,6 @@
 #include <vector>
 
 #include "JdkSample.h"
-#include "format/Formatter.h"
-#include "format/reflow/StringWrapperSource.h"
 #include "frontend/lex/JavaScanner.h"
 #include "java/JavaInput.h"
 
@@ -381,60 +378,6 @@ TEST(ScanDerivationTest, JdkSourcesScanAsFresh) {
   }
   // A derivation gives up only in doubt, which these edits seldom raise.
   EXPECT_GT(derived, 20 * gaveUp) << derived << " derived, " << gaveUp << " given up";
-}
-
-// The edits of a layout (StringWrapper::Source::format): spaces, line
-// breaks, indentation and comments rewritten around chosen ranges of the
-// JDK's sources as written, which the layout changes at many places.
-TEST(ScanDerivationTest, LayoutEditsScanAsFresh) {
-  const std::filesystem::path jdk = testsupport::findJdk();
-  if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
-  const std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
-  if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(sample / "java.base/java/util")) {
-    if (entry.path().extension() == ".java") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
-  std::mt19937 random(20261229);
-  Formatter formatter;
-  int derived = 0;
-  int tried = 0;
-  for (const std::filesystem::path& file : files) {
-    if (derived >= 60) break;
-    const String text = testsupport::readSource(file);
-    const int n = static_cast<int>(text.size());
-    if (n < 200) continue;
-    // A few ranges of about a hundred units, or the whole text.
-    std::vector<Range> ranges;
-    if (++tried % 4 == 0) {
-      ranges.push_back(Range::closedOpen(0, n));
-    } else {
-      for (int i = 0; i < 3; ++i) {
-        const int at = static_cast<int>(random() % static_cast<unsigned>(n - 100));
-        ranges.push_back(Range::closedOpen(at, at + 100));
-      }
-      std::sort(ranges.begin(), ranges.end(),
-                [](const Range& a, const Range& b) { return a.lowerEndpoint() < b.lowerEndpoint(); });
-    }
-    StringWrapper::Source laidOut = StringWrapper::Source(text).format(formatter, ranges);
-    if (!laidOut.layoutEdits()) {
-      EXPECT_TRUE(sameText(laidOut.text(), text)) << file << ": a text changed by a layout without its edits";
-      continue;
-    }
-    // The edits with their new texts, read from the laid out text.
-    std::vector<Edit> edits;
-    int shift = 0;
-    for (const TextEdit& e : *laidOut.layoutEdits()) {
-      edits.push_back({e.pos, e.endPos, laidOut.text().substr(e.pos + shift, e.length)});
-      shift += e.length - (e.endPos - e.pos);
-    }
-    ASSERT_TRUE(sameText(applyEdits(text, edits), laidOut.text())) << file;
-    if (checkDerivation(text, edits, file.string())) ++derived;
-    if (HasFailure()) return;
-  }
-  EXPECT_GT(derived, 20);
 }
 
 }  // namespace
