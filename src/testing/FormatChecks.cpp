@@ -38,17 +38,6 @@ Program program(StringView text) {
   return p;
 }
 
-// 64-bit FNV-1a: the ranges an input is formatted in follow from its bytes
-// alone, so a failing input fails again when it is run again.
-uint64_t hashBytes(std::string_view bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 // One or two character ranges inside the text, short ones more often.
 std::vector<Range> derivedRanges(uint64_t h, int n) {
   std::vector<Range> ranges;
@@ -155,6 +144,15 @@ class Checker {
 };
 
 }  // namespace
+
+uint64_t hashBytes(std::string_view bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
 
 std::vector<CheckFailure> checkInput(std::string_view bytes) {
   std::optional<String> decoded = decodeUtf8(bytes);

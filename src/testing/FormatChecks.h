@@ -14,11 +14,17 @@
 // raw text, and string reflow on the raw text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zd::fuzz {
+
+// 64-bit FNV-1a of the bytes. What a check picks (ranges to format, edits
+// to make) follows from an input's bytes alone, so that a failing input
+// fails again when it is run again.
+uint64_t hashBytes(std::string_view bytes);
 
 struct CheckFailure {
   std::string entryPoint;  // which entry point broke the rule

@@ -9,158 +9,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "JdkSample.h"
 #include "frontend/lex/JavaScanner.h"
 #include "java/JavaInput.h"
+#include "testing/ScanComparison.h"
 
 namespace zd::frontend {
 namespace {
-
-struct Edit {
-  int pos;
-  int endPos;
-  String replacement;
-};
-
-String applyEdits(StringView text, const std::vector<Edit>& edits) {
-  String out;
-  size_t copied = 0;
-  for (const Edit& e : edits) {
-    out.append(text.substr(copied, static_cast<size_t>(e.pos) - copied));
-    out += e.replacement;
-    copied = static_cast<size_t>(e.endPos);
-  }
-  out.append(text.substr(copied));
-  return out;
-}
-
-std::vector<TextEdit> textEditsOf(const std::vector<Edit>& edits) {
-  std::vector<TextEdit> out;
-  for (const Edit& e : edits) out.push_back(TextEdit{e.pos, e.endPos, static_cast<int>(e.replacement.size())});
-  return out;
-}
-
-std::unique_ptr<ScannedText> completeScan(StringView text) {
-  auto scan = std::make_unique<ScannedText>(text);
-  scan->scanner().scanToEnd();
-  return scan;
-}
-
-// Where a value views its text, or -1 when it lives in a lexer's storage.
-long viewOffset(const Token& t, StringView text) {
-  if (t.valueData == nullptr) return -2;
-  if (t.valueData < text.data() || t.valueData > text.data() + text.size()) return -1;
-  return t.valueData - text.data();
-}
-
-std::string describe(const Token& t, StringView text) {
-  std::ostringstream s;
-  s << "kind " << static_cast<int>(t.kind) << " [" << t.pos << ", " << t.endPos << ") value \"" << toUtf8(t.value())
-    << "\" at " << viewOffset(t, text) << " block " << t.isTextBlock << " radix " << static_cast<int>(t.radix)
-    << " comments " << static_cast<int>(t.commentCount);
-  return s.str();
-}
-
-std::string describe(const Comment& c) {
-  std::ostringstream s;
-  s << "style " << static_cast<int>(c.style) << " [" << c.pos << ", " << c.endPos << ") deprecated " << c.deprecated;
-  return s.str();
-}
-
-// The differences between two scans of the same text, empty when none.
-std::string compareScans(const ScannedText& fresh, const ScannedText& derived) {
-  const JavaScanner& a = fresh.scanner();
-  const JavaScanner& b = derived.scanner();
-  std::ostringstream out;
-  if (b.text().data() != a.text().data()) out << "the derived scan views another text\n";
-  if (fresh.isCompleteAndClean() != derived.isCompleteAndClean()) out << "complete and clean differ\n";
-  std::vector<Token> ta;
-  std::vector<Token> tb;
-  a.forEachScannedToken([&](const Token& t) { return ta.push_back(t), true; });
-  b.forEachScannedToken([&](const Token& t) { return tb.push_back(t), true; });
-  if (ta.size() != tb.size()) out << "token counts " << ta.size() << " and " << tb.size() << "\n";
-  for (size_t i = 0; i < std::min(ta.size(), tb.size()); ++i) {
-    const std::string da = describe(ta[i], a.text());
-    const std::string db = describe(tb[i], b.text());
-    if (da != db) {
-      out << "token " << i << ": " << da << " | " << db << "\n";
-      break;
-    }
-    std::vector<std::string> ca;
-    std::vector<std::string> cb;
-    for (const Comment& c : a.commentsOf(ta[i])) ca.push_back(describe(c));
-    for (const Comment& c : b.commentsOf(tb[i])) cb.push_back(describe(c));
-    if (ca != cb) {
-      out << "the comments of token " << i << " differ\n";
-      break;
-    }
-  }
-  if (a.comments().size() != b.comments().size()) out << "comment counts differ\n";
-  for (size_t i = 0; i < std::min(a.comments().size(), b.comments().size()); ++i) {
-    if (describe(a.comments()[i]) != describe(b.comments()[i])) {
-      out << "comment " << i << ": " << describe(a.comments()[i]) << " | " << describe(b.comments()[i]) << "\n";
-      break;
-    }
-  }
-  return out.str();
-}
-
-std::string describe(const Tok& t, StringView text) {
-  std::ostringstream s;
-  s << t.getIndex() << " @" << t.getPosition() << "+" << t.length() << " at " << (t.getText().data() - text.data())
-    << " token " << t.isToken() << " kind " << (t.getKind() ? static_cast<int>(*t.getKind()) : -1) << " shape "
-    << t.isNewline() << t.isSlashSlashComment() << t.isSlashStarComment() << t.isJavadocComment() << t.isDetached();
-  return s.str();
-}
-
-// The differences between the inputs of one text tokenized walking a fresh
-// scan and walking a derived one.
-std::string compareInputs(const JavaInput& fresh, const JavaInput& derived) {
-  std::ostringstream out;
-  const StringView text = fresh.getText();
-  if (fresh.getkN() != derived.getkN()) out << "kN " << fresh.getkN() << " and " << derived.getkN() << "\n";
-  const std::vector<Tok>& a = fresh.getToks();
-  const std::vector<Tok>& b = derived.getToks();
-  if (a.size() != b.size()) out << "tok counts " << a.size() << " and " << b.size() << "\n";
-  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-    if (describe(a[i], text) != describe(b[i], derived.getText())) {
-      out << "tok " << i << ": " << describe(a[i], text) << " | " << describe(b[i], derived.getText()) << "\n";
-      break;
-    }
-  }
-  const auto& ka = fresh.getTokens();
-  const auto& kb = derived.getTokens();
-  if (ka.size() != kb.size()) out << "token counts " << ka.size() << " and " << kb.size() << "\n";
-  for (size_t i = 0; i < std::min(ka.size(), kb.size()); ++i) {
-    const auto& x = ka[i];
-    const auto& y = kb[i];
-    if (&x.getTok() - a.data() != &y.getTok() - b.data() ||
-        x.getToksBefore().runBegin() - a.data() != y.getToksBefore().runBegin() - b.data() ||
-        x.getToksAfter().runEnd() - a.data() != y.getToksAfter().runEnd() - b.data()) {
-      out << "token " << i << " groups other toks\n";
-      break;
-    }
-  }
-  if (fresh.getLineCount() != derived.getLineCount()) out << "line counts differ\n";
-  if (fresh.getRangeCount() != derived.getRangeCount()) out << "range counts differ\n";
-  for (int i = 0; i < std::min(fresh.getRangeCount(), derived.getRangeCount()); ++i) {
-    if (fresh.getRanges(i) != derived.getRanges(i)) {
-      out << "the token range of line " << i << " differs\n";
-      break;
-    }
-  }
-  for (int pos : {0, static_cast<int>(text.size()) / 2, static_cast<int>(text.size())}) {
-    if (fresh.getLineNumber(pos) != derived.getLineNumber(pos) ||
-        fresh.getColumnNumber(pos) != derived.getColumnNumber(pos)) {
-      out << "the line or column of " << pos << " differs\n";
-    }
-  }
-  return out.str();
-}
 
 // Derives the scan of the edited text and compares it, and the input that
 // walks it, with fresh ones; false when the derivation gave up.
@@ -178,26 +36,7 @@ bool checkDerivation(StringView before, const std::vector<Edit>& edits, const st
   EXPECT_EQ(scans, "") << where;
   EXPECT_EQ(derived->lineMap()->get().getLineStarts(), LineMap(*edited).getLineStarts()) << where;
   if (!scans.empty() || !fresh->isCompleteAndClean()) return true;
-  // The tokenizer refuses some edited texts (an escape cut in two): both
-  // ways, then, with the same message.
-  std::string freshError;
-  std::string derivedError;
-  std::unique_ptr<JavaInput> a;
-  std::unique_ptr<JavaInput> b;
-  try {
-    a = std::make_unique<JavaInput>(edited, std::move(fresh));
-  } catch (const FormatterException& e) {
-    freshError = e.what();
-  }
-  try {
-    b = std::make_unique<JavaInput>(edited, std::move(derived));
-  } catch (const FormatterException& e) {
-    derivedError = e.what();
-  }
-  EXPECT_EQ(freshError, derivedError) << where;
-  if (a && b) {
-    EXPECT_EQ(compareInputs(*a, *b), "") << where;
-  }
+  EXPECT_EQ(compareTokenized(edited, std::move(fresh), std::move(derived)), "") << where;
   return true;
 }
 
