@@ -83,15 +83,6 @@ bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan) {
   frontend::JavaScanner& scanner = scan.scanner();
   LiteralPretest pretest(columnLimit, scanner.text());
   bool found = false;
-  // A scan at its end already (derived from another) is read in its
-  // chunks, without stepping the scanner through it.
-  if (scanner.scannedToEnd()) {
-    scanner.forEachScannedToken([&](const Token& token) {
-      found = pretest.mayNeedWrapping(token.kind, token.pos, token.endPos, token.isTextBlock);
-      return !found;
-    });
-    return found || !scan.isCompleteAndClean();
-  }
   // The scan goes on to the end all the same, for the parse to walk.
   for (; scanner.token().kind != TokenKind::EOF_; scanner.nextToken()) {
     const Token& token = scanner.token();

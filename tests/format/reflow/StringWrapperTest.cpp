@@ -102,8 +102,7 @@ TEST(StringWrapperPretests, LinesNeedWrappingMarksTextBlocksWhole) {
 
 // The token pre-test answers false only where the reflower finds no edit:
 // it may say true for more texts (a comment between two literals), never
-// for fewer, whether the scan is at its start or at its end already. A text
-// that does not scan cleanly is left to the parse. With
+// for fewer. A text that does not scan cleanly is left to the parse. With
 // a cache, the edits are those of the plain parse whatever the pre-test
 // said.
 TEST(StringWrapperPretests, TokensMayNeedWrappingOnlyWhereTheReflowerMayEdit) {
@@ -129,10 +128,6 @@ TEST(StringWrapperPretests, TokensMayNeedWrappingOnlyWhereTheReflowerMayEdit) {
     const String text(c.text);
     frontend::ScannedText scan(text);
     EXPECT_EQ(tokensMayNeedWrapping(c.limit, scan), c.may) << toUtf8(text);
-    // A scan at its end already (one derived from another) answers the same.
-    frontend::ScannedText whole(text);
-    whole.scanner().scanToEnd();
-    EXPECT_EQ(tokensMayNeedWrapping(c.limit, whole), c.may) << toUtf8(text);
     if (c.may) continue;
     EXPECT_TRUE(getReflowReplacements(c.limit, 8, text).isEmpty()) << toUtf8(text);
     ParseCache cache;
