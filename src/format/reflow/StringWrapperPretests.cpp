@@ -1,5 +1,8 @@
 // The pre-tests of string reflow: plain character tests over the raw lines,
 // so that a text that cannot need reflow is never parsed.
+#include <algorithm>
+#include <span>
+
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
 #include "format/Utils.h"
@@ -79,14 +82,28 @@ bool LiteralPretest::literalOrPlus(frontend::TokenKind kind, int pos, int endPos
 
 bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan) {
   using frontend::Token;
-  using frontend::TokenKind;
   frontend::JavaScanner& scanner = scan.scanner();
+  // The scan goes on to the end all the same, for the parse to walk: it is
+  // made at once, a chunk of tokens at a time, and the test then reads the
+  // chunks up to the first token that answers it. A text with an edit
+  // mostly has one early, and a step of the scanner per token had cost
+  // about a fifth of the scan after it.
+  scanner.scanToEnd();
   LiteralPretest pretest(columnLimit, scanner.text());
   bool found = false;
-  // The scan goes on to the end all the same, for the parse to walk.
-  for (; scanner.token().kind != TokenKind::EOF_; scanner.nextToken()) {
-    const Token& token = scanner.token();
-    if (!found) found = pretest.mayNeedWrapping(token.kind, token.pos, token.endPos, token.isTextBlock);
+  // Every token but the last, EOF: the scan is a fresh one (both callers
+  // make it for this test), and its first token stays its current one.
+  size_t left = scanner.scannedTokenCount() - 1;
+  for (size_t chunk = 0; left > 0 && !found; ++chunk) {
+    std::span<const Token> tokens = scanner.scannedChunk(chunk);
+    tokens = tokens.first(std::min(left, tokens.size()));
+    left -= tokens.size();
+    for (const Token& token : tokens) {
+      if (pretest.mayNeedWrapping(token.kind, token.pos, token.endPos, token.isTextBlock)) {
+        found = true;
+        break;
+      }
+    }
   }
   // Whatever the scan could not read, the parse decides.
   return found || !scan.isCompleteAndClean();
