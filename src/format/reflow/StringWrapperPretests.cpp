@@ -1,5 +1,8 @@
 // The pre-tests of string reflow: plain character tests over the raw lines,
 // so that a text that cannot need reflow is never parsed.
+#include <algorithm>
+#include <span>
+
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
 #include "format/Utils.h"
@@ -32,17 +35,23 @@ bool mayHaveJoinableLiterals(StringView line) {
 
 bool needWrapping(int columnLimit, StringView text) {
   // Each test needs a quote on the line: lines without one are passed over
-  // as the search for the next quote runs past them.
-  for (size_t quote = findUnit(text, 0, u'"', u'"', u'"'); quote < text.size();) {
-    size_t start = quote;
-    while (start > 0 && text[start - 1] != u'\n' && text[start - 1] != u'\r') --start;
-    StringView rest = text.substr(start);
-    size_t end = static_cast<size_t>(Newlines::firstBreak(rest));
-    StringView line = end == static_cast<size_t>(-1) ? rest : rest.substr(0, end);
-    if (mayHaveLongLiteral(columnLimit, line) || contains(line, kTextBlockDelimiter) || mayHaveJoinableLiterals(line)) {
-      return true;
-    }
-    quote = findUnit(text, start + line.size(), u'"', u'"', u'"');
+  // as the search for the next quote runs past them. The search resumes
+  // past a line's break, so the quote it finds is the first of its line:
+  // the line's start and end are searched for from it, eight units a step,
+  // and the tests for a delimiter and for joinable literals read the line
+  // from that quote on, as every quote they look for lies there (a "+"
+  // before it has none to its left).
+  const size_t n = text.size();
+  for (size_t quote = findUnit(text, 0, u'"'); quote < n;) {
+    const size_t lastBreak = findLastUnit(text, quote, u'\n', u'\r');
+    const size_t start = lastBreak == StringView::npos ? 0 : lastBreak + 1;
+    // A line includes its break, "\r\n" whole.
+    size_t end = findUnit(text, quote, u'\n', u'\r', u'\r');
+    if (end < n) end += text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1;
+    if (static_cast<int>(end - start) > columnLimit) return true;  // mayHaveLongLiteral: a quote is on it
+    const StringView fromQuote = text.substr(quote, end - quote);
+    if (contains(fromQuote, kTextBlockDelimiter) || mayHaveJoinableLiterals(fromQuote)) return true;
+    quote = findUnit(text, end, u'"');
   }
   return false;
 }
@@ -79,14 +88,28 @@ bool LiteralPretest::literalOrPlus(frontend::TokenKind kind, int pos, int endPos
 
 bool tokensMayNeedWrapping(int columnLimit, frontend::ScannedText& scan) {
   using frontend::Token;
-  using frontend::TokenKind;
   frontend::JavaScanner& scanner = scan.scanner();
+  // The scan goes on to the end all the same, for the parse to walk: it is
+  // made at once, a chunk of tokens at a time, and the test then reads the
+  // chunks up to the first token that answers it. A text with an edit
+  // mostly has one early, and a step of the scanner per token had cost
+  // about a fifth of the scan after it.
+  scanner.scanToEnd();
   LiteralPretest pretest(columnLimit, scanner.text());
   bool found = false;
-  // The scan goes on to the end all the same, for the parse to walk.
-  for (; scanner.token().kind != TokenKind::EOF_; scanner.nextToken()) {
-    const Token& token = scanner.token();
-    if (!found) found = pretest.mayNeedWrapping(token.kind, token.pos, token.endPos, token.isTextBlock);
+  // Every token but the last, EOF: the scan is a fresh one (both callers
+  // make it for this test), and its first token stays its current one.
+  size_t left = scanner.scannedTokenCount() - 1;
+  for (size_t chunk = 0; left > 0 && !found; ++chunk) {
+    std::span<const Token> tokens = scanner.scannedChunk(chunk);
+    tokens = tokens.first(std::min(left, tokens.size()));
+    left -= tokens.size();
+    for (const Token& token : tokens) {
+      if (pretest.mayNeedWrapping(token.kind, token.pos, token.endPos, token.isTextBlock)) {
+        found = true;
+        break;
+      }
+    }
   }
   // Whatever the scan could not read, the parse decides.
   return found || !scan.isCompleteAndClean();

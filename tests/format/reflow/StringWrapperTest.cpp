@@ -69,7 +69,7 @@ TEST(StringWrapperTest, NeedWrappingAgreesWithTheLineTests) {
   unsigned seed = 7;
   for (int round = 0; round < 4000; ++round) {
     String text;
-    int n = static_cast<int>(seed % 24);
+    int n = static_cast<int>(seed % 64);
     for (int i = 0; i < n; ++i) {
       seed = seed * 1103515245u + 12345u;
       text += pieces[(seed >> 16) % std::size(pieces)];
