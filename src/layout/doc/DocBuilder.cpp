@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/Errors.h"
@@ -81,6 +82,20 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
                                    bool leaveOutEmptyLevels) {
   size_t opCount = 0;
   for (std::span<Op* const> block : blocks) opCount += block.size();
+  // Each op adds one doc to one level at most, so no level of a stream of
+  // fewer ops than a 16-bit count holds can hold as many, and its counts
+  // take half the room: they stand beside the whole stream, the peak of a
+  // task's memory for token-dense files (EmergencySoundbank.java of the
+  // JDK: 61,597 ops, 14,312 levels).
+  if (opCount < UINT16_MAX) {
+    return withBlocksCounted<uint16_t>(blocks, opCount, openOps, consumed, leaveOutEmptyLevels);
+  }
+  return withBlocksCounted<uint32_t>(blocks, opCount, openOps, consumed, leaveOutEmptyLevels);
+}
+
+template <typename Count>
+DocBuilder& DocBuilder::withBlocksCounted(std::span<const std::span<Op* const>> blocks, size_t opCount, size_t openOps,
+                                          OpList* consumed, bool leaveOutEmptyLevels) {
   // Counts first how many docs each level will hold, so that each level's
   // list is allocated once at its size instead of growing doc by doc.
   // A level holds fewer than 2^32 docs (Level). The list assembly counts
@@ -90,8 +105,8 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // The counts and the stack are walked through local pointers and
   // indexes, grown by hand, rather than by push_back: the vectors' ends
   // stayed in memory and were loaded and stored again for every op.
-  std::vector<uint32_t> counts((openOps > 0 ? openOps : opCount / 4) + 1, 0);
-  uint32_t* count = counts.data();
+  std::vector<Count> counts((openOps > 0 ? openOps : opCount / 4) + 1, 0);
+  Count* count = counts.data();
   uint32_t levelCount = 1;
   // An empty level that shows nothing is left out where no layout looks
   // at its place (placesSeen). Elsewhere its docs are none, its width 0, it
@@ -106,7 +121,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // its later docs come: a list of every empty level of the stream, kept
   // to the end of this pass, had been the task's peak of memory with the
   // whole stream beside it (EmergencySoundbank.java of the JDK).
-  constexpr uint32_t kLeftOut = UINT32_MAX;
+  constexpr Count kLeftOut = std::numeric_limits<Count>::max();
   struct Waiting {
     uint32_t level, place;
   };
@@ -160,7 +175,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // Settles a level whose count is final.
   auto settleWaiting = [&](Open& level) {
     if (level.waitingCount == 0) return;
-    const uint32_t n = count[level.level];
+    const uint32_t n = count[level.level];  // never kLeftOut: the level holds docs
     const uint8_t sees = placesSeen(*level.op);
     for (uint32_t i = 0; i < level.waitingCount; ++i) {
       const Waiting w = level.waiting[i];
@@ -266,7 +281,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
         case OpKind::OPEN_OP: {
           // A level left out stands on the stack as null until its close:
           // being empty, it receives no doc in between.
-          const uint32_t room = counts[nextCount++];
+          const Count room = counts[nextCount++];
           *++top = room == kLeftOut ? nullptr : Level::make(arena_, static_cast<const OpenOp*>(op), room);
           break;
         }
