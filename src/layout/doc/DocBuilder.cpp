@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/Errors.h"
@@ -81,6 +82,20 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
                                    bool leaveOutEmptyLevels) {
   size_t opCount = 0;
   for (std::span<Op* const> block : blocks) opCount += block.size();
+  // Each op adds one doc to one level at most, so no level of a stream of
+  // fewer ops than a 16-bit count holds can hold as many, and its counts
+  // take half the room: they stand beside the whole stream, the peak of a
+  // task's memory for token-dense files (EmergencySoundbank.java of the
+  // JDK: 61,597 ops, 14,312 levels).
+  if (opCount < UINT16_MAX) {
+    return withBlocksCounted<uint16_t>(blocks, opCount, openOps, consumed, leaveOutEmptyLevels);
+  }
+  return withBlocksCounted<uint32_t>(blocks, opCount, openOps, consumed, leaveOutEmptyLevels);
+}
+
+template <typename Count>
+DocBuilder& DocBuilder::withBlocksCounted(std::span<const std::span<Op* const>> blocks, size_t opCount, size_t openOps,
+                                          OpList* consumed, bool leaveOutEmptyLevels) {
   // Counts first how many docs each level will hold, so that each level's
   // list is allocated once at its size instead of growing doc by doc.
   // A level holds fewer than 2^32 docs (Level). The list assembly counts
@@ -90,28 +105,89 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // The counts and the stack are walked through local pointers and
   // indexes, grown by hand, rather than by push_back: the vectors' ends
   // stayed in memory and were loaded and stored again for every op.
-  std::vector<uint32_t> counts((openOps > 0 ? openOps : opCount / 4) + 1, 0);
-  uint32_t* count = counts.data();
+  std::vector<Count> counts((openOps > 0 ? openOps : opCount / 4) + 1, 0);
+  Count* count = counts.data();
   uint32_t levelCount = 1;
-  // The stack holds each open level's index in counts and its open op.
+  // An empty level that shows nothing is left out where no layout looks
+  // at its place (placesSeen). Elsewhere its docs are none, its width 0, it
+  // holds no break, comment or level the search or the writer would read,
+  // and the strategies that look for inner levels pass over empty ones. A
+  // file of the JDK makes one empty level in five (VarHandleGuards.java:
+  // 2,767 of 13,499), 48 bytes each with its place in its level's list.
+  // Whether a place is looked at depends on the count of the level it is
+  // in, known once that is final; but a place two or more before the
+  // level's last doc is looked at only when it is the first. So a level
+  // waits on two of its empty levels at most, and settles the others as
+  // its later docs come: a list of every empty level of the stream, kept
+  // to the end of this pass, had been the task's peak of memory with the
+  // whole stream beside it (EmergencySoundbank.java of the JDK).
+  constexpr Count kLeftOut = std::numeric_limits<Count>::max();
+  struct Waiting {
+    uint32_t level, place;
+  };
+  // The stack holds each open level's index in counts and its open op, and
+  // the empty levels in it whose place may yet be looked at.
+  // An entry's fields past waitingCount are set when it first waits: an
+  // open op writes only three.
   struct Open {
-    uint32_t level;
     const OpenOp* op;
+    uint32_t level;
+    uint32_t waitingCount;
+    // Empty levels in it left out: taken off its count once that is final.
+    // None unless some wait.
+    uint32_t leftOut;
+    Waiting waiting[2];
   };
   std::vector<Open> stack(64);
   Open* open = stack.data();
   size_t depth = 0;
   size_t maxDepth = 0;
-  open[0] = Open{0, base_->openOp()};
-  // The empty levels that show nothing, each with the level it is in, its
-  // place there and what a layout sees of the places there. Only the empty
-  // levels have their open ops asked: one in five.
-  struct Empty {
-    uint32_t parent, level, place;
-    uint8_t parentSees;
-  };
-  std::vector<Empty> empties;
+  open[0] = Open{base_->openOp(), 0, 0, 0, {}};
   uint32_t append = 0;
+  // A level closed while it receives docs, and waiting on empty levels of
+  // its own: its count is final at the next break, which moves the docs
+  // elsewhere. Only the receiving level can be one, so there is one at most.
+  Open closedAppend{};
+  bool closedAppendWaits = false;
+  auto seesPlace = [](uint8_t sees, uint32_t place, uint32_t n) {
+    return (place == 0 && (sees & kSeesFirst)) || (place + 1 == n && (sees & kSeesLast)) ||
+           (place + 2 == n && (sees & kSeesBeforeLast));
+  };
+  // An empty level that shows nothing, closed at place `place` of parent.
+  auto wait = [&](Open& parent, uint32_t level, uint32_t place) {
+    const uint8_t sees = placesSeen(*parent.op);
+    if (place == 0 && (sees & kSeesFirst)) return;
+    if (parent.waitingCount == 0) parent.leftOut = 0;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < parent.waitingCount; ++i) {
+      const Waiting w = parent.waiting[i];
+      // Neither the level's last doc nor the one before it, whatever comes.
+      if (w.place + 2 <= place && !(w.place == 0 && (sees & kSeesFirst))) {
+        count[w.level] = kLeftOut;
+        ++parent.leftOut;
+      } else {
+        parent.waiting[kept++] = w;
+      }
+    }
+    parent.waiting[kept++] = Waiting{level, place};
+    parent.waitingCount = kept;
+  };
+  // Settles a level whose count is final.
+  auto settleWaiting = [&](Open& level) {
+    if (level.waitingCount == 0) return;
+    const uint32_t n = count[level.level];  // never kLeftOut: the level holds docs
+    const uint8_t sees = placesSeen(*level.op);
+    for (uint32_t i = 0; i < level.waitingCount; ++i) {
+      const Waiting w = level.waiting[i];
+      if (!seesPlace(sees, w.place, n)) {
+        count[w.level] = kLeftOut;
+        ++level.leftOut;
+      }
+    }
+    count[level.level] -= level.leftOut;
+    level.waitingCount = 0;
+    level.leftOut = 0;
+  };
   for (std::span<Op* const> block : blocks) {
     for (const Op* op : block) {
       switch (op->opKind()) {
@@ -125,22 +201,37 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
             open = stack.data();
           }
           maxDepth = std::max(maxDepth, depth);
-          open[depth] = Open{levelCount++, static_cast<const OpenOp*>(op)};
+          open[depth].op = static_cast<const OpenOp*>(op);
+          open[depth].level = levelCount++;
+          open[depth].waitingCount = 0;
           break;
         case OpKind::CLOSE_OP:
           // A close of the root fails below, when the ops are added.
           if (depth > 0) {
-            const Open closed = open[depth--];
-            const Open& parent = open[depth];
+            Open& closed = open[depth--];
+            Open& parent = open[depth];
             // Nothing enters a level after its close but through a break
             // of its own, which an empty one does not have.
             if (leaveOutEmptyLevels && count[closed.level] == 0 && showsNothingWhenEmpty(*closed.op)) {
-              empties.push_back({parent.level, closed.level, count[parent.level], placesSeen(*parent.op)});
+              wait(parent, closed.level, count[parent.level]);
             }
             ++count[parent.level];
+            // Left out levels are as many as have waited.
+            if (closed.waitingCount > 0) {
+              if (closed.level == append) {
+                closedAppend = closed;
+                closedAppendWaits = true;
+              } else {
+                settleWaiting(closed);
+              }
+            }
           }
           break;
         case OpKind::BREAK:
+          if (closedAppendWaits) {
+            settleWaiting(closedAppend);
+            closedAppendWaits = false;
+          }
           append = open[depth].level;
           ++count[append];
           break;
@@ -150,6 +241,10 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
       }
     }
   }
+  if (closedAppendWaits) settleWaiting(closedAppend);
+  // The levels still open, the root among them: a stream that leaves others
+  // open fails when the tree is taken.
+  for (size_t d = 0; d <= depth; ++d) settleWaiting(open[d]);
   stack = std::vector<Open>();
   counts.resize(levelCount);
   // The counts live while the levels are made, when the task's heap is
@@ -160,24 +255,6 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
   // than a pass that counts the levels first, but stands beside the whole
   // stream, the peak of memory for some files.
   counts.shrink_to_fit();
-  // An empty level that shows nothing is left out where no layout looks
-  // at its place (placesSeen). Elsewhere its docs are none, its width 0, it
-  // holds no break, comment or level the search or the writer would read,
-  // and the strategies that look for inner levels pass over empty ones. A file of the JDK makes one empty
-  // level in five (VarHandleGuards.java: 2,767 of 13,499), 48 bytes each
-  // with its place in its level's list.
-  constexpr uint32_t kLeftOut = UINT32_MAX;
-  for (const Empty& e : empties) {
-    const uint32_t n = counts[e.parent];
-    const bool looked = (e.place == 0 && (e.parentSees & kSeesFirst)) ||
-                        (e.place + 1 == n && (e.parentSees & kSeesLast)) ||
-                        (e.place + 2 == n && (e.parentSees & kSeesBeforeLast));
-    if (!looked) counts[e.level] = kLeftOut;
-  }
-  for (const Empty& e : empties) {
-    if (counts[e.level] == kLeftOut) --counts[e.parent];
-  }
-  empties = std::vector<Empty>();
   base_->reserve(arena_, base_->getDocs().size() + counts[0]);
   // Dispatched by kind rather than through each op's add, and with the
   // stack and the receiving level in locals: the same steps as open, close,
@@ -204,7 +281,7 @@ DocBuilder& DocBuilder::withBlocks(std::span<const std::span<Op* const>> blocks,
         case OpKind::OPEN_OP: {
           // A level left out stands on the stack as null until its close:
           // being empty, it receives no doc in between.
-          const uint32_t room = counts[nextCount++];
+          const Count room = counts[nextCount++];
           *++top = room == kLeftOut ? nullptr : Level::make(arena_, static_cast<const OpenOp*>(op), room);
           break;
         }

@@ -59,6 +59,11 @@ class DocBuilder {
   // out of the tree where no layout looks at their place.
   DocBuilder& withBlocks(std::span<const std::span<Op* const>> blocks, size_t openOps, OpList* consumed = nullptr,
                          bool leaveOutEmptyLevels = false);
+  // withBlocks with each level's count of docs as a Count, which must hold
+  // opCount, the number of ops in the blocks.
+  template <typename Count>
+  DocBuilder& withBlocksCounted(std::span<const std::span<Op* const>> blocks, size_t opCount, size_t openOps,
+                                OpList* consumed, bool leaveOutEmptyLevels);
 
   Arena& arena_;
   Level* base_;

@@ -5,11 +5,15 @@
 // one wish per token, merging a later wish into the earlier one: an earlier
 // simple wish always wins, two conditional wishes join their tags, and a
 // later wish replaces an earlier conditional one otherwise. The output
-// writer asks the wish with the final state. Wishes are small values.
+// writer asks the wish with the final state. Wishes are small values: 16
+// bytes, the one tag of a conditional wish inline (the output writer keeps a
+// wish for every token that has one through the layout, at the task's peak
+// of memory).
 #pragma once
 
+#include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "base/Text.h"
 
@@ -35,19 +39,36 @@ class BlankLineWanted {
   std::optional<bool> wanted(const doc::State& state) const;
 
   bool isConditional() const { return conditional_; }
-  const std::vector<const doc::BreakTag*>& tags() const { return tags_; }
+  std::span<const doc::BreakTag* const> tags() const { return {tagCount_ > 1 ? tags_ : &tag_, tagCount_}; }
 
-  friend bool operator==(const BlankLineWanted&, const BlankLineWanted&) = default;
+  BlankLineWanted(const BlankLineWanted& other);
+  BlankLineWanted(BlankLineWanted&& other) noexcept;
+  BlankLineWanted& operator=(const BlankLineWanted& other);
+  BlankLineWanted& operator=(BlankLineWanted&& other) noexcept;
+  constexpr ~BlankLineWanted() {
+    if (tagCount_ > 1) delete[] tags_;
+  }
+
+  friend bool operator==(const BlankLineWanted& a, const BlankLineWanted& b);
   // "SimpleBlankLine{wanted=Optional[true]}", "ConditionalBlankLine{tags=[BreakTag{id=3}]}".
   String toString() const;
 
  private:
   constexpr explicit BlankLineWanted(std::optional<bool> wanted) : wanted_(wanted) {}
-  explicit BlankLineWanted(std::vector<const doc::BreakTag*> tags) : conditional_(true), tags_(std::move(tags)) {}
+  // A conditional wish of the n tags at tags, n > 0.
+  BlankLineWanted(const doc::BreakTag* const* tags, uint32_t n);
 
+  // The tag of a conditional wish of one, else a list of tagCount_ of this
+  // wish's own.
+  union {
+    const doc::BreakTag* tag_ = nullptr;
+    const doc::BreakTag** tags_;
+  };
+  uint32_t tagCount_ = 0;
   bool conditional_ = false;
   std::optional<bool> wanted_;
-  std::vector<const doc::BreakTag*> tags_;
 };
+
+static_assert(sizeof(BlankLineWanted) == 16);
 
 }  // namespace zd

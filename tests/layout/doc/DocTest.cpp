@@ -199,6 +199,46 @@ TEST(DocBuilderTest, AConsumedStreamGivesTheSameTree) {
   EXPECT_TRUE(consumed.empty());
 }
 
+// The empty levels a consumed stream's tree leaves out: those at places no
+// layout looks at, judged by the count of the level they are in once it is
+// final, also where docs enter that level after its close (they go to the
+// level of the last break), and however many empty levels come in a row.
+size_t levelsIn(const Level* level) {
+  size_t n = 1;
+  for (const Doc* doc : level->getDocs()) {
+    if (doc->isLevel()) n += levelsIn(static_cast<const Level*>(doc));
+  }
+  return n;
+}
+
+TEST(DocBuilderTest, LeavesOutTheEmptyLevelsNoLayoutLooksAt) {
+  struct Case {
+    const char* ops;
+    size_t levels;  // in the consumed stream's tree, the root's included
+  };
+  const Case cases[] = {
+      {"[:last ^ a [ ] ] ^ b", 3},           // the last doc of its level
+      {"[:last ^ a [ ] ] x ^ b", 2},         // x enters the closed level after it
+      {"[:last ^ a [ ] ] x", 2},             // ... up to the end of the stream
+      {"[:last ^ [ ] [ ] [ ] ]", 3},         // only the last of a row
+      {"[:last ^ [ ] [ ] [ ] a ]", 2},       // none of them
+      {"[:suffix ^ [ ] [ ] [ ] ]", 4},       // the last two
+      {"[:suffix ^ [ ] [ ] a ] ^ b", 3},     // the one before the last
+      {"[ ^ a [ ] [ ] b ]", 2},              // a level broken as a whole looks at none
+      {"[:first [ ] ^ a [ ] [ ] ^ b ]", 3},  // the first
+      {"[ ^ a [-2 ] [:limit-1 ] b ]", 4},    // shown though empty
+      {"[ ] a [ [ ] ] ^ b [ ]", 2},          // in the root; a level of empty ones stays
+      {"[:last ^ a [:last ^ b [ ] ] x [ ] ] ^ c", 4},
+  };
+  for (const Case& c : cases) {
+    DocFixture f;
+    f.ops(c.ops);
+    OpList stream;
+    for (Op* op : f.opList()) stream.push_back(op);
+    EXPECT_EQ(levelsIn(DocBuilder(f.arena).withOps(std::move(stream)).build()), c.levels) << c.ops;
+  }
+}
+
 // The batch build sizes its stacks and counts from a first look at the
 // stream; nesting deeper than their first room, and streams with more
 // levels than the usual share of ops, give the tree that adding the ops

@@ -306,7 +306,7 @@ TEST(OpsBuilderTest, MetadataOfTheStream) {
   const InputMetadata& m = out.inputMetadata;
   ASSERT_EQ(m.blankLines().size(), 2u);
   EXPECT_EQ(m.blankLines().at(0), BlankLineWanted::YES);
-  EXPECT_EQ(m.blankLines().at(4).tags(), (std::vector<const doc::BreakTag*>{a, b}));
+  EXPECT_TRUE(std::ranges::equal(m.blankLines().at(4).tags(), std::vector<const doc::BreakTag*>{a, b}));
   // Two regions: the first statement with its comment, then the rest.
   ASSERT_EQ(m.partialFormatRanges().asRanges().size(), 2u);
   EXPECT_EQ(m.partialFormatRanges().asRanges()[0], Range::closed(0, 3));

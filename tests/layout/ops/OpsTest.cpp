@@ -1,6 +1,7 @@
 // Value semantics and failure texts of ops, policies and indents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "layout/doc/BreakTag.h"
 #include "layout/doc/State.h"
 #include "layout/ops/BlankLineWanted.h"
+#include "layout/ops/InputMetadata.h"
 #include "layout/ops/OpenOp.h"
 
 namespace zd {
@@ -162,12 +164,38 @@ TEST(BlankLineWantedTest, MergeIsAsymmetric) {
   // A later wish replaces an earlier conditional one, unless both are conditional.
   EXPECT_EQ(BlankLineWanted::conditional(a).merge(BlankLineWanted::PRESERVE), BlankLineWanted::PRESERVE);
   BlankLineWanted both = BlankLineWanted::conditional(a).merge(BlankLineWanted::conditional(b));
-  ASSERT_EQ(both.tags(), (std::vector<const doc::BreakTag*>{a, b}));
+  ASSERT_TRUE(std::ranges::equal(both.tags(), std::vector<const doc::BreakTag*>{a, b}));
   EXPECT_EQ(both.wanted(none), std::nullopt);
   EXPECT_EQ(both.wanted(none.breakTaken(b, true)), true);
   EXPECT_EQ(BlankLineWanted::YES.wanted(none), true);
   EXPECT_EQ(BlankLineWanted::NO.wanted(none), false);
   EXPECT_EQ(BlankLineWanted::PRESERVE.wanted(none), std::nullopt);
+}
+
+// A wish of one tag holds it inline, one of more a list of its own: copies,
+// moves and assignments between the forms keep every wish's tags.
+TEST(BlankLineWantedTest, CopiesAndMovesKeepTheTags) {
+  Arena arena;
+  doc::BreakTag* a = doc::BreakTag::make(arena);
+  doc::BreakTag* b = doc::BreakTag::make(arena);
+  doc::BreakTag* c = doc::BreakTag::make(arena);
+  const BlankLineWanted one = BlankLineWanted::conditional(a);
+  const BlankLineWanted three = one.merge(BlankLineWanted::conditional(b)).merge(BlankLineWanted::conditional(c));
+  ASSERT_TRUE(std::ranges::equal(three.tags(), std::vector<const doc::BreakTag*>{a, b, c}));
+  std::vector<BlankLineWanted> wishes{one, three, BlankLineWanted::YES, three};
+  wishes.resize(64, three);  // moved as the list grows
+  wishes[0] = wishes[1];
+  wishes[1] = one;
+  wishes[2] = std::move(wishes[3]);
+  wishes[3] = BlankLineWanted::NO;
+  BlankLineWanted moved(std::move(wishes[63]));
+  EXPECT_EQ(wishes[0], three);
+  EXPECT_EQ(wishes[1], one);
+  EXPECT_EQ(wishes[2], three);
+  EXPECT_EQ(wishes[3], BlankLineWanted::NO);
+  EXPECT_EQ(moved, three);
+  EXPECT_NE(one, three);
+  EXPECT_EQ(BlankLineWishes(std::vector<BlankLineWishes::Entry>{{4, three}}).at(4), three);
 }
 
 }  // namespace
