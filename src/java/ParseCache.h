@@ -19,8 +19,7 @@
 // those passes ask of the code, answered ahead, parse kept or not. String
 // reflow asks for the edits of the text it is given, which is the input
 // itself when the input was formatted already: the formatter works them
-// out of its parse ahead and notes them by text, so that the parse may go
-// when they are none.
+// out of its parse ahead and notes them by text, so that the parse may go.
 //
 // A parse is immutable once made, and the cache never throws for a text
 // that does not parse: each caller looks at the diagnostics as it did with

@@ -158,7 +158,9 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     if (!layout.parses) return;
     if (!input.unchangedBy(edits)) {
       try {
-        printedTree(input.sharedText(), layout.parses);
+        // An input formatted already has had its parse let go by the
+        // formatter: the parse made here scans it and keeps the scan.
+        printedTree(input.sharedText(), layout.parses, !layout.parses->holds(input.text()));
       } catch (const FormatterException&) {
       }
     }
