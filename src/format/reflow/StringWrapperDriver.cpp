@@ -205,7 +205,11 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       inputScan.reset();
       layout.parses->dropScan();
       keepDerivedScan(std::move(baseScan), base, edits, reflowed, *layout.parses);
-      printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
+      std::shared_ptr<const String> reflowedAhead = printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
+      // Where the trees are the same, as where the proof holds they are,
+      // the one the cache keeps stands for both through the layout, instead
+      // of two copies of a text as long as the program.
+      if (sameText(*reflowedAhead, *expectedAhead)) expectedAhead = std::move(reflowedAhead);
     } catch (const FormatterException&) {
     }
   }
