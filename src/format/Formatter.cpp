@@ -353,7 +353,10 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
   // The debug dump shows the tree.
-  ParseCache* letGoTo = letParseGo && parses && !tokenRanges && !debugMode ? parses : nullptr;
+  // A ranged layout lets its parse go where string reflow, which asked for
+  // it, has noted that nothing reads the parse after its walk.
+  const bool walkedOnly = parses && tokenRanges && parses->takeParseWalkedOnly(javaInput.getText());
+  ParseCache* letGoTo = ((letParseGo && !tokenRanges) || walkedOnly) && parses && !debugMode ? parses : nullptr;
   if (int depth = run.parse->getMaxNestingDepth(); depth > kNestingOnCallersStack) {
     LargeStack::runOnLargeStack(depth, [&] {
       layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run);
@@ -395,7 +398,12 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   std::function<void()> afterWalk;
   if (letGoTo) {
     afterWalk = [&] {
-      letGoOfParse(javaInput, options, *letGoTo, run);
+      if (tokenRanges) {
+        letGoTo->letGo(run.parse);
+        run.parse.reset();
+      } else {
+        letGoOfParse(javaInput, options, *letGoTo, run);
+      }
       if (!run.parse) javaInput.setCompilationUnit(nullptr);
     };
   }
@@ -481,6 +489,10 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       ranged.reset();
       run.arena.reset();
       run.arena = taskArena(javaInput);
+      if (!run.parse) {
+        run.parse = letGoTo->parse(javaInput.sharedText());
+        javaInput.setCompilationUnit(run.parse->getCompilationUnit());
+      }
       layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run, attempt + 1,
              &missed);
       return;

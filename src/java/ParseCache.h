@@ -105,6 +105,14 @@ class ParseCache {
   // nothing.
   std::optional<RangeMap<String>> reflowEdits(StringView text, int columnLimit, int indentWidth);
 
+  // Notes that the next layout of the shared text reads its parse only to
+  // walk its tree: that layout lets the parse go once it has walked it
+  // (Formatter::format), instead of holding it beside the layout's memory.
+  // The note replaces any such note.
+  void noteParseWalkedOnly(std::shared_ptr<const String> text);
+  // Whether the note is for this very text; the note goes either way.
+  bool takeParseWalkedOnly(StringView text);
+
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
@@ -136,6 +144,8 @@ class ParseCache {
     RangeMap<String> edits;
   };
   std::optional<ReflowNote> reflowNote_;
+  // The text whose next layout lets its parse go once walked, if any.
+  std::shared_ptr<const String> walkedOnlyText_;
   // The scan kept with lastParse_, and the text it views; the scan goes
   // first.
   std::shared_ptr<const String> scanText_;

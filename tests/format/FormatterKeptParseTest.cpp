@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "format/Formatter.h"
+#include "format/Utils.h"
 #include "format/reflow/StringWrapper.h"
 #include "java/ParseCache.h"
 
@@ -77,6 +78,48 @@ TEST(FormatterKeptParse, LetsTheParseGoWithTheReflowEditsNoted) {
     EXPECT_EQ(wrapped.text(), fresh.text());
     EXPECT_EQ(sameText(wrapped.text(), *input), !c.edits);
   }
+}
+
+// A ranged layout lets its parse go once walked where string reflow noted
+// that nothing reads it after the walk, and lays out what it laid out with
+// the parse kept; a comment that wraps has the tree translated anew from a
+// parse made again.
+TEST(FormatterKeptParse, RangedLayoutLetsTheParseGoWhereNotedAsWalkedOnly) {
+  const std::string longComment(120, 'c');
+  const std::string texts[] = {
+      "class A {\n  void f() {\n    int x =   1;\n  }\n\n  void g() {  int y = 2; }\n}\n",
+      "class A {\n  void f() {\n    int x =   1; // " + longComment + " " + longComment + "\n  }\n}\n",
+  };
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    auto text = std::make_shared<const String>(fromUtf8(t));
+    const int x = static_cast<int>(text->find(u"int x"));
+    const std::vector<Range> ranges = {Range::closedOpen(x, x + 5)};
+    const String expected = Utils::applyReplacements(*text, Formatter().getFormatReplacements(text, ranges));
+    for (bool noted : {false, true}) {
+      SCOPED_TRACE(noted);
+      Formatter formatter;
+      ParseCache& parses = formatter.parses();
+      parses.parse(text);  // as the reflower's parse of the text
+      if (noted) parses.noteParseWalkedOnly(text);
+      EXPECT_EQ(Utils::applyReplacements(*text, formatter.getFormatReplacements(text, ranges)), expected);
+      EXPECT_EQ(parses.holds(*text), !noted);
+      // The note goes with the layout.
+      EXPECT_FALSE(parses.takeParseWalkedOnly(*text));
+    }
+  }
+}
+
+TEST(FormatterKeptParse, WalkedOnlyNoteIsForItsOwnTextAndGoesWhenTaken) {
+  ParseCache parses;
+  auto text = std::make_shared<const String>(u"class A {}\n");
+  auto same = std::make_shared<const String>(*text);  // equal units elsewhere
+  parses.noteParseWalkedOnly(text);
+  EXPECT_FALSE(parses.takeParseWalkedOnly(*same));
+  EXPECT_FALSE(parses.takeParseWalkedOnly(*text));
+  parses.noteParseWalkedOnly(text);
+  EXPECT_TRUE(parses.takeParseWalkedOnly(*text));
+  EXPECT_FALSE(parses.takeParseWalkedOnly(*text));
 }
 
 }  // namespace

@@ -154,9 +154,11 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   // The scan of the input outlives the print for the scan of the reflowed
   // text, when that is made of the input, to be derived from it.
   std::unique_ptr<frontend::ScannedText> inputScan;
+  // The input's tree printed ahead of the layout of its regions, if it is.
+  std::shared_ptr<const String> inputTree;
   auto printInputAhead = [&] {
     if (!layout.parses) return;
-    if (!input.unchangedBy(edits)) {
+    if (!inputTree && !input.unchangedBy(edits)) {
       try {
         // An input formatted already has had its parse let go by the
         // formatter: the parse made here scans it and keeps the scan.
@@ -169,6 +171,21 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   };
   const bool laysOutInput = !alreadyFormatted && !(known && known->formatted);
   if (!laysOutInput) printInputAhead();
+  if (laysOutInput && layout.parses && !input.unchangedBy(edits) && layout.parses->holds(input.text())) {
+    // The layout of the input's regions reads the reflower's parse of the
+    // input for its walk, and the proof for the input's tree, which is
+    // printed here instead, ahead, and held apart from the cache (which
+    // would have the layout let the input's scan go, the scan the reflowed
+    // text's is derived from): the layout then lets the parse go once it
+    // has walked it, a parse being about three times the tree's memory.
+    try {
+      ParseCache::Parse parsed = layout.parses->parse(input.sharedText());
+      JavaParsing::checkErrors(*parsed);
+      inputTree = std::make_shared<const String>(frontend::printFoldedTree(parsed->getCompilationUnit()));
+      layout.parses->noteParseWalkedOnly(input.sharedText());
+    } catch (const FormatterException&) {
+    }
+  }
 
   Source base = input;
   bool mayBeUnchanged = true;
@@ -178,6 +195,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     Source formatted = laysOutInput ? layout.format(input, rangesOf(edits)) : std::move(*known->formatted);
     if (!sameText(formatted.text(), input.text())) {
       inputScan.reset();
+      inputTree.reset();
       base = std::move(formatted);
       edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
       mayBeUnchanged = false;
@@ -198,7 +216,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   std::shared_ptr<const String> expectedAhead;
   if (layout.parses) {
     try {
-      expectedAhead = printedTree(base.sharedText(), layout.parses);
+      expectedAhead = inputTree ? std::move(inputTree) : printedTree(base.sharedText(), layout.parses);
       std::unique_ptr<frontend::ScannedText> baseScan = inputScan && base.sharedText() == input.sharedText()
                                                             ? std::move(inputScan)
                                                             : layout.parses->takeScan(base.sharedText());
