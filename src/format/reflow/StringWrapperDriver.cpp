@@ -231,6 +231,25 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     } catch (const FormatterException&) {
     }
   }
+  // What the next pass asks of the reflowed text when the layout leaves it
+  // as it stands (the line pre-test, then the reflow edits), answered
+  // ahead while the reflower's parse of it is at hand. Where the next pass
+  // has nothing to do, nothing reads that parse after the layout's walk
+  // (the proof's tree of the text is printed already): the layout lets it
+  // go once walked, instead of holding it beside the layout's memory.
+  // Where the layout changes the text, the answer is spent in vain.
+  std::optional<bool> wrapsAhead;
+  std::optional<ReflowEdits> nextEdits;
+  if (next && layout.parses) {
+    wrapsAhead = needWrapping(columnLimit, reflowed.text());
+    try {
+      if (*wrapsAhead) nextEdits = reflowed.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
+      if (!*wrapsAhead || nextEdits->isEmpty()) layout.parses->noteParseWalkedOnly(reflowed.sharedText());
+    } catch (const FormatterException&) {
+      // The same failure comes again after this pass's proof.
+      nextEdits.reset();
+    }
+  }
   ReflowLayout::Again again;
   Source reformatted =
       next && layout.formatKeeping ? layout.formatKeeping(reflowed, placed, again) : layout.format(reflowed, placed);
@@ -258,7 +277,16 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       // text once more.
       *next = NextPass{result, std::move(moreEdits), std::nullopt};
     }
-  } else if (again && needWrapping(columnLimit, result.text())) {
+  } else if (nextEdits) {
+    // What fails here fails again in the next pass, after this pass's proof.
+    try {
+      NextPass ahead{result, std::move(*nextEdits), std::nullopt, true};
+      if (again && !ahead.edits.isEmpty()) ahead.formatted = again(rangesOf(ahead.edits));
+      *next = std::move(ahead);
+    } catch (const FormatterException&) {
+      next->reset();
+    }
+  } else if (again && (wrapsAhead ? *wrapsAhead : needWrapping(columnLimit, result.text()))) {
     // What fails here fails again in the next pass, after this pass's proof.
     try {
       NextPass ahead{result, result.reflowReplacements(columnLimit, layout.indentWidth, layout.parses), std::nullopt,
