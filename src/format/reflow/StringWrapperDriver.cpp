@@ -101,13 +101,16 @@ struct NextPass {
 };
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
-                std::optional<NextPass>* next);
+                std::optional<NextPass>* next, const std::function<void()>& beforeLayouts = nullptr);
 
 }  // namespace
 
-Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
+Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
+            const std::function<void()>& beforeLayouts) {
   std::optional<NextPass> next;
-  Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, &next);
+  // Only the first pass can be the first to find edits: a later pass runs
+  // only where the first changed the text.
+  Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, &next, beforeLayouts);
   if (!sameText(result.text(), input.text())) {
     for (int pass = 2; pass <= kMaxReflowPasses; ++pass) {
       // Every later pass runs as if the text were not formatted.
@@ -131,7 +134,7 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
 namespace {
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
-                std::optional<NextPass>* next) {
+                std::optional<NextPass>* next, const std::function<void()>& beforeLayouts) {
   std::optional<NextPass> known;
   if (next && *next && (*next)->source.sharedText() == input.sharedText() &&
       (*next)->source.ranges() == input.ranges()) {
@@ -143,6 +146,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
+  if (beforeLayouts) beforeLayouts();
   // The proof prints the tree of the text the pass starts from, which is
   // the input wherever the layout of the edited regions leaves it as it
   // stands, as it nearly always does: that tree is printed before the
