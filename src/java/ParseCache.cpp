@@ -195,6 +195,11 @@ std::shared_ptr<const String> ParseCache::printedFoldedTree(
   return printed;
 }
 
+std::shared_ptr<const String> ParseCache::heldPrintedFoldedTree(StringView text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return printed_ && sameOrEqualText(*printedText_, text) ? printed_ : nullptr;
+}
+
 void ParseCache::keepPrinted(const std::shared_ptr<const String>* shared, StringView text,
                              std::shared_ptr<const String> printed) {
   std::lock_guard<std::mutex> lock(mutex_);

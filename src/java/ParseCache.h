@@ -124,6 +124,9 @@ class ParseCache {
   std::shared_ptr<const String> printedFoldedTree(
       const std::shared_ptr<const String>& text,
       const std::function<String(StringView, frontend::ScannedText*)>& print);
+  // The printed tree the cache holds for text, else null; nothing is
+  // printed.
+  std::shared_ptr<const String> heldPrintedFoldedTree(StringView text);
 
  private:
   std::mutex mutex_;

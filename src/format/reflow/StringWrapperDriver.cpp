@@ -181,11 +181,15 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     // printed here instead, ahead, and held apart from the cache (which
     // would have the layout let the input's scan go, the scan the reflowed
     // text's is derived from): the layout then lets the parse go once it
-    // has walked it, a parse being about three times the tree's memory.
+    // has walked it, a parse being about three times the tree's memory. A
+    // later pass starts from the text whose tree the pass before printed.
     try {
-      ParseCache::Parse parsed = layout.parses->parse(input.sharedText());
-      JavaParsing::checkErrors(*parsed);
-      inputTree = std::make_shared<const String>(frontend::printFoldedTree(parsed->getCompilationUnit()));
+      inputTree = layout.parses->heldPrintedFoldedTree(input.text());
+      if (!inputTree) {
+        ParseCache::Parse parsed = layout.parses->parse(input.sharedText());
+        JavaParsing::checkErrors(*parsed);
+        inputTree = std::make_shared<const String>(frontend::printFoldedTree(parsed->getCompilationUnit()));
+      }
       layout.parses->noteParseWalkedOnly(input.sharedText());
     } catch (const FormatterException&) {
     }
