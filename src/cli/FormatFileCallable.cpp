@@ -1,5 +1,10 @@
 #include "cli/FormatFileCallable.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "base/AsciiRuns.h"
 #include "cli/InputReader.h"
 #include "cli/ReplacementJson.h"
 #include "format/Utils.h"
@@ -9,6 +14,28 @@
 #include "java/ParseCache.h"
 
 namespace zd {
+
+namespace {
+
+// The units as bytes, when every one is ASCII. The bytes are not cleared
+// first: narrowing writes every one.
+std::unique_ptr<char[]> asciiBytes(StringView text) {
+  auto bytes = std::make_unique_for_overwrite<char[]>(text.size());
+  if (narrowAsciiRun(text.data(), text.size(), bytes.get()) != text.size()) return nullptr;
+  return bytes;
+}
+
+bool sameUnits(StringView text, std::string_view ascii) {
+  if (text.size() != ascii.size()) return false;
+  char chunk[4096];
+  for (size_t i = 0; i < text.size(); i += sizeof chunk) {
+    const size_t n = std::min(sizeof chunk, text.size() - i);
+    if (narrowAsciiRun(text.data() + i, n, chunk) != n || std::memcmp(chunk, ascii.data() + i, n) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 FormatFileCallable::FormatFileCallable(const CommandLineOptions& options, String input,
                                        JavaFormatterOptions formatterOptions)
@@ -27,6 +54,14 @@ FormatFileCallable::Result FormatFileCallable::call() {
     utf8Input_.reset();
     decoded_ = true;
   }
+  if (!input_) {
+    // The call before ran out of memory while reflow held the input as
+    // bytes.
+    String input(asciiSize_, u'\0');
+    widenAsciiRun(reinterpret_cast<const unsigned char*>(asciiInput_.get()), asciiSize_, input.data());
+    input_ = std::make_shared<const String>(std::move(input));
+    asciiInput_.reset();
+  }
   if (options_.fixImportsOnly()) {
     std::shared_ptr<const String> output = fixImports(input_);
     bool changed = output != input_ && !sameText(*output, *input_);
@@ -40,7 +75,8 @@ FormatFileCallable::Result FormatFileCallable::call() {
   }
   if (wholeFile()) {
     std::shared_ptr<const String> output = formatFile(formatter);
-    bool changed = output != input_ && !sameText(*output, *input_);
+    bool changed = input_ ? output != input_ && !sameText(*output, *input_)
+                          : !sameUnits(*output, std::string_view(asciiInput_.get(), asciiSize_));
     return {std::move(output), changed};
   }
   String output = Utils::applyReplacements(*input_, replacements(formatter));
@@ -61,7 +97,7 @@ std::shared_ptr<const String> FormatFileCallable::fixImports(const std::shared_p
   return result;
 }
 
-std::shared_ptr<const String> FormatFileCallable::formatFile(const Formatter& formatter) const {
+std::shared_ptr<const String> FormatFileCallable::formatFile(const Formatter& formatter) {
   std::shared_ptr<const String> formatted = formatter.formatWhole(input_);
   bool unchanged = formatted == input_;
   formatted = fixImports(formatted, &formatter.parses());
@@ -69,8 +105,20 @@ std::shared_ptr<const String> FormatFileCallable::formatFile(const Formatter& fo
     const bool alreadyFormatted = unchanged && (formatted == input_ || sameText(*formatted, *input_));
     StringWrapper::Source source(std::move(formatted));
     int limit = formatterOptions_.maxLineLength();
-    StringWrapper::Source reflowed = alreadyFormatted ? StringWrapper::wrapFormatted(limit, source, formatter)
-                                                      : StringWrapper::wrap(limit, source, formatter);
+    // Reflow's layouts of a text the formatter changed stand at the task's
+    // peak of memory, beside three texts as long as the input, which only
+    // the comparison with the output reads from here on: an ASCII input is
+    // held at half its size meanwhile.
+    auto holdInputAsBytes = [this] {
+      if (std::unique_ptr<char[]> ascii = asciiBytes(*input_)) {
+        asciiInput_ = std::move(ascii);
+        asciiSize_ = input_->size();
+        input_.reset();
+      }
+    };
+    StringWrapper::Source reflowed = alreadyFormatted
+                                         ? StringWrapper::wrapFormatted(limit, source, formatter)
+                                         : StringWrapper::wrap(limit, source, formatter, false, holdInputAsBytes);
     return reflowed.sharedText();
   }
   return formatted;

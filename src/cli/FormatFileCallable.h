@@ -5,6 +5,7 @@
 // Formatter, so tasks on different threads share nothing mutable.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -46,8 +47,9 @@ class FormatFileCallable {
   std::shared_ptr<const String> fixImports(const std::shared_ptr<const String>& text,
                                            ParseCache* parses = nullptr) const;
   // The passes of the whole-file task share one text while they change
-  // nothing.
-  std::shared_ptr<const String> formatFile(const Formatter& formatter) const;
+  // nothing. An input that the formatter changed may be held as asciiInput_
+  // instead of input_ when it returns.
+  std::shared_ptr<const String> formatFile(const Formatter& formatter);
   std::vector<Replacement> replacements(const Formatter& formatter) const;
   bool wholeFile() const;
   RangeSet characterRanges(StringView text) const;
@@ -58,6 +60,11 @@ class FormatFileCallable {
   InputStore::Input utf8Input_;
   bool decoded_;
   std::shared_ptr<const String> input_;
+  // The input as one byte a unit, in place of input_ (then null), while
+  // string reflow's layouts run: all that reads the input after the
+  // formatter is the comparison with the output. Only an ASCII input.
+  std::unique_ptr<char[]> asciiInput_;
+  size_t asciiSize_ = 0;
   JavaFormatterOptions formatterOptions_;
 };
 

@@ -282,20 +282,21 @@ bool literalsMayNeedReflow(const JavaInput& javaInput, int columnLimit) {
 
 // Lets a whole text's parse go once its tree is walked, before the op
 // list is assembled and laid out (the parse is a tenth of the task's peak
-// memory), unless a pass that follows may read it. Those passes work on
-// the formatted text, and the cache hands them this parse only when that
-// text is the input itself. String reflow first asks for the edits of its
-// text: where some literal of the input could give one, they are worked
-// out here, while the parse is at hand, and noted for the input's text.
-// Where there are none, reflow stops at that answer and reads nothing
-// else of the parse, which goes; where there are some, its layouts of
-// their regions and its proof read the parse, which stays. (An input that
-// the layout changes spends that walk in vain: reflow asks about the
-// output.) Unused-import removal would read the parse only where an input
-// already formatted has an unused import, which it then parses again. What
-// the removal asks of the code goes with the note of the output, parse or
-// no parse, so that the removal does not walk the tree for it again. A
-// parse let go is made again only when a comment that wraps has the tree
+// memory). The passes that follow work on the formatted text, and the cache
+// hands them this parse only when that text is the input itself. String
+// reflow first asks for the edits of its text: where some literal of the
+// input could give one, they are worked out here, while the parse is at
+// hand, and noted for the input's text. Where there are none, reflow stops
+// at that answer. Where there are some, its layouts of their regions and
+// its proof read a parse of the input only where the formatter leaves the
+// input as it stands. An input formatted already whose literals reflow
+// still changes is rare: it is parsed once more, rather than every input
+// with such literals holding its parse through the layout for nothing.
+// Unused-import removal would read the parse only where an input already
+// formatted has an unused import, which it then parses again. What the
+// removal asks of the code goes with the note of the output, parse or no
+// parse, so that the removal does not walk the tree for it again. A parse
+// let go is made again only when a comment that wraps has the tree
 // translated anew.
 void letGoOfParse(const JavaInput& javaInput, const JavaFormatterOptions& options, ParseCache& parses,
                   Formatter::Run& run) {
@@ -308,9 +309,7 @@ void letGoOfParse(const JavaInput& javaInput, const JavaFormatterOptions& option
     try {
       StringWrapper::ReflowEdits edits =
           StringWrapper::getReflowReplacements(columnLimit, indentWidth, javaInput.sharedText(), &parses);
-      const bool none = edits.isEmpty();
       parses.noteReflowEdits(javaInput.sharedText(), columnLimit, indentWidth, std::move(edits));
-      if (!none) return;
     } catch (const std::exception&) {
       // Reflow meets the same failure when it asks, the parse kept as
       // before; a run without reflow never sees it.
@@ -354,7 +353,10 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   javaInput.setCompilationUnit(run.parse->getCompilationUnit());
 
   // The debug dump shows the tree.
-  ParseCache* letGoTo = letParseGo && parses && !tokenRanges && !debugMode ? parses : nullptr;
+  // A ranged layout lets its parse go where string reflow, which asked for
+  // it, has noted that nothing reads the parse after its walk.
+  const bool walkedOnly = parses && tokenRanges && parses->takeParseWalkedOnly(javaInput.getText());
+  ParseCache* letGoTo = ((letParseGo && !tokenRanges) || walkedOnly) && parses && !debugMode ? parses : nullptr;
   if (int depth = run.parse->getMaxNestingDepth(); depth > kNestingOnCallersStack) {
     LargeStack::runOnLargeStack(depth, [&] {
       layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run);
@@ -396,7 +398,12 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   std::function<void()> afterWalk;
   if (letGoTo) {
     afterWalk = [&] {
-      letGoOfParse(javaInput, options, *letGoTo, run);
+      if (tokenRanges) {
+        letGoTo->letGo(run.parse);
+        run.parse.reset();
+      } else {
+        letGoOfParse(javaInput, options, *letGoTo, run);
+      }
       if (!run.parse) javaInput.setCompilationUnit(nullptr);
     };
   }
@@ -482,6 +489,10 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       ranged.reset();
       run.arena.reset();
       run.arena = taskArena(javaInput);
+      if (!run.parse) {
+        run.parse = letGoTo->parse(javaInput.sharedText());
+        javaInput.setCompilationUnit(run.parse->getCompilationUnit());
+      }
       layOut(javaInput, options, commentsHelper, debugMode, dumpDirectory, tokenRanges, letGoTo, run, attempt + 1,
              &missed);
       return;

@@ -148,6 +148,17 @@ std::optional<RangeMap<String>> ParseCache::reflowEdits(StringView text, int col
   return reflowNote_->edits;
 }
 
+void ParseCache::noteParseWalkedOnly(std::shared_ptr<const String> text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  walkedOnlyText_ = std::move(text);
+}
+
+bool ParseCache::takeParseWalkedOnly(StringView text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::shared_ptr<const String> noted = std::move(walkedOnlyText_);
+  return noted && sameView(*noted, text);
+}
+
 String ParseCache::printedFoldedTree(StringView text, const std::function<String(StringView)>& print) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -182,6 +193,11 @@ std::shared_ptr<const String> ParseCache::printedFoldedTree(
     }
   }
   return printed;
+}
+
+std::shared_ptr<const String> ParseCache::heldPrintedFoldedTree(StringView text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return printed_ && sameOrEqualText(*printedText_, text) ? printed_ : nullptr;
 }
 
 void ParseCache::keepPrinted(const std::shared_ptr<const String>* shared, StringView text,

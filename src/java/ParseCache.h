@@ -19,8 +19,7 @@
 // those passes ask of the code, answered ahead, parse kept or not. String
 // reflow asks for the edits of the text it is given, which is the input
 // itself when the input was formatted already: the formatter works them
-// out of its parse ahead and notes them by text, so that the parse may go
-// when they are none.
+// out of its parse ahead and notes them by text, so that the parse may go.
 //
 // A parse is immutable once made, and the cache never throws for a text
 // that does not parse: each caller looks at the diagnostics as it did with
@@ -106,6 +105,14 @@ class ParseCache {
   // nothing.
   std::optional<RangeMap<String>> reflowEdits(StringView text, int columnLimit, int indentWidth);
 
+  // Notes that the next layout of the shared text reads its parse only to
+  // walk its tree: that layout lets the parse go once it has walked it
+  // (Formatter::format), instead of holding it beside the layout's memory.
+  // The note replaces any such note.
+  void noteParseWalkedOnly(std::shared_ptr<const String> text);
+  // Whether the note is for this very text; the note goes either way.
+  bool takeParseWalkedOnly(StringView text);
+
   // The printed tree of the text parsed with folding on, as print computes
   // it; print's failures pass through and nothing is kept.
   String printedFoldedTree(StringView text, const std::function<String(StringView)>& print);
@@ -117,6 +124,9 @@ class ParseCache {
   std::shared_ptr<const String> printedFoldedTree(
       const std::shared_ptr<const String>& text,
       const std::function<String(StringView, frontend::ScannedText*)>& print);
+  // The printed tree the cache holds for text, else null; nothing is
+  // printed.
+  std::shared_ptr<const String> heldPrintedFoldedTree(StringView text);
 
  private:
   std::mutex mutex_;
@@ -137,6 +147,8 @@ class ParseCache {
     RangeMap<String> edits;
   };
   std::optional<ReflowNote> reflowNote_;
+  // The text whose next layout lets its parse go once walked, if any.
+  std::shared_ptr<const String> walkedOnlyText_;
   // The scan kept with lastParse_, and the text it views; the scan goes
   // first.
   std::shared_ptr<const String> scanText_;

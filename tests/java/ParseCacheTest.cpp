@@ -176,6 +176,11 @@ TEST(ParseCacheTest, PrintedTreesAreKeptByText) {
   EXPECT_THROW(cache.printedFoldedTree(u"c", failing), std::runtime_error);
   EXPECT_EQ(cache.printedFoldedTree(u"a", print), u"a!");
   EXPECT_EQ(calls, 3);
+  // Asked without a print, the cache hands out only the tree it holds.
+  ASSERT_NE(cache.heldPrintedFoldedTree(u"a"), nullptr);
+  EXPECT_EQ(*cache.heldPrintedFoldedTree(u"a"), u"a!");
+  EXPECT_EQ(cache.heldPrintedFoldedTree(u"b"), nullptr);
+  EXPECT_EQ(calls, 3);
 }
 
 std::unique_ptr<frontend::ScannedText> scannedToEnd(const String& text) {

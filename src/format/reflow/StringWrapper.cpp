@@ -31,8 +31,9 @@ Source wrapFormatted(int columnLimit, const Source& input, const Formatter& form
   return wrap(columnLimit, input, formatter, true);
 }
 
-Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {
-  return wrap(columnLimit, input, layoutOf(formatter), alreadyFormatted);
+Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted,
+            const std::function<void()>& beforeLayouts) {
+  return wrap(columnLimit, input, layoutOf(formatter), alreadyFormatted, beforeLayouts);
 }
 
 Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted) {

@@ -43,8 +43,11 @@ namespace zd::StringWrapper {
 Source wrap(int columnLimit, const Source& input, const Formatter& formatter);
 // For a text known to be formatted already.
 Source wrapFormatted(int columnLimit, const Source& input, const Formatter& formatter);
-// At most five passes; only the first sees alreadyFormatted.
-Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted);
+// At most five passes; only the first sees alreadyFormatted. beforeLayouts,
+// when given, runs once, as soon as a pass has found edits: before the
+// layouts and texts that are reflow's peak of memory.
+Source wrap(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted,
+            const std::function<void()>& beforeLayouts = nullptr);
 // One pass: reflow, lay out the edited regions again, verify.
 Source wrapOnce(int columnLimit, const Source& input, const Formatter& formatter, bool alreadyFormatted);
 
@@ -63,7 +66,8 @@ struct ReflowLayout {
   std::function<Source(const Source&, const std::vector<Range>&, Again&)> formatKeeping = nullptr;
 };
 // The passes over any layout; the overloads above use the formatter's.
-Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
+Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
+            const std::function<void()>& beforeLayouts = nullptr);
 Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted);
 // The most passes wrap runs.
 inline constexpr int kMaxReflowPasses = 5;

@@ -101,13 +101,16 @@ struct NextPass {
 };
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
-                std::optional<NextPass>* next);
+                std::optional<NextPass>* next, const std::function<void()>& beforeLayouts = nullptr);
 
 }  // namespace
 
-Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted) {
+Source wrap(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
+            const std::function<void()>& beforeLayouts) {
   std::optional<NextPass> next;
-  Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, &next);
+  // Only the first pass can be the first to find edits: a later pass runs
+  // only where the first changed the text.
+  Source result = wrapPass(columnLimit, input, layout, alreadyFormatted, &next, beforeLayouts);
   if (!sameText(result.text(), input.text())) {
     for (int pass = 2; pass <= kMaxReflowPasses; ++pass) {
       // Every later pass runs as if the text were not formatted.
@@ -131,7 +134,7 @@ Source wrapOnce(int columnLimit, const Source& input, const ReflowLayout& layout
 namespace {
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
-                std::optional<NextPass>* next) {
+                std::optional<NextPass>* next, const std::function<void()>& beforeLayouts) {
   std::optional<NextPass> known;
   if (next && *next && (*next)->source.sharedText() == input.sharedText() &&
       (*next)->source.ranges() == input.ranges()) {
@@ -143,6 +146,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
   if (edits.isEmpty()) return input;
+  if (beforeLayouts) beforeLayouts();
   // The proof prints the tree of the text the pass starts from, which is
   // the input wherever the layout of the edited regions leaves it as it
   // stands, as it nearly always does: that tree is printed before the
@@ -154,11 +158,15 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   // The scan of the input outlives the print for the scan of the reflowed
   // text, when that is made of the input, to be derived from it.
   std::unique_ptr<frontend::ScannedText> inputScan;
+  // The input's tree printed ahead of the layout of its regions, if it is.
+  std::shared_ptr<const String> inputTree;
   auto printInputAhead = [&] {
     if (!layout.parses) return;
-    if (!input.unchangedBy(edits)) {
+    if (!inputTree && !input.unchangedBy(edits)) {
       try {
-        printedTree(input.sharedText(), layout.parses);
+        // An input formatted already has had its parse let go by the
+        // formatter: the parse made here scans it and keeps the scan.
+        printedTree(input.sharedText(), layout.parses, !layout.parses->holds(input.text()));
       } catch (const FormatterException&) {
       }
     }
@@ -167,6 +175,25 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   };
   const bool laysOutInput = !alreadyFormatted && !(known && known->formatted);
   if (!laysOutInput) printInputAhead();
+  if (laysOutInput && layout.parses && !input.unchangedBy(edits) && layout.parses->holds(input.text())) {
+    // The layout of the input's regions reads the reflower's parse of the
+    // input for its walk, and the proof for the input's tree, which is
+    // printed here instead, ahead, and held apart from the cache (which
+    // would have the layout let the input's scan go, the scan the reflowed
+    // text's is derived from): the layout then lets the parse go once it
+    // has walked it, a parse being about three times the tree's memory. A
+    // later pass starts from the text whose tree the pass before printed.
+    try {
+      inputTree = layout.parses->heldPrintedFoldedTree(input.text());
+      if (!inputTree) {
+        ParseCache::Parse parsed = layout.parses->parse(input.sharedText());
+        JavaParsing::checkErrors(*parsed);
+        inputTree = std::make_shared<const String>(frontend::printFoldedTree(parsed->getCompilationUnit()));
+      }
+      layout.parses->noteParseWalkedOnly(input.sharedText());
+    } catch (const FormatterException&) {
+    }
+  }
 
   Source base = input;
   bool mayBeUnchanged = true;
@@ -176,6 +203,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     Source formatted = laysOutInput ? layout.format(input, rangesOf(edits)) : std::move(*known->formatted);
     if (!sameText(formatted.text(), input.text())) {
       inputScan.reset();
+      inputTree.reset();
       base = std::move(formatted);
       edits = base.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
       mayBeUnchanged = false;
@@ -196,15 +224,38 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   std::shared_ptr<const String> expectedAhead;
   if (layout.parses) {
     try {
-      expectedAhead = printedTree(base.sharedText(), layout.parses);
+      expectedAhead = inputTree ? std::move(inputTree) : printedTree(base.sharedText(), layout.parses);
       std::unique_ptr<frontend::ScannedText> baseScan = inputScan && base.sharedText() == input.sharedText()
                                                             ? std::move(inputScan)
                                                             : layout.parses->takeScan(base.sharedText());
       inputScan.reset();
       layout.parses->dropScan();
       keepDerivedScan(std::move(baseScan), base, edits, reflowed, *layout.parses);
-      printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
+      std::shared_ptr<const String> reflowedAhead = printedTreeKeepingScan(reflowed.sharedText(), *layout.parses);
+      // Where the trees are the same, as where the proof holds they are,
+      // the one the cache keeps stands for both through the layout, instead
+      // of two copies of a text as long as the program.
+      if (sameText(*reflowedAhead, *expectedAhead)) expectedAhead = std::move(reflowedAhead);
     } catch (const FormatterException&) {
+    }
+  }
+  // What the next pass asks of the reflowed text when the layout leaves it
+  // as it stands (the line pre-test, then the reflow edits), answered
+  // ahead while the reflower's parse of it is at hand. Where the next pass
+  // has nothing to do, nothing reads that parse after the layout's walk
+  // (the proof's tree of the text is printed already): the layout lets it
+  // go once walked, instead of holding it beside the layout's memory.
+  // Where the layout changes the text, the answer is spent in vain.
+  std::optional<bool> wrapsAhead;
+  std::optional<ReflowEdits> nextEdits;
+  if (next && layout.parses) {
+    wrapsAhead = needWrapping(columnLimit, reflowed.text());
+    try {
+      if (*wrapsAhead) nextEdits = reflowed.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
+      if (!*wrapsAhead || nextEdits->isEmpty()) layout.parses->noteParseWalkedOnly(reflowed.sharedText());
+    } catch (const FormatterException&) {
+      // The same failure comes again after this pass's proof.
+      nextEdits.reset();
     }
   }
   ReflowLayout::Again again;
@@ -234,7 +285,16 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
       // text once more.
       *next = NextPass{result, std::move(moreEdits), std::nullopt};
     }
-  } else if (again && needWrapping(columnLimit, result.text())) {
+  } else if (nextEdits) {
+    // What fails here fails again in the next pass, after this pass's proof.
+    try {
+      NextPass ahead{result, std::move(*nextEdits), std::nullopt, true};
+      if (again && !ahead.edits.isEmpty()) ahead.formatted = again(rangesOf(ahead.edits));
+      *next = std::move(ahead);
+    } catch (const FormatterException&) {
+      next->reset();
+    }
+  } else if (again && (wrapsAhead ? *wrapsAhead : needWrapping(columnLimit, result.text()))) {
     // What fails here fails again in the next pass, after this pass's proof.
     try {
       NextPass ahead{result, result.reflowReplacements(columnLimit, layout.indentWidth, layout.parses), std::nullopt,

@@ -107,6 +107,13 @@ TEST_P(ReflowDriverCases, Wrap) {
   Formatter plain;
   EXPECT_EQ(toUtf8(wrap(120, Source(c.input), plainLayout(plain), false).text()), toUtf8(result.text()))
       << "the kept layouts change it";
+  // Without the cache the passes share nothing ahead: every tree is printed
+  // and every parse made where it is read.
+  Formatter uncachedFormatter;
+  ReflowLayout uncached = plainLayout(uncachedFormatter);
+  uncached.parses = nullptr;
+  EXPECT_EQ(toUtf8(wrap(120, Source(c.input), uncached, false).text()), toUtf8(result.text()))
+      << "what the passes share through the cache changes it";
   EXPECT_EQ(toUtf8(wrap(120, result, formatter).text()), toUtf8(result.text())) << "a second reflow changes it";
   EXPECT_EQ(toUtf8(formatter.formatSource(result.text())), toUtf8(result.text())) << "formatting it again changes it";
 }
