@@ -58,7 +58,7 @@ void Level::grow(size_t n) {
   SearchCaches& c = caches();
   Doc** moved = c.arena().allocateArray<Doc*>(capacity);
   std::copy(docsData(), docsData() + size_, moved);
-  c.movedDocs = moved;
+  c.breaking().movedDocs = moved;
   setOwnByte1(ownByte1() | kDocsMoved);
   capacity_ = static_cast<uint32_t>(capacity);
 }
@@ -74,8 +74,9 @@ Level::SearchCaches& Level::caches() const {
 
 Level::Memos& Level::memos() {
   SearchCaches& c = caches();
-  if (!c.memos) c.memos = c.arena().make<Memos>();
-  return *c.memos;
+  BreakCaches& b = c.breaking();
+  if (!b.memos) b.memos = c.arena().make<Memos>();
+  return *b.memos;
 }
 
 int Level::getMaxDepth() const {
@@ -258,10 +259,10 @@ SplitsBreaks Level::splitByBreaks(Arena& arena, std::span<Doc* const> docs) {
 const SplitsBreaks& Level::splitsBreaks() const {
   SearchCaches& c = caches();
   if (!(c.found & SearchCaches::kSplitsBreaks)) {
-    c.splitsBreaks = splitByBreaks(c.arena(), getDocs());
+    c.breaking().splitsBreaks = splitByBreaks(c.arena(), getDocs());
     c.found |= SearchCaches::kSplitsBreaks;
   }
-  return c.splitsBreaks;
+  return c.breakCaches->splitsBreaks;
 }
 
 std::span<Level* const> Level::getNonEmptyInnerLevels() const {
@@ -275,10 +276,10 @@ std::span<Level* const> Level::getNonEmptyInnerLevels() const {
     for (Doc* doc : docs()) {
       if (nonEmpty(doc)) levels[n++] = static_cast<Level*>(doc);
     }
-    c.nonEmptyInnerLevels = std::span<Level* const>(levels, n);
+    c.breaking().nonEmptyInnerLevels = std::span<Level* const>(levels, n);
     c.found |= SearchCaches::kNonEmptyInnerLevels;
   }
-  return c.nonEmptyInnerLevels;
+  return c.breakCaches->nonEmptyInnerLevels;
 }
 
 const InnerIds& Level::innerIds() const {
@@ -305,10 +306,10 @@ const InnerIds& Level::innerIds() const {
           break;
       }
     }
-    c.innerIds = ids;
+    c.breaking().innerIds = ids;
     c.found |= SearchCaches::kInnerIds;
   }
-  return c.innerIds;
+  return c.breakCaches->innerIds;
 }
 
 const EndBound& Level::endBound() const {

@@ -202,9 +202,11 @@ class Level final : public Doc {
   void appendFlat(String& out) const override;
 
   // How many attempts the memo holds (for tests).
-  size_t failedAttemptCount() const { return hasMemos() ? home_.caches->memos->failedAttempts.size() : 0; }
+  size_t failedAttemptCount() const { return hasMemos() ? home_.caches->breakCaches->memos->failedAttempts.size() : 0; }
   // How many layouts this level can replay (for tests).
-  size_t replayableLayoutCount() const { return hasMemos() ? home_.caches->memos->layoutMemo.storedCount() : 0; }
+  size_t replayableLayoutCount() const {
+    return hasMemos() ? home_.caches->breakCaches->memos->layoutMemo.storedCount() : 0;
+  }
 
  protected:
   Range computeRange() const override;
@@ -221,18 +223,38 @@ class Level final : public Doc {
     std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash> failedAttempts;
     LayoutMemo layoutMemo;
   };
+  // What the search works out about a level when it breaks it, each part
+  // when first asked for: few levels get this far, so these parts are made
+  // apart from the SearchCaches that many more levels have.
+  // The memos belong here too: only a level the search breaks remembers.
+  struct BreakCaches {
+    SplitsBreaks splitsBreaks;
+    std::span<Level* const> nonEmptyInnerLevels;
+    InnerIds innerIds;
+    Memos* memos = nullptr;
+    // The docs of a level filled past the room after it (Level::make).
+    Doc** movedDocs = nullptr;
+  };
+  static_assert(sizeof(BreakCaches) == 96);
   // What the search works out about a level when it looks inside it, each
   // part when first asked for. Made in the arena for the levels the search
   // looks into; most levels are laid out on one line and never need it.
-  // The memos belong here too: only a level the search breaks remembers,
-  // and every level pays for the pointer it keeps to these.
+  // Of the levels that have it, most are only inner levels whose end the
+  // search bounds (EndBound::of asks it of every level inside the one it
+  // bounds) and keep only the bound and the depth, so the parts for
+  // breaking are made apart (BreakCaches), for the few levels that need
+  // them.
   // The open op moves here from the level when the caches are made: the
   // level keeps one or the other, and the arena is the open op's.
   // The bits of `found` tell which parts are: an optional's flag had
-  // padded each part by a word, a quarter of the caches.
+  // padded each part by a word.
   struct SearchCaches {
     explicit SearchCaches(const OpenOp* openOp) : openOp(openOp) {}
     Arena& arena() const { return openOp->arena(); }
+    BreakCaches& breaking() {
+      if (!breakCaches) breakCaches = arena().make<BreakCaches>();
+      return *breakCaches;
+    }
 
     static constexpr uint8_t kSplitsBreaks = 1;
     static constexpr uint8_t kNonEmptyInnerLevels = 2;
@@ -240,32 +262,27 @@ class Level final : public Doc {
     static constexpr uint8_t kEndBound = 8;
 
     const OpenOp* const openOp;
-    SplitsBreaks splitsBreaks;
-    std::span<Level* const> nonEmptyInnerLevels;
-    InnerIds innerIds;
     EndBound endBound;
-    Memos* memos = nullptr;
-    // The docs of a level filled past the room after it (Level::make).
-    Doc** movedDocs = nullptr;
+    BreakCaches* breakCaches = nullptr;
     // -1 until found.
     int maxDepth = -1;
     uint8_t found = 0;
   };
-  static_assert(sizeof(SearchCaches) == 128);
+  static_assert(sizeof(SearchCaches) == 40);
 
   // The bits of Doc's first own byte: flags found with the width.
   static constexpr uint8_t kFitsByWidth = 1;
   static constexpr uint8_t kHasCommentByFirstWord = 2;
   // The bits of Doc's second own byte: whether home_ holds the caches, and
   // whether the docs moved out of the room after the level to the caches'
-  // movedDocs.
+  // movedDocs (in its BreakCaches).
   static constexpr uint8_t kHasCaches = 1;
   static constexpr uint8_t kDocsMoved = 2;
   bool hasCaches() const { return (ownByte1() & kHasCaches) != 0; }
   // The docs: in the room after the level unless they moved.
   Doc** docsData() const {
     if (ownByte1() & kDocsMoved) [[unlikely]]
-      return home_.caches->movedDocs;
+      return home_.caches->breakCaches->movedDocs;
     // The level was placed at the start of a block of Doc* (make).
     return reinterpret_cast<Doc**>(const_cast<Level*>(this) + 1);
   }
@@ -274,7 +291,7 @@ class Level final : public Doc {
   void grow(size_t n);
   SearchCaches& caches() const;
   Memos& memos();
-  bool hasMemos() const { return hasCaches() && home_.caches->memos; }
+  bool hasMemos() const { return hasCaches() && home_.caches->breakCaches && home_.caches->breakCaches->memos; }
   // The depth of an inner level: cached when it has its search caches,
   // else found afresh (the asking level keeps the total).
   int innerMaxDepth() const;
