@@ -33,7 +33,16 @@ void advise(void* begin, size_t size) noexcept {
   if (first < end) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
-#if defined(__GLIBC__) && UINTPTR_MAX == UINT64_MAX && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A sanitizer's heap is not the C library's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZD_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZD_SANITIZER_HEAP 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && UINTPTR_MAX == UINT64_MAX && !defined(ZD_SANITIZER_HEAP)
 #define ZD_THREAD_HEAP_ADVICE 1
 #endif
 

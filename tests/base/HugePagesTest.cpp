@@ -40,9 +40,18 @@ std::string mappingFlags(const void* address) {
   return "";
 }
 
+// A sanitizer's heap is not the C library's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZD_TEST_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZD_TEST_SANITIZER_HEAP 1
+#endif
+#endif
+
 // Whether this build and system let a thread's heap be advised.
 bool advisable() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__GLIBC__) && !defined(ZD_TEST_SANITIZER_HEAP)
   struct rlimit data;
   if (getrlimit(RLIMIT_DATA, &data) != 0 || data.rlim_cur != RLIM_INFINITY) return false;
   std::ifstream policy("/proc/sys/vm/overcommit_memory");
