@@ -53,12 +53,16 @@ namespace {
 // this size, aligned to it, and grows within it.
 constexpr uintptr_t kThreadHeapSize = uintptr_t{64} << 20;
 
-// Whether the process may make the whole of a thread's heap writable ahead
-// of its use: not where writable memory counts against a limit (strict
-// overcommit, a limit on the data segment), which the heap's own growth
-// would then meet sooner.
-bool mayCommitAhead() {
+// Whether threads' heaps are the reservations above, and the process may
+// make the whole of one writable ahead of its use: not where writable
+// memory counts against a limit (strict overcommit, a limit on the data
+// segment), which the heap's own growth would then meet sooner.
+bool heapsAdvisable() {
   static const bool may = [] {
+    // Set to use huge pages itself, the C library sizes and aligns its
+    // heaps otherwise (and advises them on its own).
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "malloc.hugetlb")) return false;
     struct rlimit data;
     if (getrlimit(RLIMIT_DATA, &data) != 0 || data.rlim_cur != RLIM_INFINITY) return false;
     FILE* policy = std::fopen("/proc/sys/vm/overcommit_memory", "r");
@@ -100,7 +104,7 @@ ThreadHeap::ThreadHeap() noexcept {
   // What lies between two blocks, at most: the C library's header of the
   // second and the rounding of the first.
   constexpr uintptr_t kBlockHeader = 32;
-  if (!mayCommitAhead()) return;
+  if (!heapsAdvisable()) return;
   void* probe = std::malloc(64);
   if (!probe) return;
   const auto address = reinterpret_cast<uintptr_t>(probe);

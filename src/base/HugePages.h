@@ -26,8 +26,9 @@ void advise(void* begin, size_t size) noexcept;
 // While it lives, the heap that the C library gives the calling thread, a
 // worker's own, faults in 2 MB at a time as it grows. Made first thing on
 // a new thread. Nothing on the main thread's heap, under a limit on the
-// memory the process may commit, or with another C library (or a
-// sanitizer's heap).
+// memory the process may commit, where the C library is told to put its
+// heaps on huge pages itself, or with another C library (or a sanitizer's
+// heap).
 class ThreadHeap {
  public:
   ThreadHeap() noexcept;

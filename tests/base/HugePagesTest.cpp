@@ -52,6 +52,8 @@ std::string mappingFlags(const void* address) {
 // Whether this build and system let a thread's heap be advised.
 bool advisable() {
 #if defined(__GLIBC__) && !defined(ZD_TEST_SANITIZER_HEAP)
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (tunables && std::strstr(tunables, "malloc.hugetlb")) return false;
   struct rlimit data;
   if (getrlimit(RLIMIT_DATA, &data) != 0 || data.rlim_cur != RLIM_INFINITY) return false;
   std::ifstream policy("/proc/sys/vm/overcommit_memory");
