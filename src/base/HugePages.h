@@ -23,4 +23,30 @@ void free(char* block) noexcept;
 // Advises the whole huge pages within [begin, begin + size), if any.
 void advise(void* begin, size_t size) noexcept;
 
+// While it lives, the heap that the C library gives the calling thread, a
+// worker's own, faults in 2 MB at a time as it grows. Made first thing on
+// a new thread. Nothing on the main thread's heap, under a limit on the
+// memory the process may commit, where the C library is told to put its
+// heaps on huge pages itself, or with another C library (or a sanitizer's
+// heap).
+class ThreadHeap {
+ public:
+  ThreadHeap() noexcept;
+  ~ThreadHeap();
+  ThreadHeap(const ThreadHeap&) = delete;
+  ThreadHeap& operator=(const ThreadHeap&) = delete;
+
+  // Whether the thread's heap was advised.
+  bool advised() const { return advised_; }
+  // Whether the rest of the heap's first huge page is kept out of use, so
+  // that blocks cut from then on start on a fresh huge page: where the
+  // heap is fresh, and blocks under 1 MB are cut from it.
+  bool skipsFirstHugePage() const { return skipped_[0] != nullptr; }
+
+ private:
+  bool advised_ = false;
+  // The blocks that keep the rest of the heap's first huge page out of use.
+  void* skipped_[3] = {nullptr, nullptr, nullptr};
+};
+
 }  // namespace zd::HugePages

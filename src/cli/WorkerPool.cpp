@@ -13,6 +13,7 @@
 #endif
 
 #include "base/ArenaChunks.h"
+#include "base/HugePages.h"
 #include "base/LargeStack.h"
 
 namespace zd {
@@ -157,6 +158,7 @@ bool WorkerPool::startWorker(std::unique_lock<std::mutex>& lock) {
 }
 
 void* WorkerPool::start(void* self) {
+  HugePages::ThreadHeap heap;
   static_cast<WorkerPool*>(self)->work();
   return nullptr;
 }
