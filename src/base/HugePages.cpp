@@ -50,7 +50,10 @@ void advise(void* begin, size_t size) noexcept {
 namespace {
 
 // A heap of a thread other than the main one lives in a reservation of
-// this size, aligned to it, and grows within it.
+// this size, aligned to it, and grows within it. The C library's own free
+// finds the heap of a block so, by masking the block's address, so the
+// alignment holds wherever the bit for such a heap is set (save with its
+// huge-page tunable, which heapsAdvisable rules out).
 constexpr uintptr_t kThreadHeapSize = uintptr_t{64} << 20;
 
 // Whether threads' heaps are the reservations above, and the process may
