@@ -46,7 +46,7 @@ std::vector<Member> opMembers(Op* op) {
               {"beforeText", jsonQuoted(concatTexts(input.getToksBefore()))},
               {"text", jsonQuoted(input.getTok().getText())},
               {"afterText", jsonQuoted(concatTexts(input.getToksAfter()))},
-              {"hue", std::to_string(DebugRenderer::computeHue(static_cast<int32_t>(token->id)))}};
+              {"hue", std::to_string(DebugRenderer::computeHue(token->tokIndex()))}};
     }
     case OpKind::BREAK: {
       auto* b = static_cast<doc::Break*>(op);

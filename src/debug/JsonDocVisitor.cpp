@@ -56,7 +56,8 @@ Json JsonDocVisitor::visitToken(Token* doc) {
   Json j = Json::object();
   j["type"] = "token";
   j["flat"] = utf8(doc->getFlat());
-  j["id"] = doc->id;
+  // A token doc has no id of its own: its tok's index names it.
+  j["id"] = doc->tokIndex();
   return j;
 }
 
