@@ -56,8 +56,7 @@ Json JsonDocVisitor::visitToken(Token* doc) {
   Json j = Json::object();
   j["type"] = "token";
   j["flat"] = utf8(doc->getFlat());
-  // A token doc has no id of its own: its tok's index names it.
-  j["id"] = doc->tokIndex();
+  j["id"] = tokenIds_.of(doc);
   return j;
 }
 
