@@ -37,7 +37,7 @@ String concatTexts(AttachedToks toks) {
 }
 
 // The members of one op's object, or nothing for an op the dump leaves out.
-std::vector<Member> opMembers(Op* op) {
+std::vector<Member> opMembers(Op* op, TokenDocIds& tokenIds) {
   switch (op->opKind()) {
     case OpKind::TOKEN: {
       auto* token = static_cast<doc::Token*>(op);
@@ -46,7 +46,7 @@ std::vector<Member> opMembers(Op* op) {
               {"beforeText", jsonQuoted(concatTexts(input.getToksBefore()))},
               {"text", jsonQuoted(input.getTok().getText())},
               {"afterText", jsonQuoted(concatTexts(input.getToksAfter()))},
-              {"hue", std::to_string(DebugRenderer::computeHue(static_cast<int32_t>(token->id)))}};
+              {"hue", std::to_string(DebugRenderer::computeHue(static_cast<int32_t>(tokenIds.of(token))))}};
     }
     case OpKind::BREAK: {
       auto* b = static_cast<doc::Break*>(op);
@@ -72,12 +72,17 @@ std::vector<Member> opMembers(Op* op) {
 }  // namespace
 
 std::string DebugRenderer::opsJson(const std::vector<Op*>& ops) {
+  TokenDocIds tokenIds;
+  return opsJson(ops, tokenIds);
+}
+
+std::string DebugRenderer::opsJson(const std::vector<Op*>& ops, TokenDocIds& tokenIds) {
   // The layout of the usual JSON pretty printer: "[ {" ... "}, {" ... "} ]",
   // members two spaces in, "key" : value.
   std::string out = "[";
   bool first = true;
   for (Op* op : ops) {
-    std::vector<Member> members = opMembers(op);
+    std::vector<Member> members = opMembers(op, tokenIds);
     if (members.empty()) continue;
     out += first ? " {\n" : ", {\n";
     first = false;
@@ -117,10 +122,12 @@ std::filesystem::path DebugRenderer::getOutputFile(const std::filesystem::path& 
 
 void DebugRenderer::render(const std::filesystem::path& directory, StringView inputText, const std::vector<Op*>& ops,
                            doc::Level& doc, const doc::State& finalState, const InputOutput& javaOutput,
-                           const std::string& formatterDecisions) {
+                           const std::string& formatterDecisions, TokenDocIds* tokenIds) {
+  TokenDocIds ownTokenIds;
+  TokenDocIds& ids = tokenIds ? *tokenIds : ownTokenIds;
   std::string javaInput = jsonQuoted(inputText);
-  std::string opsPart = opsJson(ops);
-  std::string docPart = doc::JsonDocVisitor(finalState).visit(&doc).dump();
+  std::string opsPart = opsJson(ops, ids);
+  std::string docPart = doc::JsonDocVisitor(finalState, ids).visit(&doc).dump();
   std::string javaOutputPart = jsonQuoted(outputAsString(javaOutput));
   std::string content = "window.zavezidoJavaFormat = {\njavaInput: " + javaInput + ",\nops: " + opsPart +
                         ",\ndoc: " + docPart + ",\njavaOutput: " + javaOutputPart +

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/Text.h"
+#include "debug/TokenDocIds.h"
 #include "layout/doc/Level.h"
 #include "layout/doc/State.h"
 #include "layout/io/InputOutput.h"
@@ -24,13 +25,16 @@ class DebugRenderer {
   static constexpr const char* kDefaultDirectory = "../debugger/public";
 
   // Writes `directory`/output.js; fails with an unchecked I/O error when the
-  // file cannot be written (the directory is not created).
+  // file cannot be written (the directory is not created). Token docs are
+  // named by tokenIds, those of the search's record (formatterDecisions),
+  // or by ids of the dump's own when there are none.
   static void render(const std::filesystem::path& directory, StringView inputText, const std::vector<Op*>& ops,
                      doc::Level& doc, const doc::State& finalState, const InputOutput& javaOutput,
-                     const std::string& formatterDecisions);
+                     const std::string& formatterDecisions, TokenDocIds* tokenIds = nullptr);
 
   // The op stream as an indented JSON array.
   static std::string opsJson(const std::vector<Op*>& ops);
+  static std::string opsJson(const std::vector<Op*>& ops, TokenDocIds& tokenIds);
   // Every output line followed by "\n".
   static String outputAsString(const InputOutput& output);
   // The Adler-32 checksum of the id's four little-endian bytes, modulo 360.

@@ -56,7 +56,7 @@ Json JsonDocVisitor::visitToken(Token* doc) {
   Json j = Json::object();
   j["type"] = "token";
   j["flat"] = utf8(doc->getFlat());
-  j["id"] = doc->id;
+  j["id"] = tokenIds_.of(doc);
   return j;
 }
 

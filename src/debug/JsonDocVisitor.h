@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "debug/TokenDocIds.h"
 #include "layout/doc/DocVisitor.h"
 #include "layout/doc/State.h"
 
@@ -16,7 +17,10 @@ using Json = nlohmann::ordered_json;
 
 class JsonDocVisitor : public DocVisitor<Json> {
  public:
-  explicit JsonDocVisitor(const State& state) : state_(state) {}
+  // Token docs named by ids of the visitor's own.
+  explicit JsonDocVisitor(const State& state) : state_(state), tokenIds_(ownTokenIds_) {}
+  // Token docs named by the ids of the dump the tree is part of.
+  JsonDocVisitor(const State& state, TokenDocIds& tokenIds) : state_(state), tokenIds_(tokenIds) {}
 
   Json visitBreak(Break* doc) override;
   Json visitComment(Comment* doc) override;
@@ -26,6 +30,8 @@ class JsonDocVisitor : public DocVisitor<Json> {
 
  private:
   const State& state_;
+  TokenDocIds ownTokenIds_;
+  TokenDocIds& tokenIds_;
 };
 
 // JSON forms of the values inside the dump.

@@ -7,16 +7,17 @@ namespace zd {
 
 class JsonSink::FinishExploration final : public doc::FinishExplorationNode {
  public:
-  explicit FinishExploration(Node& node) : node_(node) {}
+  FinishExploration(Node& node, TokenDocIds& tokenIds) : node_(node), tokenIds_(tokenIds) {}
   void finishNode(doc::Level& outputLevel, const doc::State& finalState) override {
     doc::Json result = doc::Json::object();
-    result["outputLevel"] = doc::JsonDocVisitor(finalState).visit(&outputLevel);
+    result["outputLevel"] = doc::JsonDocVisitor(finalState, tokenIds_).visit(&outputLevel);
     result["finalState"] = doc::toJson(finalState);
     node_.tail["result"] = std::move(result);
   }
 
  private:
   Node& node_;
+  TokenDocIds& tokenIds_;
 };
 
 class JsonSink::FinishLevel final : public doc::FinishLevelNode {
@@ -56,7 +57,7 @@ doc::FinishExplorationNode& JsonSink::startExplorationNode(UniqueId explorationI
   node->head["startColumn"] = startColumn;
   if (incomingState) node->head["incomingState"] = doc::toJson(*incomingState);
   byId_[explorationId] = node;
-  explorationFinishers_.push_back(std::make_unique<FinishExploration>(*node));
+  explorationFinishers_.push_back(std::make_unique<FinishExploration>(*node, tokenDocIds_));
   return *explorationFinishers_.back();
 }
 

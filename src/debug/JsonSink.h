@@ -21,6 +21,8 @@ class JsonSink final : public doc::Sink {
  public:
   // The root exploration as compact JSON; "null" when none was started.
   std::string getOutput() override;
+  // The ids the record gives token docs, for the rest of the dump to share.
+  TokenDocIds& tokenDocIds() { return tokenDocIds_; }
   doc::FinishExplorationNode& startExplorationNode(UniqueId explorationId, std::optional<UniqueId> parentLevelId,
                                                    StringView humanDescription, int startColumn,
                                                    const doc::State* incomingState) override;
@@ -39,6 +41,7 @@ class JsonSink final : public doc::Sink {
   doc::Json toJson(const Node& node) const;
   Node& newChild(UniqueId parentId);
 
+  TokenDocIds tokenDocIds_;
   std::deque<Node> nodes_;
   std::unordered_map<UniqueId, Node*> byId_;
   Node* root_ = nullptr;

@@ -507,8 +507,10 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   }
   run.output->flush();
   if (debugMode) {
+    // The sink of a debug run is the search's record.
+    auto& record = static_cast<JsonSink&>(*sink);
     DebugRenderer::render(dumpDirectory, javaInput.getText(), opsOutput.ops.toVector(), *doc, state, *run.output,
-                          sink->getOutput());
+                          record.getOutput(), &record.tokenDocIds());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -32,6 +33,38 @@ std::string read(const fs::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The ids of the token docs and of the other docs of a dumped tree, and the
+// id of the first token doc of the given text.
+struct DocIds {
+  std::vector<int64_t> tokens, others;
+  int64_t of(const std::string& text) const { return byText.contains(text) ? byText.at(text) : -1; }
+  std::map<std::string, int64_t> byText;
+
+  void collect(const Json& doc) {
+    const int64_t id = doc["id"].get<int64_t>();
+    if (doc["type"] == "token") {
+      tokens.push_back(id);
+      byText.try_emplace(doc["flat"].get<std::string>(), id);
+    } else {
+      others.push_back(id);
+    }
+    if (doc.contains("docs")) {
+      for (const Json& child : doc["docs"]) collect(child);
+    }
+  }
+};
+
+// The first "outputLevel" of the recorded search, depth first.
+const Json* firstOutputLevel(const Json& node) {
+  if (node.contains("result")) return &node["result"]["outputLevel"];
+  if (node.contains("children")) {
+    for (const Json& child : node["children"]) {
+      if (const Json* found = firstOutputLevel(child)) return found;
+    }
+  }
+  return nullptr;
 }
 
 TEST(DebugModeTest, DumpOfATwoLineClass) {
@@ -66,6 +99,25 @@ TEST(DebugModeTest, DumpOfATwoLineClass) {
     }
   }
   EXPECT_TRUE(sawToken);
+  // A token doc has an id no other doc of the tree has, and the same one in
+  // the tree, the search's record and the op stream's hue.
+  DocIds tree;
+  tree.collect(json["doc"]);
+  const int64_t classId = tree.of("class");
+  ASSERT_GE(classId, 0);
+  std::set<int64_t> tokenIds(tree.tokens.begin(), tree.tokens.end());
+  EXPECT_EQ(tokenIds.size(), tree.tokens.size());
+  for (int64_t id : tree.others) EXPECT_FALSE(tokenIds.contains(id)) << id;
+  const Json* recorded = firstOutputLevel(json["formatterDecisions"]);
+  ASSERT_NE(recorded, nullptr);
+  DocIds recordedTree;
+  recordedTree.collect(*recorded);
+  EXPECT_EQ(recordedTree.of("class"), classId);
+  for (const Json& op : json["ops"]) {
+    if (op["type"] == "token" && op["text"] == "class") {
+      EXPECT_EQ(op["hue"].get<int64_t>(), DebugRenderer::computeHue(static_cast<int32_t>(classId)));
+    }
+  }
   EXPECT_EQ(json["doc"]["type"], "level");
   EXPECT_EQ(json["formatterDecisions"]["type"], "exploration");
   EXPECT_EQ(json["formatterDecisions"]["humanDescription"], "(initial node)");

@@ -28,7 +28,7 @@
 
 namespace zd::doc {
 
-class Break : public Doc {
+class Break : public Doc, public HasUniqueId {
  public:
   class Builder;
 

@@ -19,7 +19,7 @@
 
 namespace zd::doc {
 
-class Comment final : public Doc {
+class Comment final : public Doc, public HasUniqueId {
  public:
   // flat is the text on one line and nonNlsLiterals the markers' literals,
   // both kept as long as the comment (the factories place them in the arena).

@@ -10,7 +10,11 @@
 //
 // Docs live in the task's arena (base/Arena.h) and are made through the
 // `make` factories of each kind; the tree and the states refer to them by
-// pointer. A doc is immutable apart from its caches, which are filled
+// pointer. The kinds that the layout state keys by (breaks, comments,
+// levels) and the few others that the debug output names carry an id
+// (HasUniqueId, a base beside Doc); a token doc carries none: a task makes
+// one for every token, nothing keys by it, and without the id it is a word
+// smaller. A doc is immutable apart from its caches, which are filled
 // without locking: a document is laid out by one thread. Docs own no heap
 // memory, so the arena never destroys them.
 #pragma once
@@ -38,8 +42,8 @@ class State;
 inline const Range& emptyRange() { return EMPTY_RANGE; }
 
 // A doc's cached width, a base of Doc of its own so that the compiler puts
-// it in the padding after the op's one-byte kind instead of after the id:
-// the derived docs' fields then start right after the id. A task makes a
+// it in the padding after the op's one-byte kind instead of in a word of its
+// own: the derived docs' fields (or id) then start at byte 16. A task makes a
 // doc for every token, so each word counts.
 struct DocWidthCache {
   mutable float cachedWidth_ = NAN;
@@ -48,14 +52,14 @@ struct DocWidthCache {
 // Two bytes for a kind's own one-byte fields (a token's real-or-imaginary,
 // a break's fill mode and column-limit flag, a comment's two flags, a
 // level's cached flags): like the width, a base of its own, so that they
-// fill the rest of the word of the op's kind rather than start a word after
-// the id. A leaf sets them once, when it is made; a level fills its own as
+// fill the rest of the word of the op's kind rather than start a word of
+// their own. A leaf sets them once, when it is made; a level fills its own as
 // it caches what it finds, hence mutable.
 struct DocOwnBytes {
   mutable uint8_t ownBytes_[2] = {0, 0};
 };
 
-class Doc : public Op, private DocOwnBytes, private DocWidthCache, public HasUniqueId {
+class Doc : public Op, private DocOwnBytes, private DocWidthCache {
  public:
   // A doc owns nothing: its lists, texts and caches live in the arena too,
   // so the arena keeps no destructor for the very many docs of a task.
@@ -110,7 +114,7 @@ class Doc : public Op, private DocOwnBytes, private DocWidthCache, public HasUni
 };
 
 // The op's kind, the own bytes and the width share the word after the vtable
-// pointer, the id takes the next: a kind's wider fields start at byte 24.
-static_assert(sizeof(Doc) == 24);
+// pointer: a kind's id or wider fields start at byte 16.
+static_assert(sizeof(Doc) == 16);
 
 }  // namespace zd::doc

@@ -289,14 +289,14 @@ const InnerIds& Level::innerIds() const {
     for (Doc* doc : docs()) {
       switch (doc->opKind()) {
         case OpKind::BREAK:
-          ids.breaks.add(doc->id);
+          ids.breaks.add(static_cast<Break*>(doc)->id);
           break;
         case OpKind::COMMENT:
-          ids.comments.add(doc->id);
+          ids.comments.add(static_cast<Comment*>(doc)->id);
           break;
         case OpKind::LEVEL: {
           const InnerIds& inner = static_cast<Level*>(doc)->innerIds();
-          ids.levels.add(doc->id);
+          ids.levels.add(static_cast<Level*>(doc)->id);
           ids.levels.add(inner.levels);
           ids.breaks.add(inner.breaks);
           ids.comments.add(inner.comments);

@@ -68,7 +68,7 @@ struct SplitsBreaks {
   String toString() const;
 };
 
-class Level final : public Doc {
+class Level final : public Doc, public HasUniqueId {
  public:
   // The level keeps its caches in the arena its open op was made in,
   // which must outlive it. room: how many docs the level's own list after

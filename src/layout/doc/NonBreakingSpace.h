@@ -8,7 +8,7 @@
 
 namespace zd::doc {
 
-class NonBreakingSpace final : public Doc {
+class NonBreakingSpace final : public Doc, public HasUniqueId {
  public:
   NonBreakingSpace() : Doc(OpKind::NON_BREAKING_SPACE) { fillWidth(1.0f); }
 

@@ -24,7 +24,7 @@
 
 namespace zd::doc {
 
-class PlainRun final : public Doc {
+class PlainRun final : public Doc, public HasUniqueId {
  public:
   // The tokens must be contiguous among the input's tokens, at least one.
   // With holdsLeadingComments, the run stands for the comments before its

@@ -9,7 +9,7 @@
 
 namespace zd::doc {
 
-class ReservedWidth final : public Doc {
+class ReservedWidth final : public Doc, public HasUniqueId {
  public:
   // Widths are never negative (the one-line test relies on it).
   explicit ReservedWidth(int width) : Doc(OpKind::RESERVED_WIDTH), width_(width) {

@@ -92,7 +92,7 @@ class Token : public Doc {
 };
 
 // A doc for every token of the input.
-static_assert(sizeof(Token) == 32);
+static_assert(sizeof(Token) == 24);
 
 // A token whose indents are not the common ones.
 class Token::WithIndents final : public Token {
