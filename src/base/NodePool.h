@@ -34,7 +34,7 @@ inline void releaseNodePools() noexcept {
 }
 
 // A per-thread free list for objects of type Node. It keeps at most kMaxFree
-// nodes (fewer of large ones) and gives them back when the thread ends (the main thread's stay
+// nodes and gives them back when the thread ends (the main thread's stay
 // until the process ends); a node released after that is freed at once.
 template <typename Node>
 class NodePool {
@@ -67,8 +67,14 @@ class NodePool {
 
  private:
   static_assert(sizeof(Node) >= sizeof(void*));
-  // At most 16384 blocks and about a megabyte: a pool of large blocks keeps fewer.
-  static constexpr size_t kMaxFree = std::min<size_t>(1 << 14, std::max<size_t>(64, (1 << 20) / sizeof(Node)));
+  // About 16 KB of blocks, and at least 8. The search frees and takes nodes
+  // a few at a time, which a short list serves as well as a long one; a long
+  // list only kept what a layout had dropped, of its one type, through the
+  // rest of the task and into the next one: with a megabyte per type, the
+  // tasks of java.base held 0.9 bytes per input byte more at their peaks
+  // (as a worker's first tasks) than with no pools at all, MethodHandleImpl.java
+  // 1.9. The instructions are the same either way.
+  static constexpr size_t kMaxFree = std::max<size_t>(8, (size_t{1} << 14) / sizeof(Node));
 
   struct Free {
     Free* next;
