@@ -26,7 +26,12 @@
 // peaks over the sum of the sizes (peak_heap_per_byte). The heap is counted by this executable's
 // global operator new and delete, per thread. With ZD_BENCH_LIST_HEAP set,
 // it also writes each large file's peak per byte to the standard error, to
-// find the files that set the largest.
+// find the files that set the largest, with the heap the thread held
+// before and after the task. The thread's cached arena chunks are freed
+// before each task; with ZD_BENCH_COLD_POOLS set, its node pools are too, so
+// that every file counts what it counts as a worker's first task (a later
+// task takes the layout's map nodes from the pools that the tasks before
+// it filled, and the counter counted those before the task began).
 //
 // The corpus is ZD_BENCH_SOURCES when set, else the java.base sources of
 // the JDK's src.zip (unpacked once under the system's temporary directory),
@@ -47,6 +52,7 @@
 #include "HeapCounter.h"
 #include "base/ArenaChunks.h"
 #include "base/FormatterException.h"
+#include "base/NodePool.h"
 #include "cli/CommandLineOptions.h"
 #include "cli/FormatFileCallable.h"
 #include "cli/WorkerPool.h"
@@ -93,11 +99,13 @@ void BM_Pipeline(benchmark::State& state) {
   double peaks = 0;
   // Listed in the first iteration only.
   bool listLarge = std::getenv("ZD_BENCH_LIST_HEAP") != nullptr;
+  const bool coldPools = std::getenv("ZD_BENCH_COLD_POOLS") != nullptr;
   for (auto _ : state) {
     // On a thread with the workers' stack, as the command line runs a task.
     zd::WorkerPool::runOnWorkerStack([&] {
       for (size_t i = 0; i < c.texts.size(); ++i) {
         zd::ArenaChunks::releaseCached();
+        if (coldPools) zd::releaseNodePools();
         peakHeapBytes = liveHeapBytes;
         int64_t before = liveHeapBytes;
         benchmark::DoNotOptimize(formatFile(c.texts[i])->size());
@@ -107,7 +115,9 @@ void BM_Pipeline(benchmark::State& state) {
         worst = std::max(worst, perByte);
         if (c.sizes[i] >= kLargeFile) worstLarge = std::max(worstLarge, perByte);
         if (listLarge && c.sizes[i] >= kLargeFile) {
-          std::fprintf(stderr, "peak heap per byte %.1f  %zu bytes  %s\n", perByte, c.sizes[i], c.paths[i].c_str());
+          std::fprintf(stderr, "peak heap per byte %.1f  %zu bytes  held before %lld after %lld  %s\n", perByte,
+                       c.sizes[i], static_cast<long long>(before), static_cast<long long>(liveHeapBytes),
+                       c.paths[i].c_str());
         }
       }
     });

@@ -9,11 +9,32 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace zd {
 
+namespace node_pool_detail {
+
+// The free lists of one thread, linked so that releaseNodePools finds
+// those of every node type.
+struct Link {
+  void (*empty)(Link*) noexcept;
+  Link* next;
+};
+
+inline thread_local Link* threadLists = nullptr;
+
+}  // namespace node_pool_detail
+
+// Frees the nodes the calling thread's pools keep: a benchmark that counts
+// one task's heap calls it first, so that the nodes the task's layouts
+// take from a pool count as they would on a worker's first task.
+inline void releaseNodePools() noexcept {
+  for (node_pool_detail::Link* link = node_pool_detail::threadLists; link; link = link->next) link->empty(link);
+}
+
 // A per-thread free list for objects of type Node. It keeps at most kMaxFree
-// nodes (fewer of large ones) and gives them back when the thread ends (the main thread's stay
+// nodes and gives them back when the thread ends (the main thread's stay
 // until the process ends); a node released after that is freed at once.
 template <typename Node>
 class NodePool {
@@ -29,6 +50,9 @@ class NodePool {
     return ::operator new(sizeof(Node));
   }
 
+  // The nodes the calling thread's pool keeps.
+  static size_t kept() { return freeList.count; }
+
   static void release(void* p) {
     List& list = freeList;
     if (list.dead || list.count >= kMaxFree || !(list.registered || registerCleaner(list))) {
@@ -43,19 +67,40 @@ class NodePool {
 
  private:
   static_assert(sizeof(Node) >= sizeof(void*));
-  // At most 16384 blocks and about a megabyte: a pool of large blocks keeps fewer.
-  static constexpr size_t kMaxFree = std::min<size_t>(1 << 14, std::max<size_t>(64, (1 << 20) / sizeof(Node)));
+  // About 16 KB of blocks, and at least 8. The search frees and takes nodes
+  // a few at a time, which a short list serves as well as a long one; a long
+  // list only kept what a layout had dropped, of its one type, through the
+  // rest of the task and into the next one: with a megabyte per type, the
+  // tasks of java.base held 0.9 bytes per input byte more at their peaks
+  // (as a worker's first tasks) than with no pools at all, MethodHandleImpl.java
+  // 1.9. The instructions are the same either way.
+  static constexpr size_t kMaxFree = std::max<size_t>(8, (size_t{1} << 14) / sizeof(Node));
 
   struct Free {
     Free* next;
   };
-  // Trivially destructible, so it stays usable while the thread ends.
+  // Trivially destructible, so it stays usable while the thread ends. The
+  // link comes first, so that a pointer to it is one to the list.
   struct List {
+    node_pool_detail::Link link;
     Free* head;
     size_t count;
     bool dead;
     bool registered;
   };
+
+  static_assert(std::is_standard_layout_v<List>);
+
+  static void empty(List& list) noexcept {
+    while (list.head) {
+      Free* next = list.head->next;
+      ::operator delete(list.head);
+      list.head = next;
+    }
+    list.count = 0;
+  }
+
+  static void emptyLinked(node_pool_detail::Link* link) noexcept { empty(*reinterpret_cast<List*>(link)); }
 
   // Frees a thread's list when the thread ends. It is a thread-specific
   // value rather than a thread_local object with a destructor: registering
@@ -63,12 +108,7 @@ class NodePool {
   // it finds none, which a task that merely ran out of memory must not do.
   static void clean(void* value) {
     List& list = *static_cast<List*>(value);
-    while (list.head) {
-      Free* next = list.head->next;
-      ::operator delete(list.head);
-      list.head = next;
-    }
-    list.count = 0;
+    empty(list);
     list.dead = true;
   }
 
@@ -83,6 +123,8 @@ class NodePool {
     static const Key key;
     if (!key.made || pthread_setspecific(key.key, &list) != 0) return false;
     list.registered = true;
+    list.link = {&emptyLinked, node_pool_detail::threadLists};
+    node_pool_detail::threadLists = &list.link;
     return true;
   }
 
@@ -90,7 +132,7 @@ class NodePool {
 };
 
 template <typename Node>
-thread_local typename NodePool<Node>::List NodePool<Node>::freeList{nullptr, 0, false, false};
+thread_local typename NodePool<Node>::List NodePool<Node>::freeList{{nullptr, nullptr}, nullptr, 0, false, false};
 
 // An allocator of single objects from the pool of their type; arrays come
 // from the global heap.

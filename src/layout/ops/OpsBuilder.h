@@ -272,8 +272,15 @@ class OpsBuilder {
   // named ops ("argList", "visitDotWithPrefix", ...), each 48 bytes of the
   // arena at the task's peak. A table of slots chosen by a cheap hash, a
   // new op taking the place of the one in its slot: a set of every op built
-  // cost more time than the bytes it saved.
-  std::array<OpenOp*, 128> builtOpens_{};
+  // cost more time than the bytes it saved, and a set on the heap more
+  // memory than its ops. The hash reads the addresses of indents and name
+  // literals, so which ops share a slot changes from process to process:
+  // with 128 slots a large file built anew between a sixth and a quarter of
+  // its opens (VarHandleGuards.java of the JDK: 660 to 960 ops of its first
+  // 4000 opens, from one run to the next), with 1024 hardly any but the
+  // distinct ones (626 to 631). The builder lives on the stack, so the
+  // table costs no heap.
+  std::array<OpenOp*, 1024> builtOpens_{};
   const RangeSet* plainAwayFrom_ = nullptr;
   const RangeSet* inFull_ = nullptr;
   std::vector<Range> plainToks_;
