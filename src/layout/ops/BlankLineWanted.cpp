@@ -31,16 +31,7 @@ BlankLineWanted::BlankLineWanted(const BlankLineWanted& other)
   }
 }
 
-BlankLineWanted::BlankLineWanted(BlankLineWanted&& other) noexcept
-    : tagCount_(other.tagCount_), conditional_(other.conditional_), wanted_(other.wanted_) {
-  if (tagCount_ > 1) {
-    tags_ = other.tags_;
-    other.tag_ = nullptr;
-    other.tagCount_ = 0;
-  } else {
-    tag_ = other.tag_;
-  }
-}
+BlankLineWanted::BlankLineWanted(BlankLineWanted&& other) noexcept { take(other); }
 
 BlankLineWanted& BlankLineWanted::operator=(const BlankLineWanted& other) {
   if (this != &other) *this = BlankLineWanted(other);
@@ -50,17 +41,22 @@ BlankLineWanted& BlankLineWanted::operator=(const BlankLineWanted& other) {
 BlankLineWanted& BlankLineWanted::operator=(BlankLineWanted&& other) noexcept {
   if (this == &other) return *this;
   if (tagCount_ > 1) delete[] tags_;
+  take(other);
+  return *this;
+}
+
+void BlankLineWanted::take(BlankLineWanted& other) noexcept {
   tagCount_ = other.tagCount_;
   conditional_ = other.conditional_;
   wanted_ = other.wanted_;
   if (tagCount_ > 1) {
+    // The list is this wish's now: the other keeps a wish of no tags.
     tags_ = other.tags_;
     other.tag_ = nullptr;
     other.tagCount_ = 0;
   } else {
     tag_ = other.tag_;
   }
-  return *this;
 }
 
 bool operator==(const BlankLineWanted& a, const BlankLineWanted& b) {

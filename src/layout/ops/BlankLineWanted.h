@@ -55,6 +55,9 @@ class BlankLineWanted {
 
  private:
   constexpr explicit BlankLineWanted(std::optional<bool> wanted) : wanted_(wanted) {}
+  // Takes other's fields and its list of tags, if it has one; what this
+  // wish held must be let go already.
+  void take(BlankLineWanted& other) noexcept;
   // A conditional wish of the n tags at tags, n > 0.
   BlankLineWanted(const doc::BreakTag* const* tags, uint32_t n);
 
