@@ -688,21 +688,22 @@ bool JavaInput::isParamComment(const Tok& tok) {
 }
 
 void JavaInput::buildTokens(size_t tokenCount) {
-  const Tok* const base = toks_.data();
-  const Tok* const end = base + toks_.size();
+  Tok* const base = toks_.data();
+  Tok* const end = base + toks_.size();
   // There is one token per real tok; every other tok but a detached break
   // is attached to one, and a token's attached toks are the runs of the tok
   // list on either side of its tok (a detached break inside a run is
-  // stepped over by whoever walks it).
+  // stepped over by whoever walks it). The toks are marked with the runs,
+  // which the tokens find from the marks (Token::getToksBefore).
   tokens_.reserve(tokenCount);
   // Each block of numbers gets the first token numbered in it or later.
   numberBlocks_.resize((static_cast<size_t>(kN_) >> kNumberBlockShift) + 1);
   size_t block = 0;
-  const Tok* at = base;
+  Tok* at = base;
   while (at != end) {
-    const Tok* const before = at;
-    while (!at->isToken()) ++at;
-    const Tok* const tok = at++;
+    Tok* const before = at;
+    while (!at->isToken()) at++->markGrouping(Tok::kLeadsNext);
+    Tok* const tok = at++;
     const size_t upTo = static_cast<size_t>(tok->getIndex()) >> kNumberBlockShift;
     for (; block <= upTo; ++block) numberBlocks_[block] = static_cast<uint32_t>(tokens_.size());
     // The toks after it run up to a line break. White space is cut at line
@@ -726,8 +727,8 @@ void JavaInput::buildTokens(size_t tokenCount) {
       ++at;
       if (Newlines::containsBreaks(t.getText())) break;
     }
-    // The runs are the walk's own, as the checked constructor wants them.
-    tokens_.push_back(Token(tok, static_cast<uint32_t>(tok - before), static_cast<uint32_t>(at - tok - 1)));
+    tok->markGrouping((tok != before ? Tok::kHasBefore : 0) | (at != tok + 1 ? Tok::kHasAfter : 0));
+    tokens_.push_back(Token(tok, Token::Marked{}));
   }
 }
 

@@ -427,6 +427,42 @@ TEST(JavaInputTest, Attachment) {
   }
 }
 
+// The tokens find their runs from marks on the toks: together the runs and
+// the tokens' own toks are the whole list, each tok once and in order, from
+// a run at the very start of the text to the end tok.
+TEST(JavaInputTest, RunsAndTokensCoverTheToksInOrder) {
+  const char16_t* const texts[] = {
+      u"",
+      u"a",
+      u"/* lead */ a;",
+      u"\n\n  // first\n\nclass A {}\n",
+      u"f(x,\n/* y= */\r\n\n  true); /* c */ g(/** d */ z) // t\n  // u\n",
+      u"a; /* one */ /* two */\n\n\n\n b /* c= */\n\n c\n\n",
+      u"x\t\f\n\x1a\n",
+  };
+  for (const char16_t* text : texts) {
+    SCOPED_TRACE(::testing::PrintToString(toUtf8(text)));
+    JavaInput input(text);
+    const std::vector<Tok>& toks = input.getToks();
+    const Tok* next = toks.data();
+    for (const Token& token : input.getTokens()) {
+      const AttachedToks before = token.getToksBefore();
+      const AttachedToks after = token.getToksAfter();
+      if (!before.empty()) {
+        EXPECT_EQ(before.runBegin(), next);
+        next = before.runEnd();
+      }
+      ASSERT_EQ(&token.getTok(), next);
+      ++next;
+      if (!after.empty()) {
+        EXPECT_EQ(after.runBegin(), next);
+        next = after.runEnd();
+      }
+    }
+    EXPECT_EQ(next, toks.data() + toks.size());
+  }
+}
+
 TEST(JavaInputTest, ParamComment) {
   auto isParam = [](StringView text) { return JavaInput::isParamComment(Tok(0, text, 0, false, std::nullopt)); };
   EXPECT_TRUE(isParam(u"/* name= */"));

@@ -62,6 +62,14 @@ class Tok {
   // directly or after other such breaks: the grouping into tokens attaches
   // it to none, and the walk over a token's attached toks steps over it.
   bool isDetached() const { return (shape_ & kDetached) != 0; }
+  // Where the grouping into tokens put the tok (JavaInput::buildTokens): a
+  // tok that is not a token is attached before the token that follows it,
+  // or else after the one that precedes it; a token has toks attached
+  // before it, after it, or neither. A token finds its runs from these
+  // (Token::getToksBefore).
+  bool leadsNext() const { return (shape_ & kLeadsNext) != 0; }
+  bool hasToksBefore() const { return (shape_ & kHasBefore) != 0; }
+  bool hasToksAfter() const { return (shape_ & kHasAfter) != 0; }
 
   // "Tok{index=0, text=int, position=0, isToken=true}".
   String toString() const;
@@ -75,6 +83,10 @@ class Tok {
         kind_(kind ? static_cast<uint8_t>(*kind) : kNoKind),
         isToken_(isToken),
         shape_(shape) {}
+
+  // The grouping into tokens marks the toks it attaches.
+  friend class JavaInput;
+  void markGrouping(uint8_t bits) { shape_ |= bits; }
 
   // A text and its length rather than a view: positions are ints, so no
   // tok is longer than a 32-bit count, and the record packs into 24 bytes.
@@ -95,6 +107,9 @@ class Tok {
   static constexpr uint8_t kSlashStar = 4;   // starts with "/*"
   static constexpr uint8_t kJavadoc = 8;     // "/**" and a unit other than '*', five units at least
   static constexpr uint8_t kDetached = 16;   // a line break after a parameter comment
+  static constexpr uint8_t kLeadsNext = 32;  // not a token: attached before the next token
+  static constexpr uint8_t kHasBefore = 64;  // a token with toks attached before it
+  static constexpr uint8_t kHasAfter = 128;  // a token with toks attached after it
   static constexpr uint8_t shapeOf(Known known) {
     return known == Known::PLAIN ? 0 : known == Known::NEWLINE ? kNewline : kNewline | kDetached;
   }
@@ -173,19 +188,40 @@ class AttachedToks {
 class Token {
  public:
   // The toks before the token end just before its tok in the same list, and
-  // those after it start just past it (either side may be empty): a token
-  // keeps its tok and two counts, as one is kept for every token of a text.
-  Token(AttachedToks toksBefore, const Tok* tok, AttachedToks toksAfter)
-      : tok_(tok),
-        before_(static_cast<uint32_t>(toksBefore.runEnd() - toksBefore.runBegin())),
-        after_(static_cast<uint32_t>(toksAfter.runEnd() - toksAfter.runBegin())) {
-    verify(before_ == 0 || (toksBefore.runEnd() == tok && !toksBefore.runBegin()->isDetached()));
-    verify(after_ == 0 || toksAfter.runBegin() == tok + 1);
+  // those after it start just past it (either side may be empty). Only the
+  // tokenizer groups toks into tokens (JavaInput), and it marks the toks
+  // with the grouping, so that a token keeps its tok alone; the runs given
+  // here must be those the marks tell (a lone tok has none).
+  Token(AttachedToks toksBefore, const Tok* tok, AttachedToks toksAfter) : tok_(tok) {
+    const AttachedToks before = getToksBefore();
+    const AttachedToks after = getToksAfter();
+    verify(toksBefore.runBegin() == before.runBegin() || (toksBefore.empty() && before.empty()));
+    verify(toksBefore.runEnd() == before.runEnd() || (toksBefore.empty() && before.empty()));
+    verify(toksAfter.runBegin() == after.runBegin() || (toksAfter.empty() && after.empty()));
+    verify(toksAfter.runEnd() == after.runEnd() || (toksAfter.empty() && after.empty()));
   }
 
   const Tok& getTok() const { return *tok_; }
-  AttachedToks getToksBefore() const { return AttachedToks(tok_ - before_, tok_); }
-  AttachedToks getToksAfter() const { return AttachedToks(tok_ + 1, tok_ + 1 + after_); }
+  // The runs are found from the marks the grouping left on the toks: the
+  // toks before the token that lead to it, the toks after it up to the
+  // next token or to one that leads to it. A run is a few toks (spaces, a
+  // line break, a comment), and a token had kept two counts for them, a
+  // third of what the input holds for each token beside its toks.
+  AttachedToks getToksBefore() const {
+    if (!tok_->hasToksBefore()) return AttachedToks(tok_, tok_);
+    // The first tok of a list starts at 0 and no other does (only the end
+    // tok is empty), so the walk stops there at the latest.
+    const Tok* begin = tok_ - 1;
+    while (begin->getPosition() != 0 && begin[-1].leadsNext()) --begin;
+    return AttachedToks(begin, tok_);
+  }
+  AttachedToks getToksAfter() const {
+    if (!tok_->hasToksAfter()) return AttachedToks(tok_ + 1, tok_ + 1);
+    // The end tok is a token: the walk stops there at the latest.
+    const Tok* end = tok_ + 2;
+    while (!end->isToken() && !end->leadsNext()) ++end;
+    return AttachedToks(tok_ + 1, end);
+  }
 
   // The first numbered tok of toksBefore, else the token's own tok.
   const Tok& startTok() const;
@@ -196,18 +232,17 @@ class Token {
   String toString() const;
 
  private:
-  // The tokenizer groups its own toks into runs that hold what the public
-  // constructor checks; it makes a token for every real tok of a text, and
-  // the checks had cost a third of the grouping.
+  // The tokenizer makes a token for every real tok of a text, after it has
+  // marked the toks: the checks of the public constructor had cost a third
+  // of the grouping.
   friend class JavaInput;
-  Token(const Tok* tok, uint32_t before, uint32_t after) : tok_(tok), before_(before), after_(after) {}
+  struct Marked {};
+  Token(const Tok* tok, Marked) : tok_(tok) {}
 
   const Tok* tok_;
-  uint32_t before_;
-  uint32_t after_;
 };
 
 // A token is kept for every real tok of a text.
-static_assert(sizeof(Token) == 16, "a token packs into 16 bytes");
+static_assert(sizeof(Token) == 8, "a token is its tok");
 
 }  // namespace zd
