@@ -31,6 +31,13 @@ String printedTree(StringView text) {
   return frontend::printTree(parsed.getCompilationUnit());
 }
 
+// The tree of a parse with folding off, printed as a parse with folding on
+// would make it, once the parse is known to have no errors.
+String checkedFoldedTree(const frontend::ParseResult& parsed) {
+  JavaParsing::checkErrors(parsed);
+  return frontend::printFoldedTree(parsed.getCompilationUnit());
+}
+
 // The same over the cache: the tree that a parse with folding on would
 // make, printed from the parse with folding off (frontend::printFoldedTree)
 // that the reflower and the layout read, so that a text is parsed once for
@@ -52,9 +59,7 @@ std::shared_ptr<const String> printedTree(const std::shared_ptr<const String>& t
           frontend::JavaScanner& scanner = scan->scanner();
           while (scanner.token().kind != frontend::TokenKind::EOF_) scanner.nextToken();
         }
-        ParseCache::Parse parsed = parses->parse(text, std::move(scan), true);
-        JavaParsing::checkErrors(*parsed);
-        return frontend::printFoldedTree(parsed->getCompilationUnit());
+        return checkedFoldedTree(*parses->parse(text, std::move(scan), true));
       });
   // A tree printed already leaves the scan unread.
   if (scan) parses->keepScan(text, std::move(scan));
@@ -186,9 +191,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     try {
       inputTree = layout.parses->heldPrintedFoldedTree(input.text());
       if (!inputTree) {
-        ParseCache::Parse parsed = layout.parses->parse(input.sharedText());
-        JavaParsing::checkErrors(*parsed);
-        inputTree = std::make_shared<const String>(frontend::printFoldedTree(parsed->getCompilationUnit()));
+        inputTree = std::make_shared<const String>(checkedFoldedTree(*layout.parses->parse(input.sharedText())));
       }
       layout.parses->noteParseWalkedOnly(input.sharedText());
     } catch (const FormatterException&) {
