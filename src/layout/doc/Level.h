@@ -202,11 +202,9 @@ class Level final : public Doc, public HasUniqueId {
   void appendFlat(String& out) const override;
 
   // How many attempts the memo holds (for tests).
-  size_t failedAttemptCount() const { return hasMemos() ? home_.caches->breakCaches->memos->failedAttempts.size() : 0; }
+  size_t failedAttemptCount() const { return heldMemos() ? heldMemos()->failedAttempts.size() : 0; }
   // How many layouts this level can replay (for tests).
-  size_t replayableLayoutCount() const {
-    return hasMemos() ? home_.caches->breakCaches->memos->layoutMemo.storedCount() : 0;
-  }
+  size_t replayableLayoutCount() const { return heldMemos() ? heldMemos()->layoutMemo.storedCount() : 0; }
 
  protected:
   Range computeRange() const override;
@@ -291,7 +289,10 @@ class Level final : public Doc, public HasUniqueId {
   void grow(size_t n);
   SearchCaches& caches() const;
   Memos& memos();
-  bool hasMemos() const { return hasCaches() && home_.caches->breakCaches && home_.caches->breakCaches->memos; }
+  // The memos, if the level has made them.
+  const Memos* heldMemos() const {
+    return hasCaches() && home_.caches->breakCaches ? home_.caches->breakCaches->memos : nullptr;
+  }
   // The depth of an inner level: cached when it has its search caches,
   // else found afresh (the asking level keeps the total).
   int innerMaxDepth() const;

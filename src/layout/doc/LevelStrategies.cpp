@@ -76,7 +76,7 @@ std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, in
                                               ExplorationNode& explorationNode, bool isSimpleInliningSoFar) {
   if (docs().empty() || !docs().back()->isLevel()) return std::nullopt;
   LastLevelAttempt attempt{maxWidth, isSimpleInliningSoFar, state.layoutInputs()};
-  if (hasMemos() && home_.caches->breakCaches->memos->failedAttempts.contains(attempt)) return std::nullopt;
+  if (const Memos* held = heldMemos(); held && held->failedAttempts.contains(attempt)) return std::nullopt;
   std::optional<State> r = tryBreakInnerLevel(commentsHelper, maxWidth, state, explorationNode,
                                               static_cast<Level*>(docs().back()), isSimpleInliningSoFar);
   if (!r) memos().failedAttempts.insert(std::move(attempt));
