@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "base/RangeMap.h"
+#include "frontend/lex/JavaScanner.h"
 
 namespace zd {
 
@@ -174,20 +175,34 @@ bool isInOrder(const std::vector<Group>& run) {
   return true;
 }
 
+// The input of the rewritten text. Its scan is derived from the scan of the
+// text as written, which the input still holds when nothing has parsed it
+// yet: the rewritten runs are the only windows lexed anew (each keeps its
+// length), and the parse of the rewritten text walks that scan in turn.
 std::shared_ptr<JavaInput> applyReplacements(std::shared_ptr<JavaInput> javaInput,
                                              const RangeMap<String>& replacements) {
   if (replacements.isEmpty()) return javaInput;
   const String& text = javaInput->getText();
   String out;
   out.reserve(text.size());
+  std::vector<frontend::TextEdit> edits;
   int done = 0;
   replacements.forEach([&](const Range& range, const String& replacement) {
     out.append(text, done, range.lowerEndpoint() - done);
     out.append(replacement);
     done = range.upperEndpoint();
+    edits.push_back(
+        frontend::TextEdit{range.lowerEndpoint(), range.upperEndpoint(), static_cast<int>(replacement.size())});
   });
   out.append(text, done);
-  return std::make_shared<JavaInput>(std::move(out));
+  auto rewritten = std::make_shared<const String>(std::move(out));
+  std::unique_ptr<frontend::ScannedText> scan = javaInput->takeScan();
+  if (scan && scan->isCleanScanOf(text)) {
+    scan = frontend::ScannedText::derive(std::move(scan), *rewritten, edits);
+  } else {
+    scan.reset();
+  }
+  return std::make_shared<JavaInput>(std::move(rewritten), std::move(scan));
 }
 
 }  // namespace

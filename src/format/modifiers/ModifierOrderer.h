@@ -50,8 +50,10 @@ class ModifierOrderer {
 
   // The input with every modifier run whose first modifier lies inside the
   // closed-open character ranges sorted; the same input when nothing moved.
-  // A range past the end of the text, or a rewritten text that cannot be
-  // tokenized, is a FormatterException.
+  // When something moved, the scan the input still keeps (JavaInput::takeScan)
+  // goes to the new input, derived for the rewritten text. A range past the
+  // end of the text, or a rewritten text that cannot be tokenized, is a
+  // FormatterException.
   static std::shared_ptr<JavaInput> reorderModifiers(std::shared_ptr<JavaInput> input,
                                                      const std::vector<Range>& characterRanges);
 

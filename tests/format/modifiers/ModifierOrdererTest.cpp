@@ -7,6 +7,7 @@
 #include "base/FormatterException.h"
 #include "format/Formatter.h"
 #include "format/modifiers/ModifierOrderer.h"
+#include "testing/ScanComparison.h"
 
 namespace zd {
 namespace {
@@ -185,6 +186,40 @@ TEST(ModifierOrdererTest, RewrittenTextKeepsItsLength) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   EXPECT_EQ(a, b);
+}
+
+// The rewritten text's input walks a scan derived from the scan of the
+// text as written: both are what a fresh tokenizer makes of the rewritten
+// text, wherever the moved words stand (beside comments, line breaks,
+// literals, at the ends of the text), and the parse can walk the scan.
+TEST(ModifierOrdererTest, RewrittenInputIsWhatAFreshTokenizerMakes) {
+  const char* const cases[] = {
+      "final public class A {}",
+      "class A { static public int x; }",
+      "class A { final static\n  private int x = 1; }",
+      "class A { static /* a= */ public\r\n  final int x; }",
+      "class A {\n  final // why\n  public static int x;\n}\n",
+      "class A { synchronized static public void f() { String s = \"static public\"; } }",
+      "sealed public abstract class A permits B {} final non-sealed public class B extends A {}",
+      "class A { final public int x; /** doc */ static public int y; String t = \"\"\"\n  a\n  \"\"\"; }",
+      "class A { transient volatile private int x; static private final String s = \"\\u00e9\"; }",
+      "class A {\tstatic\tpublic\tint x;\t}",
+      "class A { private int x; \n final public String s = \"\u00e9\"; \n }",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    const String text = fromUtf8(c);
+    auto input = std::make_shared<JavaInput>(text);
+    std::shared_ptr<JavaInput> rewritten =
+        ModifierOrderer::reorderModifiers(input, {Range::closedOpen(0, length(text))});
+    ASSERT_NE(rewritten, input);
+    JavaInput fresh(rewritten->getText());
+    EXPECT_EQ(frontend::compareInputs(fresh, *rewritten), "");
+    std::unique_ptr<frontend::ScannedText> scan = rewritten->takeScan();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_TRUE(scan->isCleanScanOf(rewritten->getText()));
+    EXPECT_EQ(frontend::compareScans(*frontend::completeScan(rewritten->getText()), *scan), "");
+  }
 }
 
 TEST(ModifierOrdererTest, RangePastTheEndFails) {
