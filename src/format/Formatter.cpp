@@ -126,20 +126,50 @@ std::vector<Replacement> Formatter::getFormatReplacements(const std::shared_ptr<
   return formatReplacements(input, characterRanges, nullptr, &kept);
 }
 
+namespace {
+
+// The input of a whole text rewritten with its modifiers sorted. A text
+// that cannot be tokenized reports the errors of the text as written,
+// found where they stand there.
+std::shared_ptr<JavaInput> inputOfRewrite(const std::shared_ptr<const String>& input,
+                                          ModifierOrderer::Rewrite rewrite) {
+  try {
+    return std::make_shared<JavaInput>(std::move(rewrite.text), std::move(rewrite.scan));
+  } catch (const FormatterException&) {
+    JavaInput asWritten(input);
+    throw;
+  }
+}
+
+}  // namespace
+
 std::vector<Replacement> Formatter::formatReplacements(const std::shared_ptr<const String>& input,
                                                        const std::vector<Range>& characterRanges, LaidOutCode* code,
                                                        std::shared_ptr<const Layout>* kept, bool layOutAll) const {
   // A scan of this very text that string reflow's parses left in the cache
   // spares the tokenizer scanning it again.
-  auto original = std::make_shared<JavaInput>(input, parses_->takeScan(input));
+  std::unique_ptr<frontend::ScannedText> scan = parses_->takeScan(input);
   // Every rewritten modifier run keeps its length, so the ranges hold for
-  // the rewritten text as well.
-  std::shared_ptr<JavaInput> javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);
-  // The text as written is read again only for its errors, from its own
-  // parse: its toks, tokens and scan go before the rewritten text is laid
-  // out, instead of doubling the lexical part of the task's peak.
-  const bool reordered = javaInput != original;
-  if (reordered) original.reset();
+  // the rewritten text as well. The text as written is read again only for
+  // its errors, from its own parse: a whole text is cut into toks only once
+  // its modifiers are sorted, and for some ranges the toks, tokens and scan
+  // of the text as written go before the rewritten text is laid out,
+  // instead of doubling the lexical part of the task's peak.
+  std::shared_ptr<JavaInput> original;
+  std::shared_ptr<JavaInput> javaInput;
+  if (coversAll(*input, characterRanges)) {
+    if (std::optional<ModifierOrderer::Rewrite> rewrite = ModifierOrderer::reorderModifiers(input, scan)) {
+      javaInput = inputOfRewrite(input, std::move(*rewrite));
+    } else {
+      original = std::make_shared<JavaInput>(input, std::move(scan));
+      javaInput = original;
+    }
+  } else {
+    original = std::make_shared<JavaInput>(input, std::move(scan));
+    javaInput = ModifierOrderer::reorderModifiers(original, characterRanges);
+    if (javaInput != original) original.reset();
+  }
+  const bool reordered = original == nullptr;
   JavaCommentsHelper commentsHelper(*javaInput, options_);
   RangeSet tokenRanges = javaInput->characterRangesToTokenRanges(characterRanges);
   // A whole text keeps every line: nothing could be left out.

@@ -179,6 +179,8 @@ class JavaScanner {
   bool scannedToEnd() const { return tokens_.back().kind == TokenKind::EOF_; }
   // How many tokens have been scanned so far.
   size_t scannedTokenCount() const { return tokens_.size(); }
+  // The i-th token scanned, of the first scannedTokenCount().
+  const Token& scannedToken(size_t i) const { return tokens_[i]; }
 
  private:
   class Lexer;

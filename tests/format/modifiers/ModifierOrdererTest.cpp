@@ -1,22 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "JdkSample.h"
 #include "base/FormatterException.h"
 #include "format/Formatter.h"
 #include "format/modifiers/ModifierOrderer.h"
+#include "testing/ScanComparison.h"
 
 namespace zd {
 namespace {
 
-// Reorders within the given ranges (the whole text when none are given).
+// The whole text reordered on its scan, as the formatter reorders a whole
+// text: the rewritten text, or the text itself when nothing moved. The
+// scan of the rewritten text must be what a fresh scan of it gives.
+String reorderOnTheScan(const String& text) {
+  auto shared = std::make_shared<const String>(text);
+  std::unique_ptr<frontend::ScannedText> scan;
+  std::optional<ModifierOrderer::Rewrite> rewrite = ModifierOrderer::reorderModifiers(shared, scan);
+  if (!rewrite) {
+    EXPECT_TRUE(scan != nullptr && scan->scanner().scannedToEnd());
+    return text;
+  }
+  EXPECT_EQ(rewrite->text->size(), text.size());
+  if (rewrite->scan) {
+    EXPECT_EQ(frontend::compareScans(*frontend::completeScan(*rewrite->text), *rewrite->scan), "");
+  }
+  return *rewrite->text;
+}
+
+// Reorders within the given ranges (the whole text when none are given,
+// then on the scan too, which must sort the same runs).
 std::string reorder(const std::string& text, std::vector<Range> ranges = {}) {
   String t = fromUtf8(text);
-  if (ranges.empty()) ranges.push_back(Range::closedOpen(0, length(t)));
+  const bool whole = ranges.empty();
+  if (whole) ranges.push_back(Range::closedOpen(0, length(t)));
   auto input = std::make_shared<JavaInput>(t);
-  return toUtf8(ModifierOrderer::reorderModifiers(input, ranges)->getText());
+  const String out = ModifierOrderer::reorderModifiers(input, ranges)->getText();
+  if (whole) {
+    EXPECT_EQ(toUtf8(reorderOnTheScan(t)), toUtf8(out)) << text;
+  }
+  return toUtf8(out);
 }
 
 // The range of the n-th occurrence (from 0) of a word in the text.
@@ -185,6 +213,91 @@ TEST(ModifierOrdererTest, RewrittenTextKeepsItsLength) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   EXPECT_EQ(a, b);
+}
+
+// The rewritten text's input walks a scan derived from the scan of the
+// text as written: both are what a fresh tokenizer makes of the rewritten
+// text, wherever the moved words stand (beside comments, line breaks,
+// literals, at the ends of the text), and the parse can walk the scan.
+TEST(ModifierOrdererTest, RewrittenInputIsWhatAFreshTokenizerMakes) {
+  const char* const cases[] = {
+      "final public class A {}",
+      "class A { static public int x; }",
+      "class A { final static\n  private int x = 1; }",
+      "class A { static /* a= */ public\r\n  final int x; }",
+      "class A {\n  final // why\n  public static int x;\n}\n",
+      "class A { synchronized static public void f() { String s = \"static public\"; } }",
+      "sealed public abstract class A permits B {} final non-sealed public class B extends A {}",
+      "class A { final public int x; /** doc */ static public int y; String t = \"\"\"\n  a\n  \"\"\"; }",
+      "class A { transient volatile private int x; static private final String s = \"\\u00e9\"; }",
+      "class A {\tstatic\tpublic\tint x;\t}",
+      "class A { private int x; \n final public String s = \"\u00e9\"; \n }",
+  };
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    const String text = fromUtf8(c);
+    auto input = std::make_shared<JavaInput>(text);
+    std::shared_ptr<JavaInput> rewritten =
+        ModifierOrderer::reorderModifiers(input, {Range::closedOpen(0, length(text))});
+    ASSERT_NE(rewritten, input);
+    JavaInput fresh(rewritten->getText());
+    EXPECT_EQ(frontend::compareInputs(fresh, *rewritten), "");
+    std::unique_ptr<frontend::ScannedText> scan = rewritten->takeScan();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_TRUE(scan->isCleanScanOf(rewritten->getText()));
+    EXPECT_EQ(frontend::compareScans(*frontend::completeScan(rewritten->getText()), *scan), "");
+  }
+}
+
+// The scan keeps an operator of several characters whole where an input
+// cuts it into one token a character: around "non" both walks still cut
+// the same groups.
+TEST(ModifierOrdererTest, TheScanSortsTheRunsTheTokensSort) {
+  for (const char* text : {
+           "final non-sealed public class C {}",
+           "final non - sealed public class C {}",
+           "final non/* c */-sealed public class C {}",
+           "static non->public final int x;",
+           "static non--final public int x;",
+           "static non-=public final int x;",
+           "static non - ->public final int x;",
+           "static non -- sealed final public int x;",
+           "final public non",
+           "final public non-",
+           "x = a >>>= b; final static public int y;",
+           "final public int x = 1; // static public",
+       }) {
+    reorder(text);
+  }
+}
+
+// Over the JDK's java.util, the scan sorts the runs the tokens sort, and
+// the input of each rewritten text, walking the derived scan, is what a
+// fresh tokenizer makes of that text.
+TEST(ModifierOrdererTest, JdkSourcesSortTheSameOnTheScan) {
+  const std::filesystem::path jdk = testsupport::findJdk();
+  if (jdk.empty()) GTEST_SKIP() << "no JDK 25 found under /usr/lib/jvm; the sample comes from its src.zip";
+  const std::filesystem::path sample = testsupport::jdkSample(jdk, ZD_BINARY_DIR);
+  if (sample.empty()) GTEST_SKIP() << "could not unpack the JDK's src.zip";
+  int moved = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sample / "java.base/java/util")) {
+    if (entry.path().extension() != ".java") continue;
+    auto text = std::make_shared<const String>(testsupport::readSource(entry.path()));
+    auto input = std::make_shared<JavaInput>(*text);
+    std::shared_ptr<JavaInput> byTokens =
+        ModifierOrderer::reorderModifiers(input, {Range::closedOpen(0, length(*text))});
+    std::unique_ptr<frontend::ScannedText> scan;
+    std::optional<ModifierOrderer::Rewrite> rewrite = ModifierOrderer::reorderModifiers(text, scan);
+    ASSERT_EQ(rewrite.has_value(), byTokens != input) << entry.path();
+    if (!rewrite) continue;
+    ++moved;
+    ASSERT_TRUE(*rewrite->text == byTokens->getText()) << entry.path();
+    ASSERT_NE(rewrite->scan, nullptr) << entry.path();
+    JavaInput fresh(rewrite->text);
+    JavaInput derived(rewrite->text, std::move(rewrite->scan));
+    ASSERT_EQ(frontend::compareInputs(fresh, derived), "") << entry.path();
+  }
+  EXPECT_GT(moved, 0);
 }
 
 TEST(ModifierOrdererTest, RangePastTheEndFails) {
