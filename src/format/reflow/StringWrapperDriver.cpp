@@ -101,8 +101,10 @@ struct NextPass {
   // layout could answer them.
   std::optional<Source> formatted;
   // Whether the result is known to pass the line pre-test (needWrapping),
-  // which reads every line of the text.
+  // which reads every line of the text, or known to fail it: the next pass
+  // then has nothing to do.
   bool needsWrapping = false;
+  bool failsPretest = false;
 };
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
@@ -147,6 +149,7 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   }
   if (next) next->reset();
 
+  if (known && known->failsPretest) return input;
   if (!(known && known->needsWrapping) && !needWrapping(columnLimit, input.text())) return input;
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
@@ -297,6 +300,10 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     } catch (const FormatterException&) {
       next->reset();
     }
+  } else if (wrapsAhead && !*wrapsAhead) {
+    // The layout left the reflowed text as it stands, and that text fails
+    // the line pre-test: the next pass, which starts from it, ends there.
+    *next = NextPass{result, {}, std::nullopt, false, true};
   } else if (again && (wrapsAhead ? *wrapsAhead : needWrapping(columnLimit, result.text()))) {
     // What fails here fails again in the next pass, after this pass's proof.
     try {
