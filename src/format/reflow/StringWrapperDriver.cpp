@@ -101,10 +101,8 @@ struct NextPass {
   // layout could answer them.
   std::optional<Source> formatted;
   // Whether the result is known to pass the line pre-test (needWrapping),
-  // which reads every line of the text, or known to fail it: the next pass
-  // then has nothing to do.
+  // which reads every line of the text.
   bool needsWrapping = false;
-  bool failsPretest = false;
 };
 
 Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout, bool alreadyFormatted,
@@ -149,7 +147,9 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   }
   if (next) next->reset();
 
-  if (known && known->failsPretest) return input;
+  // Known to have no edits, whether or not it passes the line pre-test, the
+  // pass has nothing to do.
+  if (known && known->edits.isEmpty()) return input;
   if (!(known && known->needsWrapping) && !needWrapping(columnLimit, input.text())) return input;
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
@@ -302,8 +302,8 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     }
   } else if (wrapsAhead && !*wrapsAhead) {
     // The layout left the reflowed text as it stands, and that text fails
-    // the line pre-test: the next pass, which starts from it, ends there.
-    *next = NextPass{result, {}, std::nullopt, false, true};
+    // the line pre-test: the next pass, which starts from it, has no edits.
+    *next = NextPass{result, {}, std::nullopt};
   } else if (again && (wrapsAhead ? *wrapsAhead : needWrapping(columnLimit, result.text()))) {
     // What fails here fails again in the next pass, after this pass's proof.
     try {
