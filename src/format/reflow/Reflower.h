@@ -145,7 +145,7 @@ class Reflower {
   std::optional<std::pair<Range, String>> chainEdit(const LineIndex& index, const Chain& chain, String plain) const;
   // Whether the chain's lines joined without markers differ from its text.
   bool changesText(const Chain& chain, StringView plain) const {
-    return plain != text_.substr(chain.start, chain.end - chain.start);
+    return !sameText(plain, text_.substr(chain.start, chain.end - chain.start));
   }
 
   // Adjacent literals, among the operands of the outermost "+" expressions

@@ -143,7 +143,15 @@ std::vector<String> stringComponents(StringView text, const std::vector<LiteralT
       // Most units are printable ASCII other than a backslash, or past the
       // last blank of all (U+3000, the ideographic space; the text of many
       // messages): neither a blank nor the start of an escape.
-      if (const char16_t c = content[i]; (c > u' ' && c < 0x7f && c != u'\\') || c > 0x3000) {
+      const char16_t c = content[i];
+      if ((c > u' ' && c < 0x7f && c != u'\\') || c > 0x3000) {
+        ++i;
+        continue;
+      }
+      // A backslash begins an escaped blank or line break only before a
+      // "t", an "n" or an "r"; most begin a "\\u" escape (messages in other
+      // scripts), which is neither.
+      if (c == u'\\' && (i + 1 == n || (content[i + 1] != u't' && content[i + 1] != u'n' && content[i + 1] != u'r'))) {
         ++i;
         continue;
       }

@@ -147,6 +147,9 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
   }
   if (next) next->reset();
 
+  // Known to have no edits, whether or not it passes the line pre-test, the
+  // pass has nothing to do.
+  if (known && known->edits.isEmpty()) return input;
   if (!(known && known->needsWrapping) && !needWrapping(columnLimit, input.text())) return input;
   ReflowEdits edits =
       known ? std::move(known->edits) : input.reflowReplacements(columnLimit, layout.indentWidth, layout.parses);
@@ -297,6 +300,10 @@ Source wrapPass(int columnLimit, const Source& input, const ReflowLayout& layout
     } catch (const FormatterException&) {
       next->reset();
     }
+  } else if (wrapsAhead && !*wrapsAhead) {
+    // The layout left the reflowed text as it stands, and that text fails
+    // the line pre-test: the next pass, which starts from it, has no edits.
+    *next = NextPass{result, {}, std::nullopt};
   } else if (again && (wrapsAhead ? *wrapsAhead : needWrapping(columnLimit, result.text()))) {
     // What fails here fails again in the next pass, after this pass's proof.
     try {

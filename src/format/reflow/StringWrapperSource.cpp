@@ -24,7 +24,7 @@ ReflowEdits Source::withinRanges(const ReflowEdits& edits) const {
 bool Source::holds(const Range& range, StringView replacement) const {
   const int lo = range.lowerEndpoint();
   const int hi = range.upperEndpoint();
-  return lo >= 0 && hi <= length(text()) && StringView(text()).substr(lo, hi - lo) == replacement;
+  return lo >= 0 && hi <= length(text()) && sameText(StringView(text()).substr(lo, hi - lo), replacement);
 }
 
 bool Source::unchangedBy(const ReflowEdits& edits) const {

@@ -151,6 +151,35 @@ TEST(StringWrapperDriver, RangesTravelThroughThePasses) {
             toUtf8(Range::closedOpen(b, b + 15).toString().insert(0, u"[") + u"]"));
 }
 
+// The passes over a parse cache answer the next pass ahead where they can
+// (its line pre-test, its edits, its layout): they end with the same text
+// after the same layouts as the passes that find everything anew.
+TEST(StringWrapperDriver, PassesOverACacheEndAsPassesWithoutOne) {
+  const String cases[] = {
+      // Split into lines that no longer pass the line pre-test.
+      u"class A {\n    String s = \"one two three four five six\";\n}\n",
+      // Joined.
+      u"class A {\n    String s = \"x\" + \"y\";\n}\n",
+      // Split, while a literal that cannot be split keeps its long line.
+      u"class A {\n    String s = \"one two three four five six\";\n    String t = "
+      u"\"onetwothreefourfivesixseveneight\";\n}\n",
+      // Joined beside a text block that stays as it is.
+      u"class A {\n    String s = \"x\" + \"y\";\n    String t = \"\"\"\n        x\n        \"\"\";\n}\n",
+  };
+  for (const String& text : cases) {
+    for (bool formatted : {false, true}) {
+      CountingLayout plain;
+      CountingLayout cached;
+      ParseCache parses;
+      ReflowLayout overCache = cached.layout();
+      overCache.parses = &parses;
+      Source expected = wrap(40, Source(text), plain.layout(), formatted);
+      EXPECT_EQ(toUtf8(wrap(40, Source(text), overCache, formatted).text()), toUtf8(expected.text())) << toUtf8(text);
+      EXPECT_EQ(cached.calls, plain.calls) << toUtf8(text);
+    }
+  }
+}
+
 TEST(StringWrapperDriver, TextThatDoesNotParseFailsWithItsDiagnostics) {
   CountingLayout layout;
   try {

@@ -354,6 +354,11 @@ TEST(StringWrapperLines, StringComponents) {
   EXPECT_EQ(components(u"\"\u65e5\u672c \u8a9e\u3000x\u2009y\""),
             words({u"\u65e5\u672c", u" \u8a9e", u"\u3000x", u"\u2009y"}));
   EXPECT_TRUE(components(u"\"\" + \"\"").empty());
+  // A backslash starts a blank or a line break only as the escape "\t",
+  // "\n" or "\r" that no other backslash escapes.
+  EXPECT_EQ(components(u"\"\\u30a8\\u30e9 \\u30fc\""), words({u"\\u30a8\\u30e9", u" \\u30fc"}));
+  EXPECT_EQ(components(u"\"x\\\\ty\\\\\\tz\""), words({u"x\\\\ty\\\\", u"\\tz"}));
+  EXPECT_EQ(components(u"\"x\\\\ny\\\\\\nz\""), words({u"x\\\\ny\\\\\\n", u"z"}));
 }
 
 TEST(StringWrapperMarkers, WorkedNumbering) {
