@@ -75,7 +75,7 @@ Level::SearchCaches& Level::caches() const {
 Level::Memos& Level::memos() {
   SearchCaches& c = caches();
   BreakCaches& b = c.breaking();
-  if (!b.memos) b.memos = c.arena().make<Memos>();
+  if (!b.memos) b.memos = c.arena().makeCache<Memos>();
   return *b.memos;
 }
 
