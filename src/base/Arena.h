@@ -12,7 +12,9 @@
 // the op stream and the document tree are made of (ops, docs, levels,
 // indents, break tags) is created with `arena.make<T>(...)` and lives, at a
 // fixed address, until the arena is destroyed; values with destructors are
-// listed and destroyed with it, in the reverse order of construction. The
+// listed and destroyed with it, in the reverse order of construction; those
+// made as caches (`arena.makeCache<T>()`, the layout search's memos) can be
+// emptied earlier, when nothing reads them any more. The
 // task that formats one input owns one arena, hands it to the op-stream
 // builder, the translator and the document builder, and drops it with the
 // task, so nothing outlives the task and nothing leaks into the next one.
@@ -174,7 +176,7 @@ class Arena {
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena() {
-    for (auto it = destructors_.rbegin(); it != destructors_.rend(); ++it) it->destroy(it->object);
+    for (auto it = destructors_.rbegin(); it != destructors_.rend(); ++it) it->end(it->object, false);
   }
 
   // Constructs a T in the arena; its destructor runs when the arena dies,
@@ -185,9 +187,33 @@ class Arena {
     bytesAllocated_ += sizeof(T);
     T* t = new (p) T(std::forward<Args>(args)...);
     if constexpr (!std::is_trivially_destructible_v<T> && !SkipsArenaDestructor<T>) {
-      destructors_.push_back({t, [](void* q) { static_cast<T*>(q)->~T(); }});
+      destructors_.push_back({t, [](void* q, bool reset) {
+                                if (!reset) static_cast<T*>(q)->~T();
+                              }});
     }
     return t;
+  }
+
+  // Constructs a T like make, as a cache that resetCaches empties: what
+  // only one stage of a task reads, and that holds heap memory of its own
+  // (tables, reference-counted values), gives that memory back when the
+  // stage ends rather than with the arena. The arena destroys it as any
+  // other value.
+  template <typename T>
+  T* makeCache() {
+    static_assert(!std::is_trivially_destructible_v<T>, "a cache holds memory of its own");
+    T* t = new (memory_.allocate(sizeof(T), alignof(T))) T();
+    bytesAllocated_ += sizeof(T);
+    destructors_.push_back({t, [](void* q, bool reset) {
+                              std::destroy_at(static_cast<T*>(q));
+                              if (reset) std::construct_at(static_cast<T*>(q));
+                            }});
+    return t;
+  }
+
+  // Makes every cache made so far (makeCache) anew, empty, where it stands.
+  void resetCaches() {
+    for (Destructor& d : destructors_) d.end(d.object, true);
   }
 
   // Room for n objects of a trivially destructible T, left uninitialised;
@@ -202,9 +228,11 @@ class Arena {
   size_t bytesAllocated() const { return bytesAllocated_; }
 
  private:
+  // What ends an object: with reset false, its destruction; with reset
+  // true (resetCaches), nothing but for a cache, which is made anew.
   struct Destructor {
     void* object;
-    void (*destroy)(void*);
+    void (*end)(void* object, bool reset);
   };
 
   BumpArena memory_;

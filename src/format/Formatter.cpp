@@ -528,6 +528,10 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
       return;
     }
   }
+  // Writing the layout reads the state alone: the search's memos, which
+  // hold their tables and states on the heap, go before the output is made
+  // (they had stood at the task's peak beside the text the write fills).
+  run.arena->resetCaches();
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
   if (ranged) {
     ranged->write(state, *run.output);

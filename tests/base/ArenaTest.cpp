@@ -1,7 +1,9 @@
 // Bump arenas told what they will hand out: chunks that cover the
-// expectation with little unused as they fill, and growth past it.
+// expectation with little unused as they fill, and growth past it. Task
+// arenas: the caches they empty before they go, and the values they leave.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -66,6 +68,41 @@ TEST(ArenaTest, ChunksCoverTheExpectationWithLittleUnused) {
     }
     ArenaChunks::releaseCached();
   }).join();
+}
+
+// Counts its lives: made, and ended (destroyed).
+struct Counted {
+  static inline int made = 0;
+  static inline int ended = 0;
+  Counted() { ++made; }
+  ~Counted() { ++ended; }
+  std::vector<std::string> held;
+};
+
+TEST(ArenaTest, ResettingCachesEmptiesThemAndLeavesOtherValues) {
+  Counted::made = Counted::ended = 0;
+  {
+    Arena arena;
+    Counted* first = arena.makeCache<Counted>();
+    Counted* value = arena.make<Counted>();
+    Counted* second = arena.makeCache<Counted>();
+    for (Counted* c : {first, value, second}) c->held.assign(100, std::string(64, 'x'));
+    arena.resetCaches();
+    // Made anew where they stood, their memory given back; the value as it was.
+    EXPECT_EQ(Counted::made, 5);
+    EXPECT_EQ(Counted::ended, 2);
+    EXPECT_TRUE(first->held.empty());
+    EXPECT_EQ(first->held.capacity(), 0u);
+    EXPECT_TRUE(second->held.empty());
+    EXPECT_EQ(value->held.size(), 100u);
+    // A cache fills again after a reset, and a second reset empties it.
+    first->held.push_back("again");
+    arena.resetCaches();
+    EXPECT_TRUE(first->held.empty());
+    EXPECT_EQ(Counted::made, 7);
+  }
+  // The arena ends each life once: caches and value alike.
+  EXPECT_EQ(Counted::ended, Counted::made);
 }
 
 }  // namespace

@@ -116,6 +116,10 @@ class LayoutMemo {
 
   size_t storedCount() const;
 
+  // Room for a few keys (a level meets one or two), grown as they come.
+  void reserveFew() { entries_.reserve(kFewKeys); }
+  static constexpr size_t kFewKeys = 2;
+
  private:
   struct KeyHash {
     size_t operator()(const Key& k) const {

@@ -75,7 +75,14 @@ Level::SearchCaches& Level::caches() const {
 Level::Memos& Level::memos() {
   SearchCaches& c = caches();
   BreakCaches& b = c.breaking();
-  if (!b.memos) b.memos = c.arena().make<Memos>();
+  if (!b.memos) {
+    b.memos = c.arena().makeCache<Memos>();
+    // A level's memos hold a key or two: tables that start with room for
+    // so few (of 2 buckets, where the first key had made 11 or 13) had
+    // been the most of the memos' memory at a task's peak.
+    b.memos->failedAttempts.reserve(LayoutMemo::kFewKeys);
+    b.memos->layoutMemo.reserveFew();
+  }
   return *b.memos;
 }
 

@@ -216,7 +216,9 @@ class Level final : public Doc, public HasUniqueId {
   [[noreturn, gnu::cold]] static void throwNullOpenOp();
 
   // The memos hold states, which share reference-counted nodes: the arena
-  // destroys them, and makes them only for the levels that remember.
+  // destroys them, and makes them only for the levels that remember. They
+  // are the arena's caches, which the formatter empties once the search is
+  // over (Arena::resetCaches): a memo found empty is worked out anew.
   struct Memos {
     std::unordered_set<LastLevelAttempt, LastLevelAttempt::Hash> failedAttempts;
     LayoutMemo layoutMemo;
