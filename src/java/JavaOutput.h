@@ -47,6 +47,14 @@ class JavaOutput final : public Output {
   // Closes the last line and freezes the lines; called once, after writing.
   void flush();
 
+  // Keeps where the comments of these tok indexes (ascending) are written,
+  // for their texts to be read once flushed; called before writing.
+  void watchComments(std::vector<int> toks);
+  // The watched comments written whole at the start of an output line
+  // (after blanks alone), each as written, in the order of their toks;
+  // those written after other text on their line are left out.
+  std::vector<String> watchedComments() const;
+
   // The lines, once flushed (none before), each without its break: views
   // into the written text, cut at the line ends the writer keeps anyway
   // rather than kept as views of their own.
@@ -171,6 +179,19 @@ class JavaOutput final : public Output {
   int lastK_ = -1;
   // Where the last blank-line wish was looked up.
   size_t wishCursor_ = 0;
+  // The watched comment toks, and where in the text each was written: a
+  // closed-open span, empty while it is not (or not at a line's start). The
+  // writer meets toks in order: a cursor finds each.
+  struct Span {
+    uint32_t start = 0;
+    uint32_t end = 0;
+  };
+  std::vector<int> watched_;
+  std::vector<Span> watchedSpans_;
+  size_t watchCursor_ = 0;
+  // Notes where a text of range was written, when it is a watched comment
+  // that starts at start (SIZE_MAX when nothing of it was written).
+  void noteWatched(const Range& range, size_t start);
 };
 
 }  // namespace zd
