@@ -292,7 +292,13 @@ String RemoveUnusedImports::removeUnusedImports(const String& text) {
 }
 
 bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
-  if (unit.getImports().empty()) return false;
+  std::optional<std::vector<String>> left = importsLeftToDocComments(unit);
+  return !left || !left->empty();
+}
+
+std::optional<std::vector<String>> RemoveUnusedImports::importsLeftToDocComments(CompilationUnitTree& unit) {
+  std::vector<String> left;
+  if (unit.getImports().empty()) return left;
   // The names of documentation comments only ever keep an import: one that
   // goes by the code's names alone is the only kind that may go. Of the
   // code's names only the imports' simple names matter.
@@ -303,9 +309,28 @@ bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
   const NameSet& codeNames = scanner.usedNames;
   const NameSet noNames;
   for (const ImportTree* importTree : unit.getImports()) {
-    if (isUnused(unit, codeNames, noNames, *importTree)) return true;
+    if (!isUnused(unit, codeNames, noNames, *importTree)) continue;
+    // Left to the comments exactly when a comment that uses its simple
+    // name keeps it.
+    String simpleName = getSimpleName(*importTree);
+    if (isUnused(unit, codeNames, NameSet{simpleName}, *importTree)) return std::nullopt;
+    left.push_back(std::move(simpleName));
   }
-  return false;
+  return left;
+}
+
+bool RemoveUnusedImports::docCommentsUseAll(const std::vector<String>& comments, const std::vector<String>& names) {
+  // As collectJavadocNames reads a unit's comments for the names it wants:
+  // only a comment that holds one of them as written, or a unicode escape,
+  // is parsed.
+  NameSet used;
+  JavadocScanner javadoc(used);
+  for (const String& text : comments) {
+    bool mayUse = contains(text, u"\\u");
+    for (size_t i = 0; i < names.size() && !mayUse; ++i) mayUse = contains(text, names[i]);
+    if (mayUse) javadoc.scan(parseDocComment(text));
+  }
+  return std::ranges::all_of(names, [&](const String& name) { return used.contains(name); });
 }
 
 namespace {

@@ -40,6 +40,16 @@ class RemoveUnusedImports {
   // Whether some import of the unit may be unused: one whose simple name
   // the code does not use, whatever the documentation comments use.
   static bool mayRemoveAny(frontend::CompilationUnitTree& unit);
+  // What removal of the unit's imports leaves to its documentation
+  // comments, by the code's names: the simple names of the imports that go
+  // unless a comment uses them (none when every import stays), or nothing
+  // when some import goes whatever the comments use.
+  static std::optional<std::vector<String>> importsLeftToDocComments(frontend::CompilationUnitTree& unit);
+  // Whether documentation comments of these texts (each a whole comment,
+  // "/**" to "*/", as a parse attaches it) use every one of the names, as
+  // removal reads the comments of a unit: comments that use them all keep
+  // every import that importsLeftToDocComments names.
+  static bool docCommentsUseAll(const std::vector<String>& comments, const std::vector<String>& names);
 
   using NameSet = std::unordered_set<String>;
 
