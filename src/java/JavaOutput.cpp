@@ -116,14 +116,15 @@ void JavaOutput::noteWatched(const Range& range, size_t start) {
   watchedSpans_[watchCursor_] = Span{static_cast<uint32_t>(start), static_cast<uint32_t>(text_.size())};
 }
 
-std::vector<String> JavaOutput::watchedComments() const {
-  std::vector<String> comments;
+bool JavaOutput::findWatchedComment(const std::function<bool(StringView)>& found) const {
+  String text;  // one comment at a time, widened
   for (const Span& span : watchedSpans_) {
     if (span.start == span.end) continue;
-    String& text = comments.emplace_back();
+    text.clear();
     text_.appendTo(text, span.start, span.end);
+    if (found(text)) return true;
   }
-  return comments;
+  return false;
 }
 
 void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const Range& range) {

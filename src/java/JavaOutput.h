@@ -17,6 +17,7 @@
 // One writer serves one layout pass of one task, on one thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,11 @@ class JavaOutput final : public Output {
   // Keeps where the comments of these tok indexes (ascending) are written,
   // for their texts to be read once flushed; called before writing.
   void watchComments(std::vector<int> toks);
-  // The watched comments written whole at the start of an output line
-  // (after blanks alone), each as written, in the order of their toks;
-  // those written after other text on their line are left out.
-  std::vector<String> watchedComments() const;
+  // Hands found the text, as written, of each watched comment written whole
+  // at the start of an output line (after blanks alone), in the order of
+  // their toks, until it answers true; whether it did. Those written after
+  // other text on their line are left out.
+  bool findWatchedComment(const std::function<bool(StringView)>& found) const;
 
   // The lines, once flushed (none before), each without its break: views
   // into the written text, cut at the line ends the writer keeps anyway

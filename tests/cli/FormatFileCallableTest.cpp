@@ -62,6 +62,8 @@ TEST(FormatFileCallable, RemovalParsesTheFormattedTextOnlyWhereAnImportMayGo) {
   const char* twoMembers =
       "package p;\n\nimport a.Linked;\nimport a.Seen;\n\nclass C {\n    /** {@link Linked} */\n    int x;\n\n"
       "    /**\n     * @see Seen\n     */\n    void f() {}\n}\n";
+  const char* namedThenLinked =
+      "package p;\n\nimport a.Linked;\n\n/** Not Linked. */\nclass C {\n    /** {@link Linked} */\n    int x;\n}\n";
   const char* usedByCode = "package p;\n\nimport a.Used;\n\n/** See {@link Used}. */\nclass C extends Used {}\n";
   const ImportsCase cases[] = {
       {"kept by a doc comment", linked, linked, false},
@@ -70,6 +72,7 @@ TEST(FormatFileCallable, RemovalParsesTheFormattedTextOnlyWhereAnImportMayGo) {
       {"named in the text only, it goes", "package p;\n\nimport a.Linked;\n\n/** See Linked. */\nclass C {}\n",
        "package p;\n\n/** See Linked. */\nclass C {}\n", true},
       {"kept by the comments of two members", twoMembers, twoMembers, false},
+      {"named in one comment's text, linked by another", namedThenLinked, namedThenLinked, false},
       {"used by code", usedByCode, usedByCode, false},
       {"kept by a Markdown comment", markdown, markdown, true},
       {"a line comment between the doc comment and the class", lineCommentAfter, lineCommentAfter, true},

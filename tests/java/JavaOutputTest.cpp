@@ -198,17 +198,27 @@ TEST(JavaOutputTest, RangesPerOutputLine) {
   EXPECT_EQ(d.output->makeKToIJ().at(2), Range::closedOpen(0, 2));
 }
 
+// Every watched comment findWatchedComment hands out.
+std::vector<String> watchedComments(const JavaOutput& output) {
+  std::vector<String> texts;
+  EXPECT_FALSE(output.findWatchedComment([&](StringView text) {
+    texts.emplace_back(text);
+    return false;
+  }));
+  return texts;
+}
+
 TEST(JavaOutputTest, WatchedCommentsAreReadAsWrittenAtTheStartOfTheirLines) {
   // A comment first on its line but for its indent is read as written, its
   // lines indented anew; one after other text on its line is left out.
   Document d(u"a;\n   /**\n  * x */\nb; /* y */ c;", "a ; ! b ; _ c ;", {u"/**\n  * x */", u"/* y */"});
   EXPECT_EQ(d.text(), "a;\n/**\n * x */\nb; /* y */ c;");
-  EXPECT_EQ(d.output->watchedComments(), (std::vector<String>{u"/**\n * x */"}));
+  EXPECT_EQ(watchedComments(*d.output), (std::vector<String>{u"/**\n * x */"}));
   // A marker moved to an earlier line moves what follows it along.
   Document moved(u"f(\"a\", /** z */ \"b\"); //$NON-NLS-1$ //$NON-NLS-2$\n", "| [+4 f ( \"a\" , ! \"b\" ) ; ] |",
                  {u"/** z */"});
   EXPECT_EQ(moved.text(), "f(\"a\", //$NON-NLS-1$\n    /** z */\n    \"b\"); //$NON-NLS-1$");
-  EXPECT_EQ(moved.output->watchedComments(), (std::vector<String>{u"/** z */"}));
+  EXPECT_EQ(watchedComments(*moved.output), (std::vector<String>{u"/** z */"}));
 }
 
 struct BlankLineCase {

@@ -1,6 +1,8 @@
 #include "format/imports/DocCommentImports.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "format/imports/RemoveUnusedImports.h"
 #include "frontend/tree/DeclarationTrees.h"
@@ -8,6 +10,66 @@
 #include "java/JavaOutput.h"
 
 namespace zd {
+
+namespace {
+
+// The units that may stand in a Java identifier: ASCII letters, digits,
+// '_' and '$', and every unit past ASCII.
+constexpr std::array<bool, 128> kWordUnits = [] {
+  std::array<bool, 128> units{};
+  for (char16_t c = u'a'; c <= u'z'; ++c) units[c] = true;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) units[c] = true;
+  for (char16_t c = u'0'; c <= u'9'; ++c) units[c] = true;
+  units[u'_'] = units[u'$'] = true;
+  return units;
+}();
+
+bool isWordUnit(char16_t c) { return c >= 0x80 || kWordUnits[c]; }
+
+// The names not yet found in a comment, looked for by their length first:
+// most words of a comment have none of their lengths.
+class MissingNames {
+ public:
+  explicit MissingNames(std::vector<String> names) : names_(std::move(names)) { countLengths(); }
+
+  bool empty() const { return names_.empty(); }
+
+  // Whether one of the names stands in the text as a whole word, as a
+  // reference writes it.
+  bool inText(StringView text) const {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+      if (!isWordUnit(text[i])) {
+        ++i;
+        continue;
+      }
+      const size_t start = i;
+      while (i < n && isWordUnit(text[i])) ++i;
+      if (!(lengths_ & lengthBit(i - start))) continue;
+      if (std::ranges::find(names_, text.substr(start, i - start)) != names_.end()) return true;
+    }
+    return false;
+  }
+
+  // Takes the names found out.
+  void found(const RemoveUnusedImports::NameSet& used) {
+    std::erase_if(names_, [&](const String& name) { return used.contains(name); });
+    countLengths();
+  }
+
+ private:
+  // One bit per length, the lengths from 63 on sharing the last.
+  static uint64_t lengthBit(size_t length) { return uint64_t{1} << std::min<size_t>(length, 63); }
+  void countLengths() {
+    lengths_ = 0;
+    for (const String& name : names_) lengths_ |= lengthBit(name.size());
+  }
+
+  std::vector<String> names_;
+  uint64_t lengths_ = 0;
+};
+
+}  // namespace
 
 // Why the answer is removal's. The output holds the input's tokens in
 // order (the code's names, and so which imports the code leaves to the
@@ -27,7 +89,9 @@ namespace zd {
 // import, every name left to the comments found so means that removal
 // keeps every import. Anything less sure (a comment after it, a Markdown
 // comment, a comment written after other text on its line) is left out,
-// which can only leave a name unfound: the removal then parses.
+// which can only leave a name unfound: the removal then parses. So is a
+// comment in which no name still unfound stands as a word, as a reference
+// writes it: it is not read, and once every name is found none is.
 std::optional<DocCommentImports> DocCommentImports::of(const JavaInput& input,
                                                        const frontend::CompilationUnitTree& unit,
                                                        std::vector<String> names) {
@@ -53,14 +117,23 @@ std::optional<DocCommentImports> DocCommentImports::of(const JavaInput& input,
 bool DocCommentImports::isWholeDocComment(StringView comment) {
   // The scanner takes "/**" of raw units and more for a documentation
   // comment, ended by the first "*/" after it; an escape could spell either.
-  return comment.size() >= 5 && comment.starts_with(u"/**") && comment.find(u"*/", 2) == comment.size() - 2 &&
-         comment.find(u"\\u") == StringView::npos;
+  const size_t n = comment.size();
+  if (n < 5 || !comment.starts_with(u"/**") || !comment.ends_with(u"*/")) return false;
+  for (size_t i = 2; i + 2 < n; ++i) {
+    if ((comment[i] == u'*' && comment[i + 1] == u'/') || (comment[i] == u'\\' && comment[i + 1] == u'u')) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool DocCommentImports::keepsAll(const JavaOutput& output) const {
-  std::vector<String> comments = output.watchedComments();
-  std::erase_if(comments, [](const String& comment) { return !isWholeDocComment(comment); });
-  return RemoveUnusedImports::docCommentsUseAll(comments, names_);
+  MissingNames missing(names_);
+  return output.findWatchedComment([&](StringView comment) {
+    if (!missing.inText(comment) || !isWholeDocComment(comment)) return false;
+    missing.found(RemoveUnusedImports::docCommentNames(comment));
+    return missing.empty();
+  });
 }
 
 }  // namespace zd

@@ -319,18 +319,11 @@ std::optional<std::vector<String>> RemoveUnusedImports::importsLeftToDocComments
   return left;
 }
 
-bool RemoveUnusedImports::docCommentsUseAll(const std::vector<String>& comments, const std::vector<String>& names) {
-  // As collectJavadocNames reads a unit's comments for the names it wants:
-  // only a comment that holds one of them as written, or a unicode escape,
-  // is parsed.
-  NameSet used;
-  JavadocScanner javadoc(used);
-  for (const String& text : comments) {
-    bool mayUse = contains(text, u"\\u");
-    for (size_t i = 0; i < names.size() && !mayUse; ++i) mayUse = contains(text, names[i]);
-    if (mayUse) javadoc.scan(parseDocComment(text));
-  }
-  return std::ranges::all_of(names, [&](const String& name) { return used.contains(name); });
+RemoveUnusedImports::NameSet RemoveUnusedImports::docCommentNames(StringView comment) {
+  NameSet names;
+  JavadocScanner javadoc(names);
+  javadoc.scan(parseDocComment(comment));
+  return names;
 }
 
 namespace {

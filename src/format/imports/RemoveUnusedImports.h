@@ -45,11 +45,6 @@ class RemoveUnusedImports {
   // unless a comment uses them (none when every import stays), or nothing
   // when some import goes whatever the comments use.
   static std::optional<std::vector<String>> importsLeftToDocComments(frontend::CompilationUnitTree& unit);
-  // Whether documentation comments of these texts (each a whole comment,
-  // "/**" to "*/", as a parse attaches it) use every one of the names, as
-  // removal reads the comments of a unit: comments that use them all keep
-  // every import that importsLeftToDocComments names.
-  static bool docCommentsUseAll(const std::vector<String>& comments, const std::vector<String>& names);
 
   using NameSet = std::unordered_set<String>;
 
@@ -65,6 +60,9 @@ class RemoveUnusedImports {
     NameSet usedInJavadoc;
   };
   static UsedNames collectUsedNames(frontend::CompilationUnitTree& unit);
+  // The names the references of one documentation comment use ("/**" to
+  // "*/", as a parse attaches it), as removal reads each comment of a unit.
+  static NameSet docCommentNames(StringView comment);
 
   // Whether the import can go, given the names used in code and in
   // documentation comments.

@@ -27,10 +27,12 @@ TEST(DocCommentImports, WholeDocCommentIsOneDocCommentOfItsText) {
   }
 }
 
+// The doc comments directly before their declarations are watched; one
+// with a comment after it is not.
 TEST(DocCommentImports, WatchesTheDocCommentsDirectlyBeforeTheirDeclarations) {
   const String text =
-      u"/** A */\nclass A {\n  /** f */\n  // a note\n  int f;\n\n  /** g */ @Deprecated int g;\n\n"
-      u"  /** h */\n  /* more */\n  int h;\n\n  /** i */\n\n  int i;\n}\n";
+      u"/** A X */\nclass A {\n  /** f X */\n  // a note\n  int f;\n\n  /** g X */ @Deprecated int g;\n\n"
+      u"  /** h X */\n  /* more */\n  int h;\n\n  /** i {@link X} */\n\n  int i;\n\n  /** j XY, aX */\n  int j;\n}\n";
   JavaInput input(text);
   frontend::ParseResult parse = RemoveUnusedImports::parse(text);
   std::optional<DocCommentImports> check = DocCommentImports::of(input, *parse.getCompilationUnit(), {u"X"});
@@ -41,10 +43,10 @@ TEST(DocCommentImports, WatchesTheDocCommentsDirectlyBeforeTheirDeclarations) {
     ASSERT_NE(tok, input.getToks().end());
     watched.emplace_back(tok->getText());
   }
-  EXPECT_EQ(watched, (std::vector<String>{u"/** A */", u"/** g */", u"/** i */"}));
+  EXPECT_EQ(watched, (std::vector<String>{u"/** A X */", u"/** g X */", u"/** i {@link X} */", u"/** j XY, aX */"}));
 
   // With none such, there is nothing to watch.
-  const String noted = u"/** A */\n// a note\nclass A {}\n";
+  const String noted = u"/** A X */\n// a note\nclass A {}\n";
   JavaInput notedInput(noted);
   frontend::ParseResult notedParse = RemoveUnusedImports::parse(noted);
   EXPECT_FALSE(DocCommentImports::of(notedInput, *notedParse.getCompilationUnit(), {u"X"}).has_value());
