@@ -379,6 +379,12 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   // of a task's memory). The debug output's blank-line wishes name the
   // break tags of the arena, so debug mode keeps it.
   if (!debugMode) run.arena.reset();
+  if (run.docImports) {
+    // The comments as written settle what removal of the output leaves:
+    // read once the arena has gone, as the removal's parse would be.
+    if (run.docImports->keepsAll(*run.output)) run.answers->mayRemoveImports = false;
+    run.docImports.reset();
+  }
   return run;
 }
 
@@ -508,7 +514,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     }
   }
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
-  if (run.docImports) run.output->watchComments(run.docImports->commentToks());
+  if (run.docImports) run.output->watchComments(run.docImports->takeCommentToks());
   if (ranged) {
     ranged->write(state, *run.output);
     run.leftOut = ranged->leftOut();
@@ -516,11 +522,6 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
     doc->write(state, *run.output);
   }
   run.output->flush();
-  if (run.docImports) {
-    // The comments as written settle what removal of the output leaves.
-    if (run.docImports->keepsAll(*run.output)) run.answers->mayRemoveImports = false;
-    run.docImports.reset();
-  }
   if (debugMode) {
     // The sink of a debug run is the search's record.
     auto& record = static_cast<JsonSink&>(*sink);

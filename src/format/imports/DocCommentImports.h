@@ -41,6 +41,8 @@ class DocCommentImports {
 
   // The toks of the comments to watch, ascending.
   const std::vector<int>& commentToks() const { return toks_; }
+  // The same, handed to the writer, which keeps them while it writes.
+  std::vector<int> takeCommentToks() { return std::move(toks_); }
 
   // Whether removal of the text written keeps every import: the watched
   // comments, as written, use every name. The output must be flushed.
