@@ -79,7 +79,9 @@ class MissingNames {
 // its first token. Take a comment of the input that its parse attached and
 // that the first token of the declaration follows with no comment between
 // them. In the output, the comments between those two tokens are the
-// rewritten ones of the input's, so the rewritten comment is the last of
+// rewritten ones of the input's (and maybe end-of-line markers moved to
+// their literals' lines, which are line comments, never documentation
+// ones), so the rewritten comment is the last documentation comment of
 // them. Where it is written as one documentation comment of its own
 // (isWholeDocComment: it opens "/**", holds no unicode escape, and its first
 // "*/" is its end) standing first on its line, where no comment, literal or
