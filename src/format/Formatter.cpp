@@ -10,6 +10,7 @@
 #include "debug/DebugRenderer.h"
 #include "debug/JsonSink.h"
 #include "format/Utils.h"
+#include "format/imports/DocCommentImports.h"
 #include "format/imports/RemoveUnusedImports.h"
 #include "format/modifiers/ModifierOrderer.h"
 #include "format/reflow/StringWrapper.h"
@@ -325,13 +326,21 @@ bool literalsMayNeedReflow(const JavaInput& javaInput, int columnLimit) {
 // Unused-import removal would read the parse only where an input already
 // formatted has an unused import, which it then parses again. What the
 // removal asks of the code goes with the note of the output, parse or no
-// parse, so that the removal does not walk the tree for it again. A parse
-// let go is made again only when a comment that wraps has the tree
-// translated anew.
+// parse, so that the removal does not walk the tree for it again. Where
+// the code leaves imports to the documentation comments, the answer waits
+// for the comments as written (DocCommentImports). A parse let go is made
+// again only when a comment that wraps has the tree translated anew.
 void letGoOfParse(const JavaInput& javaInput, const JavaFormatterOptions& options, ParseCache& parses,
                   Formatter::Run& run) {
   if (!run.answers) {
-    run.answers = ParseCache::CodeAnswers{RemoveUnusedImports::mayRemoveAny(*run.parse->getCompilationUnit())};
+    frontend::CompilationUnitTree& unit = *run.parse->getCompilationUnit();
+    std::optional<std::vector<String>> left = RemoveUnusedImports::importsLeftToDocComments(unit);
+    run.answers = ParseCache::CodeAnswers{!left || !left->empty()};
+    if (left && !left->empty()) {
+      if (std::optional<DocCommentImports> check = DocCommentImports::of(javaInput, unit, std::move(*left))) {
+        run.docImports = std::make_unique<DocCommentImports>(std::move(*check));
+      }
+    }
   }
   const int columnLimit = options.maxLineLength();
   if (StringWrapper::needWrapping(columnLimit, javaInput.getText()) && literalsMayNeedReflow(javaInput, columnLimit)) {
@@ -400,6 +409,12 @@ Formatter::Run Formatter::format(JavaInput& javaInput, const JavaFormatterOption
   // of a task's memory). The debug output's blank-line wishes name the
   // break tags of the arena, so debug mode keeps it.
   if (!debugMode) run.arena.reset();
+  if (run.docImports) {
+    // The comments as written settle what removal of the output leaves:
+    // read once the arena has gone, as the removal's parse would be.
+    if (run.docImports->keepsAll(*run.output)) run.answers->mayRemoveImports = false;
+    run.docImports.reset();
+  }
   return run;
 }
 
@@ -533,6 +548,7 @@ void Formatter::layOut(JavaInput& javaInput, const JavaFormatterOptions& options
   // (they had stood at the task's peak beside the text the write fills).
   run.arena->resetCaches();
   run.output = std::make_unique<JavaOutput>(javaInput, std::move(opsOutput.inputMetadata));
+  if (run.docImports) run.output->watchComments(run.docImports->takeCommentToks());
   if (ranged) {
     ranged->write(state, *run.output);
     run.leftOut = ranged->leftOut();

@@ -26,6 +26,7 @@
 namespace zd {
 
 class Arena;
+class DocCommentImports;
 class JavaCommentsHelper;
 class JavaInput;
 class JavaOutput;
@@ -91,6 +92,9 @@ class Formatter {
     // layout, the parse kept or not).
     std::shared_ptr<const frontend::ParseResult> parse;
     std::optional<ParseCache::CodeAnswers> answers;
+    // While answers leaves unused-import removal to documentation comments:
+    // the comments whose written texts may settle it.
+    std::unique_ptr<DocCommentImports> docImports;
     std::unique_ptr<JavaOutput> output;
     // The guards of the splits the layout left out (doc::RangedLayout):
     // the output answers the toks of other ranges only where they meet none.

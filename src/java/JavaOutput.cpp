@@ -1,6 +1,7 @@
 #include "java/JavaOutput.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +49,9 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
     return;
   }
   bool rangeRecorded = false;
+  // Where the text's first unit went, when comments are watched and it is
+  // visible (a comment's is) and the first of its line but for blanks.
+  size_t start = SIZE_MAX;
   const size_t n = text.size();
   auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t'; };
   for (size_t i = 0; i < n;) {
@@ -75,7 +79,9 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
         }
         rangeRecorded = false;
       }
+      const bool opensLine = i == 0 && !watched_.empty() && text_.size() == currentLineStart();
       writeBlanks();
+      if (opensLine) start = text_.size();
       // The rest of the line at once, up to its last visible character:
       // blanks between visible characters go into the line as they are,
       // trailing ones are left pending.
@@ -89,7 +95,36 @@ void JavaOutput::append(const doc::State& state, StringView text, const Range& r
       }
     }
   }
-  if (!range.isEmpty()) lastK_ = range.upperEndpoint();
+  if (!range.isEmpty()) {
+    lastK_ = range.upperEndpoint();
+    if (!watched_.empty()) noteWatched(range, start);
+  }
+}
+
+void JavaOutput::watchComments(std::vector<int> toks) {
+  watched_ = std::move(toks);
+  watchedSpans_.assign(watched_.size(), Span{});
+  watchCursor_ = 0;
+}
+
+void JavaOutput::noteWatched(const Range& range, size_t start) {
+  const int k = range.lowerEndpoint();
+  while (watchCursor_ < watched_.size() && watched_[watchCursor_] < k) ++watchCursor_;
+  if (watchCursor_ == watched_.size() || watched_[watchCursor_] != k || start == SIZE_MAX) return;
+  // A comment is one text, written at once: from its first unit to the
+  // last one written (trailing blanks are left pending).
+  watchedSpans_[watchCursor_] = Span{static_cast<uint32_t>(start), static_cast<uint32_t>(text_.size())};
+}
+
+bool JavaOutput::findWatchedComment(const std::function<bool(StringView)>& found) const {
+  String text;  // one comment at a time, widened
+  for (const Span& span : watchedSpans_) {
+    if (span.start == span.end) continue;
+    text.clear();
+    text_.appendTo(text, span.start, span.end);
+    if (found(text)) return true;
+  }
+  return false;
 }
 
 void JavaOutput::wishBlankLine(const doc::State& state, StringView text, const Range& range) {
@@ -193,8 +228,20 @@ void JavaOutput::indent(int spaces) {
 
 void JavaOutput::appendToLine(int j, StringView text) {
   // Rare (only markers move), so the lines after it simply move along.
-  text_.insert(lineEnds_[j], text);
-  for (size_t i = static_cast<size_t>(j); i < lineEnds_.size(); ++i) lineEnds_[i] += static_cast<uint32_t>(text.size());
+  const uint32_t at = lineEnds_[j];
+  const auto added = static_cast<uint32_t>(text.size());
+  text_.insert(at, text);
+  for (size_t i = static_cast<size_t>(j); i < lineEnds_.size(); ++i) lineEnds_[i] += added;
+  // So do the watched comments after it; one it would fall into (a line
+  // ends inside a comment of several lines) is watched no more.
+  for (Span& span : watchedSpans_) {
+    if (span.start >= at) {
+      span.start += added;
+      span.end += added;
+    } else if (span.end > at) {
+      span = Span{};
+    }
+  }
 }
 
 void JavaOutput::flush() {

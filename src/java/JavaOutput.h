@@ -17,6 +17,7 @@
 // One writer serves one layout pass of one task, on one thread.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ class JavaOutput final : public Output {
   void indent(int spaces) override;
   // Closes the last line and freezes the lines; called once, after writing.
   void flush();
+
+  // Keeps where the comments of these tok indexes (ascending) are written,
+  // for their texts to be read once flushed; called before writing.
+  void watchComments(std::vector<int> toks);
+  // Hands found the text, as written, of each watched comment written whole
+  // at the start of an output line (after blanks alone), in the order of
+  // their toks, until it answers true; whether it did. Those written after
+  // other text on their line are left out.
+  bool findWatchedComment(const std::function<bool(StringView)>& found) const;
 
   // The lines, once flushed (none before), each without its break: views
   // into the written text, cut at the line ends the writer keeps anyway
@@ -171,6 +181,19 @@ class JavaOutput final : public Output {
   int lastK_ = -1;
   // Where the last blank-line wish was looked up.
   size_t wishCursor_ = 0;
+  // The watched comment toks, and where in the text each was written: a
+  // closed-open span, empty while it is not (or not at a line's start). The
+  // writer meets toks in order: a cursor finds each.
+  struct Span {
+    uint32_t start = 0;
+    uint32_t end = 0;
+  };
+  std::vector<int> watched_;
+  std::vector<Span> watchedSpans_;
+  size_t watchCursor_ = 0;
+  // Notes where a text of range was written, when it is a watched comment
+  // that starts at start (SIZE_MAX when nothing of it was written).
+  void noteWatched(const Range& range, size_t start);
 };
 
 }  // namespace zd

@@ -82,8 +82,10 @@ class ParseCache {
   // What the passes after the formatter ask of the code of its parse,
   // answered while the parse was at hand.
   struct CodeAnswers {
-    // Whether some import may be unused by the code's names
-    // (RemoveUnusedImports::mayRemoveAny).
+    // Whether some import may be unused: by the code's names
+    // (RemoveUnusedImports::mayRemoveAny), unless the documentation
+    // comments of the noted text are known to keep every import the code
+    // leaves to them.
     bool mayRemoveImports = true;
   };
   // Notes that text has the code whose answers are given, in place of any

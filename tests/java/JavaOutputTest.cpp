@@ -5,6 +5,7 @@
 // builder, laid out with the real comment rewriter, written into the writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -48,7 +49,9 @@ std::string visible(std::string s) {
 //   anything else is the next token's text
 class Document {
  public:
-  Document(StringView text, std::string_view notation) : input(String(text)), builder(input, arena) {
+  // The comments of the input whose texts are in watch are watched.
+  Document(StringView text, std::string_view notation, const std::vector<StringView>& watch = {})
+      : input(String(text)), builder(input, arena) {
     std::istringstream in{std::string(notation)};
     for (std::string item; in >> item;) emit(item);
     builder.sync(length(input.getText()));
@@ -60,6 +63,11 @@ class Document {
     JavaCommentsHelper comments(input, JavaFormatterOptions::defaultOptions());
     doc::State state = root->computeBreaks(comments, 120, doc::State::startingState(), node);
     output = std::make_unique<JavaOutput>(input, ops.inputMetadata);
+    std::vector<int> watched;
+    for (const Tok& tok : input.getToks()) {
+      if (tok.isComment() && std::ranges::find(watch, tok.getText()) != watch.end()) watched.push_back(tok.getIndex());
+    }
+    if (!watched.empty()) output->watchComments(watched);
     root->write(state, *output);
     output->flush();
   }
@@ -188,6 +196,29 @@ TEST(JavaOutputTest, RangesPerOutputLine) {
   EXPECT_EQ(d.output->getRanges(2), Range::closedOpen(3, 5));
   EXPECT_EQ(d.output->getRanges(3), Range::closedOpen(5, 6));
   EXPECT_EQ(d.output->makeKToIJ().at(2), Range::closedOpen(0, 2));
+}
+
+// Every watched comment findWatchedComment hands out.
+std::vector<String> watchedComments(const JavaOutput& output) {
+  std::vector<String> texts;
+  EXPECT_FALSE(output.findWatchedComment([&](StringView text) {
+    texts.emplace_back(text);
+    return false;
+  }));
+  return texts;
+}
+
+TEST(JavaOutputTest, WatchedCommentsAreReadAsWrittenAtTheStartOfTheirLines) {
+  // A comment first on its line but for its indent is read as written, its
+  // lines indented anew; one after other text on its line is left out.
+  Document d(u"a;\n   /**\n  * x */\nb; /* y */ c;", "a ; ! b ; _ c ;", {u"/**\n  * x */", u"/* y */"});
+  EXPECT_EQ(d.text(), "a;\n/**\n * x */\nb; /* y */ c;");
+  EXPECT_EQ(watchedComments(*d.output), (std::vector<String>{u"/**\n * x */"}));
+  // A marker moved to an earlier line moves what follows it along.
+  Document moved(u"f(\"a\", /** z */ \"b\"); //$NON-NLS-1$ //$NON-NLS-2$\n", "| [+4 f ( \"a\" , ! \"b\" ) ; ] |",
+                 {u"/** z */"});
+  EXPECT_EQ(moved.text(), "f(\"a\", //$NON-NLS-1$\n    /** z */\n    \"b\"); //$NON-NLS-1$");
+  EXPECT_EQ(watchedComments(*moved.output), (std::vector<String>{u"/** z */"}));
 }
 
 struct BlankLineCase {

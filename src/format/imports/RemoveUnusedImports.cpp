@@ -292,7 +292,13 @@ String RemoveUnusedImports::removeUnusedImports(const String& text) {
 }
 
 bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
-  if (unit.getImports().empty()) return false;
+  std::optional<std::vector<String>> left = importsLeftToDocComments(unit);
+  return !left || !left->empty();
+}
+
+std::optional<std::vector<String>> RemoveUnusedImports::importsLeftToDocComments(CompilationUnitTree& unit) {
+  std::vector<String> left;
+  if (unit.getImports().empty()) return left;
   // The names of documentation comments only ever keep an import: one that
   // goes by the code's names alone is the only kind that may go. Of the
   // code's names only the imports' simple names matter.
@@ -303,9 +309,21 @@ bool RemoveUnusedImports::mayRemoveAny(CompilationUnitTree& unit) {
   const NameSet& codeNames = scanner.usedNames;
   const NameSet noNames;
   for (const ImportTree* importTree : unit.getImports()) {
-    if (isUnused(unit, codeNames, noNames, *importTree)) return true;
+    if (!isUnused(unit, codeNames, noNames, *importTree)) continue;
+    // Left to the comments exactly when a comment that uses its simple
+    // name keeps it.
+    String simpleName = getSimpleName(*importTree);
+    if (isUnused(unit, codeNames, NameSet{simpleName}, *importTree)) return std::nullopt;
+    left.push_back(std::move(simpleName));
   }
-  return false;
+  return left;
+}
+
+RemoveUnusedImports::NameSet RemoveUnusedImports::docCommentNames(StringView comment) {
+  NameSet names;
+  JavadocScanner javadoc(names);
+  javadoc.scan(parseDocComment(comment));
+  return names;
 }
 
 namespace {

@@ -40,6 +40,11 @@ class RemoveUnusedImports {
   // Whether some import of the unit may be unused: one whose simple name
   // the code does not use, whatever the documentation comments use.
   static bool mayRemoveAny(frontend::CompilationUnitTree& unit);
+  // What removal of the unit's imports leaves to its documentation
+  // comments, by the code's names: the simple names of the imports that go
+  // unless a comment uses them (none when every import stays), or nothing
+  // when some import goes whatever the comments use.
+  static std::optional<std::vector<String>> importsLeftToDocComments(frontend::CompilationUnitTree& unit);
 
   using NameSet = std::unordered_set<String>;
 
@@ -55,6 +60,9 @@ class RemoveUnusedImports {
     NameSet usedInJavadoc;
   };
   static UsedNames collectUsedNames(frontend::CompilationUnitTree& unit);
+  // The names the references of one documentation comment use ("/**" to
+  // "*/", as a parse attaches it), as removal reads each comment of a unit.
+  static NameSet docCommentNames(StringView comment);
 
   // Whether the import can go, given the names used in code and in
   // documentation comments.
