@@ -119,11 +119,18 @@ class OpenOp::Builder {
   // another. False when plusIndent was not set (build() then fails).
   bool builds(const OpenOp& op) const;
   // A hash of what build() would make that equal ops share, for such a
-  // caller's table: cheaper than the op's hashCode, as it takes a name by
-  // its address (the names are mostly literals).
+  // caller's table: cheaper than the op's hashCode, as it takes a name
+  // literal by where it stands in the program (the names are mostly
+  // literals). It reads no address that moves from one process to the
+  // next, so that a table picks the same slots in every run: it takes a
+  // constant indent by its columns and a conditional one by its kind
+  // alone, leaving equal ops to compare their indents.
   size_t slotHash() const;
 
  private:
+  // A literal of the program, for slotHash to measure the names from.
+  static constexpr char16_t kSlotAnchor[] = u"";
+
   // plusIndent, or the failure of a build without it.
   const Indent* requiredPlusIndent() const;
   [[noreturn, gnu::cold]] static void failNullPlusIndent();
@@ -211,11 +218,18 @@ inline size_t OpenOp::Builder::slotHash() const {
                  static_cast<size_t>(complexity_.value_or(Complexity::SIMPLE)) << 12;
   size_t name = 0;
   if (debugName_ && debugNameIsLiteral_) {
-    name = reinterpret_cast<uintptr_t>(debugName_->data());
+    // The program moves as a whole from one process to the next: a
+    // literal's distance from another of its literals stays.
+    name = reinterpret_cast<uintptr_t>(debugName_->data()) - reinterpret_cast<uintptr_t>(kSlotAnchor);
   } else if (debugName_) {
     name = static_cast<uint32_t>(javaHashCode(*debugName_));
   }
-  size_t h = reinterpret_cast<uintptr_t>(plusIndent_) * 0x9E3779B97F4A7C15ull;
+  size_t indent = 0;
+  if (plusIndent_ && !plusIndent_->asIf())
+    indent = static_cast<size_t>(static_cast<const Indent::Const*>(plusIndent_)->n()) + 2;
+  else if (plusIndent_)
+    indent = 1;
+  size_t h = indent * 0x9E3779B97F4A7C15ull;
   h ^= (name + small * 31 + static_cast<size_t>(columnLimitBeforeLastBreak_.value_or(-1))) * 0xC2B2AE3D27D4EB4Full;
   return h ^ (h >> 29);
 }

@@ -97,9 +97,19 @@ void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
 void OpsBuilder::open(const OpenOp::Builder& openOp) {
   // An open op is an immutable value whose id nothing reads but the debug
   // output, so equal ones can be one.
-  OpenOp*& slot = builtOpens_[openOp.slotHash() % builtOpens_.size()];
-  if (!slot || !openOp.builds(*slot)) slot = openOp.build(arena_);
-  add(slot);
+  constexpr size_t sets = std::tuple_size_v<decltype(builtOpens_)> / kOpenSetWays;
+  const size_t set = openOp.slotHash() % sets;
+  OpenOp** ways = builtOpens_.data() + set * kOpenSetWays;
+  for (size_t i = 0; i < kOpenSetWays && ways[i]; ++i) {
+    if (openOp.builds(*ways[i])) {
+      add(ways[i]);
+      return;
+    }
+  }
+  uint8_t& way = nextOpenWay_[set];
+  ways[way] = openOp.build(arena_);
+  add(ways[way]);
+  way = static_cast<uint8_t>((way + 1) % kOpenSetWays);
 }
 
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }

@@ -270,17 +270,21 @@ class OpsBuilder {
   // The open ops built from builders, to hand out again like the plain
   // ones: a file opens thousands of levels with a few hundred distinct
   // named ops ("argList", "visitDotWithPrefix", ...), each 48 bytes of the
-  // arena at the task's peak. A table of slots chosen by a cheap hash, a
-  // new op taking the place of the one in its slot: a set of every op built
-  // cost more time than the bytes it saved, and a set on the heap more
-  // memory than its ops. The hash reads the addresses of indents and name
-  // literals, so which ops share a slot changes from process to process:
-  // with 128 slots a large file built anew between a sixth and a quarter of
-  // its opens (VarHandleGuards.java of the JDK: 660 to 960 ops of its first
-  // 4000 opens, from one run to the next), with 1024 hardly any but the
-  // distinct ones (626 to 631). The builder lives on the stack, so the
-  // table costs no heap.
+  // arena at the task's peak. A table of sets of four slots chosen by a
+  // cheap hash, a new op taking the place of the oldest in its set: a set
+  // of every op built cost more time than the bytes it saved, and a set on
+  // the heap more memory than its ops. The hash reads no address, so a text
+  // shares the same ops in every run; it leaves out which indent an op
+  // takes beyond its kind, and the ops of one name that differ only there
+  // (one conditional indent for each of many break tags) share a set. With
+  // one slot a hash that read the addresses of indents and names had
+  // which ops evict each other change from process to process (a large
+  // file's task heap then varied by up to 4% from run to run). The builder
+  // lives on the stack, so the table costs no heap.
+  static constexpr size_t kOpenSetWays = 4;
   std::array<OpenOp*, 1024> builtOpens_{};
+  // For each set, the slot the next new op of the set takes.
+  std::array<uint8_t, 1024 / kOpenSetWays> nextOpenWay_{};
   const RangeSet* plainAwayFrom_ = nullptr;
   const RangeSet* inFull_ = nullptr;
   std::vector<Range> plainToks_;

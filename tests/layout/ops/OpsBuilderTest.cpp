@@ -233,14 +233,41 @@ TEST(OpsBuilderTest, OpenOpsFromBuildersAreTheOpsTheyBuild) {
       EXPECT_EQ(*opened[i] == *opened[j], *asked[i].build(t.arena) == *asked[j].build(t.arena)) << i << ", " << j;
     }
   }
-  // Which ops are shared depends on the slots their builders fall in; the
-  // seven values asked three times each share some.
+  // The seven values asked three times each are seven ops.
   std::set<const OpenOp*> distinct(opened.begin(), opened.begin() + static_cast<std::ptrdiff_t>(asked.size()));
-  EXPECT_LT(distinct.size(), asked.size());
+  EXPECT_EQ(distinct.size(), 7u);
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(opened[asked.size() + i]->debugName(), StringView(names[i]));
   }
   EXPECT_THROW(t.builder.open(OpenOp::builder()), IllegalStateError);
+}
+
+// A name opened with a new conditional indent each time (one for each of
+// many break tags, as the translator does) builds an op each time, and the
+// op the name takes with a constant indent stays shared among them.
+TEST(OpsBuilderTest, ConditionalIndentsLeaveTheConstantOneShared) {
+  HandTranslator t(u"a");
+  const Indent* four = Indent::Const::make(t.arena, 4);
+  auto plain = [&] { return OpenOp::builder().plusIndent(four).debugName(u"argList"); };
+  t.builder.open(plain());
+  t.builder.close();
+  for (int i = 0; i < 20; ++i) {
+    const Indent* conditional = Indent::If::make(t.arena, doc::BreakTag::make(t.arena), four, Indent::ZERO);
+    t.builder.open(OpenOp::builder().plusIndent(conditional).debugName(u"argList"));
+    t.builder.close();
+    t.builder.open(plain());
+    t.builder.close();
+  }
+  t.emit("a");
+  std::vector<const OpenOp*> opened;
+  for (const Op* op : t.finish().ops) {
+    if (op->isOpenOp()) opened.push_back(static_cast<const OpenOp*>(op));
+  }
+  ASSERT_EQ(opened.size(), 41u);
+  std::set<const OpenOp*> conditionals;
+  for (size_t i = 0; i < opened.size(); i += 2) EXPECT_EQ(opened[i], opened[0]) << "open " << i;
+  for (size_t i = 1; i < opened.size(); i += 2) conditionals.insert(opened[i]);
+  EXPECT_EQ(conditionals.size(), 20u);
 }
 
 TEST(OpsBuilderTest, OperatorsAreOneTokenPerCharacter) {
