@@ -30,7 +30,7 @@ namespace zd::frontend {
 enum class CommentStyle : unsigned char {
   LINE,           // "// ..."
   BLOCK,          // "/* ... */"
-  JAVADOC_BLOCK,  // "/** ... */" (not "/**/")
+  JAVADOC_BLOCK,  // "/** ... */", "/**/" too, as the JDK's compiler reads it
   JAVADOC_LINE,   // a run of "///" lines, one comment
 };
 

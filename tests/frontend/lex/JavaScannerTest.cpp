@@ -281,6 +281,25 @@ TEST(JavaScannerTest, MarkdownCommentRun) {
   EXPECT_EQ(comments[2].style, CommentStyle::LINE);
 }
 
+// Which block comments are documentation comments, as the JDK's compiler
+// reads them: "/**/" is one, empty.
+TEST(JavaScannerTest, BlockCommentStyles) {
+  for (const auto& [comment, style] : {
+           std::pair{u"/* a */", CommentStyle::BLOCK},
+           std::pair{u"/*/ a */", CommentStyle::BLOCK},
+           std::pair{u"/**/", CommentStyle::JAVADOC_BLOCK},
+           std::pair{u"/***/", CommentStyle::JAVADOC_BLOCK},
+           std::pair{u"/** a */", CommentStyle::JAVADOC_BLOCK},
+       }) {
+    Log log;
+    String text = String(comment) + u" x";
+    JavaScanner scanner(text, log);
+    auto comments = scanner.commentsOf(scanner.token());
+    ASSERT_EQ(comments.size(), 1u) << toUtf8(comment);
+    EXPECT_EQ(comments[0].style, style) << toUtf8(comment);
+  }
+}
+
 struct ErrorCase {
   const char16_t* input;
   int pos;
