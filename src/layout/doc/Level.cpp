@@ -369,11 +369,10 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
   return column;
 }
 
-State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
-                          ExplorationNode& explorationNode) {
-  return layOutSplit(split, std::move(state), [&](Doc* doc, State& s) {
-    return doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
-  });
+void Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State& state,
+                         ExplorationNode& explorationNode) {
+  layOutSplit(split, state,
+              [&](Doc* doc, State& s) { return doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode); });
 }
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -462,13 +461,16 @@ State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, 
            !fitColumn(maxWidth, addColumns(state.column(), toColumn(breakWidth)), split.docs, split.width,
                       split.fitsByWidth);
   };
-  // Each step below moves the state on rather than copying it.
+  // Each step below changes the one state in place rather than copying it.
   State s = split.before ? split.before->computeBreaks(state, taken(split.before)) : state;
-  if (s.mustBreak()) s = std::move(s).withMustBreak(false);
+  s.setMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-  s = ranged ? ranged->layOutSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode)
-             : computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
-  if (!enoughRoom) s = std::move(s).withMustBreak(true);
+  if (ranged) {
+    ranged->layOutSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
+  } else {
+    computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
+  }
+  if (!enoughRoom) s.setMustBreak(true);
   return s;
 }
 

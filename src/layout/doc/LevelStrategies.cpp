@@ -260,10 +260,10 @@ State Level::tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWi
   State s = state;
   for (const SplitsBreaks::Split& split : splitsBreaks.splits) {
     if (split.before) s = split.before->computeBreaks(s, false);
-    if (s.mustBreak()) s = std::move(s).withMustBreak(false);
+    s.setMustBreak(false);
     bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-    s = computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
-    if (!enoughRoom) s = std::move(s).withMustBreak(true);
+    computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
+    if (!enoughRoom) s.setMustBreak(true);
   }
   return s;
 }
@@ -278,10 +278,10 @@ State Level::layOutOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const
     size_t end = start;
     float splitWidth = 0.0f;
     while (end < docs.size() && !docs[end]->isBreak()) splitWidth += docs[end++]->getWidth();
-    if (s.mustBreak()) s = std::move(s).withMustBreak(false);
+    s.setMustBreak(false);
     bool enoughRoom = hasRoom(maxWidth, s.column(), splitWidth);
-    s = computeSplit(commentsHelper, maxWidth, docs.subspan(start, end - start), std::move(s), explorationNode);
-    if (!enoughRoom) s = std::move(s).withMustBreak(true);
+    computeSplit(commentsHelper, maxWidth, docs.subspan(start, end - start), s, explorationNode);
+    if (!enoughRoom) s.setMustBreak(true);
     if (end == docs.size()) return s;
     s = static_cast<Break*>(docs[end])->computeBreaks(s, false);
     start = end + 1;

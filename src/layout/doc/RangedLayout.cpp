@@ -413,8 +413,8 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
     // starts its line at the level's indent, which no doc of the split
     // changes. The column left here is never read.
     s = split.before->computeBreaks(s, true);
-    if (s.mustBreak()) s = std::move(s).withMustBreak(false);
-    if (!splitHasRoom(split.docs, maxWidth, s.column())) s = std::move(s).withMustBreak(true);
+    s.setMustBreak(false);
+    if (!splitHasRoom(split.docs, maxWidth, s.column())) s.setMustBreak(true);
     guards_.push_back(guard);
     skipped_.push_back({&level, i, range});
     // The levels from the root to this one hold a split left out: the
@@ -428,10 +428,10 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
   return s;
 }
 
-State RangedLayout::layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State state,
-                                ExplorationNode& explorationNode) {
+void RangedLayout::layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State& state,
+                               ExplorationNode& explorationNode) {
   // Level::computeSplit, with the levels laid out here.
-  return Level::layOutSplit(docs, std::move(state), [&](Doc* doc, State& s) {
+  Level::layOutSplit(docs, state, [&](Doc* doc, State& s) {
     return doc->isLevel() ? layOutLevel(*static_cast<Level*>(doc), commentsHelper, maxWidth, s, explorationNode)
                           : doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
   });

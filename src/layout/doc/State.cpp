@@ -77,16 +77,6 @@ State State::withMustBreak(bool mustBreak) const& {
   return s;
 }
 
-State State::withColumn(int column) && {
-  column_ = column;
-  return std::move(*this);
-}
-
-State State::withMustBreak(bool mustBreak) && {
-  mustBreak_ = mustBreak;
-  return std::move(*this);
-}
-
 State State::withIndentIncrementedBy(const Indent* plusIndent) const {
   State s = *this;
   s.indent_ = indent_ + plusIndent->eval(*this);
