@@ -446,23 +446,24 @@ State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const S
   const bool hasBreaks = std::ranges::any_of(docs(), [](const Doc* doc) { return doc->isBreak(); });
   State s = hasBreaks ? state.withBrokenLevel() : state;
   SplitFinder finder(getDocs());
-  for (SplitsBreaks::Split split; finder.next(split);) {
-    s = computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
-  }
+  for (SplitsBreaks::Split split; finder.next(split);)
+    computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
   return s;
 }
 
-State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                                  const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
-                                  RangedLayout* ranged) {
+void Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, State& state,
+                                 const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
+                                 RangedLayout* ranged) {
   auto taken = [&](const Break* optBreak) {
     float breakWidth = optBreak->getWidth();
     return optBreak->fillMode() == FillMode::UNIFIED || state.mustBreak() || std::isinf(breakWidth) ||
            !fitColumn(maxWidth, addColumns(state.column(), toColumn(breakWidth)), split.docs, split.width,
                       split.fitsByWidth);
   };
-  // Each step below changes the one state in place rather than copying it.
-  State s = split.before ? split.before->computeBreaks(state, taken(split.before)) : state;
+  // Each step below changes the one state in place rather than copying it;
+  // the break is decided on the state as it came in.
+  State& s = state;
+  if (split.before) s = split.before->computeBreaks(s, taken(split.before));
   s.setMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
   if (ranged) {
@@ -471,7 +472,6 @@ State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, 
     computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
   }
   if (!enoughRoom) s.setMustBreak(true);
-  return s;
 }
 
 void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added through open and close")); }

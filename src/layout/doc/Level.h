@@ -172,11 +172,12 @@ class Level final : public Doc, public HasUniqueId {
                             int maxWidth);
   State computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& explorationNode);
-  // The break before the split, then the split; its levels laid out by
-  // ranged when given (RangedLayout).
-  State computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                             const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
-                             RangedLayout* ranged = nullptr);
+  // The break before the split, then the split, laid out on state in
+  // place (the caller moves it along from split to split); its levels laid
+  // out by ranged when given (RangedLayout).
+  void computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, State& state,
+                            const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
+                            RangedLayout* ranged = nullptr);
 
   // The last-level and inline strategies (LevelStrategies.cpp).
   std::optional<State> tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,

@@ -404,8 +404,8 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
     Range range;
     Range guard;
     if (!mayLeaveOut(splits, i, range, guard)) {
-      s = level.computeBreakAndSplit(commentsHelper, maxWidth, s, measured(split.docs, split.before, maxWidth),
-                                     explorationNode, this);
+      level.computeBreakAndSplit(commentsHelper, maxWidth, s, measured(split.docs, split.before, maxWidth),
+                                 explorationNode, this);
       continue;
     }
     // Level::computeBreakAndSplit without the split's docs: the break
