@@ -26,9 +26,9 @@ int availableWidth(int maxWidth, const State& state) {
   return w > INT_MAX ? INT_MAX : w < INT_MIN ? INT_MIN : static_cast<int>(w);
 }
 
-std::optional<State> acceptedState(const std::optional<Exploration>& exploration) {
+std::optional<State> acceptedState(std::optional<Exploration>&& exploration) {
   if (!exploration) return std::nullopt;
-  return exploration->markAccepted();
+  return std::move(*exploration).markAccepted();
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ State Level::BreakImpl::preferBreakingLastInnerLevel() {
     std::optional<Exploration> last = levelNode_.maybeExplore(
         describe(levelNode_, u"tryBreakLastLevel", level_), s1,
         [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
-    if (last && last->state().numLines() < broken.state().numLines()) return last->markAccepted();
-    return broken.markAccepted();
+    if (last && last->state().numLines() < broken.state().numLines()) return std::move(*last).markAccepted();
+    return std::move(broken).markAccepted();
   }
   State s1 = state_.withNoIndent();
   std::optional<Exploration> r = levelNode_.maybeExplore(
       describe(levelNode_, u"tryBreakLastLevel only", level_), s1,
       [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
-  if (r) return r->markAccepted();
+  if (r) return std::move(*r).markAccepted();
   return level_.breakNormally(state_, levelNode_, commentsHelper_, maxWidth_).markAccepted();
 }
 
@@ -57,7 +57,7 @@ State Level::BreakImpl::inlineSuffix() {
   std::optional<Exploration> r = levelNode_.maybeExplore(u"inlineSuffix", state_, [&](ExplorationNode& node) {
     return level_.tryInlineSuffix(commentsHelper_, maxWidth_, state_, node, true);
   });
-  if (r) return r->markAccepted();
+  if (r) return std::move(*r).markAccepted();
   return level_.breakNormally(state_, levelNode_, commentsHelper_, maxWidth_).markAccepted();
 }
 
@@ -68,8 +68,8 @@ State Level::BreakImpl::breakOnlyIfInnerLevelsThenFitOnOneLine(bool keepIndentWh
         return level_.handle_breakOnlyIfInnerLevelsThenFitOnOneLine(commentsHelper_, maxWidth_, state_, broken.state(),
                                                                     keepIndentWhenInlined, node);
       });
-  if (r) return r->markAccepted();
-  return broken.markAccepted();
+  if (r) return std::move(*r).markAccepted();
+  return std::move(broken).markAccepted();
 }
 
 std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
