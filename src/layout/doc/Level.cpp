@@ -463,7 +463,7 @@ void Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, S
   // Each step below changes the one state in place rather than copying it;
   // the break is decided on the state as it came in.
   State& s = state;
-  if (split.before) s = split.before->computeBreaks(s, taken(split.before));
+  if (split.before) split.before->layOutOn(s, taken(split.before));
   s.setMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
   if (ranged) {

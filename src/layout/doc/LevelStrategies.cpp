@@ -259,7 +259,7 @@ State Level::tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWi
                                        const SplitsBreaks& splitsBreaks, ExplorationNode& explorationNode) {
   State s = state;
   for (const SplitsBreaks::Split& split : splitsBreaks.splits) {
-    if (split.before) s = split.before->computeBreaks(s, false);
+    if (split.before) split.before->layOutOn(s, false);
     s.setMustBreak(false);
     bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
     computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
@@ -283,7 +283,7 @@ State Level::layOutOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const
     computeSplit(commentsHelper, maxWidth, docs.subspan(start, end - start), s, explorationNode);
     if (!enoughRoom) s.setMustBreak(true);
     if (end == docs.size()) return s;
-    s = static_cast<Break*>(docs[end])->computeBreaks(s, false);
+    static_cast<Break*>(docs[end])->layOutOn(s, false);
     start = end + 1;
   }
 }

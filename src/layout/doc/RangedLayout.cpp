@@ -412,7 +412,7 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
     // before is taken whatever the column, and the break after the split
     // starts its line at the level's indent, which no doc of the split
     // changes. The column left here is never read.
-    s = split.before->computeBreaks(s, true);
+    split.before->layOutOn(s, true);
     s.setMustBreak(false);
     if (!splitHasRoom(split.docs, maxWidth, s.column())) s.setMustBreak(true);
     guards_.push_back(guard);

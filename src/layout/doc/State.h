@@ -132,6 +132,8 @@ class State {
   // and records (true, newIndent); an untaken one advances the column by its
   // flat text.
   State withBreak(const Break& brk, bool broken) const;
+  // withBreak in place, on a state the search holds alone (setColumn).
+  void setBreak(const Break& brk, bool broken);
   // This very state when the tag's membership already equals broken.
   State breakTaken(const BreakTag* tag, bool broken) const;
   State withLevelState(const Level* level, LevelState levelState) const;
