@@ -43,6 +43,12 @@ State Break::computeBreaks(const State& state, bool broken) const {
   return state.withBreak(*this, broken);
 }
 
+void Break::layOutOn(State& state, bool broken) const {
+  const BreakTag* tag = optTag();
+  if (tag && state.wasBreakTaken(tag) != broken) state = state.breakTaken(tag, broken);
+  state.setBreak(*this, broken);
+}
+
 State Break::computeBreaks(CommentsHelper&, int, const State&, ExplorationNode&) {
   throw UnsupportedOperationError(std::string("Did you mean computeBreaks(State, int, boolean)?"));
 }

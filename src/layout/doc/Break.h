@@ -70,6 +70,9 @@ class Break : public Doc, public HasUniqueId {
   // A level calls this form on its breaks: records the tag, then takes the
   // break or writes its flat text.
   State computeBreaks(const State& state, bool broken) const;
+  // The same on a state the search holds alone and moves along, in place:
+  // only the parts the break changes are written.
+  void layOutOn(State& state, bool broken) const;
   // Not to be called: fails with "Did you mean computeBreaks(State, int, boolean)?".
   State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& observer) final;

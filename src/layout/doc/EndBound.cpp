@@ -13,10 +13,11 @@ namespace zd::doc {
 namespace {
 
 // The least value the indent can evaluate to, whichever tags are taken.
+// An indent is a constant or a choice (asIf), so a virtual call tells them
+// apart: a type test would search the class hierarchy for each break.
 int64_t leastValue(const Indent* indent) {
-  if (auto* c = dynamic_cast<const Indent::Const*>(indent)) return c->n();
-  auto* i = static_cast<const Indent::If*>(indent);
-  return std::min(leastValue(i->thenIndent()), leastValue(i->elseIndent()));
+  if (const Indent::If* i = indent->asIf()) return std::min(leastValue(i->thenIndent()), leastValue(i->elseIndent()));
+  return static_cast<const Indent::Const*>(indent)->n();
 }
 
 int64_t drop(const Indent* indent) { return std::min<int64_t>(0, leastValue(indent)); }

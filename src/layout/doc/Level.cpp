@@ -376,11 +376,10 @@ std::optional<int> Level::fitColumn(int maxWidth, int column, std::span<Doc* con
   return column;
 }
 
-State Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
-                          ExplorationNode& explorationNode) {
-  return layOutSplit(split, std::move(state), [&](Doc* doc, State& s) {
-    return doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
-  });
+void Level::computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State& state,
+                         ExplorationNode& explorationNode) {
+  layOutSplit(split, state,
+              [&](Doc* doc, State& s) { return doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode); });
 }
 
 State Level::computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -454,29 +453,32 @@ State Level::computeBroken(CommentsHelper& commentsHelper, int maxWidth, const S
   const bool hasBreaks = std::ranges::any_of(docs(), [](const Doc* doc) { return doc->isBreak(); });
   State s = hasBreaks ? state.withBrokenLevel() : state;
   SplitFinder finder(getDocs());
-  for (SplitsBreaks::Split split; finder.next(split);) {
-    s = computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
-  }
+  for (SplitsBreaks::Split split; finder.next(split);)
+    computeBreakAndSplit(commentsHelper, maxWidth, s, split, explorationNode);
   return s;
 }
 
-State Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                                  const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
-                                  RangedLayout* ranged) {
+void Level::computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, State& state,
+                                 const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
+                                 RangedLayout* ranged) {
   auto taken = [&](const Break* optBreak) {
     float breakWidth = optBreak->getWidth();
     return optBreak->fillMode() == FillMode::UNIFIED || state.mustBreak() || std::isinf(breakWidth) ||
            !fitColumn(maxWidth, addColumns(state.column(), toColumn(breakWidth)), split.docs, split.width,
                       split.fitsByWidth);
   };
-  // Each step below moves the state on rather than copying it.
-  State s = split.before ? split.before->computeBreaks(state, taken(split.before)) : state;
-  if (s.mustBreak()) s = std::move(s).withMustBreak(false);
+  // Each step below changes the one state in place rather than copying it;
+  // the break is decided on the state as it came in.
+  State& s = state;
+  if (split.before) split.before->layOutOn(s, taken(split.before));
+  s.setMustBreak(false);
   bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-  s = ranged ? ranged->layOutSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode)
-             : computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
-  if (!enoughRoom) s = std::move(s).withMustBreak(true);
-  return s;
+  if (ranged) {
+    ranged->layOutSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
+  } else {
+    computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
+  }
+  if (!enoughRoom) s.setMustBreak(true);
 }
 
 void Level::add(DocBuilder&) { throw InternalError(std::string("a level is added through open and close")); }

@@ -137,17 +137,19 @@ class Level final : public Doc, public HasUniqueId {
   // The column after docs when they all fit on the current line under this
   // level's rules (inner levels by their own), or nothing.
   std::optional<int> tryToFitOnOneLine(int maxWidth, const State& state, std::span<Doc* const> docs) const;
-  // Each doc of split laid out in turn.
-  static State computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State state,
-                            ExplorationNode& explorationNode);
-  // Each doc of split laid out in turn by layOut(doc, state), except that a
+  // Each doc of split laid out in turn, on state in place.
+  static void computeSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> split, State& state,
+                           ExplorationNode& explorationNode);
+  // Each doc of split laid out in turn by layOut(doc, state), on state in
+  // place (the caller moves it along, so no state is passed in or out and
+  // moved on each call), except that a
   // token only moves the column on by its width (Token::computeBreaks; the
   // width is its length, exact in float32 below kExactWidthLimit), so a run
   // of tokens makes one state rather than one each. A template, so that the
   // caller's way of laying out a doc is inlined into the search's hottest
   // loop.
   template <typename LayOut>
-  static State layOutSplit(std::span<Doc* const> split, State state, LayOut&& layOut);
+  static void layOutSplit(std::span<Doc* const> split, State& state, LayOut&& layOut);
   // Widths and columns below this are whole numbers exactly in float32.
   static constexpr int kExactWidthLimit = 1 << 24;
   // The direct docs that are levels and do not start EMPTY, in order.
@@ -170,11 +172,12 @@ class Level final : public Doc, public HasUniqueId {
                             int maxWidth);
   State computeBroken(CommentsHelper& commentsHelper, int maxWidth, const State& state,
                       ExplorationNode& explorationNode);
-  // The break before the split, then the split; its levels laid out by
-  // ranged when given (RangedLayout).
-  State computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, const State& state,
-                             const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
-                             RangedLayout* ranged = nullptr);
+  // The break before the split, then the split, laid out on state in
+  // place (the caller moves it along from split to split); its levels laid
+  // out by ranged when given (RangedLayout).
+  void computeBreakAndSplit(CommentsHelper& commentsHelper, int maxWidth, State& state,
+                            const SplitsBreaks::Split& split, ExplorationNode& explorationNode,
+                            RangedLayout* ranged = nullptr);
 
   // The last-level and inline strategies (LevelStrategies.cpp).
   std::optional<State> tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -340,7 +343,7 @@ static_assert(sizeof(Level) == 40);
 static_assert(sizeof(Level) % sizeof(Doc*) == 0 && alignof(Level) <= alignof(Doc*));
 
 template <typename LayOut>
-State Level::layOutSplit(std::span<Doc* const> split, State state, LayOut&& layOut) {
+void Level::layOutSplit(std::span<Doc* const> split, State& state, LayOut&& layOut) {
   State& s = state;
   int advance = 0;
   for (Doc* doc : split) {
@@ -348,13 +351,11 @@ State Level::layOutSplit(std::span<Doc* const> split, State state, LayOut&& layO
       advance += static_cast<int>(doc->getWidth());
       continue;
     }
-    if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
+    if (advance != 0) s.setColumn(s.column() + advance);
     advance = 0;
     s = layOut(doc, s);
   }
-  // Returned as it is, not through a conditional expression, which would copy it.
-  if (advance != 0) s = std::move(s).withColumn(s.column() + advance);
-  return state;
+  if (advance != 0) s.setColumn(s.column() + advance);
 }
 
 }  // namespace zd::doc

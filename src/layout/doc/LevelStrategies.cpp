@@ -26,9 +26,9 @@ int availableWidth(int maxWidth, const State& state) {
   return w > INT_MAX ? INT_MAX : w < INT_MIN ? INT_MIN : static_cast<int>(w);
 }
 
-std::optional<State> acceptedState(const std::optional<Exploration>& exploration) {
+std::optional<State> acceptedState(std::optional<Exploration>&& exploration) {
   if (!exploration) return std::nullopt;
-  return exploration->markAccepted();
+  return std::move(*exploration).markAccepted();
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ State Level::BreakImpl::preferBreakingLastInnerLevel() {
     std::optional<Exploration> last = levelNode_.maybeExplore(
         describe(levelNode_, u"tryBreakLastLevel", level_), s1,
         [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
-    if (last && last->state().numLines() < broken.state().numLines()) return last->markAccepted();
-    return broken.markAccepted();
+    if (last && last->state().numLines() < broken.state().numLines()) return std::move(*last).markAccepted();
+    return std::move(broken).markAccepted();
   }
   State s1 = state_.withNoIndent();
   std::optional<Exploration> r = levelNode_.maybeExplore(
       describe(levelNode_, u"tryBreakLastLevel only", level_), s1,
       [&](ExplorationNode& node) { return level_.tryBreakLastLevel(commentsHelper_, maxWidth_, s1, node, true); });
-  if (r) return r->markAccepted();
+  if (r) return std::move(*r).markAccepted();
   return level_.breakNormally(state_, levelNode_, commentsHelper_, maxWidth_).markAccepted();
 }
 
@@ -57,7 +57,7 @@ State Level::BreakImpl::inlineSuffix() {
   std::optional<Exploration> r = levelNode_.maybeExplore(u"inlineSuffix", state_, [&](ExplorationNode& node) {
     return level_.tryInlineSuffix(commentsHelper_, maxWidth_, state_, node, true);
   });
-  if (r) return r->markAccepted();
+  if (r) return std::move(*r).markAccepted();
   return level_.breakNormally(state_, levelNode_, commentsHelper_, maxWidth_).markAccepted();
 }
 
@@ -68,8 +68,8 @@ State Level::BreakImpl::breakOnlyIfInnerLevelsThenFitOnOneLine(bool keepIndentWh
         return level_.handle_breakOnlyIfInnerLevelsThenFitOnOneLine(commentsHelper_, maxWidth_, state_, broken.state(),
                                                                     keepIndentWhenInlined, node);
       });
-  if (r) return r->markAccepted();
-  return broken.markAccepted();
+  if (r) return std::move(*r).markAccepted();
+  return std::move(broken).markAccepted();
 }
 
 std::optional<State> Level::tryBreakLastLevel(CommentsHelper& commentsHelper, int maxWidth, const State& state,
@@ -259,11 +259,11 @@ State Level::tryToLayOutLevelOnOneLine(CommentsHelper& commentsHelper, int maxWi
                                        const SplitsBreaks& splitsBreaks, ExplorationNode& explorationNode) {
   State s = state;
   for (const SplitsBreaks::Split& split : splitsBreaks.splits) {
-    if (split.before) s = split.before->computeBreaks(s, false);
-    if (s.mustBreak()) s = std::move(s).withMustBreak(false);
+    if (split.before) split.before->layOutOn(s, false);
+    s.setMustBreak(false);
     bool enoughRoom = hasRoom(maxWidth, s.column(), split.width);
-    s = computeSplit(commentsHelper, maxWidth, split.docs, std::move(s), explorationNode);
-    if (!enoughRoom) s = std::move(s).withMustBreak(true);
+    computeSplit(commentsHelper, maxWidth, split.docs, s, explorationNode);
+    if (!enoughRoom) s.setMustBreak(true);
   }
   return s;
 }
@@ -278,12 +278,12 @@ State Level::layOutOnOneLine(CommentsHelper& commentsHelper, int maxWidth, const
     size_t end = start;
     float splitWidth = 0.0f;
     while (end < docs.size() && !docs[end]->isBreak()) splitWidth += docs[end++]->getWidth();
-    if (s.mustBreak()) s = std::move(s).withMustBreak(false);
+    s.setMustBreak(false);
     bool enoughRoom = hasRoom(maxWidth, s.column(), splitWidth);
-    s = computeSplit(commentsHelper, maxWidth, docs.subspan(start, end - start), std::move(s), explorationNode);
-    if (!enoughRoom) s = std::move(s).withMustBreak(true);
+    computeSplit(commentsHelper, maxWidth, docs.subspan(start, end - start), s, explorationNode);
+    if (!enoughRoom) s.setMustBreak(true);
     if (end == docs.size()) return s;
-    s = static_cast<Break*>(docs[end])->computeBreaks(s, false);
+    static_cast<Break*>(docs[end])->layOutOn(s, false);
     start = end + 1;
   }
 }

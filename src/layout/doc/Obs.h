@@ -75,7 +75,10 @@ class Exploration {
       : explorationId_(explorationId), state_(std::move(state)), levelNode_(levelNode) {}
 
   // Reports this attempt as the one its level keeps; returns its state.
-  State markAccepted() const;
+  State markAccepted() const&;
+  // The same for an attempt about to be dropped: its state is moved out
+  // rather than copied.
+  State markAccepted() &&;
   // The state, reporting nothing.
   const State& state() const { return state_; }
   UniqueId explorationId() const { return explorationId_; }
@@ -146,9 +149,14 @@ class LevelNode : public HasUniqueId {
   FinishLevelNode& finishLevelNode_;
 };
 
-inline State Exploration::markAccepted() const {
+inline State Exploration::markAccepted() const& {
   levelNode_->finishLevelNode().finishNode(explorationId_);
   return state_;
+}
+
+inline State Exploration::markAccepted() && {
+  levelNode_->finishLevelNode().finishNode(explorationId_);
+  return std::move(state_);
 }
 
 namespace Obs {

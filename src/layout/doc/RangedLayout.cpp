@@ -404,17 +404,17 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
     Range range;
     Range guard;
     if (!mayLeaveOut(splits, i, range, guard)) {
-      s = level.computeBreakAndSplit(commentsHelper, maxWidth, s, measured(split.docs, split.before, maxWidth),
-                                     explorationNode, this);
+      level.computeBreakAndSplit(commentsHelper, maxWidth, s, measured(split.docs, split.before, maxWidth),
+                                 explorationNode, this);
       continue;
     }
     // Level::computeBreakAndSplit without the split's docs: the break
     // before is taken whatever the column, and the break after the split
     // starts its line at the level's indent, which no doc of the split
     // changes. The column left here is never read.
-    s = split.before->computeBreaks(s, true);
-    if (s.mustBreak()) s = std::move(s).withMustBreak(false);
-    if (!splitHasRoom(split.docs, maxWidth, s.column())) s = std::move(s).withMustBreak(true);
+    split.before->layOutOn(s, true);
+    s.setMustBreak(false);
+    if (!splitHasRoom(split.docs, maxWidth, s.column())) s.setMustBreak(true);
     guards_.push_back(guard);
     skipped_.push_back({&level, i, range});
     // The levels from the root to this one hold a split left out: the
@@ -428,10 +428,10 @@ State RangedLayout::layOutBroken(Level& level, CommentsHelper& commentsHelper, i
   return s;
 }
 
-State RangedLayout::layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State state,
-                                ExplorationNode& explorationNode) {
+void RangedLayout::layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State& state,
+                               ExplorationNode& explorationNode) {
   // Level::computeSplit, with the levels laid out here.
-  return Level::layOutSplit(docs, std::move(state), [&](Doc* doc, State& s) {
+  Level::layOutSplit(docs, state, [&](Doc* doc, State& s) {
     return doc->isLevel() ? layOutLevel(*static_cast<Level*>(doc), commentsHelper, maxWidth, s, explorationNode)
                           : doc->computeBreaks(commentsHelper, maxWidth, s, explorationNode);
   });

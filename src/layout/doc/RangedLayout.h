@@ -86,8 +86,8 @@ class RangedLayout {
   static bool keeps(const std::vector<Range>& leftOut, const RangeSet& kept);
 
   // Level::computeSplit, the levels among the docs laid out by this layout.
-  State layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State state,
-                    ExplorationNode& explorationNode);
+  void layOutSplit(CommentsHelper& commentsHelper, int maxWidth, std::span<Doc* const> docs, State& state,
+                   ExplorationNode& explorationNode);
 
  private:
   struct Skipped {

@@ -77,16 +77,6 @@ State State::withMustBreak(bool mustBreak) const& {
   return s;
 }
 
-State State::withColumn(int column) && {
-  column_ = column;
-  return std::move(*this);
-}
-
-State State::withMustBreak(bool mustBreak) && {
-  mustBreak_ = mustBreak;
-  return std::move(*this);
-}
-
 State State::withIndentIncrementedBy(const Indent* plusIndent) const {
   State s = *this;
   s.indent_ = indent_ + plusIndent->eval(*this);
@@ -115,17 +105,22 @@ State State::withNewBranch() const {
 
 State State::withBreak(const Break& brk, bool broken) const {
   State s = *this;
+  s.setBreak(brk, broken);
+  return s;
+}
+
+void State::setBreak(const Break& brk, bool broken) {
   if (broken) {
+    // The indent is evaluated before anything here changes.
     int newIndent = indent_ + brk.evalPlusIndent(*this);
     if (newIndent < 0) newIndent = 0;
-    s.lastIndent_ = indent_;
-    s.column_ = newIndent;
-    s.numLines_ = numLines_ + 1;
-    s.breakStates_ = breakStates_.set(&brk, BreakState{true, newIndent});
+    lastIndent_ = indent_;
+    column_ = newIndent;
+    numLines_ = numLines_ + 1;
+    breakStates_ = breakStates_.set(&brk, BreakState{true, newIndent});
   } else {
-    s.column_ = column_ + static_cast<int>(brk.flat().size());
+    column_ = column_ + static_cast<int>(brk.flat().size());
   }
-  return s;
 }
 
 State State::breakTaken(const BreakTag* tag, bool broken) const {

@@ -3,7 +3,9 @@
 // many lines were produced, and every decision so far (breaks taken and at
 // which indent, levels laid out on one line, break tags taken, the rewritten
 // text of each comment). Every transition returns a new state and leaves the
-// old one intact, so the search can try several layouts from one state.
+// old one intact, so the search can try several layouts from one state; only
+// the column and mustBreak of a state the search holds alone may be set in
+// place, as it lays a split's docs out on it.
 //
 // A state is a small value: six plain attributes and four persistent
 // structures ordered by unique id (base/PersistentMap.h). A transition copies
@@ -114,11 +116,11 @@ class State {
   // This very state when column is the current one.
   State withColumn(int column) const&;
   State withMustBreak(bool mustBreak) const&;
-  // The same on a state about to be dropped (std::move(s).withColumn(c)):
-  // it is changed and moved on, where a copy would count references up and
-  // down again for its four structures.
-  State withColumn(int column) &&;
-  State withMustBreak(bool mustBreak) &&;
+  // The same in place, on a state its holder lays docs out on and moves
+  // along (the search's local state): no state is made, moved or dropped,
+  // where a new one would move its four structures twice and drop them.
+  void setColumn(int column) { column_ = column; }
+  void setMustBreak(bool mustBreak) { mustBreak_ = mustBreak; }
   // indent + plusIndent evaluated on this state (not clamped); clears mustBreak.
   State withIndentIncrementedBy(const Indent* plusIndent) const;
   // indent back to lastIndent; clears mustBreak.
@@ -130,6 +132,8 @@ class State {
   // and records (true, newIndent); an untaken one advances the column by its
   // flat text.
   State withBreak(const Break& brk, bool broken) const;
+  // withBreak in place, on a state the search holds alone (setColumn).
+  void setBreak(const Break& brk, bool broken);
   // This very state when the tag's membership already equals broken.
   State breakTaken(const BreakTag* tag, bool broken) const;
   State withLevelState(const Level* level, LevelState levelState) const;

@@ -73,6 +73,39 @@ TEST(DocTest, BreakValueAndFailures) {
   EXPECT_FALSE(a->computeBreaks(State().breakTaken(tag, true), false).wasBreakTaken(tag));
 }
 
+// The search lays breaks out on its own state in place: the decision is the
+// one a new state gets, the indent evaluated after the break's own tag is
+// recorded (a choice on that tag indents the line the break starts).
+TEST(DocTest, BreakLaidOutInPlaceDecidesAsANewState) {
+  DocFixture f;
+  BreakTag* tag = BreakTag::make(f.arena);
+  const Indent* four = Indent::Const::make(f.arena, 4);
+  const Indent* onOwnTag = Indent::If::make(f.arena, tag, four, Indent::Const::make(f.arena, -8));
+  State from = State().withIndentIncrementedBy(Indent::Const::make(f.arena, 2)).withColumn(7);
+  for (const Indent* indent : {four, onOwnTag}) {
+    for (const BreakTag* optTag : {static_cast<const BreakTag*>(nullptr), static_cast<const BreakTag*>(tag)}) {
+      Break* b = Break::make(f.arena, FillMode::UNIFIED, u"  ", indent, optTag);
+      for (bool tagBefore : {false, true}) {
+        for (bool broken : {false, true}) {
+          State before = from.breakTaken(tag, tagBefore);
+          State expected = b->computeBreaks(before, broken);
+          State s = before;
+          b->layOutOn(s, broken);
+          EXPECT_EQ(s, expected);
+          EXPECT_EQ(s.getBreakState(b), expected.getBreakState(b));
+          EXPECT_EQ(s.wasBreakTaken(tag), expected.wasBreakTaken(tag));
+          EXPECT_EQ(before.getBreakState(b), BreakState{}) << "the state it started from is left as it was";
+        }
+      }
+    }
+  }
+  // Taken, on its own tag: indent 2 + 4, whatever the tag said before.
+  State s = from;
+  Break::make(f.arena, FillMode::UNIFIED, u" ", onOwnTag, tag)->layOutOn(s, true);
+  EXPECT_EQ(s.column(), 6);
+  EXPECT_EQ(s.numLines(), 1);
+}
+
 // Tokens and breaks with the common indents are made in a short form and
 // the others in a long one: every form answers what it was made with.
 TEST(DocTest, TokensAndBreaksKeepWhatTheyWereMadeWith) {

@@ -145,7 +145,7 @@ TEST(LevelSearchTest, BreakingNormallyLaysOutTheListedSplits) {
           SplitsBreaks sb = Level::splitByBreaks(f.arena, level->getDocs());
           s = sb.breakCount() == 0 ? state : state.withBrokenLevel();
           for (const SplitsBreaks::Split& split : sb.splits) {
-            s = level->computeBreakAndSplit(f.commentsHelper, 12, s, split, node);
+            level->computeBreakAndSplit(f.commentsHelper, 12, s, split, node);
           }
         } else {
           s = level->computeBroken(f.commentsHelper, 12, state, node);
