@@ -208,6 +208,15 @@ int threadsNow() {
   return count;
 }
 
+// The threads of the process once at most `most` remain, or after a second.
+// A thread that has ended, joined or not, may stay listed for a moment: its
+// join returns once it has let go of its stack, before the system has
+// taken it off the list, and on a loaded machine that moment grows.
+int threadsOnceAtMost(int most) {
+  for (int wait = 0; wait < 1000 && threadsNow() > most; ++wait) std::this_thread::sleep_for(1ms);
+  return threadsNow();
+}
+
 // Workers that find no task after the last submission end before the pool
 // is closed. Pools made and closed
 // over and over, with workers ending at every moment of the close, join
@@ -229,12 +238,11 @@ TEST(WorkerPoolTest, WorkersStartForTasksAndEndAfterTheLast) {
     pool.lastSubmitted();
     for (int i = 0; i < 5; ++i) EXPECT_EQ(results[i].get(), i);
     // Five of the workers end while the sixth still runs its task.
-    for (int wait = 0; wait < 1000 && threadsNow() > before + 1; ++wait) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(threadsNow(), before + 1);
+    EXPECT_EQ(threadsOnceAtMost(before + 1), before + 1);
     release.set();
     EXPECT_EQ(results[5].get(), 5);
   }
-  EXPECT_EQ(threadsNow(), before);
+  EXPECT_EQ(threadsOnceAtMost(before), before);
   for (int round = 0; round < 200; ++round) {
     WorkerPool pool(4);
     std::vector<std::future<std::optional<int>>> results;
@@ -244,7 +252,7 @@ TEST(WorkerPoolTest, WorkersStartForTasksAndEndAfterTheLast) {
     if (round % 3 == 0) pool.lastSubmitted();
     pool.close();
   }
-  EXPECT_EQ(threadsNow(), before);
+  EXPECT_EQ(threadsOnceAtMost(before), before);
 }
 
 TEST(WorkerPoolTest, WithoutWorkersTasksRunOnTheWaitingThread) {
