@@ -221,4 +221,13 @@ class DocFixture {
   int position_ = 0;
 };
 
+// The levels of a tree: the level's own and those nested in it.
+inline size_t levelCount(const doc::Level* level) {
+  size_t n = 1;
+  for (const doc::Doc* d : level->getDocs()) {
+    if (d->isLevel()) n += levelCount(static_cast<const doc::Level*>(d));
+  }
+  return n;
+}
+
 }  // namespace zd::testing

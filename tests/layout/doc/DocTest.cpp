@@ -16,6 +16,7 @@ namespace zd::doc {
 namespace {
 
 using testing::DocFixture;
+using testing::levelCount;
 using testing::RecordingOutput;
 
 TEST(WidthTest, ColumnsTruncateAndSaturate) {
@@ -236,14 +237,6 @@ TEST(DocBuilderTest, AConsumedStreamGivesTheSameTree) {
 // layout looks at, judged by the count of the level they are in once it is
 // final, also where docs enter that level after its close (they go to the
 // level of the last break), and however many empty levels come in a row.
-size_t levelsIn(const Level* level) {
-  size_t n = 1;
-  for (const Doc* doc : level->getDocs()) {
-    if (doc->isLevel()) n += levelsIn(static_cast<const Level*>(doc));
-  }
-  return n;
-}
-
 TEST(DocBuilderTest, LeavesOutTheEmptyLevelsNoLayoutLooksAt) {
   struct Case {
     const char* ops;
@@ -268,7 +261,7 @@ TEST(DocBuilderTest, LeavesOutTheEmptyLevelsNoLayoutLooksAt) {
     f.ops(c.ops);
     OpList stream;
     for (Op* op : f.opList()) stream.push_back(op);
-    EXPECT_EQ(levelsIn(DocBuilder(f.arena).withOps(std::move(stream)).build()), c.levels) << c.ops;
+    EXPECT_EQ(levelCount(DocBuilder(f.arena).withOps(std::move(stream)).build()), c.levels) << c.ops;
   }
 }
 

@@ -18,6 +18,7 @@ namespace zd::doc {
 namespace {
 
 using testing::DocFixture;
+using testing::levelCount;
 using testing::RecordingOutput;
 using testing::RecordingSink;
 
@@ -292,14 +293,6 @@ TEST(SearchPropertyTest, InlineAttemptsThatCannotFitAreGivenUpBeforeTheInnerLeve
 // no layout can tell; it must lay out as the whole tree does, with empty
 // levels of every kind anywhere: first, last and in between, with negative
 // and conditional indents, column limits and lines already too long.
-size_t levelCount(const Level* level) {
-  size_t n = 1;
-  for (const Doc* doc : level->getDocs()) {
-    if (doc->isLevel()) n += levelCount(static_cast<const Level*>(doc));
-  }
-  return n;
-}
-
 TEST(SearchPropertyTest, LeavingOutEmptyLevelsChangesNoLayout) {
   static const char* kEmpty[] = {"[ ] ",          "[-2 ] ",          "[+4:last ] ",  "[:fit:accept z ] ",
                                  "[:first zz ] ", "[:limit0 ] ",     "[:limit-1 ] ", "[+2:check:complex ] ",
