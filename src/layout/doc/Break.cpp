@@ -36,11 +36,9 @@ Break* Break::makeTagged(Arena& arena, FillMode fillMode, bool spaceFlat, const 
 Break* Break::makeForced(Arena& arena) { return make(arena, FillMode::FORCED, StringView(), Indent::ZERO); }
 
 State Break::computeBreaks(const State& state, bool broken) const {
-  // breakTaken gives a copy of the state when the tag already says so: one
-  // copy fewer then.
-  const BreakTag* tag = optTag();
-  if (tag && state.wasBreakTaken(tag) != broken) return state.breakTaken(tag, broken).withBreak(*this, broken);
-  return state.withBreak(*this, broken);
+  State s = state;
+  layOutOn(s, broken);
+  return s;
 }
 
 void Break::layOutOn(State& state, bool broken) const {

@@ -67,11 +67,12 @@ class Break : public Doc, public HasUniqueId {
 
   int evalPlusIndent(const State& state) const { return plusIndent()->eval(state); }
 
-  // A level calls this form on its breaks: records the tag, then takes the
-  // break or writes its flat text.
+  // The break on a new state: records the tag, then takes the break or
+  // writes its flat text (layOutOn on a copy).
   State computeBreaks(const State& state, bool broken) const;
-  // The same on a state the search holds alone and moves along, in place:
-  // only the parts the break changes are written.
+  // The same on a state the search holds alone and moves along, in place,
+  // as a level lays out its breaks: only the parts the break changes are
+  // written.
   void layOutOn(State& state, bool broken) const;
   // Not to be called: fails with "Did you mean computeBreaks(State, int, boolean)?".
   State computeBreaks(CommentsHelper& commentsHelper, int maxWidth, const State& state,

@@ -74,10 +74,11 @@ TEST(DocTest, BreakValueAndFailures) {
   EXPECT_FALSE(a->computeBreaks(State().breakTaken(tag, true), false).wasBreakTaken(tag));
 }
 
-// The search lays breaks out on its own state in place: the decision is the
-// one a new state gets, the indent evaluated after the break's own tag is
-// recorded (a choice on that tag indents the line the break starts).
-TEST(DocTest, BreakLaidOutInPlaceDecidesAsANewState) {
+// The search lays breaks out on its own state in place: the tag is
+// recorded, and the indent evaluated after it (a choice on the break's own
+// tag indents the line the break starts); the state it started from, whose
+// structures the new one shares, is left as it was.
+TEST(DocTest, BreakLaidOutInPlaceRecordsItsTagFirst) {
   DocFixture f;
   BreakTag* tag = BreakTag::make(f.arena);
   const Indent* four = Indent::Const::make(f.arena, 4);
@@ -89,13 +90,18 @@ TEST(DocTest, BreakLaidOutInPlaceDecidesAsANewState) {
       for (bool tagBefore : {false, true}) {
         for (bool broken : {false, true}) {
           State before = from.breakTaken(tag, tagBefore);
-          State expected = b->computeBreaks(before, broken);
           State s = before;
           b->layOutOn(s, broken);
-          EXPECT_EQ(s, expected);
-          EXPECT_EQ(s.getBreakState(b), expected.getBreakState(b));
-          EXPECT_EQ(s.wasBreakTaken(tag), expected.wasBreakTaken(tag));
-          EXPECT_EQ(before.getBreakState(b), BreakState{}) << "the state it started from is left as it was";
+          const bool tagTaken = optTag ? broken : tagBefore;
+          EXPECT_EQ(s.wasBreakTaken(tag), tagTaken);
+          // 2 + 4, or 2 - 8 clamped to 0 where the choice on the tag says so.
+          const int newIndent = indent == four || tagTaken ? 6 : 0;
+          EXPECT_EQ(s.column(), broken ? newIndent : 9);
+          EXPECT_EQ(s.numLines(), broken ? 1 : 0);
+          EXPECT_EQ(s.getBreakState(b), (broken ? BreakState{true, newIndent} : BreakState{}));
+          EXPECT_EQ(before.getBreakState(b), BreakState{});
+          EXPECT_EQ(before.wasBreakTaken(tag), tagBefore);
+          EXPECT_EQ(before.column(), 7);
         }
       }
     }
