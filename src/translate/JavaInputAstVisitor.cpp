@@ -227,10 +227,9 @@ int JavaInputAstVisitor::lineSpan(Tree* node) {
 }
 
 int JavaInputAstVisitor::actualColumn(ExpressionTree* expression) {
-  int position = builder.actualStartColumn(Trees::getStartPosition(expression));
-  int column = builder.input().columnAt(position);
-  if (column == -1) throw NoSuchElementError();
-  return column;
+  // A tok starts there (the token's or a comment's), so its column is the
+  // position's, without looking the tok up.
+  return builder.input().getColumnNumber(builder.actualStartColumn(Trees::getStartPosition(expression))) - 1;
 }
 
 bool JavaInputAstVisitor::hasTrailingToken(const Input& input, List<Tree> nodes, StringView token) {

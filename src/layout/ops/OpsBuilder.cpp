@@ -366,11 +366,17 @@ int OpsBuilder::actualSize(int position, int length) const {
 
 int OpsBuilder::actualStartColumn(int position) const {
   const Token& token = tokenCovering(position);
-  int start = token.getTok().getPosition();
-  int line = input_.getLineNumber(start);
-  for (const Tok* tok : token.getToksBefore()) {
-    if (input_.getLineNumber(tok->getPosition()) != line) return start;
-    if (tok->isComment()) start = std::min(start, tok->getPosition());
+  const int start = token.getTok().getPosition();
+  // The toks before a token stand in text order, so they are all on its
+  // line when the first is: then the token starts with the first comment
+  // among them. When the first is on an earlier line, the token starts
+  // where it stands.
+  const auto& before = token.getToksBefore();
+  if (before.empty() || input_.getLineNumber((*before.begin())->getPosition()) != input_.getLineNumber(start)) {
+    return start;
+  }
+  for (const Tok* tok : before) {
+    if (tok->isComment()) return tok->getPosition();
   }
   return start;
 }

@@ -375,7 +375,8 @@ TEST(OpsBuilderTest, SizesAndColumnsAreTheInputsFromEveryPlace) {
     }
     return std::pair(end - start, column);
   };
-  for (const char* text : {"f(a, /* c */ b);\n  /* d */ g();", "x = a >> b >>> c; // t\ny", "/** d */ class C {}\n"}) {
+  for (const char* text : {"f(a, /* c */ b);\n  /* d */ g();", "x = a >> b >>> c; // t\ny", "/** d */ class C {}\n",
+                           "h(/* x */ /* y */ b,\n  /* p\n q */ c, // r\n  d);"}) {
     const String source = fromUtf8(text);
     const int size = static_cast<int>(source.size());
     for (size_t emitted : {size_t{0}, size_t{3}, size_t{100}}) {
