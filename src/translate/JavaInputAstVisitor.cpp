@@ -227,9 +227,7 @@ int JavaInputAstVisitor::lineSpan(Tree* node) {
 }
 
 int JavaInputAstVisitor::actualColumn(ExpressionTree* expression) {
-  // A tok starts there (the token's or a comment's), so its column is the
-  // position's, without looking the tok up.
-  return builder.input().getColumnNumber(builder.actualStartColumn(Trees::getStartPosition(expression))) - 1;
+  return builder.actualColumn(Trees::getStartPosition(expression));
 }
 
 bool JavaInputAstVisitor::hasTrailingToken(const Input& input, List<Tree> nodes, StringView token) {

@@ -364,21 +364,22 @@ int OpsBuilder::actualSize(int position, int length) const {
   return end - start;
 }
 
-int OpsBuilder::actualStartColumn(int position) const {
+int OpsBuilder::actualColumn(int position) const {
   const Token& token = tokenCovering(position);
   const int start = token.getTok().getPosition();
+  // One line look-up: a column counts the units from its line's start.
+  const int column = input_.getColumnNumber(start) - 1;
+  const int lineStart = start - column;
   // The toks before a token stand in text order, so they are all on its
   // line when the first is: then the token starts with the first comment
   // among them. When the first is on an earlier line, the token starts
   // where it stands.
   const auto& before = token.getToksBefore();
-  if (before.empty() || input_.getLineNumber((*before.begin())->getPosition()) != input_.getLineNumber(start)) {
-    return start;
-  }
+  if (before.empty() || (*before.begin())->getPosition() < lineStart) return column;
   for (const Tok* tok : before) {
-    if (tok->isComment()) return tok->getPosition();
+    if (tok->isComment()) return tok->getPosition() - lineStart;
   }
-  return start;
+  return column;
 }
 
 String OpsBuilder::OpsOutput::toString() const {

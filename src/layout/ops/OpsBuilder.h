@@ -168,7 +168,9 @@ class OpsBuilder {
   // Questions about the source.
   bool mostRecentTokenFollowedByNewline() const;
   int actualSize(int position, int length) const;
-  int actualStartColumn(int position) const;
+  // The 0-based column at which the token covering the position starts in
+  // effect: that of the first comment before it on its line, else its own.
+  int actualColumn(int position) const;
 
   // Places the comments and returns the final op stream; called once, after
   // drain(). The builder's own op list is freed: the stream returned is the only one.

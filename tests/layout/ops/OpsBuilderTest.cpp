@@ -346,7 +346,7 @@ TEST(OpsBuilderTest, SizesAndColumnsAsWritten) {
   EXPECT_EQ(t.builder.actualSize(3, 1), 9);
   EXPECT_EQ(t.builder.actualSize(2, 12), 12);
   // g starts, in effect, at its comment on the same line.
-  EXPECT_EQ(t.builder.actualStartColumn(27), 19);
+  EXPECT_EQ(t.builder.actualColumn(27), 2);
   EXPECT_THROW(t.builder.actualSize(200, 1), NullValueError);
 }
 
@@ -373,10 +373,10 @@ TEST(OpsBuilderTest, SizesAndColumnsAreTheInputsFromEveryPlace) {
       if (input.getLineNumber(tok->getPosition()) != input.getLineNumber(first->getTok().getPosition())) break;
       if (tok->isComment()) column = std::min(column, tok->getPosition());
     }
-    return std::pair(end - start, column);
+    return std::pair(end - start, input.getColumnNumber(column) - 1);
   };
   for (const char* text : {"f(a, /* c */ b);\n  /* d */ g();", "x = a >> b >>> c; // t\ny", "/** d */ class C {}\n",
-                           "h(/* x */ /* y */ b,\n  /* p\n q */ c, // r\n  d);"}) {
+                           "h(/* x */ /* y */ b,\n  /* p\n q */ c, // r\n  d);", "k(a,\r\n\t/* b */ c,\r\r  d);"}) {
     const String source = fromUtf8(text);
     const int size = static_cast<int>(source.size());
     for (size_t emitted : {size_t{0}, size_t{3}, size_t{100}}) {
@@ -393,7 +393,7 @@ TEST(OpsBuilderTest, SizesAndColumnsAreTheInputsFromEveryPlace) {
           }
           EXPECT_EQ(t.builder.actualSize(position, length), want->first) << text << " " << position << " " << length;
           if (length == 1) {
-            EXPECT_EQ(t.builder.actualStartColumn(position), want->second) << text << " " << position;
+            EXPECT_EQ(t.builder.actualColumn(position), want->second) << text << " " << position;
           }
         }
       }
