@@ -315,10 +315,12 @@ const Token* OpsBuilder::tokenHolding(int position) const {
   const size_t n = tokens_.size();
   if (n == 0) return nullptr;
   auto startOf = [&](size_t m) { return tokens_[m].getTok().getPosition(); };
-  // Steps doubling away from the next token until the position lies
+  // Steps doubling away from the next token, or from the last one found
+  // when that lies between it and the position, until the position lies
   // between two tokens' starts, lo's at or before it and hi's after it (hi
   // may be n); then halves what lies between.
   size_t lo = std::min(static_cast<size_t>(tokenI_), n - 1);
+  if (lastHeld_ > lo && lastHeld_ < n && startOf(lastHeld_) <= position) lo = lastHeld_;
   size_t hi = n;
   if (startOf(lo) <= position) {
     for (size_t step = 1;; step *= 2) {
@@ -342,6 +344,7 @@ const Token* OpsBuilder::tokenHolding(int position) const {
                                        tokens_.begin() + static_cast<std::ptrdiff_t>(hi),
                                        [position](const Token& t) { return t.getTok().getPosition() <= position; });
   const Token& token = *(it - 1);
+  lastHeld_ = static_cast<size_t>(it - 1 - tokens_.begin());
   return position < token.getTok().getPosition() + token.getTok().length() ? &token : nullptr;
 }
 

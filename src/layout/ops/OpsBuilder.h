@@ -217,8 +217,10 @@ class OpsBuilder {
     return true;
   }
   // The token whose own tok holds the position, looked for from the next
-  // token to emit, near which the translator asks; null when the position
-  // lies in spaces, a comment or past the text.
+  // token to emit, near which the translator asks, or from the token last
+  // looked for when that is nearer (a row of items is asked about in
+  // order); null when the position lies in spaces, a comment or past the
+  // text.
   const Token* tokenHolding(int position) const;
   // The input token whose span covers the position: the one holding it,
   // else the input's answer; a NullValueError when there is none.
@@ -253,6 +255,9 @@ class OpsBuilder {
   std::vector<uint32_t> drainedOps_;
   InputMetadataBuilder inputMetadataBuilder_;
   int tokenI_ = 0;
+  // The index of the token tokenHolding stopped at last (its start at or
+  // before the position it was asked for).
+  mutable size_t lastHeld_ = 0;
   // Whether the token ops are those of the input tokens in order, one
   // each, so that the n-th token op is the n-th token's: build() then finds
   // the few tokens with comments beside them from the input alone.
