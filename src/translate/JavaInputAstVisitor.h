@@ -398,7 +398,7 @@ class JavaInputAstVisitor : public frontend::TreeScanner {
   void addArguments(frontend::List<frontend::ExpressionTree> arguments, const Indent* plusIndent);
   void argList(frontend::List<frontend::ExpressionTree> arguments);
   int argumentsAreTabular(frontend::List<frontend::ExpressionTree> arguments);
-  static bool expressionsAreParallel(const std::vector<std::vector<frontend::ExpressionTree*>>& rows, int column,
+  static bool expressionsAreParallel(std::span<const std::span<frontend::ExpressionTree* const>> rows, int column,
                                      int atLeastM);
   static int rowLength(std::span<frontend::ExpressionTree* const> row);
   bool hasOnlyShortItems(std::span<frontend::ExpressionTree* const> items);

@@ -94,23 +94,24 @@ void JavaInputAstVisitor::argList(List<ExpressionTree> arguments) {
 // of the first row's size but a shorter last one. -1 when there is none.
 int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   if (arguments.empty()) return -1;
-  std::vector<std::vector<ExpressionTree*>> rows;
+  const size_t n = arguments.size();
   size_t i = 1;
   int start0 = actualColumn(arguments[0]);
   // Most argument lists stand on one line and make no table: the first row
   // is found before any list is made.
-  while (i < arguments.size() && actualColumn(arguments[i]) > start0) i++;
-  if (i == arguments.size()) return -1;
-  {
-    std::vector<ExpressionTree*> row(arguments.begin(), arguments.begin() + static_cast<std::ptrdiff_t>(i));
-    if (rowLength(row) <= 1) return -1;
-    rows.push_back(std::move(row));
-  }
-  while (i < arguments.size()) {
+  while (i < n && actualColumn(arguments[i]) > start0) i++;
+  if (i == n) return -1;
+  if (rowLength(std::span(arguments.begin(), i)) <= 1) return -1;
+  // The rows are runs of the arguments: one list of spans holds them all,
+  // as many as rows of the first row's size would make.
+  std::vector<std::span<ExpressionTree* const>> rows;
+  rows.reserve(n / i + 1);
+  rows.emplace_back(arguments.begin(), i);
+  while (i < n) {
     if (actualColumn(arguments[i]) != start0) return -1;
-    std::vector<ExpressionTree*> row{arguments[i++]};
-    while (i < arguments.size() && actualColumn(arguments[i]) > start0) row.push_back(arguments[i++]);
-    rows.push_back(std::move(row));
+    const size_t rowStart = i++;
+    while (i < n && actualColumn(arguments[i]) > start0) i++;
+    rows.emplace_back(arguments.begin() + rowStart, i - rowStart);
   }
   int rowCount = static_cast<int>(rows.size());
   int size0 = static_cast<int>(rows[0].size());
@@ -128,10 +129,10 @@ int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   return size0;
 }
 
-bool JavaInputAstVisitor::expressionsAreParallel(const std::vector<std::vector<ExpressionTree*>>& rows, int column,
+bool JavaInputAstVisitor::expressionsAreParallel(std::span<const std::span<ExpressionTree* const>> rows, int column,
                                                  int atLeastM) {
   std::map<Kind, int> nodeTypes;
-  for (const std::vector<ExpressionTree*>& row : rows) {
+  for (std::span<ExpressionTree* const> row : rows) {
     if (column >= static_cast<int>(row.size())) continue;
     // A unary expression (a negated literal) counts as its operand.
     ExpressionTree* e = row[column];
