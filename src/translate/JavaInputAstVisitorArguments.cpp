@@ -161,7 +161,12 @@ int JavaInputAstVisitor::rowLength(std::span<ExpressionTree* const> row) {
 bool JavaInputAstVisitor::hasOnlyShortItems(std::span<ExpressionTree* const> items) {
   for (ExpressionTree* item : items) {
     int start = Trees::getStartPosition(item);
-    if (builder.actualSize(start, getEndPosition(item) - start) >= MAX_ITEM_LENGTH_FOR_FILLING) return false;
+    const int length = getEndPosition(item) - start;
+    // The size with the comments around is never less than the item's own
+    // length, which settles a long item without a look at its tokens.
+    if (length >= MAX_ITEM_LENGTH_FOR_FILLING || builder.actualSize(start, length) >= MAX_ITEM_LENGTH_FOR_FILLING) {
+      return false;
+    }
   }
   return true;
 }
