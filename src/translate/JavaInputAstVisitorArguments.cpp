@@ -98,7 +98,12 @@ int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   size_t i = 1;
   int start0 = actualColumn(arguments[0]);
   // Most argument lists stand on one line and make no table: the first row
-  // is found before any list is made.
+  // is found before any list is made. An item on the line of the one before
+  // it starts to its right, and so to the right of the first: the items on
+  // the first line are passed over without a look at their columns.
+  while (i < n && builder.onOneLine(Trees::getStartPosition(arguments[i - 1]), Trees::getStartPosition(arguments[i]))) {
+    i++;
+  }
   while (i < n && actualColumn(arguments[i]) > start0) i++;
   if (i == n) return -1;
   if (rowLength(std::span(arguments.begin(), i)) <= 1) return -1;

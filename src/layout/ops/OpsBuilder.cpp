@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/Errors.h"
+#include "base/Newlines.h"
 #include "base/NonNlsMarkers.h"
 #include "layout/doc/NonBreakingSpace.h"
 #include "layout/doc/PlainRun.h"
@@ -383,6 +384,11 @@ int OpsBuilder::actualColumn(int position) const {
     if (tok->isComment()) return tok->getPosition() - lineStart;
   }
   return column;
+}
+
+bool OpsBuilder::onOneLine(int from, int to) const {
+  const StringView text = StringView(input_.getText()).substr(0, static_cast<size_t>(to));
+  return Newlines::findBreak(text, static_cast<size_t>(from)) == text.size();
 }
 
 String OpsBuilder::OpsOutput::toString() const {

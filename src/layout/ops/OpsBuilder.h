@@ -171,6 +171,10 @@ class OpsBuilder {
   // The 0-based column at which the token covering the position starts in
   // effect: that of the first comment before it on its line, else its own.
   int actualColumn(int position) const;
+  // Whether no line ends between the two positions, from at or before to:
+  // a look at the text between them, for the questions whose answer
+  // follows from that.
+  bool onOneLine(int from, int to) const;
 
   // Places the comments and returns the final op stream; called once, after
   // drain(). The builder's own op list is freed: the stream returned is the only one.
