@@ -95,16 +95,18 @@ void JavaInputAstVisitor::argList(List<ExpressionTree> arguments) {
 int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   if (arguments.empty()) return -1;
   const size_t n = arguments.size();
+  auto startOf = [&](size_t k) { return Trees::getStartPosition(arguments[k]); };
+  // An item on the line of the one before it starts to its right, which a
+  // look at the text between them settles: such an item continues a row
+  // without a look at its column.
+  auto onLineOfPrevious = [&](size_t k) { return builder.onOneLine(startOf(k - 1), startOf(k)); };
   size_t i = 1;
   int start0 = actualColumn(arguments[0]);
+  // The column of arguments[i], once a loop below has stopped there.
+  int column = start0;
   // Most argument lists stand on one line and make no table: the first row
-  // is found before any list is made. An item on the line of the one before
-  // it starts to its right, and so to the right of the first: the items on
-  // the first line are passed over without a look at their columns.
-  while (i < n && builder.onOneLine(Trees::getStartPosition(arguments[i - 1]), Trees::getStartPosition(arguments[i]))) {
-    i++;
-  }
-  while (i < n && actualColumn(arguments[i]) > start0) i++;
+  // is found before any list is made.
+  while (i < n && (onLineOfPrevious(i) || (column = actualColumn(arguments[i])) > start0)) i++;
   if (i == n) return -1;
   if (rowLength(std::span(arguments.begin(), i)) <= 1) return -1;
   // The rows are runs of the arguments: one list of spans holds them all,
@@ -113,9 +115,9 @@ int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   rows.reserve(n / i + 1);
   rows.emplace_back(arguments.begin(), i);
   while (i < n) {
-    if (actualColumn(arguments[i]) != start0) return -1;
+    if (column != start0) return -1;
     const size_t rowStart = i++;
-    while (i < n && actualColumn(arguments[i]) > start0) i++;
+    while (i < n && (onLineOfPrevious(i) || (column = actualColumn(arguments[i])) > start0)) i++;
     rows.emplace_back(arguments.begin() + rowStart, i - rowStart);
   }
   int rowCount = static_cast<int>(rows.size());
