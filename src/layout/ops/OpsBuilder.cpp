@@ -360,7 +360,12 @@ int OpsBuilder::actualSize(int position, int length) const {
   for (const Tok* tok : startToken.getToksBefore()) {
     if (tok->isComment()) start = std::min(start, tok->getPosition());
   }
-  const Token& endToken = tokenCovering(position + length - 1);
+  // Most items measured are one token: the one that holds both ends.
+  const int last = position + length - 1;
+  const Tok& startTok = startToken.getTok();
+  const Token& endToken = startTok.getPosition() <= last && last < startTok.getPosition() + startTok.length()
+                              ? startToken
+                              : tokenCovering(last);
   int end = endToken.getTok().getPosition() + endToken.getTok().length();
   for (const Tok* tok : endToken.getToksAfter()) {
     if (tok->isComment()) end = std::max(end, tok->getPosition() + tok->length());
