@@ -100,12 +100,15 @@ int JavaInputAstVisitor::argumentsAreTabular(List<ExpressionTree> arguments) {
   // look at the text between them settles: such an item continues a row
   // without a look at its column.
   auto onLineOfPrevious = [&](size_t k) { return builder.onOneLine(startOf(k - 1), startOf(k)); };
+  // Most argument lists stand on one line and make no table: the first row
+  // is found before any list is made, and the first column only when some
+  // item stands on another line.
   size_t i = 1;
+  while (i < n && onLineOfPrevious(i)) i++;
+  if (i == n) return -1;
   int start0 = actualColumn(arguments[0]);
   // The column of arguments[i], once a loop below has stopped there.
   int column = start0;
-  // Most argument lists stand on one line and make no table: the first row
-  // is found before any list is made.
   while (i < n && (onLineOfPrevious(i) || (column = actualColumn(arguments[i])) > start0)) i++;
   if (i == n) return -1;
   if (rowLength(std::span(arguments.begin(), i)) <= 1) return -1;
