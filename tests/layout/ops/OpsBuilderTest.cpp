@@ -350,6 +350,19 @@ TEST(OpsBuilderTest, SizesAndColumnsAsWritten) {
   EXPECT_THROW(t.builder.actualSize(200, 1), NullValueError);
 }
 
+// Each of "\r\n", "\r" and "\n" ends a line, as the input counts them.
+TEST(OpsBuilderTest, OnOneLineStopsAtEveryLineEnd) {
+  HandTranslator t(u"a(b,\r\nc,\rd,\ne, f);");
+  struct Case {
+    int from, to;
+    bool onOneLine;
+  };
+  for (const Case& c : {Case{0, 4, true}, Case{2, 6, false}, Case{6, 7, true}, Case{6, 9, false}, Case{9, 12, false},
+                        Case{12, 15, true}, Case{3, 3, true}, Case{0, 18, false}}) {
+    EXPECT_EQ(t.builder.onOneLine(c.from, c.to), c.onOneLine) << c.from << " " << c.to;
+  }
+}
+
 // The builder finds the token at a position from its own place in the
 // tokens before it asks the input: the answers stay the input's, from
 // anywhere in the text, whichever token is next.
