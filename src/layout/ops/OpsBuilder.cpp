@@ -87,30 +87,45 @@ void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
 
 void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
                       LastLevelBreakability breakabilityIfLastLevel) {
-  open(OpenOp::builder()
-           .plusIndent(plusIndent)
-           .breakBehaviour(breakBehaviour)
-           .breakabilityIfLastLevel(breakabilityIfLastLevel));
+  // As open(plusIndent) keeps its ops: a hit moves one slot towards the
+  // front, a miss takes the first free slot, else the last.
+  size_t i = 0;
+  for (; i < shapedOpens_.size() && shapedOpens_[i].op; ++i) {
+    const ShapedOpen& shaped = shapedOpens_[i];
+    if (shaped.plusIndent == plusIndent && shaped.breakBehaviour == breakBehaviour &&
+        shaped.breakabilityIfLastLevel == breakabilityIfLastLevel) {
+      OpenOp* op = shaped.op;
+      if (i > 0) std::swap(shapedOpens_[i], shapedOpens_[i - 1]);
+      add(op);
+      return;
+    }
+  }
+  OpenOp* op = openOpFor(OpenOp::builder()
+                             .plusIndent(plusIndent)
+                             .breakBehaviour(breakBehaviour)
+                             .breakabilityIfLastLevel(breakabilityIfLastLevel));
+  shapedOpens_[std::min(i, shapedOpens_.size() - 1)] =
+      ShapedOpen{op, plusIndent, breakBehaviour, breakabilityIfLastLevel};
+  add(op);
 }
 
 void OpsBuilder::open(OpenOp* openOp) { add(openOp); }
 
-void OpsBuilder::open(const OpenOp::Builder& openOp) {
+void OpsBuilder::open(const OpenOp::Builder& openOp) { add(openOpFor(openOp)); }
+
+OpenOp* OpsBuilder::openOpFor(const OpenOp::Builder& openOp) {
   // An open op is an immutable value whose id nothing reads but the debug
   // output, so equal ones can be one.
   constexpr size_t sets = std::tuple_size_v<decltype(builtOpens_)> / kOpenSetWays;
   const size_t set = openOp.slotHash() % sets;
   OpenOp** ways = builtOpens_.data() + set * kOpenSetWays;
   for (size_t i = 0; i < kOpenSetWays && ways[i]; ++i) {
-    if (openOp.builds(*ways[i])) {
-      add(ways[i]);
-      return;
-    }
+    if (openOp.builds(*ways[i])) return ways[i];
   }
   uint8_t& way = nextOpenWay_[set];
-  ways[way] = openOp.build(arena_);
-  add(ways[way]);
+  OpenOp* op = ways[way] = openOp.build(arena_);
   way = static_cast<uint8_t>((way + 1) % kOpenSetWays);
+  return op;
 }
 
 void OpsBuilder::fenceComments() { add(&CommentFence::FENCE); }

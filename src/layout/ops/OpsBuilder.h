@@ -229,6 +229,9 @@ class OpsBuilder {
   // The input token whose span covers the position: the one holding it,
   // else the input's answer; a NullValueError when there is none.
   const Token& tokenCovering(int position) const;
+  // The op a builder makes, one kept already when an equal one is.
+  OpenOp* openOpFor(const OpenOp::Builder& openOp);
+
   // Notes where the op of the next input token goes, which is about to be
   // appended, if that token may have comments beside it.
   // The tokens from first to end (an index past the last) cut into runs
@@ -293,6 +296,17 @@ class OpsBuilder {
   // file's task heap then varied by up to 4% from run to run). The builder
   // lives on the stack, so the table costs no heap.
   static constexpr size_t kOpenSetWays = 4;
+  // The open ops of open(plusIndent, breakBehaviour, breakability), the
+  // translator's most common shape beside the plain one, kept like the
+  // plain ones and looked through before a builder is made: a table's rows
+  // open two levels each, of the same two ops.
+  struct ShapedOpen {
+    OpenOp* op = nullptr;
+    const Indent* plusIndent = nullptr;
+    BreakBehaviour breakBehaviour = BreakBehaviour::breakThisLevel();
+    LastLevelBreakability breakabilityIfLastLevel = LastLevelBreakability::ABORT;
+  };
+  std::array<ShapedOpen, 6> shapedOpens_{};
   std::array<OpenOp*, 1024> builtOpens_{};
   // For each set, the slot the next new op of the set takes.
   std::array<uint8_t, 1024 / kOpenSetWays> nextOpenWay_{};
