@@ -230,10 +230,8 @@ int JavaInputAstVisitor::actualColumn(ExpressionTree* expression) {
   return builder.actualColumn(Trees::getStartPosition(expression));
 }
 
-bool JavaInputAstVisitor::hasTrailingToken(const Input& input, List<Tree> nodes, StringView token) {
-  if (nodes.empty()) return false;
-  const Token* next = getNextToken(input, getEndPosition(nodes.back()));
-  return next != nullptr && next->getTok().getText() == token;
+bool JavaInputAstVisitor::hasTrailingToken(List<Tree> nodes, StringView token) {
+  return !nodes.empty() && builder.tokenAtHasText(getEndPosition(nodes.back()), token);
 }
 
 bool JavaInputAstVisitor::hasJavaDoc(Tree* declaration) const {

@@ -165,7 +165,7 @@ class JavaInputAstVisitor : public frontend::TreeScanner {
   // The input column at which the expression starts.
   int actualColumn(frontend::ExpressionTree* expression);
   // Whether the token right after the last node is the given one.
-  bool hasTrailingToken(const Input& input, frontend::List<frontend::Tree> nodes, StringView token);
+  bool hasTrailingToken(frontend::List<frontend::Tree> nodes, StringView token);
   // Whether a documentation comment stands before the declaration.
   bool hasJavaDoc(frontend::Tree* declaration) const;
   // The node's end position in this compilation unit.

@@ -182,7 +182,7 @@ void JavaInputAstVisitor::visitArrayInitializer(List<ExpressionTree> expressions
     builder.open(ZERO, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ACCEPT_INLINE_CHAIN);
     builder.open(plusTwo, BreakBehaviour::breakThisLevel(), LastLevelBreakability::ACCEPT_INLINE_CHAIN);
     tokenBreakTrailingComment(u"{", ZERO);
-    bool hasTrailingComma = hasTrailingToken(builder.input(), expressions, u",");
+    bool hasTrailingComma = hasTrailingToken(expressions, u",");
     builder.breakOp(hasTrailingComma ? doc::FillMode::FORCED : doc::FillMode::UNIFIED, u"", ZERO);
     if (allowFilledElementsOnOwnLine) builder.open(ZERO);
     doc::FillMode fillMode = shortItems ? doc::FillMode::INDEPENDENT : doc::FillMode::UNIFIED;

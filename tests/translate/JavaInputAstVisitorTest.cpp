@@ -166,10 +166,11 @@ TEST(JavaInputAstVisitorTest, SplitTokenEmitsOneTokenPerCharacter) {
 TEST(JavaInputAstVisitorTest, TrailingTokenAfterAList) {
   Source withComma(u"enum E { A, B, }\n");
   Source without(u"enum E { A, B }\n");
-  JavaInputAstVisitor visitor(withComma.builder, 2);
-  EXPECT_TRUE(visitor.hasTrailingToken(withComma.input, withComma.firstClass()->getMembers(), u","));
-  EXPECT_FALSE(visitor.hasTrailingToken(without.input, without.firstClass()->getMembers(), u","));
-  EXPECT_FALSE(visitor.hasTrailingToken(without.input, List<Tree>(), u","));
+  JavaInputAstVisitor visitorWith(withComma.builder, 2);
+  JavaInputAstVisitor visitorWithout(without.builder, 2);
+  EXPECT_TRUE(visitorWith.hasTrailingToken(withComma.firstClass()->getMembers(), u","));
+  EXPECT_FALSE(visitorWithout.hasTrailingToken(without.firstClass()->getMembers(), u","));
+  EXPECT_FALSE(visitorWithout.hasTrailingToken(List<Tree>(), u","));
 }
 
 TEST(JavaInputAstVisitorTest, OnlyADocumentationCommentCountsAsJavadoc) {

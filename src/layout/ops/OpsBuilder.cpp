@@ -327,9 +327,9 @@ const Token& inputTokenCovering(const Input& input, int position) {
 
 }  // namespace
 
-const Token* OpsBuilder::tokenHolding(int position) const {
+size_t OpsBuilder::lastTokenFrom(int position) const {
   const size_t n = tokens_.size();
-  if (n == 0) return nullptr;
+  if (n == 0) return SIZE_MAX;
   auto startOf = [&](size_t m) { return tokens_[m].getTok().getPosition(); };
   // Steps doubling away from the next token, or from the last one found
   // when that lies between it and the position, until the position lies
@@ -350,7 +350,7 @@ const Token* OpsBuilder::tokenHolding(int position) const {
   } else {
     hi = lo;
     for (size_t step = 1;; step *= 2) {
-      if (hi == 0) return nullptr;
+      if (hi == 0) return SIZE_MAX;
       lo = hi > step ? hi - step : 0;
       if (startOf(lo) <= position) break;
       hi = lo;
@@ -359,9 +359,34 @@ const Token* OpsBuilder::tokenHolding(int position) const {
   const auto it = std::partition_point(tokens_.begin() + static_cast<std::ptrdiff_t>(lo) + 1,
                                        tokens_.begin() + static_cast<std::ptrdiff_t>(hi),
                                        [position](const Token& t) { return t.getTok().getPosition() <= position; });
-  const Token& token = *(it - 1);
   lastHeld_ = static_cast<size_t>(it - 1 - tokens_.begin());
-  return position < token.getTok().getPosition() + token.getTok().length() ? &token : nullptr;
+  return lastHeld_;
+}
+
+const Token* OpsBuilder::tokenHolding(int position) const {
+  const size_t k = lastTokenFrom(position);
+  if (k == SIZE_MAX) return nullptr;
+  const Tok& tok = tokens_[k].getTok();
+  return position < tok.getPosition() + tok.length() ? &tokens_[k] : nullptr;
+}
+
+bool OpsBuilder::tokenAtHasText(int position, StringView text) const {
+  const size_t k = lastTokenFrom(position);
+  if (k != SIZE_MAX) {
+    const Tok& tok = tokens_[k].getTok();
+    const int tokEnd = tok.getPosition() + tok.length();
+    if (position < tokEnd) return tok.getText() == text;
+    // A blank right after a token's own tok starts a tok of blanks, and
+    // the input gives it the token of the numbered tok before it (that
+    // one) when it lies within that token's span, else none.
+    const StringView units = input_.getText();
+    if (position == tokEnd && static_cast<size_t>(position) < units.size() && tok.getText() != text) {
+      const char16_t c = units[static_cast<size_t>(position)];
+      if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r') return false;
+    }
+  }
+  const Token* token = input_.tokenAt(position);
+  return token != nullptr && token->getTok().getText() == text;
 }
 
 const Token& OpsBuilder::tokenCovering(int position) const {

@@ -175,6 +175,10 @@ class OpsBuilder {
   // a look at the text between them, for the questions whose answer
   // follows from that.
   bool onOneLine(int from, int to) const;
+  // Whether the input token whose span covers the position (the input's
+  // tokenAt) is there and has the text: looked for among the tokens near
+  // the next one where that settles it.
+  bool tokenAtHasText(int position, StringView text) const;
 
   // Places the comments and returns the final op stream; called once, after
   // drain(). The builder's own op list is freed: the stream returned is the only one.
@@ -226,6 +230,9 @@ class OpsBuilder {
   // order); null when the position lies in spaces, a comment or past the
   // text.
   const Token* tokenHolding(int position) const;
+  // The index of the last token whose own tok starts at or before the
+  // position, looked for as tokenHolding does; SIZE_MAX when there is none.
+  size_t lastTokenFrom(int position) const;
   // The input token whose span covers the position: the one holding it,
   // else the input's answer; a NullValueError when there is none.
   const Token& tokenCovering(int position) const;

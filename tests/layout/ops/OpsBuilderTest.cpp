@@ -398,6 +398,13 @@ TEST(OpsBuilderTest, SizesAndColumnsAreTheInputsFromEveryPlace) {
         t.builder.token(*t.builder.peekToken(), Real::REAL, Indent::ZERO, nullptr);
       }
       for (int position = 0; position < size; ++position) {
+        // Whether the input's token there has a text, blanks and comments
+        // in a token's span included.
+        const Token* covering = t.input.tokenAt(position);
+        for (StringView text : {u",", u"a", u"b", u"c", u"d", u")", u";"}) {
+          EXPECT_EQ(t.builder.tokenAtHasText(position, text), covering && covering->getTok().getText() == text)
+              << toUtf8(text) << " " << position;
+        }
         for (int length = 1; position + length <= size; ++length) {
           const auto want = expected(t.input, position, length);
           if (!want) {
