@@ -219,6 +219,49 @@ int asciiIdentifierRunEnd(const char16_t* buf, int p, int len) {
   return p;
 }
 
+// The value of each ASCII hexadecimal digit, -1 for every other unit.
+constexpr std::array<int8_t, 128> kHexValues = [] {
+  std::array<int8_t, 128> values{};
+  for (int c = 0; c < 128; ++c) {
+    values[c] = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+  }
+  return values;
+}();
+
+// The value of the four hexadecimal digits at s, or -1 when one is none.
+inline int hexQuad(const char16_t* s) {
+  if ((s[0] | s[1] | s[2] | s[3]) >= 0x80) return -1;
+  const int a = kHexValues[s[0]], b = kHexValues[s[1]], c = kHexValues[s[2]], d = kHexValues[s[3]];
+  if ((a | b | c | d) < 0) return -1;
+  return a << 12 | b << 8 | c << 4 | d;
+}
+
+// The first unit at or after p that ends a run of a string literal's plain
+// characters: a quote, a backslash or a line end (or len). Eight units are
+// tested at once where SSE2 is at hand: the literals of a resource bundle
+// are long runs of them between escapes.
+int stringRunEnd(const char16_t* buf, int p, int len) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  const __m128i newline = _mm_set1_epi16('\n');
+  const __m128i carriageReturn = _mm_set1_epi16('\r');
+  for (; p + 8 <= len; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + p));
+    const __m128i stop =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
+                     _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn)));
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(stop));
+    if (mask != 0) return p + std::countr_zero(mask) / 2;
+  }
+#endif
+  while (p < len && buf[p] != u'"' && buf[p] != u'\\' && buf[p] != u'\n' && buf[p] != u'\r') ++p;
+  return p;
+}
+
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
 inline bool isHexDigit(int32_t c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -400,6 +443,14 @@ class JavaScanner::Lexer {
   // Reads one character or escape of a character or string literal into
   // sb_; false after an illegal escape.
   bool scanLiteralChar();
+  // From the raw offset p, just past a character of a string literal that
+  // is neither a quote nor a backslash nor a line end, appends to sb_ the
+  // run of such characters that follows, raw units and Unicode escapes,
+  // and returns the offset where the run ends, for the reader to go on
+  // there; *escaped is set when the run holds an escape. A unit that stops
+  // the run is read the general way, so a quote, a line end, any other
+  // escape and every diagnostic stay the reader's and scanLiteralChar's.
+  int scanStringRun(int p, bool* escaped);
   Token illegalCharacter(int start);
 
   const char16_t* buf_;
@@ -1069,6 +1120,27 @@ Token JavaScanner::Lexer::scanCharLiteral(int start) {
   return unclosed();
 }
 
+int JavaScanner::Lexer::scanStringRun(int p, bool* escaped) {
+  // The unit before p is no raw backslash (it is the character before the
+  // run, or an escape's last digit), so a backslash at p starts an escape.
+  for (;;) {
+    if (p < len_ && buf_[p] == u'\\') {
+      // Escapes mostly follow one another (a word of a non-Latin script).
+      if (p + 6 > len_ || buf_[p + 1] != u'u') return p;
+      const int value = hexQuad(buf_ + p + 2);
+      if (value < 0 || value == '"' || value == '\\' || isLineEnd(value)) return p;
+      sb_ += static_cast<char16_t>(value);
+      *escaped = true;
+      p += 6;
+      continue;
+    }
+    const int end = stringRunEnd(buf_, p, len_);
+    if (end == p) return p;
+    sb_.append(buf_ + p, static_cast<size_t>(end - p));
+    p = end;
+  }
+}
+
 Token JavaScanner::Lexer::scanString(int start) {
   advance();
   sb_.clear();
@@ -1090,8 +1162,17 @@ Token JavaScanner::Lexer::scanString(int start) {
       log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
       return make(TokenKind::ERROR, start);
     }
-    if (c == '\\' || fromEscape()) plain = false;
-    if (!scanLiteralChar()) ok = false;
+    if (c == '\\') {
+      plain = false;
+      if (!scanLiteralChar()) ok = false;
+      continue;
+    }
+    // A plain character, and the run of them after it at once.
+    if (fromEscape()) plain = false;
+    sb_ += static_cast<char16_t>(c);
+    bool escaped = false;
+    read(scanStringRun(cur_.next, &escaped));
+    if (escaped) plain = false;
   }
   if (!ok) return make(TokenKind::ERROR, start);
   if (brokenEscapes_ != brokenBefore) plain = false;

@@ -55,6 +55,66 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{u"\"\"\"\r\n  a  \\040\r\n  b\"\"\"", TokenKind::STRINGLITERAL, 0, u"a   \nb"}));
 // clang-format on
 
+struct StringCase {
+  const char16_t* input;
+  TokenKind kind;
+  int endPos;
+  const char16_t* value;
+  // The first diagnostic's code and position, or null.
+  const char* code;
+  int pos;
+};
+
+class ScannerStringTest : public testing::TestWithParam<StringCase> {};
+
+// A string literal's runs of plain characters and of four-digit Unicode
+// escapes are read in one go, anything else as before: each form on either
+// side of that line, and at the edges of the eight-unit blocks, gives the
+// literal's end, value and first diagnostic.
+TEST_P(ScannerStringTest, EndValueAndDiagnostic) {
+  const StringCase& c = GetParam();
+  Log log;
+  JavaScanner scanner(c.input, log);
+  const Token& t = scanner.token();
+  EXPECT_EQ(tokenKindName(t.kind), tokenKindName(c.kind)) << toUtf8(c.input);
+  EXPECT_EQ(t.endPos, c.endPos) << toUtf8(c.input);
+  EXPECT_EQ(String(t.value()), String(c.value)) << toUtf8(c.input);
+  if (c.code == nullptr) {
+    EXPECT_TRUE(log.diagnostics().empty()) << toUtf8(c.input);
+  } else {
+    ASSERT_FALSE(log.diagnostics().empty()) << toUtf8(c.input);
+    EXPECT_EQ(log.diagnostics().front().code, c.code) << toUtf8(c.input);
+    EXPECT_EQ(log.diagnostics().front().pos, c.pos) << toUtf8(c.input);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerStringTest,
+    testing::Values(
+        StringCase{u"\"abcdefghijklmnopq\" x", TokenKind::STRINGLITERAL, 19, u"abcdefghijklmnopq", nullptr, 0},
+        StringCase{u"\"ab\\u00e9cdefghijklmn\\u00E9\"", TokenKind::STRINGLITERAL, 28, u"ab\u00e9cdefghijklmn\u00e9", nullptr, 0},
+        StringCase{u"\"\\ud804\\udd0c\\ud804\\udd33\"", TokenKind::STRINGLITERAL, 26, u"\U0001110c\U00011133", nullptr, 0},
+        StringCase{u"\"\\u0041\\uu0042\\u0043\"", TokenKind::STRINGLITERAL, 21, u"ABC", nullptr, 0},
+        StringCase{u"\"a\\u0009\\tb\\\"c\"", TokenKind::STRINGLITERAL, 15, u"a\t\tb\"c", nullptr, 0},
+        // A backslash or a quote from an escape is the literal's own.
+        StringCase{u"\"a\\u005cnb\"", TokenKind::STRINGLITERAL, 11, u"a\nb", nullptr, 0},
+        StringCase{u"\"\\u005c\\u005c\\u0041\"", TokenKind::STRINGLITERAL, 20, u"\\A", nullptr, 0},
+        // An escaped backslash starts no Unicode escape; an odd run does.
+        StringCase{u"\"a\\\\u0041\"", TokenKind::STRINGLITERAL, 10, u"a\\u0041", nullptr, 0},
+        StringCase{u"\"a\\\\\\u0041\"", TokenKind::STRINGLITERAL, 11, u"a\\A", nullptr, 0},
+        // A line end, raw or escaped, leaves the literal unclosed.
+        StringCase{u"\"abcdefghij\\u000ab\"", TokenKind::ERROR, 11, u"", "compiler.err.unclosed.str.lit", 0},
+        StringCase{u"\"ab\\u000Dc\"", TokenKind::ERROR, 3, u"", "compiler.err.unclosed.str.lit", 0},
+        StringCase{u"\"abc\ndef\"", TokenKind::ERROR, 4, u"", "compiler.err.unclosed.str.lit", 0},
+        StringCase{u"\"abc\\u00e9", TokenKind::ERROR, 10, u"", "compiler.err.unclosed.str.lit", 0},
+        // A broken escape is dropped, with its error, where it breaks.
+        StringCase{u"\"a\\u00g9b\"", TokenKind::STRINGLITERAL, 10, u"ag9b", "compiler.err.illegal.unicode.esc", 6},
+        StringCase{u"\"abcdefgh\\u004\"", TokenKind::STRINGLITERAL, 15, u"abcdefgh", "compiler.err.illegal.unicode.esc", 14},
+        StringCase{u"\"ab\\u00", TokenKind::ERROR, 7, u"", "compiler.err.illegal.unicode.esc", 7},
+        StringCase{u"\"a\\qb\"", TokenKind::ERROR, 6, u"", "compiler.err.illegal.esc.char", 3}));
+// clang-format on
+
 // A name of every length around the eight-unit blocks, followed by each
 // kind of unit that ends it or goes on with it, gives the name the slow
 // unit-by-unit reading gives.
