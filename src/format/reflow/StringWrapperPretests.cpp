@@ -49,28 +49,38 @@ bool needWrapping(int columnLimit, StringView text) {
     size_t end = findUnit(text, quote, u'\n', u'\r', u'\r');
     if (end < n) end += text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1;
     if (static_cast<int>(end - start) > columnLimit) return true;  // mayHaveLongLiteral: a quote is on it
+    // A delimiter and joinable literals in one pass over the quotes and
+    // the "+"s from the first quote on.
     const StringView fromQuote = text.substr(quote, end - quote);
-    if (contains(fromQuote, kTextBlockDelimiter) || mayHaveJoinableLiterals(fromQuote)) return true;
+    const size_t m = fromQuote.size();
+    for (size_t i = 0; i < m; i = findUnit(fromQuote, i + 1, u'"', u'+', u'+')) {
+      if (fromQuote[i] == u'"') {
+        if (fromQuote.substr(i, kTextBlockDelimiter.size()) == kTextBlockDelimiter) return true;
+        continue;
+      }
+      size_t left = i;
+      while (left > 0 && isBlank(fromQuote[left - 1])) --left;
+      size_t right = i + 1;
+      while (right < m && isBlank(fromQuote[right])) ++right;
+      if (left > 0 && right < m && fromQuote[left - 1] == u'"' && fromQuote[right] == u'"') return true;
+    }
     quote = findUnit(text, end, u'"');
   }
   return false;
 }
 
 bool LiteralPretest::onLongLine(int pos, int endPos) const {
-  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
-  size_t start = static_cast<size_t>(pos);
-  while (start > 0 && !isBreak(text_[start - 1])) --start;
-  size_t end = static_cast<size_t>(endPos);
-  while (end < text_.size() && !isBreak(text_[end])) ++end;
+  // The breaks around the literal, searched for eight units a step: the
+  // lines of a resource bundle hold a few literals each.
+  const size_t lastBreak = findLastUnit(text_, static_cast<size_t>(pos), u'\n', u'\r');
+  const size_t start = lastBreak == StringView::npos ? 0 : lastBreak + 1;
+  const size_t end = findUnit(text_, static_cast<size_t>(endPos), u'\n', u'\r', u'\r');
   return static_cast<int>(end - start) > columnLimit_;
 }
 
 bool LiteralPretest::onOneLine(int from, int to) const {
-  for (int i = from; i < to; ++i) {
-    const char16_t c = text_[static_cast<size_t>(i)];
-    if (c == u'\n' || c == u'\r') return false;
-  }
-  return true;
+  return findUnit(text_.substr(0, static_cast<size_t>(to)), static_cast<size_t>(from), u'\n', u'\r', u'\r') ==
+         static_cast<size_t>(to);
 }
 
 bool LiteralPretest::literalOrPlus(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {
