@@ -1155,6 +1155,8 @@ Token JavaScanner::Lexer::scanString(int start) {
   for (;;) {
     int32_t c = cur_.ch;
     if (c == '"') {
+      // A closing quote written as an escape is no raw text of the value.
+      if (fromEscape()) plain = false;
       advance();
       break;
     }

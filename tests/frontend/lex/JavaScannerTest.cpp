@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{u"\"a\\u0009\\tb\\\"c\"", TokenKind::STRINGLITERAL, 15, u"a\t\tb\"c", nullptr, 0},
         // A backslash or a quote from an escape is the literal's own.
         StringCase{u"\"a\\u005cnb\"", TokenKind::STRINGLITERAL, 11, u"a\nb", nullptr, 0},
+        StringCase{u"\"a\\u0022 b", TokenKind::STRINGLITERAL, 8, u"a", nullptr, 0},
         StringCase{u"\"\\u005c\\u005c\\u0041\"", TokenKind::STRINGLITERAL, 20, u"\\A", nullptr, 0},
         // An escaped backslash starts no Unicode escape; an odd run does.
         StringCase{u"\"a\\\\u0041\"", TokenKind::STRINGLITERAL, 10, u"a\\u0041", nullptr, 0},
