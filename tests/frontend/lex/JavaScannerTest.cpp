@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +428,36 @@ TEST(LineMapTest, LinesAndColumns) {
 
 // Every mix of line breaks, at every place of an eight-unit block, gives
 // the line starts one unit at a time finds.
+// The line of a position does not depend on the look-ups before it (the
+// map remembers the last line found): every position, asked in order, in
+// reverse, by strides and twice over, and positions outside the text, get
+// the line a plain search of the starts gives.
+TEST(LineMapTest, LineNumbersInAnyOrderOfLookUps) {
+  const String text = u"a\n\nbc\r\nd\re\n" + String(40, u'f') + u"\n\ngh\n";
+  const LineMap map(text);
+  const std::vector<int>& starts = map.getLineStarts();
+  auto expected = [&](int pos) {
+    return std::max(1, static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()));
+  };
+  const int n = static_cast<int>(text.size());
+  std::vector<int> order;
+  for (int pos = -2; pos <= n + 2; ++pos) order.push_back(pos);
+  for (int pos = n + 2; pos >= -2; --pos) order.push_back(pos);
+  for (int stride : {2, 3, 7, 17}) {
+    for (int pos = 0; pos <= n; pos += stride) {
+      order.push_back(pos);
+      order.push_back(pos);
+    }
+  }
+  for (int pos : order) {
+    EXPECT_EQ(map.getLineNumber(pos), expected(pos)) << pos;
+    if (pos >= 0) {
+      EXPECT_EQ(map.getColumnNumber(pos), pos - starts[expected(pos) - 1] + 1) << pos;
+    }
+  }
+  EXPECT_EQ(LineMap(StringView(), std::vector<int>()).getLineNumber(3), 1);
+}
+
 TEST(LineMapTest, LineStartsOfEveryMixOfBreaks) {
   const std::vector<String> pieces = {u"a", u"\n", u"\r", u"\r\n", u"bcdefg", u"\n\r"};
   for (size_t offset = 0; offset < 9; ++offset) {
