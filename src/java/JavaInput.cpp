@@ -649,6 +649,16 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
         return;
       }
     }
+    // A string literal that is no text block and opens and closes with raw
+    // quotes passes checkLiteral: the scanner ends such a literal with an
+    // error at a line end, raw or escaped, so it holds neither, and its
+    // delimiters are the quotes.
+    if (!kGeneralOnly && t.kind == TokenKind::STRINGLITERAL && !t.isTextBlock && c0 == u'"' && size >= 2 &&
+        s[size - 1] == u'"') {
+      if (breaks != nullptr) breaks->spanning.push_back(CutBreaks::Spanning{kN, charI, static_cast<int>(size)});
+      add(kPlain, kN++, s, size, true, t.kind);
+      return;
+    }
     handOver();
     cut.addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});
     takeBack();
