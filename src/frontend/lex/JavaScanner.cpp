@@ -401,7 +401,18 @@ class JavaScanner::Lexer {
     t.isTextBlock = false;
     return t;
   }
-  StringView keep(const String& s) { return storage_.emplace_back(s); }
+  // A copy of a cooked value that lives as long as the lexer.
+  StringView keep(StringView s) {
+    if (s.empty()) return StringView(u"", 0);
+    if (s.size() > valueRoom_) addValueBlock(s.size());
+    char16_t* const to = valueFree_;
+    std::memcpy(to, s.data(), s.size() * sizeof(char16_t));
+    valueFree_ += s.size();
+    valueRoom_ -= s.size();
+    return StringView(to, s.size());
+  }
+  // A new block for the values, of room for at least n units.
+  void addValueBlock(size_t n);
   StringView rawView(int start, int end) const { return text_.substr(start, end - start); }
 
   // At "/" followed by "/" or "*": adds the comment to the list, or answers
@@ -461,13 +472,30 @@ class JavaScanner::Lexer {
   std::vector<std::pair<int, size_t>>& manyComments_;
   Cursor cur_;
   String sb_;
-  std::deque<String> storage_;
+  // The cooked values (names with escapes, numbers, literals with escapes),
+  // copied one after another into blocks that never move: a text of the
+  // locale data holds thousands, and each had been an allocation of its own.
+  std::vector<std::unique_ptr<char16_t[]>> valueBlocks_;
+  char16_t* valueFree_ = nullptr;
+  size_t valueRoom_ = 0;
+  size_t nextValueBlock_ = 256;
   int brokenEscapes_ = 0;  // illegal Unicode escapes met so far
   // After a character literal that was empty, broken by a line end or held
   // an illegal escape, the front end does not report the next unclosed
   // character literal; any good token ends that.
   bool quietUnclosedChar_ = false;
 };
+
+void JavaScanner::Lexer::addValueBlock(size_t n) {
+  // Each block twice the size of the one before, up to 16K units, so that a
+  // text with few values keeps little room and one with many makes few
+  // blocks.
+  const size_t size = std::max(n, nextValueBlock_);
+  nextValueBlock_ = std::min<size_t>(2 * nextValueBlock_, 16 * 1024);
+  valueBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+  valueFree_ = valueBlocks_.back().get();
+  valueRoom_ = size;
+}
 
 void JavaScanner::Lexer::readBackslash(int p) {
   bool precededByOdd = (p == cur_.bsEnd && cur_.bsOdd);

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StringCase{u"\"abcdefghijklmnopq\" x", TokenKind::STRINGLITERAL, 19, u"abcdefghijklmnopq", nullptr, 0},
         StringCase{u"\"ab\\u00e9cdefghijklmn\\u00E9\"", TokenKind::STRINGLITERAL, 28, u"ab\u00e9cdefghijklmn\u00e9", nullptr, 0},
+        StringCase{u"\"a\\u00e9bc\"", TokenKind::STRINGLITERAL, 11, u"a\u00e9bc", nullptr, 0},
         StringCase{u"\"\\ud804\\udd0c\\ud804\\udd33\"", TokenKind::STRINGLITERAL, 26, u"\U0001110c\U00011133", nullptr, 0},
         StringCase{u"\"\\u0041\\uu0042\\u0043\"", TokenKind::STRINGLITERAL, 21, u"ABC", nullptr, 0},
         StringCase{u"\"a\\u0009\\tb\\\"c\"", TokenKind::STRINGLITERAL, 15, u"a\t\tb\"c", nullptr, 0},
