@@ -116,6 +116,19 @@ class Output {
   size_t used_ = 0;
 };
 
+// The two lower-case hex digits of each byte.
+struct HexPairs {
+  char16_t units[256][2] = {};
+  constexpr HexPairs() {
+    constexpr char16_t kDigits[] = u"0123456789abcdef";
+    for (int b = 0; b < 256; ++b) {
+      units[b][0] = kDigits[b >> 4];
+      units[b][1] = kDigits[b & 0xf];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
 // Prints a tree as Java source, one statement or member per line.
 class Printer final : public TreeVisitor {
  public:
@@ -204,7 +217,6 @@ class Printer final : public TreeVisitor {
   void quoted(StringView value, char16_t quote) {
     out += quote;
     constexpr size_t kPiece = 256;
-    constexpr char16_t kDigits[] = u"0123456789abcdef";
     for (size_t from = 0; from < value.size(); from += kPiece) {
       const StringView piece = value.substr(from, kPiece);
       char16_t* to = out.room(6 * piece.size());
@@ -224,14 +236,13 @@ class Printer final : public TreeVisitor {
           case '"': case '\'': case '\\': escaped = c; break;
           // clang-format on
           default:
-            // A backslash, "u" and four lower-case hex digits: some
-            // literals (tables of characters) hold thousands of such units.
+            // A backslash, "u" and four lower-case hex digits, the digits
+            // two at a time: some literals (tables of characters, the
+            // words of a non-Latin script) are all such units.
             to[0] = u'\\';
             to[1] = u'u';
-            to[2] = kDigits[(c >> 12) & 0xf];
-            to[3] = kDigits[(c >> 8) & 0xf];
-            to[4] = kDigits[(c >> 4) & 0xf];
-            to[5] = kDigits[c & 0xf];
+            std::memcpy(to + 2, &kHexPairs.units[c >> 8], 2 * sizeof(char16_t));
+            std::memcpy(to + 4, &kHexPairs.units[c & 0xff], 2 * sizeof(char16_t));
             to += 6;
             continue;
         }
