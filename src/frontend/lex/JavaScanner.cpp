@@ -458,10 +458,10 @@ class JavaScanner::Lexer {
   // is neither a quote nor a backslash nor a line end, appends to sb_ the
   // run of such characters that follows, raw units and Unicode escapes,
   // and returns the offset where the run ends, for the reader to go on
-  // there; *escaped is set when the run holds an escape. A unit that stops
-  // the run is read the general way, so a quote, a line end, any other
-  // escape and every diagnostic stay the reader's and scanLiteralChar's.
-  int scanStringRun(int p, bool* escaped);
+  // there. A unit that stops the run is read the general way, so a quote,
+  // a line end, any other escape and every diagnostic stay the reader's and
+  // scanLiteralChar's.
+  int scanStringRun(int p);
   Token illegalCharacter(int start);
 
   const char16_t* buf_;
@@ -1148,7 +1148,7 @@ Token JavaScanner::Lexer::scanCharLiteral(int start) {
   return unclosed();
 }
 
-int JavaScanner::Lexer::scanStringRun(int p, bool* escaped) {
+int JavaScanner::Lexer::scanStringRun(int p) {
   // The unit before p is no raw backslash (it is the character before the
   // run, or an escape's last digit), so a backslash at p starts an escape.
   for (;;) {
@@ -1158,7 +1158,6 @@ int JavaScanner::Lexer::scanStringRun(int p, bool* escaped) {
       const int value = hexQuad(buf_ + p + 2);
       if (value < 0 || value == '"' || value == '\\' || isLineEnd(value)) return p;
       sb_ += static_cast<char16_t>(value);
-      *escaped = true;
       p += 6;
       continue;
     }
@@ -1178,13 +1177,36 @@ Token JavaScanner::Lexer::scanString(int start) {
     return make(TokenKind::STRINGLITERAL, start, 0, StringView());
   }
   const int brokenBefore = brokenEscapes_;
-  bool ok = true;
-  bool plain = true;  // no escapes: the value is the raw text
+  // While every character is a raw unit, the value is the raw text: runs of
+  // plain units are passed over without a copy, and the value so far is
+  // copied out of the text only where an escape comes.
   for (;;) {
-    int32_t c = cur_.ch;
+    const int32_t c = cur_.ch;
+    if (c == '"' && !fromEscape()) {
+      const int end = cur_.pos;
+      advance();
+      return make(TokenKind::STRINGLITERAL, start, 0, rawView(start + 1, end));
+    }
+    if (c == kEnd || isLineEnd(c)) {
+      log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
+      return make(TokenKind::ERROR, start);
+    }
+    if (c == '\\' || fromEscape()) {
+      sb_.assign(buf_ + start + 1, static_cast<size_t>(cur_.pos - start - 1));
+      break;
+    }
+    const int end = stringRunEnd(buf_, cur_.next, len_);
+    read(end);
+    if (brokenEscapes_ != brokenBefore) {
+      // The broken escape at end is dropped from the value.
+      sb_.assign(buf_ + start + 1, static_cast<size_t>(end - start - 1));
+      break;
+    }
+  }
+  bool ok = true;
+  for (;;) {
+    const int32_t c = cur_.ch;
     if (c == '"') {
-      // A closing quote written as an escape is no raw text of the value.
-      if (fromEscape()) plain = false;
       advance();
       break;
     }
@@ -1193,21 +1215,15 @@ Token JavaScanner::Lexer::scanString(int start) {
       return make(TokenKind::ERROR, start);
     }
     if (c == '\\') {
-      plain = false;
       if (!scanLiteralChar()) ok = false;
       continue;
     }
     // A plain character, and the run of them after it at once.
-    if (fromEscape()) plain = false;
     sb_ += static_cast<char16_t>(c);
-    bool escaped = false;
-    read(scanStringRun(cur_.next, &escaped));
-    if (escaped) plain = false;
+    read(scanStringRun(cur_.next));
   }
   if (!ok) return make(TokenKind::ERROR, start);
-  if (brokenEscapes_ != brokenBefore) plain = false;
-  StringView value = plain ? rawView(start + 1, cur_.pos - 1) : keep(sb_);
-  return make(TokenKind::STRINGLITERAL, start, 0, value);
+  return make(TokenKind::STRINGLITERAL, start, 0, keep(sb_));
 }
 
 namespace {
