@@ -652,10 +652,9 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
     // A string literal that is no text block and opens and closes with raw
     // quotes passes checkLiteral: the scanner ends such a literal with an
     // error at a line end, raw or escaped, so it holds neither, and its
-    // delimiters are the quotes.
+    // delimiters are the quotes. Holding no break, it spans no lines.
     if (!kGeneralOnly && t.kind == TokenKind::STRINGLITERAL && !t.isTextBlock && c0 == u'"' && size >= 2 &&
         s[size - 1] == u'"') {
-      if (breaks != nullptr) breaks->spanning.push_back(CutBreaks::Spanning{kN, charI, static_cast<int>(size)});
       add(kPlain, kN++, s, size, true, t.kind);
       return;
     }
