@@ -1,6 +1,8 @@
 #include "java/JavaInput.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +43,27 @@ bool isJavaWhitespaceUnit(char16_t c) {
 // The operators and separators lie between these two in the kinds' order.
 constexpr TokenKind kFirstOperator = TokenKind::ARROW;
 constexpr TokenKind kLastOperator = TokenKind::MONKEYS_AT;
+
+// Whether one of the four units packed in a word, the first in its low
+// bits, is c.
+bool holdsUnit(uint64_t units, char16_t c) {
+  constexpr uint64_t kOnes = 0x0001000100010001u;
+  constexpr uint64_t kHighs = 0x8000800080008000u;
+  const uint64_t v = units ^ (kOnes * c);
+  return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
+// Whether four units packed in a word may be the digits of a line
+// terminator's escape, "000a" or "000d" in either case: a unit that reads as
+// '0', 'a' or 'd' with its 0x20 bit set stands for several units, so a
+// match is only a maybe.
+bool mayBeLineTerminatorDigits(uint64_t units) {
+  constexpr uint64_t kCaseBits = 0x0020002000200020u;
+  constexpr uint64_t kLineFeed = std::bit_cast<uint64_t>(std::array<char16_t, 4>{u'0', u'0', u'0', u'a'});
+  constexpr uint64_t kCarriageReturn = std::bit_cast<uint64_t>(std::array<char16_t, 4>{u'0', u'0', u'0', u'd'});
+  const uint64_t folded = units | kCaseBits;
+  return folded == kLineFeed || folded == kCarriageReturn;
+}
 
 bool isAsciiNameStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$'; }
 
@@ -119,6 +142,18 @@ int JavaInput::indexOfUnicodeLineTerminatorEscape(StringView s) {
     if (s[i] != u'\\') {
       i = findUnit(s, i, u'\\', u'\\', u'\\');
       continue;
+    }
+    // Mostly a lone backslash that begins an escape of four digits that is
+    // plainly neither a line feed's nor a carriage return's, with no
+    // backslash before its end: such an escape is passed over at once, its
+    // four units tested together in a word.
+    if (i + 6 <= s.size() && s[i + 1] == u'u' && s[i + 2] != u'u') {
+      uint64_t digits;
+      std::memcpy(&digits, s.data() + i + 2, sizeof digits);
+      if (!holdsUnit(digits, u'\\') && !mayBeLineTerminatorDigits(digits)) {
+        i += 6;
+        continue;
+      }
     }
     size_t j = i;
     while (j < s.size() && s[j] == u'\\') ++j;
@@ -613,6 +648,15 @@ std::vector<Tok> JavaInput::cutToks(StringView text, TokenKindSet stopTokens, fr
         }
         return;
       }
+    }
+    // A string literal that is no text block and opens and closes with raw
+    // quotes passes checkLiteral: the scanner ends such a literal with an
+    // error at a line end, raw or escaped, so it holds neither, and its
+    // delimiters are the quotes. Holding no break, it spans no lines.
+    if (!kGeneralOnly && t.kind == TokenKind::STRINGLITERAL && !t.isTextBlock && c0 == u'"' && size >= 2 &&
+        s[size - 1] == u'"') {
+      add(kPlain, kN++, s, size, true, t.kind);
+      return;
     }
     handOver();
     cut.addRawTok(JavacTokens::RawTok{t.kind, t.pos, t.endPos, &t});

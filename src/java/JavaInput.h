@@ -147,8 +147,9 @@ class JavaInput final : public Input {
   static void checkWhitespace(StringView text, int position, StringView gap);
   // The line breaks a cut of a whole text meets, for its per-line token
   // ranges: the number the next numbered tok gets at each line-break tok,
-  // in order, and each numbered tok that can hold breaks (a comment or a
-  // string literal), in order.
+  // in order, and each numbered tok that can hold breaks (a comment, or a
+  // literal cut by the general steps: a plain string literal holds none),
+  // in order.
   struct CutBreaks {
     struct Spanning {
       int k;

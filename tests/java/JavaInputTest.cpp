@@ -204,6 +204,10 @@ TEST(BuildToksTest, ShortcutsCutAsTheGeneralSteps) {
       u"\u0041bc = 1;",
       u"a = \\u0041;",
       u"s = \"\\u0041\\\\u000A\" + 'c' + '\\u0027';",
+      // Literals the shortcut takes, and ones whose quotes are escapes.
+      u"s = \"\\u00e9\\u0410\" + \"plain\" +\n  \"\";",
+      u"s = \\u0022ab\";",
+      u"s = \"ab\\u0022;",
       u"x = 1; \u001a",
       u"x = 1;\r\n\u001a\u001a  \n",
       u"x = 1; \u001a y",
@@ -604,7 +608,7 @@ TEST(JavaInputTest, LineRangesAsBreakCountsGiveThem) {
         u"foo(); // a\n       // b\n       // c\nx", u"/// a\n  /// b\r\nclass A {}\n", u"x; /* a */ // b\n\n",
         // White space that the shortcuts start to cut and give back.
         u"a\n\n \f\n\u001a", u"a /* x\n y */ b = \"\"\"\n  z\"\"\"; // c\n  // d\r\n\t\n\u001a",
-        u"f(/* a= */\n\n  b);\n"}) {
+        u"f(/* a= */\n\n  b);\n", u"a(\"x\",\n  \"y\\u0041\");\n\"z\"\n"}) {
     const String owned(text);
     JavaInput input(owned);
     InputOutput counted;

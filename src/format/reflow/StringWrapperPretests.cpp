@@ -1,7 +1,13 @@
 // The pre-tests of string reflow: plain character tests over the raw lines,
 // so that a text that cannot need reflow is never parsed.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
@@ -16,6 +22,33 @@ namespace {
 constexpr StringView kTextBlockDelimiter = u"\"\"\"";
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// The offset of the first unit at or after from that is a quote, a '+' or
+// a line break, or the text's length: eight units a step where SSE2 is at
+// hand.
+size_t findQuotePlusOrBreak(StringView text, size_t from) {
+  const char16_t* const p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i plus = _mm_set1_epi16('+');
+  const __m128i newline = _mm_set1_epi16('\n');
+  const __m128i carriageReturn = _mm_set1_epi16('\r');
+  for (; i + 8 <= n; i += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, plus)),
+                     _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn)));
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(hit));
+    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask)) / 2;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == u'"' || p[i] == u'+' || p[i] == u'\n' || p[i] == u'\r') return i;
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -37,40 +70,54 @@ bool needWrapping(int columnLimit, StringView text) {
   // Each test needs a quote on the line: lines without one are passed over
   // as the search for the next quote runs past them. The search resumes
   // past a line's break, so the quote it finds is the first of its line:
-  // the line's start and end are searched for from it, eight units a step,
-  // and the tests for a delimiter and for joinable literals read the line
-  // from that quote on, as every quote they look for lies there (a "+"
-  // before it has none to its left).
+  // the line's start is searched for from it, and one walk from it over the
+  // quotes and '+'s of the line up to its break tests for a delimiter and
+  // for joinable literals and finds the line's end, eight units a step, as
+  // every quote they look for lies there (a "+" before it has none to its
+  // left).
   const size_t n = text.size();
   for (size_t quote = findUnit(text, 0, u'"'); quote < n;) {
     const size_t lastBreak = findLastUnit(text, quote, u'\n', u'\r');
     const size_t start = lastBreak == StringView::npos ? 0 : lastBreak + 1;
+    size_t i = quote;
+    while (i < n) {
+      const char16_t c = text[i];
+      if (c == u'"') {
+        if (text.substr(i, kTextBlockDelimiter.size()) == kTextBlockDelimiter) return true;
+      } else if (c == u'+') {
+        // The line's first quote stands before it, so the walk to its left
+        // stays on the line.
+        size_t left = i - 1;
+        while (isBlank(text[left])) --left;
+        size_t right = i + 1;
+        while (right < n && isBlank(text[right])) ++right;
+        if (text[left] == u'"' && right < n && text[right] == u'"') return true;
+      } else {
+        break;  // the line's break
+      }
+      i = findQuotePlusOrBreak(text, i + 1);
+    }
     // A line includes its break, "\r\n" whole.
-    size_t end = findUnit(text, quote, u'\n', u'\r', u'\r');
+    size_t end = i;
     if (end < n) end += text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? 2 : 1;
     if (static_cast<int>(end - start) > columnLimit) return true;  // mayHaveLongLiteral: a quote is on it
-    const StringView fromQuote = text.substr(quote, end - quote);
-    if (contains(fromQuote, kTextBlockDelimiter) || mayHaveJoinableLiterals(fromQuote)) return true;
     quote = findUnit(text, end, u'"');
   }
   return false;
 }
 
 bool LiteralPretest::onLongLine(int pos, int endPos) const {
-  auto isBreak = [](char16_t c) { return c == u'\n' || c == u'\r'; };
-  size_t start = static_cast<size_t>(pos);
-  while (start > 0 && !isBreak(text_[start - 1])) --start;
-  size_t end = static_cast<size_t>(endPos);
-  while (end < text_.size() && !isBreak(text_[end])) ++end;
+  // The breaks around the literal, searched for eight units a step: the
+  // lines of a resource bundle hold a few literals each.
+  const size_t lastBreak = findLastUnit(text_, static_cast<size_t>(pos), u'\n', u'\r');
+  const size_t start = lastBreak == StringView::npos ? 0 : lastBreak + 1;
+  const size_t end = findUnit(text_, static_cast<size_t>(endPos), u'\n', u'\r', u'\r');
   return static_cast<int>(end - start) > columnLimit_;
 }
 
 bool LiteralPretest::onOneLine(int from, int to) const {
-  for (int i = from; i < to; ++i) {
-    const char16_t c = text_[static_cast<size_t>(i)];
-    if (c == u'\n' || c == u'\r') return false;
-  }
-  return true;
+  return findUnit(text_.substr(0, static_cast<size_t>(to)), static_cast<size_t>(from), u'\n', u'\r', u'\r') ==
+         static_cast<size_t>(to);
 }
 
 bool LiteralPretest::literalOrPlus(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {

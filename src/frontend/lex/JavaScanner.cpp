@@ -219,6 +219,49 @@ int asciiIdentifierRunEnd(const char16_t* buf, int p, int len) {
   return p;
 }
 
+// The value of each ASCII hexadecimal digit, -1 for every other unit.
+constexpr std::array<int8_t, 128> kHexValues = [] {
+  std::array<int8_t, 128> values{};
+  for (int c = 0; c < 128; ++c) {
+    values[c] = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+  }
+  return values;
+}();
+
+// The value of the four hexadecimal digits at s, or -1 when one is none.
+inline int hexQuad(const char16_t* s) {
+  if ((s[0] | s[1] | s[2] | s[3]) >= 0x80) return -1;
+  const int a = kHexValues[s[0]], b = kHexValues[s[1]], c = kHexValues[s[2]], d = kHexValues[s[3]];
+  if ((a | b | c | d) < 0) return -1;
+  return a << 12 | b << 8 | c << 4 | d;
+}
+
+// The first unit at or after p that ends a run of a string literal's plain
+// characters: a quote, a backslash or a line end (or len). Eight units are
+// tested at once where SSE2 is at hand: the literals of a resource bundle
+// are long runs of them between escapes.
+int stringRunEnd(const char16_t* buf, int p, int len) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  const __m128i newline = _mm_set1_epi16('\n');
+  const __m128i carriageReturn = _mm_set1_epi16('\r');
+  for (; p + 8 <= len; p += 8) {
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + p));
+    const __m128i stop =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
+                     _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn)));
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(stop));
+    if (mask != 0) return p + std::countr_zero(mask) / 2;
+  }
+#endif
+  while (p < len && buf[p] != u'"' && buf[p] != u'\\' && buf[p] != u'\n' && buf[p] != u'\r') ++p;
+  return p;
+}
+
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
 inline bool isHexDigit(int32_t c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -358,7 +401,18 @@ class JavaScanner::Lexer {
     t.isTextBlock = false;
     return t;
   }
-  StringView keep(const String& s) { return storage_.emplace_back(s); }
+  // A copy of a cooked value that lives as long as the lexer.
+  StringView keep(StringView s) {
+    if (s.empty()) return StringView(u"", 0);
+    if (s.size() > valueRoom_) addValueBlock(s.size());
+    char16_t* const to = valueFree_;
+    std::memcpy(to, s.data(), s.size() * sizeof(char16_t));
+    valueFree_ += s.size();
+    valueRoom_ -= s.size();
+    return StringView(to, s.size());
+  }
+  // A new block for the values, of room for at least n units.
+  void addValueBlock(size_t n);
   StringView rawView(int start, int end) const { return text_.substr(start, end - start); }
 
   // At "/" followed by "/" or "*": adds the comment to the list, or answers
@@ -400,6 +454,14 @@ class JavaScanner::Lexer {
   // Reads one character or escape of a character or string literal into
   // sb_; false after an illegal escape.
   bool scanLiteralChar();
+  // From the raw offset p, just past a character of a string literal that
+  // is neither a quote nor a backslash nor a line end, appends to sb_ the
+  // run of such characters that follows, raw units and Unicode escapes,
+  // and returns the offset where the run ends, for the reader to go on
+  // there. A unit that stops the run is read the general way, so a quote,
+  // a line end, any other escape and every diagnostic stay the reader's and
+  // scanLiteralChar's.
+  int scanStringRun(int p);
   Token illegalCharacter(int start);
 
   const char16_t* buf_;
@@ -410,13 +472,30 @@ class JavaScanner::Lexer {
   std::vector<std::pair<int, size_t>>& manyComments_;
   Cursor cur_;
   String sb_;
-  std::deque<String> storage_;
+  // The cooked values (names with escapes, numbers, literals with escapes),
+  // copied one after another into blocks that never move: a text of the
+  // locale data holds thousands, and each had been an allocation of its own.
+  std::vector<std::unique_ptr<char16_t[]>> valueBlocks_;
+  char16_t* valueFree_ = nullptr;
+  size_t valueRoom_ = 0;
+  size_t nextValueBlock_ = 256;
   int brokenEscapes_ = 0;  // illegal Unicode escapes met so far
   // After a character literal that was empty, broken by a line end or held
   // an illegal escape, the front end does not report the next unclosed
   // character literal; any good token ends that.
   bool quietUnclosedChar_ = false;
 };
+
+void JavaScanner::Lexer::addValueBlock(size_t n) {
+  // Each block twice the size of the one before, up to 16K units, so that a
+  // text with few values keeps little room and one with many makes few
+  // blocks.
+  const size_t size = std::max(n, nextValueBlock_);
+  nextValueBlock_ = std::min<size_t>(2 * nextValueBlock_, 16 * 1024);
+  valueBlocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+  valueFree_ = valueBlocks_.back().get();
+  valueRoom_ = size;
+}
 
 void JavaScanner::Lexer::readBackslash(int p) {
   bool precededByOdd = (p == cur_.bsEnd && cur_.bsOdd);
@@ -1069,6 +1148,26 @@ Token JavaScanner::Lexer::scanCharLiteral(int start) {
   return unclosed();
 }
 
+int JavaScanner::Lexer::scanStringRun(int p) {
+  // The unit before p is no raw backslash (it is the character before the
+  // run, or an escape's last digit), so a backslash at p starts an escape.
+  for (;;) {
+    if (p < len_ && buf_[p] == u'\\') {
+      // Escapes mostly follow one another (a word of a non-Latin script).
+      if (p + 6 > len_ || buf_[p + 1] != u'u') return p;
+      const int value = hexQuad(buf_ + p + 2);
+      if (value < 0 || value == '"' || value == '\\' || isLineEnd(value)) return p;
+      sb_ += static_cast<char16_t>(value);
+      p += 6;
+      continue;
+    }
+    const int end = stringRunEnd(buf_, p, len_);
+    if (end == p) return p;
+    sb_.append(buf_ + p, static_cast<size_t>(end - p));
+    p = end;
+  }
+}
+
 Token JavaScanner::Lexer::scanString(int start) {
   advance();
   sb_.clear();
@@ -1078,10 +1177,35 @@ Token JavaScanner::Lexer::scanString(int start) {
     return make(TokenKind::STRINGLITERAL, start, 0, StringView());
   }
   const int brokenBefore = brokenEscapes_;
-  bool ok = true;
-  bool plain = true;  // no escapes: the value is the raw text
+  // While every character is a raw unit, the value is the raw text: runs of
+  // plain units are passed over without a copy, and the value so far is
+  // copied out of the text only where an escape comes.
   for (;;) {
-    int32_t c = cur_.ch;
+    const int32_t c = cur_.ch;
+    if (c == '"' && !fromEscape()) {
+      const int end = cur_.pos;
+      advance();
+      return make(TokenKind::STRINGLITERAL, start, 0, rawView(start + 1, end));
+    }
+    if (c == kEnd || isLineEnd(c)) {
+      log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
+      return make(TokenKind::ERROR, start);
+    }
+    if (c == '\\' || fromEscape()) {
+      sb_.assign(buf_ + start + 1, static_cast<size_t>(cur_.pos - start - 1));
+      break;
+    }
+    const int end = stringRunEnd(buf_, cur_.next, len_);
+    read(end);
+    if (brokenEscapes_ != brokenBefore) {
+      // The broken escape at end is dropped from the value.
+      sb_.assign(buf_ + start + 1, static_cast<size_t>(end - start - 1));
+      break;
+    }
+  }
+  bool ok = true;
+  for (;;) {
+    const int32_t c = cur_.ch;
     if (c == '"') {
       advance();
       break;
@@ -1090,13 +1214,16 @@ Token JavaScanner::Lexer::scanString(int start) {
       log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
       return make(TokenKind::ERROR, start);
     }
-    if (c == '\\' || fromEscape()) plain = false;
-    if (!scanLiteralChar()) ok = false;
+    if (c == '\\') {
+      if (!scanLiteralChar()) ok = false;
+      continue;
+    }
+    // A plain character, and the run of them after it at once.
+    sb_ += static_cast<char16_t>(c);
+    read(scanStringRun(cur_.next));
   }
   if (!ok) return make(TokenKind::ERROR, start);
-  if (brokenEscapes_ != brokenBefore) plain = false;
-  StringView value = plain ? rawView(start + 1, cur_.pos - 1) : keep(sb_);
-  return make(TokenKind::STRINGLITERAL, start, 0, value);
+  return make(TokenKind::STRINGLITERAL, start, 0, keep(sb_));
 }
 
 namespace {

@@ -20,9 +20,33 @@ LineMap::LineMap(StringView text) : text_(text) {
   });
 }
 
+int LineMap::lineIndexOf(int pos) const {
+  const int* const starts = starts_.data();
+  const size_t n = starts_.size();
+  const size_t last = lastLine_.load(std::memory_order_relaxed);
+  if (last < n && starts[last] <= pos) {
+    if (last + 1 == n || pos < starts[last + 1]) return static_cast<int>(last);
+    if (last + 2 == n || pos < starts[last + 2]) {
+      lastLine_.store(last + 1, std::memory_order_relaxed);
+      return static_cast<int>(last + 1);
+    }
+  }
+  // The number of line starts at or before pos, less one: the range is
+  // halved with a conditional move rather than a branch.
+  const int* base = starts;
+  for (size_t k = n; k > 1;) {
+    const size_t half = k / 2;
+    base = base[half] <= pos ? base + half : base;
+    k -= half;
+  }
+  const int index = static_cast<int>(base - starts) - (*base <= pos ? 0 : 1);
+  if (index >= 0) lastLine_.store(static_cast<size_t>(index), std::memory_order_relaxed);
+  return index;
+}
+
 int LineMap::getLineNumber(int pos) const {
-  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
-  return std::max(1, static_cast<int>(it - starts_.begin()));
+  if (starts_.empty()) return 1;
+  return std::max(1, lineIndexOf(pos) + 1);
 }
 
 int LineMap::getColumnNumber(int pos) const { return pos - starts_[getLineNumber(pos) - 1] + 1; }

@@ -22,6 +22,18 @@ class LineMap {
   // The map of a text whose line starts are known already (a scan derived
   // from that of another text derives them too).
   LineMap(StringView text, std::vector<int> starts) : text_(text), starts_(std::move(starts)) {}
+  LineMap(const LineMap& other) : text_(other.text_), starts_(other.starts_) {}
+  LineMap(LineMap&& other) noexcept : text_(other.text_), starts_(std::move(other.starts_)) {}
+  LineMap& operator=(const LineMap& other) {
+    text_ = other.text_;
+    starts_ = other.starts_;
+    return *this;
+  }
+  LineMap& operator=(LineMap&& other) noexcept {
+    text_ = other.text_;
+    starts_ = std::move(other.starts_);
+    return *this;
+  }
 
   int getLineCount() const { return static_cast<int>(starts_.size()); }
   // The 1-based line of a position; positions past the end belong to the
@@ -40,8 +52,16 @@ class LineMap {
   const std::vector<int>& getLineStarts() const { return starts_; }
 
  private:
+  // The line of a position: a search of the starts, unless the line last
+  // found or the one after it holds the position.
+  int lineIndexOf(int pos) const;
+
   StringView text_;
   std::vector<int> starts_;
+  // The index of the line last found: most look-ups come in the order of
+  // the text, a few positions per line. A hint only, each look-up checks
+  // it; relaxed, as the threads that share a map may race on it.
+  mutable std::atomic<size_t> lastLine_{0};
 };
 
 // A LineMap made on first use, once, whichever thread asks first: a parse

@@ -84,6 +84,14 @@ class Output {
     used_ += 1 + spaces;
   }
 
+  // Room for n more units, for a writer that fills it in place and then
+  // tells where it stopped (used).
+  char16_t* room(size_t n) {
+    if (room_ - used_ < n) grow(n);
+    return data_.get() + used_;
+  }
+  void used(const char16_t* end) { used_ = static_cast<size_t>(end - data_.get()); }
+
   String text() const { return String(data_.get(), used_); }
 
  private:
@@ -107,6 +115,19 @@ class Output {
   std::unique_ptr<char16_t[]> data_;
   size_t used_ = 0;
 };
+
+// The two lower-case hex digits of each byte.
+struct HexPairs {
+  char16_t units[256][2] = {};
+  constexpr HexPairs() {
+    constexpr char16_t kDigits[] = u"0123456789abcdef";
+    for (int b = 0; b < 256; ++b) {
+      units[b][0] = kDigits[b >> 4];
+      units[b][1] = kDigits[b & 0xf];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
 
 // Prints a tree as Java source, one statement or member per line.
 class Printer final : public TreeVisitor {
@@ -188,48 +209,48 @@ class Printer final : public TreeVisitor {
   void name(Name n) { out.appendName(n); }
   void newline() { out.lineBreak(2 * static_cast<size_t>(indent_)); }
 
+  // A literal's value between quotes, escaped. Each unit takes at most six
+  // units of output: the room for a piece of the value is made at once and
+  // written in place (a piece at a time, so that a long value asks for no
+  // more room than it may take), and printable ASCII, the most of most
+  // values, is copied without a look at its escape.
   void quoted(StringView value, char16_t quote) {
     out += quote;
-    for (char16_t c : value) {
-      switch (c) {
-        case '\b':
-          out += u"\\b";
-          break;
-        case '\t':
-          out += u"\\t";
-          break;
-        case '\n':
-          out += u"\\n";
-          break;
-        case '\f':
-          out += u"\\f";
-          break;
-        case '\r':
-          out += u"\\r";
-          break;
-        case '"':
-          out += u"\\\"";
-          break;
-        case '\'':
-          out += u"\\'";
-          break;
-        case '\\':
-          out += u"\\\\";
-          break;
-        default:
-          if (c < 0x20 || c >= 0x7f) {
-            // A backslash, "u" and four lower-case hex digits, written here
-            // rather than through printf: some literals (tables of
-            // characters) hold thousands of such units.
-            constexpr char16_t kDigits[] = u"0123456789abcdef";
-            const char16_t escape[] = {
-                u'\\',           u'u', kDigits[(c >> 12) & 0xf], kDigits[(c >> 8) & 0xf], kDigits[(c >> 4) & 0xf],
-                kDigits[c & 0xf]};
-            out += StringView(escape, std::size(escape));
-          } else {
-            out += c;
-          }
+    constexpr size_t kPiece = 256;
+    for (size_t from = 0; from < value.size(); from += kPiece) {
+      const StringView piece = value.substr(from, kPiece);
+      char16_t* to = out.room(6 * piece.size());
+      for (char16_t c : piece) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\'' && c != '\\') {
+          *to++ = c;
+          continue;
+        }
+        char16_t escaped = 0;
+        switch (c) {
+          // clang-format off
+          case '\b': escaped = 'b'; break;
+          case '\t': escaped = 't'; break;
+          case '\n': escaped = 'n'; break;
+          case '\f': escaped = 'f'; break;
+          case '\r': escaped = 'r'; break;
+          case '"': case '\'': case '\\': escaped = c; break;
+          // clang-format on
+          default:
+            // A backslash, "u" and four lower-case hex digits, the digits
+            // two at a time: some literals (tables of characters, the
+            // words of a non-Latin script) are all such units.
+            to[0] = u'\\';
+            to[1] = u'u';
+            std::memcpy(to + 2, &kHexPairs.units[c >> 8], 2 * sizeof(char16_t));
+            std::memcpy(to + 4, &kHexPairs.units[c & 0xff], 2 * sizeof(char16_t));
+            to += 6;
+            continue;
+        }
+        to[0] = u'\\';
+        to[1] = escaped;
+        to += 2;
       }
+      out.used(to);
     }
     out += quote;
   }

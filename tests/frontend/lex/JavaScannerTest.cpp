@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,68 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{u"\"\"\"\n    a\n      b\\\n    c\n    \"\"\"", TokenKind::STRINGLITERAL, 0,
                               u"a\n  bc\n"},
                     ValueCase{u"\"\"\"\r\n  a  \\040\r\n  b\"\"\"", TokenKind::STRINGLITERAL, 0, u"a   \nb"}));
+// clang-format on
+
+struct StringCase {
+  const char16_t* input;
+  TokenKind kind;
+  int endPos;
+  const char16_t* value;
+  // The first diagnostic's code and position, or null.
+  const char* code;
+  int pos;
+};
+
+class ScannerStringTest : public testing::TestWithParam<StringCase> {};
+
+// A string literal's runs of plain characters and of four-digit Unicode
+// escapes are read in one go, anything else as before: each form on either
+// side of that line, and at the edges of the eight-unit blocks, gives the
+// literal's end, value and first diagnostic.
+TEST_P(ScannerStringTest, EndValueAndDiagnostic) {
+  const StringCase& c = GetParam();
+  Log log;
+  JavaScanner scanner(c.input, log);
+  const Token& t = scanner.token();
+  EXPECT_EQ(tokenKindName(t.kind), tokenKindName(c.kind)) << toUtf8(c.input);
+  EXPECT_EQ(t.endPos, c.endPos) << toUtf8(c.input);
+  EXPECT_EQ(String(t.value()), String(c.value)) << toUtf8(c.input);
+  if (c.code == nullptr) {
+    EXPECT_TRUE(log.diagnostics().empty()) << toUtf8(c.input);
+  } else {
+    ASSERT_FALSE(log.diagnostics().empty()) << toUtf8(c.input);
+    EXPECT_EQ(log.diagnostics().front().code, c.code) << toUtf8(c.input);
+    EXPECT_EQ(log.diagnostics().front().pos, c.pos) << toUtf8(c.input);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScannerStringTest,
+    testing::Values(
+        StringCase{u"\"abcdefghijklmnopq\" x", TokenKind::STRINGLITERAL, 19, u"abcdefghijklmnopq", nullptr, 0},
+        StringCase{u"\"ab\\u00e9cdefghijklmn\\u00E9\"", TokenKind::STRINGLITERAL, 28, u"ab\u00e9cdefghijklmn\u00e9", nullptr, 0},
+        StringCase{u"\"a\\u00e9bc\"", TokenKind::STRINGLITERAL, 11, u"a\u00e9bc", nullptr, 0},
+        StringCase{u"\"\\ud804\\udd0c\\ud804\\udd33\"", TokenKind::STRINGLITERAL, 26, u"\U0001110c\U00011133", nullptr, 0},
+        StringCase{u"\"\\u0041\\uu0042\\u0043\"", TokenKind::STRINGLITERAL, 21, u"ABC", nullptr, 0},
+        StringCase{u"\"a\\u0009\\tb\\\"c\"", TokenKind::STRINGLITERAL, 15, u"a\t\tb\"c", nullptr, 0},
+        // A backslash or a quote from an escape is the literal's own.
+        StringCase{u"\"a\\u005cnb\"", TokenKind::STRINGLITERAL, 11, u"a\nb", nullptr, 0},
+        StringCase{u"\"a\\u0022 b", TokenKind::STRINGLITERAL, 8, u"a", nullptr, 0},
+        StringCase{u"\"\\u005c\\u005c\\u0041\"", TokenKind::STRINGLITERAL, 20, u"\\A", nullptr, 0},
+        // An escaped backslash starts no Unicode escape; an odd run does.
+        StringCase{u"\"a\\\\u0041\"", TokenKind::STRINGLITERAL, 10, u"a\\u0041", nullptr, 0},
+        StringCase{u"\"a\\\\\\u0041\"", TokenKind::STRINGLITERAL, 11, u"a\\A", nullptr, 0},
+        // A line end, raw or escaped, leaves the literal unclosed.
+        StringCase{u"\"abcdefghij\\u000ab\"", TokenKind::ERROR, 11, u"", "compiler.err.unclosed.str.lit", 0},
+        StringCase{u"\"ab\\u000Dc\"", TokenKind::ERROR, 3, u"", "compiler.err.unclosed.str.lit", 0},
+        StringCase{u"\"abc\ndef\"", TokenKind::ERROR, 4, u"", "compiler.err.unclosed.str.lit", 0},
+        StringCase{u"\"abc\\u00e9", TokenKind::ERROR, 10, u"", "compiler.err.unclosed.str.lit", 0},
+        // A broken escape is dropped, with its error, where it breaks.
+        StringCase{u"\"a\\u00g9b\"", TokenKind::STRINGLITERAL, 10, u"ag9b", "compiler.err.illegal.unicode.esc", 6},
+        StringCase{u"\"abcdefgh\\u004\"", TokenKind::STRINGLITERAL, 15, u"abcdefgh", "compiler.err.illegal.unicode.esc", 14},
+        StringCase{u"\"ab\\u00", TokenKind::ERROR, 7, u"", "compiler.err.illegal.unicode.esc", 7},
+        StringCase{u"\"a\\qb\"", TokenKind::ERROR, 6, u"", "compiler.err.illegal.esc.char", 3}));
 // clang-format on
 
 // A name of every length around the eight-unit blocks, followed by each
@@ -366,6 +429,36 @@ TEST(LineMapTest, LinesAndColumns) {
 
 // Every mix of line breaks, at every place of an eight-unit block, gives
 // the line starts one unit at a time finds.
+// The line of a position does not depend on the look-ups before it (the
+// map remembers the last line found): every position, asked in order, in
+// reverse, by strides and twice over, and positions outside the text, get
+// the line a plain search of the starts gives.
+TEST(LineMapTest, LineNumbersInAnyOrderOfLookUps) {
+  const String text = u"a\n\nbc\r\nd\re\n" + String(40, u'f') + u"\n\ngh\n";
+  const LineMap map(text);
+  const std::vector<int>& starts = map.getLineStarts();
+  auto expected = [&](int pos) {
+    return std::max(1, static_cast<int>(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()));
+  };
+  const int n = static_cast<int>(text.size());
+  std::vector<int> order;
+  for (int pos = -2; pos <= n + 2; ++pos) order.push_back(pos);
+  for (int pos = n + 2; pos >= -2; --pos) order.push_back(pos);
+  for (int stride : {2, 3, 7, 17}) {
+    for (int pos = 0; pos <= n; pos += stride) {
+      order.push_back(pos);
+      order.push_back(pos);
+    }
+  }
+  for (int pos : order) {
+    EXPECT_EQ(map.getLineNumber(pos), expected(pos)) << pos;
+    if (pos >= 0) {
+      EXPECT_EQ(map.getColumnNumber(pos), pos - starts[expected(pos) - 1] + 1) << pos;
+    }
+  }
+  EXPECT_EQ(LineMap(StringView(), std::vector<int>()).getLineNumber(3), 1);
+}
+
 TEST(LineMapTest, LineStartsOfEveryMixOfBreaks) {
   const std::vector<String> pieces = {u"a", u"\n", u"\r", u"\r\n", u"bcdefg", u"\n\r"};
   for (size_t offset = 0; offset < 9; ++offset) {
