@@ -32,29 +32,32 @@ inline uint32_t matchMask(const char16_t* p, __m128i a, __m128i b, __m128i c) {
 }  // namespace unit_search
 #endif
 
-// The offset of the first unit at or after from that equals a, b or c, or
-// the text's length.
-inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, char16_t c) {
+// The offset of the first unit at or after from that equals one of the
+// given units (up to four: the quotes, backslashes and line ends a reader
+// of literals stops at), or the text's length.
+template <typename... Units>
+inline size_t findAnyUnit(StringView text, size_t from, Units... units) {
+  static_assert(sizeof...(Units) >= 1 && sizeof...(Units) <= 4);
   const char16_t* p = text.data();
   const size_t n = text.size();
   size_t i = from;
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+  const __m128i wanted[] = {_mm_set1_epi16(static_cast<short>(units))...};
   for (; i + 8 <= n; i += 8) {
-    const uint32_t mask = unit_search::matchMask(p + i, va, vb, vc);
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i equal = _mm_cmpeq_epi16(block, wanted[0]);
+    for (size_t k = 1; k < sizeof...(Units); ++k) equal = _mm_or_si128(equal, _mm_cmpeq_epi16(block, wanted[k]));
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(equal));
     if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask)) / 2;
   }
 #elif defined(__GNUC__)
-  typedef uint16_t Units __attribute__((vector_size(16)));
-  const Units va = {a, a, a, a, a, a, a, a};
-  const Units vb = {b, b, b, b, b, b, b, b};
-  const Units vc = {c, c, c, c, c, c, c, c};
+  typedef uint16_t Block __attribute__((vector_size(16)));
+  const Block wanted[] = {Block{units, units, units, units, units, units, units, units}...};
   for (; i + 8 <= n; i += 8) {
-    Units units;
-    std::memcpy(&units, p + i, sizeof units);
-    auto equal = (units == va) | (units == vb) | (units == vc);
+    Block block;
+    std::memcpy(&block, p + i, sizeof block);
+    auto equal = block == wanted[0];
+    for (size_t k = 1; k < sizeof...(Units); ++k) equal |= block == wanted[k];
     uint64_t halves[2];
     std::memcpy(halves, &equal, sizeof halves);
     if ((halves[0] | halves[1]) != 0) break;
@@ -65,17 +68,21 @@ inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, cha
   // Some 16-bit lane of v is zero.
   auto hasZeroUnit = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
   for (; i + 4 <= n; i += 4) {
-    uint64_t units;
-    std::memcpy(&units, p + i, sizeof units);
-    if (hasZeroUnit(units ^ (kOnes * a)) || hasZeroUnit(units ^ (kOnes * b)) || hasZeroUnit(units ^ (kOnes * c))) {
-      break;
-    }
+    uint64_t block;
+    std::memcpy(&block, p + i, sizeof block);
+    if ((hasZeroUnit(block ^ (kOnes * units)) || ...)) break;
   }
 #endif
   for (; i < n; ++i) {
-    if (p[i] == a || p[i] == b || p[i] == c) return i;
+    if (((p[i] == units) || ...)) return i;
   }
   return n;
+}
+
+// The offset of the first unit at or after from that equals a, b or c, or
+// the text's length.
+inline size_t findUnit(StringView text, size_t from, char16_t a, char16_t b, char16_t c) {
+  return findAnyUnit(text, from, a, b, c);
 }
 
 // The same for one unit: sixteen units a step, as a byte mask of both

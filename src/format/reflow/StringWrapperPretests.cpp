@@ -1,13 +1,7 @@
 // The pre-tests of string reflow: plain character tests over the raw lines,
 // so that a text that cannot need reflow is never parsed.
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <span>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "base/Newlines.h"
 #include "base/UnitSearch.h"
@@ -24,31 +18,8 @@ constexpr StringView kTextBlockDelimiter = u"\"\"\"";
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // The offset of the first unit at or after from that is a quote, a '+' or
-// a line break, or the text's length: eight units a step where SSE2 is at
-// hand.
-size_t findQuotePlusOrBreak(StringView text, size_t from) {
-  const char16_t* const p = text.data();
-  const size_t n = text.size();
-  size_t i = from;
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi16('"');
-  const __m128i plus = _mm_set1_epi16('+');
-  const __m128i newline = _mm_set1_epi16('\n');
-  const __m128i carriageReturn = _mm_set1_epi16('\r');
-  for (; i + 8 <= n; i += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, plus)),
-                     _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn)));
-    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(hit));
-    if (mask != 0) return i + static_cast<size_t>(std::countr_zero(mask)) / 2;
-  }
-#endif
-  for (; i < n; ++i) {
-    if (p[i] == u'"' || p[i] == u'+' || p[i] == u'\n' || p[i] == u'\r') return i;
-  }
-  return n;
-}
+// a line break, or the text's length.
+size_t findQuotePlusOrBreak(StringView text, size_t from) { return findAnyUnit(text, from, u'"', u'+', u'\n', u'\r'); }
 
 }  // namespace
 

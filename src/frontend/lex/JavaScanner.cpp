@@ -240,26 +240,11 @@ inline int hexQuad(const char16_t* s) {
 }
 
 // The first unit at or after p that ends a run of a string literal's plain
-// characters: a quote, a backslash or a line end (or len). Eight units are
-// tested at once where SSE2 is at hand: the literals of a resource bundle
-// are long runs of them between escapes.
+// characters: a quote, a backslash or a line end (or len). The literals of
+// a resource bundle are long runs of them between escapes.
 int stringRunEnd(const char16_t* buf, int p, int len) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi16('"');
-  const __m128i backslash = _mm_set1_epi16('\\');
-  const __m128i newline = _mm_set1_epi16('\n');
-  const __m128i carriageReturn = _mm_set1_epi16('\r');
-  for (; p + 8 <= len; p += 8) {
-    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + p));
-    const __m128i stop =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, quote), _mm_cmpeq_epi16(units, backslash)),
-                     _mm_or_si128(_mm_cmpeq_epi16(units, newline), _mm_cmpeq_epi16(units, carriageReturn)));
-    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(stop));
-    if (mask != 0) return p + std::countr_zero(mask) / 2;
-  }
-#endif
-  while (p < len && buf[p] != u'"' && buf[p] != u'\\' && buf[p] != u'\n' && buf[p] != u'\r') ++p;
-  return p;
+  return static_cast<int>(
+      findAnyUnit(StringView(buf, static_cast<size_t>(len)), static_cast<size_t>(p), u'"', u'\\', u'\n', u'\r'));
 }
 
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
