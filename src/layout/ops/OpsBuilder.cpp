@@ -59,25 +59,11 @@ void OpsBuilder::addAll(std::span<Op* const> ops) {
 }
 
 void OpsBuilder::open(const Indent* plusIndent) {
-  // A hit moves one slot towards the front, so the few indents that open
-  // most levels settle there; a miss takes the first free slot, else the
-  // last, where the indents made for a single construct replace each other.
-  size_t i = 0;
-  for (; i < plainOpens_.size() && plainOpens_[i]; ++i) {
-    if (plainIndents_[i] == plusIndent) {
-      OpenOp* op = plainOpens_[i];
-      if (i > 0) {
-        std::swap(plainOpens_[i], plainOpens_[i - 1]);
-        std::swap(plainIndents_[i], plainIndents_[i - 1]);
-      }
-      add(op);
-      return;
-    }
+  OpenOp* op = plainOpens_.find(plusIndent);
+  if (!op) {
+    op = OpenOp::make(arena_, plusIndent);
+    plainOpens_.keep(plusIndent, op);
   }
-  OpenOp* op = OpenOp::make(arena_, plusIndent);
-  const size_t slot = std::min(i, plainOpens_.size() - 1);
-  plainOpens_[slot] = op;
-  plainIndents_[slot] = plusIndent;
   add(op);
 }
 
@@ -87,25 +73,15 @@ void OpsBuilder::open(StringView debugName, const Indent* plusIndent) {
 
 void OpsBuilder::open(const Indent* plusIndent, BreakBehaviour breakBehaviour,
                       LastLevelBreakability breakabilityIfLastLevel) {
-  // As open(plusIndent) keeps its ops: a hit moves one slot towards the
-  // front, a miss takes the first free slot, else the last.
-  size_t i = 0;
-  for (; i < shapedOpens_.size() && shapedOpens_[i].op; ++i) {
-    const ShapedOpen& shaped = shapedOpens_[i];
-    if (shaped.plusIndent == plusIndent && shaped.breakBehaviour == breakBehaviour &&
-        shaped.breakabilityIfLastLevel == breakabilityIfLastLevel) {
-      OpenOp* op = shaped.op;
-      if (i > 0) std::swap(shapedOpens_[i], shapedOpens_[i - 1]);
-      add(op);
-      return;
-    }
+  const ShapedOpen shape{plusIndent, breakBehaviour, breakabilityIfLastLevel};
+  OpenOp* op = shapedOpens_.find(shape);
+  if (!op) {
+    op = openOpFor(OpenOp::builder()
+                       .plusIndent(plusIndent)
+                       .breakBehaviour(breakBehaviour)
+                       .breakabilityIfLastLevel(breakabilityIfLastLevel));
+    shapedOpens_.keep(shape, op);
   }
-  OpenOp* op = openOpFor(OpenOp::builder()
-                             .plusIndent(plusIndent)
-                             .breakBehaviour(breakBehaviour)
-                             .breakabilityIfLastLevel(breakabilityIfLastLevel));
-  shapedOpens_[std::min(i, shapedOpens_.size() - 1)] =
-      ShapedOpen{op, plusIndent, breakBehaviour, breakabilityIfLastLevel};
   add(op);
 }
 
@@ -432,8 +408,7 @@ int OpsBuilder::actualColumn(int position) const {
 }
 
 bool OpsBuilder::onOneLine(int from, int to) const {
-  const StringView text = StringView(input_.getText()).substr(0, static_cast<size_t>(to));
-  return Newlines::findBreak(text, static_cast<size_t>(from)) == text.size();
+  return Newlines::onOneLine(input_.getText(), static_cast<size_t>(from), static_cast<size_t>(to));
 }
 
 String OpsBuilder::OpsOutput::toString() const {

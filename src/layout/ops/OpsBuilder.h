@@ -34,6 +34,7 @@
 #include "layout/ops/Op.h"
 #include "layout/ops/OpList.h"
 #include "layout/ops/OpenOp.h"
+#include "layout/ops/RecentOpens.h"
 
 namespace zd {
 
@@ -282,12 +283,8 @@ class OpsBuilder {
   int depth_ = 0;
   int lastPartialFormatBoundary_ = -1;
   // Open ops with only an indent set, one per indent, for open(plusIndent)
-  // to hand out again: an open op is an immutable value whose id nothing
-  // reads but the debug output, and nearly all open ops of a file are one of
-  // a few such values.
-  std::array<OpenOp*, 6> plainOpens_{};
-  // Their indents, looked through at every plain open without reading the ops.
-  std::array<const Indent*, 6> plainIndents_{};
+  // to hand out again.
+  RecentOpens<const Indent*> plainOpens_;
   // The open ops built from builders, to hand out again like the plain
   // ones: a file opens thousands of levels with a few hundred distinct
   // named ops ("argList", "visitDotWithPrefix", ...), each 48 bytes of the
@@ -308,12 +305,12 @@ class OpsBuilder {
   // plain ones and looked through before a builder is made: a table's rows
   // open two levels each, of the same two ops.
   struct ShapedOpen {
-    OpenOp* op = nullptr;
     const Indent* plusIndent = nullptr;
     BreakBehaviour breakBehaviour = BreakBehaviour::breakThisLevel();
     LastLevelBreakability breakabilityIfLastLevel = LastLevelBreakability::ABORT;
+    friend bool operator==(const ShapedOpen&, const ShapedOpen&) = default;
   };
-  std::array<ShapedOpen, 6> shapedOpens_{};
+  RecentOpens<ShapedOpen> shapedOpens_;
   std::array<OpenOp*, 1024> builtOpens_{};
   // For each set, the slot the next new op of the set takes.
   std::array<uint8_t, 1024 / kOpenSetWays> nextOpenWay_{};
