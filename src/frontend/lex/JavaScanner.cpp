@@ -249,12 +249,9 @@ int stringRunEnd(const char16_t* buf, int p, int len) {
 
 inline bool isAsciiLetter(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool isAsciiDigit(int32_t c) { return c >= '0' && c <= '9'; }
-inline bool isHexDigit(int32_t c) { return isAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline int hexValue(int32_t c) {
-  if (c <= '9') return c - '0';
-  if (c >= 'a') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
+inline bool isHexDigit(int32_t c) { return c >= 0 && c < 128 && kHexValues[c] >= 0; }
+// The value of a hexadecimal digit (isHexDigit).
+inline int hexValue(int32_t c) { return kHexValues[c]; }
 inline bool isLineEnd(int32_t c) { return c == '\n' || c == '\r'; }
 inline bool isHorizontalSpace(int32_t c) { return c == ' ' || c == '\t' || c == '\f'; }
 inline bool isHighSurrogate(int32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -1162,6 +1159,10 @@ Token JavaScanner::Lexer::scanString(int start) {
     return make(TokenKind::STRINGLITERAL, start, 0, StringView());
   }
   const int brokenBefore = brokenEscapes_;
+  auto unclosed = [&] {
+    log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
+    return make(TokenKind::ERROR, start);
+  };
   // While every character is a raw unit, the value is the raw text: runs of
   // plain units are passed over without a copy, and the value so far is
   // copied out of the text only where an escape comes.
@@ -1173,8 +1174,7 @@ Token JavaScanner::Lexer::scanString(int start) {
       return make(TokenKind::STRINGLITERAL, start, 0, rawView(start + 1, end));
     }
     if (c == kEnd || isLineEnd(c)) {
-      log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
-      return make(TokenKind::ERROR, start);
+      return unclosed();
     }
     if (c == '\\' || fromEscape()) {
       sb_.assign(buf_ + start + 1, static_cast<size_t>(cur_.pos - start - 1));
@@ -1196,8 +1196,7 @@ Token JavaScanner::Lexer::scanString(int start) {
       break;
     }
     if (c == kEnd || isLineEnd(c)) {
-      log_.error(start, "compiler.err.unclosed.str.lit", u"unclosed string literal");
-      return make(TokenKind::ERROR, start);
+      return unclosed();
     }
     if (c == '\\') {
       if (!scanLiteralChar()) ok = false;
