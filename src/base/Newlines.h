@@ -3,7 +3,9 @@
 // without any line break is given "\n".
 #pragma once
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/Text.h"
@@ -16,6 +18,16 @@ inline constexpr StringView BREAKS[] = {u"\r\n", u"\n", u"\r"};
 // The offset of the first '\r' or '\n' at or after from, or the text's
 // length.
 inline size_t findBreak(StringView text, size_t from) { return findUnit(text, from, u'\n', u'\r', u'\r'); }
+
+// Whether the two positions (in either order) lie on one line, lines broken
+// as the front end's line map breaks them: no break stands between them, the
+// "\n" of a "\r\n" belonging to the line its "\r" ends.
+inline bool onOneLine(StringView text, size_t from, size_t to) {
+  if (from > to) std::swap(from, to);
+  to = std::min(to, text.size());
+  if (to > 0 && to < text.size() && text[to] == u'\n' && text[to - 1] == u'\r') --to;
+  return findBreak(text.substr(0, to), from) >= to;
+}
 
 // Whether the text is one separator; asked of every text the writer gets,
 // most of them tokens, which the first unit settles.

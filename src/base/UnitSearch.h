@@ -32,6 +32,15 @@ inline uint32_t matchMask(const char16_t* p, __m128i a, __m128i b, __m128i c) {
 }  // namespace unit_search
 #endif
 
+// Whether one of the four units packed in a word (the first in its low
+// bits) is c.
+inline bool wordHoldsUnit(uint64_t units, char16_t c) {
+  constexpr uint64_t kOnes = 0x0001000100010001u;
+  constexpr uint64_t kHighs = 0x8000800080008000u;
+  const uint64_t v = units ^ (kOnes * c);
+  return ((v - kOnes) & ~v & kHighs) != 0;
+}
+
 // The offset of the first unit at or after from that equals one of the
 // given units (up to four: the quotes, backslashes and line ends a reader
 // of literals stops at), or the text's length.
@@ -63,14 +72,10 @@ inline size_t findAnyUnit(StringView text, size_t from, Units... units) {
     if ((halves[0] | halves[1]) != 0) break;
   }
 #else
-  constexpr uint64_t kOnes = 0x0001000100010001u;
-  constexpr uint64_t kHighs = 0x8000800080008000u;
-  // Some 16-bit lane of v is zero.
-  auto hasZeroUnit = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
   for (; i + 4 <= n; i += 4) {
     uint64_t block;
     std::memcpy(&block, p + i, sizeof block);
-    if ((hasZeroUnit(block ^ (kOnes * units)) || ...)) break;
+    if ((wordHoldsUnit(block, units) || ...)) break;
   }
 #endif
   for (; i < n; ++i) {

@@ -44,15 +44,6 @@ bool isJavaWhitespaceUnit(char16_t c) {
 constexpr TokenKind kFirstOperator = TokenKind::ARROW;
 constexpr TokenKind kLastOperator = TokenKind::MONKEYS_AT;
 
-// Whether one of the four units packed in a word, the first in its low
-// bits, is c.
-bool holdsUnit(uint64_t units, char16_t c) {
-  constexpr uint64_t kOnes = 0x0001000100010001u;
-  constexpr uint64_t kHighs = 0x8000800080008000u;
-  const uint64_t v = units ^ (kOnes * c);
-  return ((v - kOnes) & ~v & kHighs) != 0;
-}
-
 // Whether four units packed in a word may be the digits of a line
 // terminator's escape, "000a" or "000d" in either case: a unit that reads as
 // '0', 'a' or 'd' with its 0x20 bit set stands for several units, so a
@@ -150,7 +141,7 @@ int JavaInput::indexOfUnicodeLineTerminatorEscape(StringView s) {
     if (i + 6 <= s.size() && s[i + 1] == u'u' && s[i + 2] != u'u') {
       uint64_t digits;
       std::memcpy(&digits, s.data() + i + 2, sizeof digits);
-      if (!holdsUnit(digits, u'\\') && !mayBeLineTerminatorDigits(digits)) {
+      if (!wordHoldsUnit(digits, u'\\') && !mayBeLineTerminatorDigits(digits)) {
         i += 6;
         continue;
       }

@@ -4,6 +4,7 @@
 // could read differently afterwards, where a line comment (which may carry
 // end-of-line markers) follows on the line, or where an earlier job has
 // already made an edit.
+#include "base/Newlines.h"
 #include "format/reflow/Reflower.h"
 #include "format/reflow/StringWrapperChains.h"
 
@@ -39,7 +40,8 @@ class Reflower::Joiner {
 
   bool canJoinWithPrevious(const Tree* previous, const Tree* current) const {
     return isJoinableLiteral(current) &&
-           onOneLine(reflower_.text(), getEndPosition(previous), getStartPosition(current)) &&
+           Newlines::onOneLine(reflower_.text(), static_cast<size_t>(getEndPosition(previous)),
+                               static_cast<size_t>(getStartPosition(current))) &&
            noComments(reflower_.text(), previous, current) &&
            !joiningWouldChangeEscapes(literalText(previous), literalText(current)) &&
            !endsInLineComment(getStartPosition(current));

@@ -37,19 +37,6 @@ int lineStartOf(StringView text, int position) {
   return lastBreak == StringView::npos ? 0 : static_cast<int>(lastBreak) + 1;
 }
 
-bool onOneLine(StringView text, int from, int to) {
-  if (from > to) std::swap(from, to);
-  // The line of to starts at or before from when no break stands between
-  // them: the walk back stops at from rather than at the line's start.
-  const int n = length(text);
-  int i = std::clamp(to, 0, n);
-  if (i > 0 && i < n && text[i] == u'\n' && text[i - 1] == u'\r') --i;
-  for (; i > from; --i) {
-    if (text[i - 1] == u'\n' || text[i - 1] == u'\r') return false;
-  }
-  return true;
-}
-
 bool isTextBlock(StringView text, const Tree* tree) {
   int start = getStartPosition(tree);
   return start >= 0 && text.substr(start).starts_with(u"\"\"\"");

@@ -27,8 +27,6 @@ inline int getEndPosition(const frontend::Tree* tree) { return tree->getEndPosit
 // back over the line alone: the reflower asks only for the lines of a few
 // literals, and a map of every line of a large file costs more than that.
 int lineStartOf(StringView text, int position);
-// The two positions lie on one line, as the line map counts lines.
-bool onOneLine(StringView text, int from, int to);
 
 // A string literal whose source text begins with three double quotes.
 bool isTextBlock(StringView text, const frontend::Tree* tree);

@@ -17,6 +17,16 @@ constexpr StringView kTextBlockDelimiter = u"\"\"\"";
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
+// Whether the '+' at plus stands between two quotes, blanks aside: it may
+// join two literals.
+bool plusBetweenQuotes(StringView text, size_t plus) {
+  size_t left = plus;
+  while (left > 0 && isBlank(text[left - 1])) --left;
+  size_t right = plus + 1;
+  while (right < text.size() && isBlank(text[right])) ++right;
+  return left > 0 && text[left - 1] == u'"' && right < text.size() && text[right] == u'"';
+}
+
 // The offset of the first unit at or after from that is a quote, a '+' or
 // a line break, or the text's length.
 size_t findQuotePlusOrBreak(StringView text, size_t from) { return findAnyUnit(text, from, u'"', u'+', u'\n', u'\r'); }
@@ -26,13 +36,8 @@ size_t findQuotePlusOrBreak(StringView text, size_t from) { return findAnyUnit(t
 bool mayHaveLongLiteral(int columnLimit, StringView line) { return length(line) > columnLimit && contains(line, u'"'); }
 
 bool mayHaveJoinableLiterals(StringView line) {
-  const int n = length(line);
   for (int plus = indexOf(line, u'+'); plus != -1; plus = indexOf(line, u'+', plus + 1)) {
-    int left = plus - 1;
-    while (left >= 0 && isBlank(line[left])) --left;
-    int right = plus + 1;
-    while (right < n && isBlank(line[right])) ++right;
-    if (left >= 0 && right < n && line[left] == u'"' && line[right] == u'"') return true;
+    if (plusBetweenQuotes(line, static_cast<size_t>(plus))) return true;
   }
   return false;
 }
@@ -56,13 +61,8 @@ bool needWrapping(int columnLimit, StringView text) {
       if (c == u'"') {
         if (text.substr(i, kTextBlockDelimiter.size()) == kTextBlockDelimiter) return true;
       } else if (c == u'+') {
-        // The line's first quote stands before it, so the walk to its left
-        // stays on the line.
-        size_t left = i - 1;
-        while (isBlank(text[left])) --left;
-        size_t right = i + 1;
-        while (right < n && isBlank(text[right])) ++right;
-        if (text[left] == u'"' && right < n && text[right] == u'"') return true;
+        // No break is blank, so the walks around it stay on the line.
+        if (plusBetweenQuotes(text, i)) return true;
       } else {
         break;  // the line's break
       }
@@ -87,8 +87,7 @@ bool LiteralPretest::onLongLine(int pos, int endPos) const {
 }
 
 bool LiteralPretest::onOneLine(int from, int to) const {
-  return findUnit(text_.substr(0, static_cast<size_t>(to)), static_cast<size_t>(from), u'\n', u'\r', u'\r') ==
-         static_cast<size_t>(to);
+  return Newlines::onOneLine(text_, static_cast<size_t>(from), static_cast<size_t>(to));
 }
 
 bool LiteralPretest::literalOrPlus(frontend::TokenKind kind, int pos, int endPos, bool isTextBlock) {

@@ -298,7 +298,9 @@ TEST(StringWrapperLines, LineStartsAgreeWithTheLineMap) {
     for (int p = 0; p <= length(text); ++p) {
       ASSERT_EQ(lineStartOf(text, p), map.getStartPosition(map.getLineNumber(p))) << toUtf8(text) << " at " << p;
       for (int q = p; q <= length(text); ++q) {
-        ASSERT_EQ(onOneLine(text, p, q), map.getLineNumber(p) == map.getLineNumber(q)) << toUtf8(text);
+        ASSERT_EQ(Newlines::onOneLine(text, static_cast<size_t>(p), static_cast<size_t>(q)),
+                  map.getLineNumber(p) == map.getLineNumber(q))
+            << toUtf8(text);
       }
     }
   }

@@ -427,8 +427,6 @@ TEST(LineMapTest, LinesAndColumns) {
   EXPECT_EQ(map.getPosition(2, 2), 5);
 }
 
-// Every mix of line breaks, at every place of an eight-unit block, gives
-// the line starts one unit at a time finds.
 // The line of a position does not depend on the look-ups before it (the
 // map remembers the last line found): every position, asked in order, in
 // reverse, by strides and twice over, and positions outside the text, get
@@ -459,6 +457,8 @@ TEST(LineMapTest, LineNumbersInAnyOrderOfLookUps) {
   EXPECT_EQ(LineMap(StringView(), std::vector<int>()).getLineNumber(3), 1);
 }
 
+// Every mix of line breaks, at every place of an eight-unit block, gives
+// the line starts one unit at a time finds.
 TEST(LineMapTest, LineStartsOfEveryMixOfBreaks) {
   const std::vector<String> pieces = {u"a", u"\n", u"\r", u"\r\n", u"bcdefg", u"\n\r"};
   for (size_t offset = 0; offset < 9; ++offset) {
